@@ -1,0 +1,14 @@
+#include "app/module_order.h"
+#include "app/start_windows.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // Sizes are the program's own design pixels scaled by its own UI factor.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    InitializeModules();
+    auto mainWindow = CreateStartWindows();
+    mainWindow->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,46 @@
+// What the kernel uses of the data panel and the project-file code.
+#pragma once
+
+#include "core/numeric.h"
+#include "core/service_types.h"
+
+#include <QChar>
+
+#include <array>
+#include <functional>
+
+struct DataPanelServices {
+    // Writes the whole document as project text into the buffer.
+    std::function<void(TstringData&)> BuildProjectText = [](TstringData&) {};
+    // Reads project text back into the document; false on an error.
+    std::function<bool(TstringData&)> ParseProjectText = [](TstringData&) { return false; };
+    // Rebuilds every row list and panel after a load or an undo.
+    std::function<void()> RefreshAllPanels = [] {};
+    // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set).
+    std::function<void()> SetAllParam = [] {};
+    // Shows a parameter's new value in its row (1..14).
+    std::function<void(int, const QString&)> ShowParamText = [](int, const QString&) {};
+    // Vertical position of point row n (1..22) in the panel; 0 for a hidden row.
+    std::function<int(int)> PointRowTop = [](int) { return 0; };
+    // Document-history menu items and tool buttons.
+    std::function<void(bool)> SetUndoEnabled = [](bool) {};
+    std::function<void(bool)> SetRedoEnabled = [](bool) {};
+    // Saves the next numbered picture while picture-sequence recording is on.
+    std::function<void()> SavebmpMovie = [] {};
+    // Repaints the panel after values changed.
+    std::function<void()> Repaint = [] {};
+    // Unless parameter i is defined by an expression, clamps and takes the value; true if taken.
+    std::function<bool(int, Extended)> TrySetParam = [](int, Extended) { return false; };
+
+    // [0] some parameter text edited and not applied, [1..14] row i edited.
+    std::array<bool, 15> Prmchanged{};
+    // Set while RefreshAllPanels rebuilds the panel; script triggers do nothing meanwhile.
+    bool DocReloading = false;
+};
+
+// The one table, standing for the data panel MainConsole.
+DataPanelServices& MainConsole();
+
+// The locale's decimal separator, and ';' or ',' as the list separator to go with it.
+QChar DecimalSeparatorChar();
+QChar ListSeparatorChar();

@@ -1,0 +1,61 @@
+// What the kernel uses of the graph window. The window fills the table when it is created;
+// until then every entry is harmless.
+#pragma once
+
+#include "core/service_types.h"
+#include "core/tvalue.h"
+
+#include <QString>
+
+#include <functional>
+
+struct GraphWindowServices {
+    // Sizes the drawing surface and the layer bitmaps to the view of MainScale.
+    std::function<void()> GResize = [] {};
+    // Copies the bitmap into the window's backup image (the free-hand eraser restores from it).
+    std::function<void(const TBitmap&)> ImageBackup = [](const TBitmap&) {};
+    // Work bitmap used while the background picture is laid under the graph; may be null.
+    std::function<TBitmap*()> Imgbackup2 = [] { return static_cast<TBitmap*>(nullptr); };
+    // The background picture, null when there is none.
+    std::function<const TBitmap*()> BackgroundPicture = [] {
+        return static_cast<const TBitmap*>(nullptr);
+    };
+    // The pointer position in world coordinates (the formula token mousePos).
+    std::function<TValue()> MouseIsV = [] { return TValue{2, 0, 0, true}; };
+    // A point of the relation's curve near pixel (px, py); false when none is found.
+    std::function<bool(TEquationFunction& cfunc, Extended px, Extended py, Extended& rx,
+                       Extended& ry)>
+        OnCfnNo3 =
+            [](TEquationFunction&, Extended, Extended, Extended&, Extended&) { return false; };
+    // Coordinate text of a number for an axis.
+    std::function<QString(const ScaleSubT& axis, int digits, Extended x)> FormatNumberText =
+        [](const ScaleSubT&, int, Extended x) { return QString::number(double(x), 'g', 6); };
+    // Turns number text in F.TextType into a compiled constant list for point PointNo.
+    std::function<bool(TTarvikfunction& F, int PointNo, bool Flag)> FormatPointText =
+        [](TTarvikfunction&, int, bool) { return true; };
+    // Free-hand strokes: none stored, and drawing all of them onto a canvas.
+    std::function<bool()> FreePenEmpty = [] { return true; };
+    std::function<void(TCanvas&)> FreePenDrawAll = [](TCanvas&) {};
+    // Window caption (progress texts are appended and restored; printing uses it as job title).
+    std::function<QString()> GetCaption = [] { return QString(); };
+    std::function<void(const QString&)> SetCaption = [](const QString&) {};
+    // View-history tool buttons.
+    std::function<void(bool)> SetViewUndoEnabled = [](bool) {};
+    std::function<void(bool)> SetViewRedoEnabled = [](bool) {};
+    // Heights of the tool palette and the status bar, subtracted when the view height is capped.
+    std::function<int()> PaletteHeight = [] { return 0; };
+    std::function<int()> StatusBarHeight = [] { return 0; };
+    // Shows layer 0 on screen.
+    std::function<void()> Repaint = [] {};
+
+    // State the kernel reads or writes directly.
+    bool NowMouseDown = false; // a mouse button is down on the graph
+    bool DragFirst = false;    // no drag step since it went down
+    bool sbYvalueDown = false; // value line switched on
+    bool sbIvalueDown = false; // integral shading switched on
+    QString AreaStringX;       // view-range texts of the status bar
+    QString AreaStringY;
+};
+
+// The one table, standing for the graph window GraphAreaForm.
+GraphWindowServices& GraphAreaForm();

@@ -1,0 +1,6 @@
+#include "datapanel/module_init.h"
+#include "platform/module_trace.h"
+
+void InitUnit1() {
+    NoteModuleInit("Unit1");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+void InitDprintF();
+void InitPntprop();
+// Sets SegPropertyOpen to False.
+void InitSegProp();

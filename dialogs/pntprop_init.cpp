@@ -1,0 +1,6 @@
+#include "dialogs/module_init.h"
+#include "platform/module_trace.h"
+
+void InitPntprop() {
+    NoteModuleInit("Pntprop");
+}

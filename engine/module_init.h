@@ -1,0 +1,4 @@
+#pragma once
+
+// Expression engine: keyword table, token-class sets, integration and differentiation constants.
+void InitCalc();

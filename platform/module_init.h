@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the picture formats the program reads and writes (jpeg/jpg, PNG, GIF).
+void InitPictureFormats();

@@ -1,0 +1,6 @@
+#include "platform/module_init.h"
+#include "platform/module_trace.h"
+
+void InitPictureFormats() {
+    NoteModuleInit("PictureFormats");
+}

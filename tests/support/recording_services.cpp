@@ -1,0 +1,60 @@
+#include "tests/support/recording_services.h"
+
+#include "core/data_panel_services.h"
+#include "core/dialog_services.h"
+#include "core/graph_window_services.h"
+#include "core/notes_services.h"
+
+RecordingServices::RecordingServices() {
+    auto note = [this](std::string name) { calls.push_back(std::move(name)); };
+
+    auto& g = GraphAreaForm();
+    g.GResize = [note] { note("GResize"); };
+    g.ImageBackup = [note](const TBitmap&) { note("ImageBackup"); };
+    g.MouseIsV = [note] {
+        note("MouseIsV");
+        return TValue{2, 1, 2, true};
+    };
+    g.FreePenDrawAll = [note](TCanvas&) { note("FreePenDrawAll"); };
+    g.SetCaption = [note](const QString& s) { note("SetCaption:" + s.toStdString()); };
+    g.SetViewUndoEnabled = [note](bool on) { note(on ? "ViewUndo:on" : "ViewUndo:off"); };
+    g.SetViewRedoEnabled = [note](bool on) { note(on ? "ViewRedo:on" : "ViewRedo:off"); };
+    g.Repaint = [note] { note("GraphRepaint"); };
+
+    auto& p = MainConsole();
+    p.BuildProjectText = [note](TstringData&) { note("BuildProjectText"); };
+    p.ParseProjectText = [note](TstringData&) {
+        note("ParseProjectText");
+        return true;
+    };
+    p.RefreshAllPanels = [note] { note("RefreshAllPanels"); };
+    p.SetAllParam = [note] { note("SetAllParam"); };
+    p.SetUndoEnabled = [note](bool on) { note(on ? "Undo:on" : "Undo:off"); };
+    p.SetRedoEnabled = [note](bool on) { note(on ? "Redo:on" : "Redo:off"); };
+    p.SavebmpMovie = [note] { note("SavebmpMovie"); };
+    p.Repaint = [note] { note("PanelRepaint"); };
+    p.TrySetParam = [note](int i, Extended) {
+        note("TrySetParam:" + std::to_string(i));
+        return true;
+    };
+
+    auto& d = Dialogs();
+    d.AppendCalcTrace = [note](const QString& s) { note("Trace:" + s.toStdString()); };
+    d.SetCalcResultText = [note](const QString& s) { note("Result:" + s.toStdString()); };
+    d.showYvalue = [note] { note("showYvalue"); };
+    d.showIvalue = [note] { note("showIvalue"); };
+
+    auto& n = Notes();
+    n.RunMacroSub = [note](int k) { note("RunMacroSub:" + std::to_string(k)); };
+    n.RefreshStickers = [note](bool force) {
+        note(force ? "RefreshStickers:all" : "RefreshStickers");
+    };
+    n.DrawStickersTo = [note](TCanvas&) { note("DrawStickersTo"); };
+}
+
+RecordingServices::~RecordingServices() {
+    GraphAreaForm() = GraphWindowServices{};
+    MainConsole() = DataPanelServices{};
+    Dialogs() = DialogServices{};
+    Notes() = NotesServices{};
+}

@@ -1,0 +1,39 @@
+#include "app/module_order.h"
+#include "app/start_windows.h"
+#include "platform/module_trace.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Startup, ModulesInitialiseInTheirFixedOrder) {
+    std::vector<std::string> order;
+    SetModuleInitHook([&](const char* m) { order.emplace_back(m); });
+    InitializeModules();
+    SetModuleInitHook(nullptr);
+    const std::vector<std::string> expected = {"MsgFrm",  "BaseUnit",       "DprintF",  "Pntprop",
+                                               "SegProp", "Macro",          "document", "Scale",
+                                               "Calc",    "PictureFormats", "Unit1"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST(Startup, ClosingTheMainWindowEndsTheMessageLoop) {
+    auto mainWindow = CreateStartWindows();
+    mainWindow->show();
+    QTimer::singleShot(0, mainWindow.get(), [&] { mainWindow->close(); });
+    // A second timer fails the test instead of hanging when the close does not quit.
+    bool timedOut = false;
+    QTimer::singleShot(5000, [&] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+}
+
+} // namespace
