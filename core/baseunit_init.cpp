@@ -1,6 +1,33 @@
+#include "core/data_panel_services.h"
 #include "core/module_init.h"
+#include "core/start_globals.h"
 #include "platform/module_trace.h"
 
+#include <QFontDatabase>
+
+// The document module's start-up, in its fixed order. Steps that belong to modules still to
+// come are added here by them.
 void InitBaseUnit() {
     NoteModuleInit("BaseUnit");
+    OsMajorVersion = 10;
+    UIFontName = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    DecimalSep = DecimalSeparatorChar();
+    ListSep = ListSeparatorChar();
+    GraphIsLeft = true;
+    PositionPending = true;
+    GraphPos = QPoint(0, 0);
+    GraphWidth = 600;
+    GraphHeight = 600;
+    AspectFactor = 1.0L;
+    PrintMagnification = 1;
+    MaxAimgN0 = 3001;
+    RegReadFailed = false;
+    SctickerEditFont = UIFontName;
+    SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
+    SctickerSmallFont = QStringLiteral("Times New Roman");
+    ScriptEditFont = UIFontName;
+    PresentationMode = false;
+    SemiTransparent = false;
+    StartingUp = true;
+    WaitDeadline = 0;
 }

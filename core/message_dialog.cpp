@@ -9,7 +9,9 @@ MsgBoxResponder& Responder() {
 }
 } // namespace
 
-void SetMsgBoxResponder(MsgBoxResponder responder) { Responder() = std::move(responder); }
+void SetMsgBoxResponder(MsgBoxResponder responder) {
+    Responder() = std::move(responder);
+}
 
 bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {
     const int result = Responder() ? Responder()(S, MsgType, Buttons) : mrOk;

@@ -37,3 +37,21 @@ TEST(Startup, ClosingTheMainWindowEndsTheMessageLoop) {
 }
 
 } // namespace
+
+#include "core/start_globals.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TEST(Startup, DocumentModuleFixesSeparatorsAndDefaults) {
+    InitializeModules();
+    EXPECT_EQ(GraphWidth, 600);
+    EXPECT_EQ(GraphHeight, 600);
+    EXPECT_EQ(AspectFactor, 1.0L);
+    EXPECT_EQ(PrintMagnification, 1);
+    EXPECT_EQ(ListSep, DecimalSep == QChar('.') ? QChar(',') : QChar(';'));
+    EXPECT_EQ(SctickerLargeFont, QStringLiteral("ＭＳ Ｐゴシック"));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(MsgFormLeft, (screen.width() - 150) / 2);
+    EXPECT_EQ(MsgFormTop, (screen.height() - 300) / 2);
+}
