@@ -1,8 +1,11 @@
 #include "app/module_order.h"
 #include "app/start_windows.h"
+#include "core/start_globals.h"
 #include "platform/module_trace.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -36,13 +39,6 @@ TEST(Startup, ClosingTheMainWindowEndsTheMessageLoop) {
     EXPECT_FALSE(timedOut);
 }
 
-} // namespace
-
-#include "core/start_globals.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-
 TEST(Startup, DocumentModuleFixesSeparatorsAndDefaults) {
     InitializeModules();
     EXPECT_EQ(GraphWidth, 600);
@@ -55,3 +51,5 @@ TEST(Startup, DocumentModuleFixesSeparatorsAndDefaults) {
     EXPECT_EQ(MsgFormLeft, (screen.width() - 150) / 2);
     EXPECT_EQ(MsgFormTop, (screen.height() - 300) / 2);
 }
+
+} // namespace
