@@ -1,0 +1,74 @@
+// Constructors, cleaning, argument checks, arithmetic, comparisons and truth rules of TValue.
+// Calling convention of the whole value library: operands by value, the result in the last
+// reference parameter; variable argument lists in reverse order of the formula.
+#pragma once
+
+#include "core/tvalue.h"
+#include "core/value_modes.h"
+
+#include <span>
+
+// Conversions.
+void PairValue(TValue x, TValue y, TValue& r);
+TValue AsComplex(TValue a);
+void ValueX(TValue a, TValue& r);
+void ValueY(TValue a, TValue& r);
+
+// Cleaning and range.
+Extended SnapFraction(Extended x);
+void CleanValue(TValue a, TValue& r);
+
+inline void CheckRange(TValue a, TValue& r) {
+    r = a;
+    if (!a.effective) return;
+    const Extended v = std::fabs(a.value);
+    if (v <= ValueRangeLow) r.value = 0;
+    if (!(v < ValueRangeHigh)) r.effective = false;
+    if (a.dimension == 2) {
+        const Extended w = std::fabs(a.Ivalue);
+        if (w <= ValueRangeLow) r.Ivalue = 0;
+        if (!(w < ValueRangeHigh)) r.effective = false;
+    }
+}
+
+void ReduceNearReal(TValue& a);
+void DemoteComplex(TValue& a);
+
+// Argument checks used by the function library.
+bool CheckUnaryArg(TValue a, TValue& r);
+bool NotRealArg(TValue& a);
+bool NotRealArgs(TValue& a, TValue& b);
+bool ArgKindsMatch(std::span<const TValue> args, std::span<const int> kinds);
+// Flattening keeps the reversed order. More than TarrayValue::Capacity reals give an empty
+// list and false.
+bool ArgsToReals(std::span<const TValue> args, TarrayValue& reals);
+bool ArgsToPoints(std::span<const TValue> args, TarrayValue& pts);
+
+// Arithmetic.
+void ValueAdd(TValue a, TValue b, TValue& r);
+void ValueSub(TValue a, TValue b, TValue& r);
+void ValueNeg(TValue a, TValue& r);
+void ValueTimes(TValue a, TValue b, TValue& r);
+void ValueMul(TValue a, TValue b, TValue& r);
+void ValueRecip(TValue a, TValue& r);
+void ValueDiv(TValue a, TValue b, TValue& r);
+
+TValue AddValues(TValue a, TValue b);
+TValue SubValues(TValue a, TValue b);
+TValue MulValues(TValue a, TValue b);
+TValue MulValueByReal(TValue a, Extended x);
+TValue DivValues(TValue a, TValue b);
+TValue DivValueByReal(TValue a, Extended x);
+
+// Comparisons: true is RealValue(1) (a copy of a with value 1 for = and <>), false undefined.
+void ValueLess(TValue a, TValue b, TValue& r);
+void ValueGreater(TValue a, TValue b, TValue& r);
+void ValueLessEqual(TValue a, TValue b, TValue& r);
+void ValueGreaterEqual(TValue a, TValue b, TValue& r);
+void ValueEqual(TValue a, TValue b, TValue& r);
+void ValueNotEqual(TValue a, TValue b, TValue& r);
+
+// Truth rules; which is 1 when a was returned, 2 for b, -1 when the result is undefined.
+void ValueAnd(TValue a, TValue b, int& which, TValue& r);
+void ValueOr(TValue a, TValue b, int& which, TValue& r);
+void ValueNot(TValue a, TValue& r);
