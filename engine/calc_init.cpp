@@ -1,6 +1,8 @@
 #include "engine/module_init.h"
+#include "engine/token_table.h"
 #include "platform/module_trace.h"
 
 void InitCalc() {
     NoteModuleInit("Calc");
+    InitTokenTables();
 }
