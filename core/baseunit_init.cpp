@@ -1,6 +1,8 @@
 #include "core/data_panel_services.h"
+#include "core/document_tables.h"
 #include "core/module_init.h"
 #include "core/start_globals.h"
+#include "core/template_records.h"
 #include "platform/module_trace.h"
 
 #include <QFontDatabase>
@@ -22,12 +24,15 @@ void InitBaseUnit() {
     PrintMagnification = 1;
     MaxAimgN0 = 3001;
     RegReadFailed = false;
+    ResetDefaultStyles();
     SctickerEditFont = UIFontName;
     SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
     SctickerSmallFont = QStringLiteral("Times New Roman");
     ScriptEditFont = UIFontName;
     PresentationMode = false;
     SemiTransparent = false;
+    MacroCommands.Init();
+    FillTemplateRecords();
     StartingUp = true;
     WaitDeadline = 0;
 }

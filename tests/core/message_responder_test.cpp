@@ -6,7 +6,8 @@
 TEST(MessageResponder, ScriptedAnswersDecideAgreement) {
     {
         ScriptedMessages ok(mrOk);
-        EXPECT_TRUE(MsgBox(QStringLiteral("保存しますか"), TMsgDlgType::mtConfirmation, mbOK | mbCancel));
+        EXPECT_TRUE(
+            MsgBox(QStringLiteral("保存しますか"), TMsgDlgType::mtConfirmation, mbOK | mbCancel));
         EXPECT_EQ(ok.shown, QStringList{QStringLiteral("保存しますか")});
     }
     ScriptedMessages cancel(mrCancel);

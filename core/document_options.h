@@ -1,0 +1,51 @@
+// The document's option globals, read everywhere (value library, renderer, windows). Their
+// meaning is given where they are used; ResetDocumentOptions gives them their new-document values.
+#pragma once
+
+#include <cstdint>
+
+extern bool VectorOn;    // the point dialog shows a point as one expression
+extern bool ComplexMode; // a pair is a complex number; otherwise a plane point
+extern bool AllowSqrtN;  // with ComplexMode: the root of a negative real is imaginary
+extern bool LiveDrag;
+extern bool AimgOfPaint;
+extern bool AimgOnMouseup;
+extern bool DraggableView; // draggable figures are drawn with a frame
+extern bool ShowProperty;
+extern bool SegmentShowSync;
+extern std::uint8_t KakuMode; // 1 radians, 2 degrees
+extern std::uint8_t LogMode;  // 2: one-argument log is natural, otherwise base 10
+extern std::uint8_t AreaMode; // 1: angles in [0, 2π), otherwise (-π, π]
+extern bool AreaFixed;        // resizing keeps the world window
+extern bool AreaRectify;
+extern std::uint8_t DrawMode;
+extern bool capStyle;
+extern std::uint8_t circleMode; // 1 allows a negative radius, 2 does not
+extern std::uint8_t ThetaMode;
+extern std::uint8_t AxisType; // 1 polar, 0 cartesian
+extern std::uint8_t ScanWidth;
+extern bool DegreeFont;
+extern bool iFont;
+extern bool CanAImg; // after-images are recorded
+extern std::uint8_t AfterImageColorNo;
+extern std::uint8_t MarkerColorNo; // the free pen's colour number and width
+extern std::uint8_t MarkerSize;
+extern std::int32_t MacroDepth; // subs on the running script call chain; 0 when none runs
+extern std::uint8_t PrintOption;
+extern std::int32_t RepeatIntervalBase; // parameter auto-repeat, milliseconds
+extern std::int32_t RepeatDelay;
+extern std::int32_t RepeatInterval;
+extern std::int32_t BackColor; // 0x00BBGGRR
+extern std::int32_t FontSize;
+extern std::int32_t MarkSize;
+extern std::int32_t MeshWidth;
+extern bool BackgroundOn;
+extern std::int32_t BGMode; // background stretch: 1 fit the width, 2 the height, 3 fill
+extern bool BGStretch;      // the background picture is stretched by BGMode
+extern std::uint8_t StickerStyle;
+extern std::int32_t StickerColor;
+extern std::uint8_t StickerSize;
+extern std::uint8_t StickerBGColorNo;
+extern std::int32_t MeshColorNo;
+extern bool InvertDisplay;   // the graph is shown inverted
+extern bool ProjectModified; // the document changed since the last save

@@ -1,0 +1,12 @@
+// Number text in the general format: the shorter of fixed and exponent notation with at most
+// Precision significant digits, trailing zeros removed ("0.1", "1500", "1E20", "1.5E-7").
+#pragma once
+
+#include "core/numeric.h"
+
+#include <QChar>
+#include <QString>
+
+// Fixed notation while the number has at most Precision integer digits and is at least 1E-4
+// in magnitude; otherwise the exponent form. Precision is taken within 1..18.
+QString FormatGeneral(Extended x, int Precision = 15, QChar DecimalPoint = u'.');

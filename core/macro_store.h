@@ -1,0 +1,49 @@
+// The store of a document's script subs. The document module owns the one instance and empties it;
+// filling, translating and running subs belong to the script module.
+#pragma once
+
+#include "core/bounded_array.h"
+#include "core/dyn_array.h"
+#include "core/formula_records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+// One translated program line of a sub.
+struct Tlineset {
+    std::int32_t sourceLine = 0;   // index in the sub's TextType of the line that produced it
+    std::int32_t Stype = 0;        // line kind code
+    std::int32_t parameter = 0;    // integer operand
+    QString msg;                   // text operand
+    TarrayOfTTarvikfunction gfunc; // compiled argument formulas (0 to 4)
+};
+
+class TMacroCommandsub {
+public:
+    QString name;         // caption of its script button, the name Call finds
+    QStringList TextType; // source lines, each beginning with "#"
+    QString onparamtable; // token codes of the names whose change runs the sub
+    bool OnmouseupExec = false;
+    bool compiled = false;
+    bool visible = false;
+    DynArray<Tlineset> lines; // the index of an entry is its program counter
+
+    void Clear();
+};
+
+constexpr int MacroSubSlots = 30;
+
+class Tmacrocommand {
+public:
+    // Slots 0..29 are created by Init; slot 30 stays empty.
+    BoundedArray<std::unique_ptr<TMacroCommandsub>, 0, MacroSubSlots> block;
+
+    void Init();
+    std::int32_t count() const { return lastno + 1; }
+
+private:
+    std::int32_t lastno = -1; // last used slot; -1 when empty
+};

@@ -1,0 +1,11 @@
+// The region raster of one relation: word [i, j] covers the 4 x 4 pixel block of columns
+// 4i..4i+3 and rows 4j..4j+3, one bit per pixel. Row 401 holds flags, not pixels.
+// About 500 KB each, so the words live on the heap.
+#pragma once
+
+#include "core/bounded_array.h"
+#include "core/heap_array.h"
+
+#include <cstdint>
+
+using Tcfnimage = HeapArray<BoundedArray<std::uint16_t, 0, 401>, 0, 625>;
