@@ -1,9 +1,13 @@
 // Every test program runs with one application object that lives for the whole run.
+#include "platform/settings_store.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // No test reads or writes the user's real settings.
+    SetSettingsStore(std::make_unique<MemorySettingsStore>());
     return RUN_ALL_TESTS();
 }
