@@ -7,12 +7,11 @@ inline bool IsPairOrReal(std::uint8_t d) {
 }
 
 inline void ComplexProduct(const TValue& a, const TValue& b, TValue& r) {
-    TValue p{2, a.value * b.value - a.Ivalue * b.Ivalue, a.value * b.Ivalue + a.Ivalue * b.value,
-             true};
-    CheckRange(p, r);
+    SetRanged(r, 2, a.value * b.value - a.Ivalue * b.Ivalue,
+              a.value * b.Ivalue + a.Ivalue * b.value);
 }
 
-// Overflow inside a product or quotient gives inf or NaN; CheckRange turns both into undefined.
+// Overflow inside a product or quotient gives inf or NaN; SetRanged turns both into undefined.
 
 } // namespace
 
@@ -30,9 +29,7 @@ void ValueAdd(TValue a, TValue b, TValue& r) {
         r = EmptyValue(a.dimension);
         return;
     }
-    a.value += b.value;
-    if (a.dimension == 2) a.Ivalue += b.Ivalue;
-    CheckRange(a, r);
+    SetRanged(r, a.dimension, a.value + b.value, a.dimension == 2 ? a.Ivalue + b.Ivalue : a.Ivalue);
 }
 
 void ValueNeg(TValue a, TValue& r) {
@@ -55,9 +52,8 @@ void ValueTimes(TValue a, TValue b, TValue& r) {
             r = EmptyValue(b.dimension);
             return;
         }
-        b.value *= a.value;
-        if (b.dimension == 2) b.Ivalue *= a.value;
-        CheckRange(b, r);
+        SetRanged(r, b.dimension, a.value * b.value,
+                  b.dimension == 2 ? a.value * b.Ivalue : b.Ivalue);
         return;
     }
     if (a.dimension == 2 && b.dimension == 2 && ComplexMode) {
@@ -82,7 +78,7 @@ void ValueMul(TValue a, TValue b, TValue& r) {
         else if (ComplexMode)
             ComplexProduct(a, b, r);
         else
-            CheckRange(RealValue(a.value * b.value + a.Ivalue * b.Ivalue), r);
+            SetRanged(r, 1, a.value * b.value + a.Ivalue * b.Ivalue, 0);
         return;
     }
     r = EmptyValue(0);
@@ -93,11 +89,11 @@ void ValueRecip(TValue a, TValue& r) {
     // A divisor this small counts as zero.
     const Extended re = std::fabs(a.value) < 1E-17L ? 0 : a.value;
     if (a.dimension == 1) {
-        if (re != 0) CheckRange(RealValue(1 / re), r);
+        if (re != 0) SetRanged(r, 1, 1 / re, 0);
         return;
     }
     const Extended d = re * re + a.Ivalue * a.Ivalue;
-    if (d != 0) CheckRange(ComplexValue(re / d, -a.Ivalue / d), r);
+    if (d != 0) SetRanged(r, 2, re / d, -a.Ivalue / d);
 }
 
 void ValueDiv(TValue a, TValue b, TValue& r) {
@@ -116,14 +112,25 @@ void ValueDiv(TValue a, TValue b, TValue& r) {
             r = EmptyValue(a.dimension);
             return;
         }
-        a.value /= d;
-        if (a.dimension == 2) a.Ivalue /= d;
-        CheckRange(a, r);
+        SetRanged(r, a.dimension, a.value / d, a.dimension == 2 ? a.Ivalue / d : a.Ivalue);
         return;
     }
-    TValue q;
-    ValueRecip(b, q);
-    ValueMul(q, a, r);
+    // Complex divisor: the reciprocal (under the same rules as ValueRecip) times a, inline.
+    const Extended c = std::fabs(b.value) < 1E-17L ? 0 : b.value;
+    const Extended d2 = c * c + b.Ivalue * b.Ivalue;
+    if (d2 == 0) {
+        r = EmptyValue(a.dimension);
+        return;
+    }
+    Extended qr = c / d2, qi = -b.Ivalue / d2;
+    if (std::fabs(qr) <= ValueRangeLow) qr = 0;
+    if (std::fabs(qi) <= ValueRangeLow) qi = 0;
+    if (a.dimension == 1)
+        SetRanged(r, 2, qr * a.value, qi * a.value);
+    else if (a.dimension == 2)
+        SetRanged(r, 2, qr * a.value - qi * a.Ivalue, qr * a.Ivalue + qi * a.value);
+    else
+        r = EmptyValue(0);
 }
 
 TValue AddValues(TValue a, TValue b) {

@@ -18,17 +18,29 @@ void ValueY(TValue a, TValue& r);
 Extended SnapFraction(Extended x);
 void CleanValue(TValue a, TValue& r);
 
-inline void CheckRange(TValue a, TValue& r) {
-    r = a;
-    if (!a.effective) return;
-    const Extended v = std::fabs(a.value);
-    if (v <= ValueRangeLow) r.value = 0;
-    if (!(v < ValueRangeHigh)) r.effective = false;
-    if (a.dimension == 2) {
-        const Extended w = std::fabs(a.Ivalue);
-        if (w <= ValueRangeLow) r.Ivalue = 0;
-        if (!(w < ValueRangeHigh)) r.effective = false;
+// Stores the value (dim, v, iv) into r under the range rules of CheckRange. Fields are written one
+// by one: copying a whole record right after x87 stores stalls the store forwarding.
+inline void SetRanged(TValue& r, std::uint8_t dim, Extended v, Extended iv) {
+    bool ok = true;
+    const Extended av = std::fabs(v);
+    if (av <= ValueRangeLow) v = 0;
+    if (!(av < ValueRangeHigh)) ok = false;
+    if (dim == 2) {
+        const Extended aiv = std::fabs(iv);
+        if (aiv <= ValueRangeLow) iv = 0;
+        if (!(aiv < ValueRangeHigh)) ok = false;
     }
+    r.dimension = dim;
+    r.value = v;
+    r.Ivalue = iv;
+    r.effective = ok;
+}
+
+inline void CheckRange(TValue a, TValue& r) {
+    if (a.effective)
+        SetRanged(r, a.dimension, a.value, a.Ivalue);
+    else
+        r = a;
 }
 
 void ReduceNearReal(TValue& a);
