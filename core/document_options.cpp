@@ -1,17 +1,12 @@
 #include "core/document_options.h"
 
 bool VectorOn = false;
-bool ComplexMode = false;
-bool AllowSqrtN = true;
 bool LiveDrag = true;
 bool AimgOfPaint = false;
 bool AimgOnMouseup = false;
 bool DraggableView = false;
 bool ShowProperty = false;
 bool SegmentShowSync = false;
-std::uint8_t KakuMode = 1;
-std::uint8_t LogMode = 2;
-std::uint8_t AreaMode = 1;
 bool AreaFixed = false;
 bool AreaRectify = true;
 std::uint8_t DrawMode = 1;

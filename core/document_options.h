@@ -2,21 +2,19 @@
 // meaning is given where they are used; ResetDocumentOptions gives them their new-document values.
 #pragma once
 
+// The modes that the value library reads are options too.
+#include "core/value_modes.h"
+
 #include <cstdint>
 
-extern bool VectorOn;    // the point dialog shows a point as one expression
-extern bool ComplexMode; // a pair is a complex number; otherwise a plane point
-extern bool AllowSqrtN;  // with ComplexMode: the root of a negative real is imaginary
+extern bool VectorOn; // the point dialog shows a point as one expression
 extern bool LiveDrag;
 extern bool AimgOfPaint;
 extern bool AimgOnMouseup;
 extern bool DraggableView; // draggable figures are drawn with a frame
 extern bool ShowProperty;
 extern bool SegmentShowSync;
-extern std::uint8_t KakuMode; // 1 radians, 2 degrees
-extern std::uint8_t LogMode;  // 2: one-argument log is natural, otherwise base 10
-extern std::uint8_t AreaMode; // 1: angles in [0, 2π), otherwise (-π, π]
-extern bool AreaFixed;        // resizing keeps the world window
+extern bool AreaFixed; // resizing keeps the world window
 extern bool AreaRectify;
 extern std::uint8_t DrawMode;
 extern bool capStyle;
