@@ -77,18 +77,16 @@ bool CheckNumberPosition(const std::u16string& S, QString& Msg) {
 
 bool CheckNumberTexts(TConstList& Texts, int Last, QString& Msg) {
     bool failed = false;
-    const char16_t sep = DecimalSep.unicode();
     for (int s = 1; s <= std::min(Last, TConstList::High()); ++s) {
-        std::u16string& text = Texts[s];
-        if (StrLen(text) >= 21) {
+        QString& text = Texts[s];
+        if (text.size() >= 21) {
             failed = Fail(Msg, QStringLiteral("数値が長すぎます．(20字以内に)"));
             continue;
         }
-        int count = 0;
-        for (char16_t c : text) count += c == sep;
+        qsizetype count = text.count(DecimalSep);
         if (count == 1) {
-            int p = static_cast<int>(text.find(sep)) + 1;
-            if (p == 1 || StrAt(text, p - 1) == u'-') StrInsert(u"0", text, p);
+            qsizetype p = text.indexOf(DecimalSep);
+            if (p == 0 || text[p - 1] == u'-') text.insert(p, u'0');
         } else if (count > 1) {
             failed = Fail(Msg, QStringLiteral("小数点が不正な位置にあります"));
         }

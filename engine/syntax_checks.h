@@ -2,13 +2,11 @@
 // when the check fails and sets Msg to the message for the user.
 #pragma once
 
-#include "core/bounded_array.h"
+#include "core/formula_records.h"
 
 #include <QString>
 
 #include <string>
-
-using TConstList = BoundedArray<std::u16string, -1, 50>;
 
 bool CheckStart(const std::u16string& S, QString& Msg);
 bool CheckEnd(const std::u16string& S, QString& Msg);
