@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/tvalue.h"
-#include "core/document_options.h"
+#include "core/value_modes.h"
 
 #include <span>
 
