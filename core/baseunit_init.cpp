@@ -1,4 +1,5 @@
 #include "core/data_panel_services.h"
+#include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/module_init.h"
 #include "core/start_globals.h"
@@ -32,6 +33,9 @@ void InitBaseUnit() {
     PresentationMode = false;
     SemiTransparent = false;
     MacroCommands.Init();
+    ClearMacroAndMemos();
+    ResetDocumentOptions();
+    ResetParameters();
     FillTemplateRecords();
     StartingUp = true;
     WaitDeadline = 0;

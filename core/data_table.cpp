@@ -37,7 +37,7 @@ void ResizeDataTable() {
     for (auto& row : GTable) row.resize(static_cast<std::size_t>(ColumnNo) + 1);
     ColumnWidth.resize(static_cast<std::size_t>(ColumnNo) + 1);
 
-    const TValue undefined{1, 0, 0, false};
+    const TValue undefined = EmptyValue(1);
     for (std::int32_t r = 1; r <= RowNo; ++r)
         for (std::int32_t c = 1; c <= ColumnNo; ++c) SetCell(r, c, undefined, QString());
     for (std::int32_t r = 1; r <= RowNo; ++r) GTable[r][0] = NumberCell(r);
@@ -79,7 +79,7 @@ void SetCell(std::int32_t Row, std::int32_t Col, const TValue& V, const QString&
 
 void GetCell(std::int32_t Row, std::int32_t Col, TValue& R) {
     if (Row < 0 || Row > RowNo || Col < 0 || Col > ColumnNo || !IsStoredCell(GTable, Row, Col)) {
-        R = TValue{1, 0, 0, false};
+        R = EmptyValue(1);
         return;
     }
     const TCell& cell = GTable[Row][Col];

@@ -1,6 +1,9 @@
 #include "app/module_order.h"
 #include "app/start_windows.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
 #include "core/start_globals.h"
+#include "core/template_records.h"
 #include "platform/module_trace.h"
 
 #include <QApplication>
@@ -50,6 +53,22 @@ TEST(Startup, DocumentModuleFixesSeparatorsAndDefaults) {
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(MsgFormLeft, (screen.width() - 150) / 2);
     EXPECT_EQ(MsgFormTop, (screen.height() - 300) / 2);
+}
+
+TEST(Startup, DocumentModuleResetsTheDocument) {
+    VectorOn = true;
+    BGMode = 3;
+    MarkerColorNo = 5;
+    Parameters[1].value = 9;
+    InitializeModules();
+    EXPECT_FALSE(VectorOn);
+    EXPECT_EQ(BGMode, 1);
+    EXPECT_EQ(MarkerColorNo, 0);
+    EXPECT_EQ(MarkerSize, 3);
+    EXPECT_EQ(Parameters[1].value, 1);
+    EXPECT_EQ(MacroCommands.count(), 0);
+    EXPECT_EQ(DefaultPoint.Caption, "LabelLetter");
+    EXPECT_EQ(DefaultFigureStyle.RWidth, 3);
 }
 
 } // namespace

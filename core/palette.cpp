@@ -1,0 +1,5 @@
+#include "core/palette.h"
+
+void SetStandardPalette() {}
+
+void SelectColorScheme(int) {}

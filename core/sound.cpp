@@ -1,0 +1,5 @@
+#include "core/sound.h"
+
+TSound Sound;
+
+void TSound::StopWave() {}
