@@ -42,6 +42,10 @@ struct GraphWindowServices {
     // View-history tool buttons.
     std::function<void(bool)> SetViewUndoEnabled = [](bool) {};
     std::function<void(bool)> SetViewRedoEnabled = [](bool) {};
+    // Height of the work area of the window's monitor; -1 while the graph window does not exist.
+    std::function<int()> MonitorWorkAreaHeight = [] { return -1; };
+    // Window height minus client height (caption and frame).
+    std::function<int()> NonClientHeight = [] { return 0; };
     // Heights of the tool palette and the status bar, subtracted when the view height is capped.
     std::function<int()> PaletteHeight = [] { return 0; };
     std::function<int()> StatusBarHeight = [] { return 0; };

@@ -1,6 +1,17 @@
 #include "platform/module_trace.h"
+#include "render/change_tracking.h"
 #include "render/module_init.h"
+#include "render/scale.h"
 
 void InitScale() {
     NoteModuleInit("Scale");
+    if (!MainScale) MainScale = new ScaleT; // lives until the process ends
+    MainScale->SetInit(0, true);
+    MainScale->x.SetRatio();
+    MainScale->y.SetRatio();
+    MainScale->SquareQ = false;
+    MainScale->AxisOn = false;
+    MainScale->Letterposition = 0;
+    MainScale->LetterFrac = false;
+    ResetChangeTracking();
 }

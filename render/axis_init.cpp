@@ -1,0 +1,52 @@
+#include "core/graph_window_services.h"
+#include "core/start_globals.h"
+#include "render/scale.h"
+#include "render/scale_settings.h"
+#include "render/scale_sub.h"
+
+#include <algorithm>
+
+namespace {
+
+// The configured view size, capped while the graph window exists at the height its monitor
+// leaves for the drawing area.
+int ConfiguredViewSize() {
+    GraphWindowServices& g = GraphAreaForm();
+    const int workArea = g.MonitorWorkAreaHeight();
+    if (workArea < 0) return GraphWidth;
+    const int available =
+        workArea - g.NonClientHeight() - g.PaletteHeight() - g.StatusBarHeight() - 3;
+    return std::min(GraphWidth, std::max(available, 1));
+}
+
+} // namespace
+
+void ScaleSubT::Init(QChar letter1, int) {
+    Identity = letter1;
+    VLow = 0;
+    VHigh = ConfiguredViewSize();
+    Extended lo = 0;
+    Extended hi = 0;
+    StoredAxisRange(letter1, lo, hi);
+    SetArea(lo, hi);
+    AxesVisible = true;
+    ScaleVisible = true;
+    ScaleGuideVisible = true;
+    SvalueVisible = true;
+    NUmberR = 8;
+    LInterval = 1;
+    Base = 1;
+    Changed = true;
+    Letter = QString(letter1);
+    SetSletter();
+    variableLetter = letter1;
+}
+
+void ScaleSubT::SetSletter() {
+    const QString s = ScaleT::ChangeMemoLetter(Letter, -2);
+    QString plain;
+    plain.reserve(s.size());
+    for (QChar c : s)
+        if (c.unicode() > 25 && c != QChar('{') && c != QChar('}')) plain.append(c);
+    Sletter = plain;
+}

@@ -1,0 +1,139 @@
+#include "render/change_tracking.h"
+#include "render/scale_sub.h"
+
+#include <algorithm>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+// |b - a| <= 1E-9 on double-precision operands.
+bool NearlyEqualD(double a, double b) {
+    return std::fabs(b - a) <= 1E-9;
+}
+
+// Nearest integer, halves away from zero.
+Extended RoundHalfAwayE(Extended x) {
+    return x >= 0 ? Int(x + 0.5L) : Int(x - 0.5L);
+}
+
+// The step families: decimal, π or 180, π/2 or 90. Each has a growth factor M, a cycle of
+// ratios N/D that walks the step down, and the major-tick count B after each ratio.
+struct StepFamily {
+    Extended M;
+    int L;
+    int N[7];
+    int D[7];
+    int B[7];
+};
+
+constexpr StepFamily Families[3] = {
+    {10, 3, {1, 2, 1}, {2, 5, 2}, {4, 5, 5}},
+    {2, 7, {1, 2, 3, 2, 1, 1, 1}, {2, 3, 4, 3, 2, 3, 5}, {2, 3, 2, 3, 3, 3, 5}},
+    {2, 5, {1, 2, 1, 1, 1}, {2, 3, 2, 3, 5}, {2, 3, 2, 3, 5}},
+};
+
+// The step of an axis that shows no ticks: far wider than the range.
+Extended NoTickStep(Extended range) {
+    if (!std::isfinite(range) || range <= 0) return 1E6L;
+    return std::min(range * 1E6L, std::numeric_limits<Extended>::max());
+}
+
+} // namespace
+
+bool ScaleSubT::base_Pi() const {
+    const double b = static_cast<double>(Base);
+    return NearlyEqualD(b, std::numbers::pi) || NearlyEqualD(b, 2 * std::numbers::pi);
+}
+
+bool ScaleSubT::base_Pi_2() const {
+    const double b = static_cast<double>(Base);
+    return NearlyEqualD(b, std::numbers::pi / 2) || NearlyEqualD(b, std::numbers::pi / 4);
+}
+
+Extended ScaleSubT::Width() {
+    const Extended range = High - Low;
+    // A base or range that is not positive would walk the step forever; such an axis has no
+    // ticks.
+    const bool usable =
+        std::isfinite(range) && range > 0 && std::isfinite(Base) && Base > 0 && NUmberR >= 1;
+    if (!usable) {
+        widthboldcount = 10;
+        return NoTickStep(range);
+    }
+    int family = 0;
+    if (base_Pi_2() || Base == 90)
+        family = 2;
+    else if (base_Pi() || Base == 180)
+        family = 1;
+    if (family != 0 && !(Base / 5 <= range && range <= 10 * Base)) family = 0;
+    const StepFamily& f = Families[family];
+
+    const Extended target = range / NUmberR;
+    Extended step = Base;
+    while (step < target) step = step * f.M;
+    int i = f.L - 1;
+    while (step > target) {
+        i = (i + 1) % f.L;
+        step = step * f.N[i] / f.D[i];
+    }
+    widthboldcount = f.B[i];
+    if (NUmberR < VHigh / 800.0L * 10) widthboldcount = 1;
+    return step;
+}
+
+void ScaleSubT::NumRevise(Extended& Num) {
+    if (Num < 1) Num = 1;
+    if (Num > 40) Num = 40;
+}
+
+namespace {
+
+// Moves NUmberR by delta until the tick step differs from `from`; false when it never does
+// within the bound (a range without ticks) or when it reaches the floor.
+bool StepUntilWidthChanges(ScaleSubT& axis, Extended delta, Extended from, Extended floor) {
+    for (int n = 0; n < 100000; ++n) {
+        if (delta < 0 && axis.NUmberR <= floor) return false;
+        axis.NUmberR += delta;
+        if (axis.Width() != from) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ScaleSubT::Narrow() {
+    const Extended start = NUmberR;
+    if (NUmberR < 40) {
+        // Ends in the middle of the band of NUmberR values that give the next denser step.
+        bool found = StepUntilWidthChanges(*this, 0.01L, Width(), 0);
+        const Extended first = NUmberR;
+        found = found && StepUntilWidthChanges(*this, 0.01L, Width(), 0);
+        NUmberR = found ? (first + NUmberR - 0.01L) / 2 : start;
+    }
+    MarkScaleChanged();
+}
+
+void ScaleSubT::Wide() {
+    if (NUmberR > 1) {
+        StepUntilWidthChanges(*this, -0.01L, Width(), 1);
+        const Extended first = NUmberR;
+        StepUntilWidthChanges(*this, -0.01L, Width(), 1);
+        NUmberR = (first + NUmberR + 0.01L) / 2;
+    }
+    MarkScaleChanged();
+}
+
+Extended ScaleSubT::MeshPosition(int Z) {
+    const Extended w = Width();
+    return RoundHalfAwayE(VtoW(Z) / w) * w;
+}
+
+int ScaleSubT::LetterInterval() {
+    const Extended q = SCwidth / widthboldcount;
+    Lposition = q >= 0.5L ? 1 : 0;
+    // Label widths are a few tick steps at most; the bound only keeps the conversion safe.
+    const Extended c = q + 1.2L;
+    const Extended n = c >= 0 ? Trunc(std::min(c, 1E6L)) : 1;
+    return static_cast<int>(n) * widthboldcount;
+}

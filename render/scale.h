@@ -1,0 +1,51 @@
+// The coordinate system and the state of the renderer: the two axes, the view window
+// operations, the point and segment mappings with the clipping of long lines, the polar snap.
+#pragma once
+
+#include "core/numeric.h"
+#include "render/scale_sub.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class ScaleT {
+public:
+    ScaleSubT x;
+    ScaleSubT y;
+    bool SquareQ = false; // keep equal scales on both axes
+    bool AxisOn = false;  // axis drawing options
+    bool ScaleOn = false;
+    bool curveon = false;
+    std::uint8_t psmesh = 0; // grid kind
+    std::uint8_t Letterposition = 0;
+    bool LetterFrac = false;     // tick labels as fractions
+    std::uint8_t FAxisWidth = 1; // axis pen width in design pixels
+    std::uint8_t AxisStyle = 0;  // 0: axes end in an arrow head
+    int ThetaNum = 12;           // rays of the polar grid
+
+    // The ray counts the polar grid steps through.
+    static constexpr std::array<int, 14> ThetaNumTable = {1, 2,  3,  4,  5,  6,  8,
+                                                          9, 12, 18, 24, 30, 36, 72};
+
+    void SetInit(int pagecontrolHeight, bool SetAll);
+    void AreaSquare(Extended k);
+    bool isSquare() const;
+
+    void MeshPositionPolor(int px, int py, Extended& mx, Extended& my, Extended& r1, Extended& t1,
+                           Extended& r0, Extended& t0);
+    void NextTnum();
+    void PreviousTnum();
+
+    void SetAxiswidth(std::uint8_t width1) { FAxisWidth = width1; }
+
+    // Label markup turned into the render string of the rich-text line renderer.
+    static QString ChangeMemoLetter(const QString& str, int Identity);
+};
+
+// The one coordinate system, created by the renderer's module initialisation.
+extern ScaleT* MainScale;
+
+// The label font size in effect: FontSize, or twice it in presentation mode.
+extern std::uint8_t LabelFontSize;

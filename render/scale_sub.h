@@ -1,0 +1,71 @@
+// One axis of the coordinate system: maps world coordinates to pixels of the drawing area and
+// back, and chooses the tick step of the axis.
+#pragma once
+
+#include "core/numeric.h"
+
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+
+class ScaleSubT {
+public:
+    QChar Identity;        // 'x' or 'y'; the y axis mirrors its pixel direction
+    Extended InitLow = 0;  // kept in the record, unused by the renderer
+    Extended InitHigh = 0; // kept in the record, unused by the renderer
+    int Initwidth = 0;     // kept in the record, unused by the renderer
+    int VLow = 0;          // pixel range of the axis
+    int VHigh = 0;
+    bool AxesVisible = true;
+    bool ScaleVisible = true;
+    bool SvalueVisible = true;
+    bool ScaleGuideVisible = true;
+    bool OutOfArea = false; // the last mapped position fell outside
+    Extended SCwidth = 0;   // widest tick label in tick steps
+    int LInterval = 1;      // label spacing setting
+    int PLinterval = 0;     // label spacing last used on screen
+    Extended NUmberR = 8;   // wanted number of tick steps across the range, 1..40
+    Extended Base = 1;      // base of the tick steps
+    Extended Low = 0;       // world range shown
+    Extended High = 0;
+    std::uint8_t Lposition = 0;
+    int sigfigure = 0; // decimals needed to tell neighbouring pixels apart
+    QString Letter;    // axis caption with label markup
+    QString Sletter;   // plain caption
+    QChar variableLetter;
+    int widthboldcount = 5; // every widthboldcount-th tick is a major tick
+
+    void Init(QChar letter1, int ControlHeight);
+    void SetArea(Extended L, Extended H);
+    void SetRatio();
+
+    Extended VtoW(int Z) const;
+    Extended VtoWE(Extended Z) const;
+    Extended VtoWRE(Extended Z) const;
+    Extended WtoVE(Extended Z);
+    int WtoV(Extended Z);
+    Extended WtoVRE(Extended Z) const;
+    int WtoVR(Extended Z);
+    int VEtoVplus(Extended Z);
+
+    Extended Width();
+    static void NumRevise(Extended& Num);
+    void Narrow();
+    void Wide();
+    Extended MeshPosition(int Z);
+    int LetterInterval();
+    bool base_Pi() const;
+    bool base_Pi_2() const;
+    void SetSletter();
+
+    // Written only by SetRatio (and Changed by Init); the renderer's drawers read them.
+    bool Changed = false;
+    Extended Ratio = 1;  // pixels per world unit
+    Extended RatioV = 1; // world units per pixel
+    Extended Center = 0; // pixel of world 0, an integer value
+};
+
+// True when Low..High on VHigh pixels gives a usable mapping: a positive finite range whose
+// pixels-per-unit and units-per-pixel are both positive and finite.
+bool IsValidAxisRange(Extended Low, Extended High, int VHigh);

@@ -1,0 +1,31 @@
+#include "render/view_coord.h"
+
+#include "core/start_globals.h"
+
+#include <limits>
+
+int ViewCoordLimit() {
+    return PrintMagnification == 1 ? 100000 : 800000;
+}
+
+int ScaleByResolution(Extended v) {
+    const Extended r = Round(PrintMagnification * v);
+    if (std::isnan(r)) return 0;
+    constexpr Extended lo = std::numeric_limits<int>::min();
+    constexpr Extended hi = std::numeric_limits<int>::max();
+    if (r <= lo) return std::numeric_limits<int>::min();
+    if (r >= hi) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
+
+Extended ClampViewCoord(Extended v) {
+    const Extended limit = ViewCoordLimit();
+    if (std::isnan(v)) return limit;
+    if (v > limit) return limit;
+    if (v < -limit) return -limit;
+    return v;
+}
+
+int RoundClampViewCoord(Extended v) {
+    return static_cast<int>(Round(ClampViewCoord(v)));
+}
