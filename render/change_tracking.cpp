@@ -1,12 +1,11 @@
 #include "render/change_tracking.h"
 
-#include <bitset>
+#include "engine/token_codes.h"
+
+TTokenSet ChangedNames;
 
 namespace {
 
-constexpr char16_t AreaTokenCode = 108;
-
-std::bitset<1001> ChangedNames;
 bool AllChanged = false;
 bool ValuesChanged = false;
 bool ScaleChanged = false;
@@ -17,21 +16,16 @@ bool AfterImageChanged = false;
 } // namespace
 
 void MarkNamesChanged(const std::u16string& names) {
-    for (char16_t c : names)
-        if (c < ChangedNames.size()) ChangedNames.set(c);
+    ChangedNames = TokenSetUnion(ChangedNames, StrToTokenSet(names));
 }
 
 void MarkNameRangeChanged(char16_t lo, char16_t hi) {
-    for (unsigned c = lo; c <= hi && c < ChangedNames.size(); ++c) ChangedNames.set(c);
-}
-
-bool IsNameChanged(char16_t code) {
-    return code < ChangedNames.size() && ChangedNames.test(code);
+    IncludeCharRange(ChangedNames, lo, hi);
 }
 
 void MarkAllChanged() {
     AllChanged = true;
-    ChangedNames.set(AreaTokenCode);
+    IncludeToken(ChangedNames, tk::area);
 }
 void MarkValuesChanged() {
     ValuesChanged = true;
@@ -74,7 +68,7 @@ bool IsAfterImageChanged() {
 void ClearChangeFlags() {
     AllChanged = ValuesChanged = ScaleChanged = FiguresChanged = LocusStep = AfterImageChanged =
         false;
-    ChangedNames.reset();
+    ClearTokenSet(ChangedNames);
 }
 
 void ResetChangeTracking() {

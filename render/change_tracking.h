@@ -2,12 +2,17 @@
 // The redraw reads it to recompute only what an edit affected.
 #pragma once
 
+#include "engine/token_set.h"
+
 #include <string>
 
-// Token codes of changed objects into the changed-name set.
+// Token codes of the objects changed since the last redraw.
+extern TTokenSet ChangedNames;
+
+// The characters of names, each a token code, into ChangedNames.
 void MarkNamesChanged(const std::u16string& names);
+// Every token code lo..hi into ChangedNames.
 void MarkNameRangeChanged(char16_t lo, char16_t hi);
-bool IsNameChanged(char16_t code);
 
 void MarkAllChanged();
 void MarkValuesChanged();
