@@ -1,5 +1,9 @@
 #include "core/message_dialog.h"
 
+#include "core/message_form.h"
+
+#include <QApplication>
+
 #include <utility>
 
 namespace {
@@ -7,13 +11,34 @@ MsgBoxResponder& Responder() {
     static MsgBoxResponder responder;
     return responder;
 }
+
+MsgBeepHook& BeepHook() {
+    static MsgBeepHook hook;
+    return hook;
+}
 } // namespace
 
 void SetMsgBoxResponder(MsgBoxResponder responder) {
     Responder() = std::move(responder);
 }
 
+void SetMsgBeepHook(MsgBeepHook hook) {
+    BeepHook() = std::move(hook);
+}
+
+void MessageBeep(unsigned kind) {
+    if (BeepHook())
+        BeepHook()(kind);
+    else
+        QApplication::beep();
+}
+
 bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {
-    const int result = Responder() ? Responder()(S, MsgType, Buttons) : mrOk;
+    if (MsgType == TMsgDlgType::mtWarning)
+        MessageBeep(kBeepAsterisk);
+    else if (MsgType == TMsgDlgType::mtError)
+        MessageBeep(kBeepExclamation);
+    const int result =
+        Responder() ? Responder()(S, MsgType, Buttons) : ShowMsgForm(S, MsgType, Buttons);
     return result == mrOk || result == mrYes;
 }

@@ -25,10 +25,20 @@ constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
-// Shows the message with its beep; true when the user answered OK or Yes.
+// Shows the message in the program's own modal dialog after its beep (the asterisk sound for a
+// warning, the exclamation sound for an error, none otherwise); true when the user answered OK
+// or Yes.
 bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons);
 
 // Tests answer messages through a responder instead of a modal dialog. It receives the text,
 // type and buttons and returns the modal result. An empty responder restores the dialog.
 using MsgBoxResponder = std::function<int(const QString&, TMsgDlgType, TMsgDlgButtons)>;
 void SetMsgBoxResponder(MsgBoxResponder responder);
+
+// The message beeps, by their system sound numbers.
+constexpr unsigned kBeepExclamation = 48;
+constexpr unsigned kBeepAsterisk = 64;
+// Plays a message beep. Tests replace the sound with a hook; an empty hook restores it.
+void MessageBeep(unsigned kind);
+using MsgBeepHook = std::function<void(unsigned kind)>;
+void SetMsgBeepHook(MsgBeepHook hook);
