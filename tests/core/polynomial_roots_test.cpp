@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,6 +121,28 @@ TEST(PolynomialRoots, Solut4Arguments) {
         TValue r;
         ValueSolut4(std::vector<TValue>(c.written.rbegin(), c.written.rend()), r);
         CheckRoot(r, c.want, c.what);
+    }
+}
+
+TEST(PolynomialRoots, NonFiniteIntermediatesGiveUndefined) {
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (bool complexMode : {false, true}) {
+        Modes m(complexMode, 1, 0);
+        for (int n = 0; n <= 4; ++n) {
+            TValue r;
+            // The shift -b/(4a) squared overflows.
+            QuarticRoot(1E-4000L, 1, 0, 0, 0, n, r);
+            EXPECT_FALSE(r.effective) << "quartic n " << n;
+            CubicRoot(1E-3000L, 1, 1, 1, n, r);
+            EXPECT_FALSE(r.effective) << "cubic n " << n;
+            QuadraticRoot(1E-4000L, 1, 1, n, r);
+            EXPECT_FALSE(r.effective) << "quadratic n " << n;
+            QuarticRoot(1, nan, 0, 0, -1, n, r);
+            EXPECT_FALSE(r.effective) << "NaN n " << n;
+            QuarticRoot(1, 0, inf, 0, -1, n, r);
+            EXPECT_FALSE(r.effective) << "infinity n " << n;
+        }
     }
 }
 
