@@ -1,3 +1,5 @@
+#include "core/document_options.h"
+#include "core/line_widths.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 
@@ -83,10 +85,15 @@ TEST_F(UiScaleTest, PenWidthsThroughTheTable) {
         int expected;
     };
     const Case cases[] = {
-        {1, 1, 3, 3},        {1, 1, 0, 1},      {1, 1, 1, 1},     {1.375L, 1, 3, 4},
-        {1.375L, 1, 8, 11},  {1.875L, 1, 1, 2}, {1.5L, 1, 9, 14}, // past the table: 13.5 rounds to
-                                                                  // even
-        {2, 1, 3, 6},                                             // factor 2 and more multiplies
+        {1, 1, 3, 3},
+        {1, 1, 0, 1},
+        {1, 1, 1, 1},
+        {1.375L, 1, 3, 4},
+        {1.375L, 1, 8, 11},
+        {1.875L, 1, 1, 2},
+        {1.5L, 1, 9, 14},    // past the table: 13.5 rounds to
+                             // even
+        {2, 1, 3, 6},        // factor 2 and more multiplies
         {1, 2, 3, 6},        // the scale argument counts as factor too
         {1.25L, 1, 2.5L, 2}, // 2.5 rounds to 2, width column 1
     };
@@ -198,6 +205,24 @@ TEST_F(UiScaleTest, PlaceFormAtKeepsOnScreenOrigin) {
     EXPECT_EQ(form.pos(), QPoint(0, 70));
     PlaceFormAt(&form, nullptr, QPoint(5, 6));
     EXPECT_EQ(form.pos(), QPoint(5, 6));
+}
+
+TEST_F(UiScaleTest, ObjectLineWidthsAndMarkSizes) {
+    SetDisplayScale(1.375L, 1.375L);
+    TPointValue v;
+    v.Lwidth = 255; // a marker, not a width
+    v.PWidth = 3;
+    EXPECT_EQ(LwidthPxOfPointValue(v), 255);
+    EXPECT_EQ(PWidthPxOfPointValue(v), 4);
+    EXPECT_EQ(PWidthPxOfPointValueF(v), 4.0f);
+    Tsegment s;
+    s.Lwidth = 8;
+    EXPECT_EQ(LwidthPxOfSegment(s), 11);
+    const std::int32_t saved = MarkSize;
+    MarkSize = 32;
+    EXPECT_EQ(ScaledMarkSizeLarge(), 66); // 48 * 1.375
+    EXPECT_EQ(ScaledMarkSizeSmall(), 35); // 25.6 * 1.375 = 35.2
+    MarkSize = saved;
 }
 
 } // namespace
