@@ -3,7 +3,9 @@
 #include "core/document_tables.h"
 #include "core/module_init.h"
 #include "core/start_globals.h"
+#include "core/string_data.h"
 #include "core/template_records.h"
+#include "core/undo_stores.h"
 #include "platform/module_trace.h"
 
 #include <QFontDatabase>
@@ -30,12 +32,15 @@ void InitBaseUnit() {
     SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
     SctickerSmallFont = QStringLiteral("Times New Roman");
     ScriptEditFont = UIFontName;
+    BackUpData.Clear();
+    BackUpAreaData.Clear();
     PresentationMode = false;
     SemiTransparent = false;
     MacroCommands.Init();
     ClearMacroAndMemos();
     ResetDocumentOptions();
     ResetParameters();
+    ProjectText.Clear();
     FillTemplateRecords();
     StartingUp = true;
     WaitDeadline = 0;

@@ -1,0 +1,258 @@
+#include "core/string_data.h"
+
+#include "core/float_text.h"
+#include "core/start_globals.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+TstringData ProjectText;
+
+namespace {
+
+bool IsBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool ParseInteger(const QString& token, std::int64_t& out) {
+    if (token.isEmpty()) return false;
+    bool ok = false;
+    const qlonglong v = token.toLongLong(&ok, 10);
+    if (!ok) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInt32(const QString& token, std::int32_t& out) {
+    std::int64_t v;
+    if (!ParseInteger(token, v)) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// A real in the locale's decimal separator, or with '.', as the project text holds it.
+bool ParseReal(const QString& token, Extended& out) {
+    QString t = token;
+    if (DecimalSep != u'.') t.replace(DecimalSep, u'.');
+    if (t.startsWith(u'+')) t.remove(0, 1);
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (!(IsAsciiDigit(c) || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+    const std::string s = t.toStdString();
+    Extended v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+void TstringData::Clear() {
+    clear();
+    wstr.clear();
+}
+
+void TstringData::write(const QString& str) {
+    if (wstr.isEmpty())
+        wstr = str;
+    else
+        wstr += u' ' + str;
+}
+
+void TstringData::write(std::int32_t x) {
+    write(QString::number(x));
+}
+
+void TstringData::write(Extended x) {
+    write(FormatGeneral(x, 15, DecimalSep));
+}
+
+void TstringData::write(bool x) {
+    write(x ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TstringData::WriteTab(const QString& str) {
+    if (wstr.isEmpty())
+        wstr = str;
+    else
+        wstr += u'\t' + str;
+}
+
+void TstringData::writeln() {
+    append(wstr);
+    wstr.clear();
+}
+
+void TstringData::writeln(const QString& x) {
+    write(x);
+    writeln();
+}
+void TstringData::writeln(std::int32_t x) {
+    write(x);
+    writeln();
+}
+void TstringData::writeln(Extended x) {
+    write(x);
+    writeln();
+}
+void TstringData::writeln(bool x) {
+    write(x);
+    writeln();
+}
+void TstringData::writeln(const TTarvikfunction& x) {
+    writeln(StoredFormulaText(x.TextType));
+}
+
+void TstringData::open() {
+    wstr = isEmpty() ? QString() : first();
+}
+
+QString TstringData::TakeToken() {
+    qsizetype start = 0;
+    while (start < wstr.size() && IsBlankOrControl(wstr[start])) ++start;
+    const qsizetype blank = wstr.indexOf(u' ', start);
+    QString token;
+    if (blank < 0) {
+        token = wstr.mid(start);
+        wstr.clear();
+    } else {
+        token = wstr.mid(start, blank - start);
+        // The whole rest is kept: a long free text after the numbers must not be cut.
+        wstr = wstr.mid(blank + 1);
+    }
+    return token;
+}
+
+void TstringData::read(std::int32_t& x) {
+    ParseInt32(TakeToken(), x);
+}
+
+void TstringData::read(Extended& x) {
+    ParseReal(TakeToken(), x);
+}
+
+void TstringData::read(bool& x) {
+    std::int32_t v = x ? 1 : 0;
+    ParseInt32(TakeToken(), v);
+    x = v != 0;
+}
+
+void TstringData::read(std::uint8_t& x) {
+    std::int64_t v;
+    if (ParseInteger(TakeToken(), v)) x = static_cast<std::uint8_t>(v & 0xFF);
+}
+
+void TstringData::read(QString& x) {
+    const qsizetype tab = wstr.indexOf(u'\t');
+    if (tab < 0) {
+        x = wstr.trimmed();
+        wstr.clear();
+    } else {
+        x = wstr.left(tab).trimmed();
+        wstr = wstr.mid(tab + 1);
+    }
+    // Trim also the control characters that QString::trimmed leaves.
+    qsizetype b = 0, e = x.size();
+    while (b < e && IsBlankOrControl(x[b])) ++b;
+    while (e > b && IsBlankOrControl(x[e - 1])) --e;
+    x = x.mid(b, e - b);
+}
+
+void TstringData::read(QChar& x) {
+    if (wstr.isEmpty()) return;
+    x = wstr[0];
+    wstr.remove(0, 1);
+}
+
+void TstringData::readln() {
+    if (!isEmpty()) removeFirst();
+    open();
+}
+
+void TstringData::readln(std::int32_t& x) {
+    read(x);
+    readln();
+}
+void TstringData::readln(Extended& x) {
+    read(x);
+    readln();
+}
+void TstringData::readln(bool& x) {
+    read(x);
+    readln();
+}
+void TstringData::readln(std::uint8_t& x) {
+    read(x);
+    readln();
+}
+void TstringData::readln(QString& x) {
+    read(x);
+    readln();
+}
+void TstringData::readln(QChar& x) {
+    read(x);
+    readln();
+}
+
+void TstringData::readUntil(const QString& x) {
+    QString s;
+    do {
+        readln(s);
+    } while (!s.startsWith(x) && !empty());
+}
+
+bool TstringData::EqualBlockStr() const {
+    return wstr.startsWith(QStringLiteral("--------"));
+}
+
+bool TstringData::empty() const {
+    return size() < 2;
+}
+
+void TstringData::changeperiodfrom() {
+    if (DecimalSep == u'.') return;
+    for (qsizetype i = 1; i < size(); ++i) {
+        QString& line = (*this)[i];
+        for (qsizetype j = 0; j + 1 < line.size(); ++j) {
+            if (line[j] == DecimalSep)
+                line[j] = u'.';
+            else if (line[j] == ListSep)
+                line[j] = u',';
+        }
+    }
+    wstr.clear();
+}
+
+void TstringData::changeperiodto() {
+    if (DecimalSep == u'.') return;
+    if (size() > 1 && at(1).contains(u',')) return;
+    for (qsizetype i = 4; i < size(); ++i) {
+        QString& line = (*this)[i];
+        for (qsizetype j = 0; j + 1 < line.size(); ++j) {
+            if (line[j] == u',') line[j] = ListSep;
+            // Any digit after the point, 0 included, so that 1.05 converts too.
+            else if (line[j] == u'.' && IsAsciiDigit(line[j + 1]))
+                line[j] = DecimalSep;
+        }
+    }
+    wstr.clear();
+}
+
+QString StoredFormulaText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("·"), QStringLiteral("*"));
+    s.replace(QStringLiteral("×"), QStringLiteral("&"));
+    s.replace(QStringLiteral("°"), QStringLiteral("degree"));
+    return s;
+}

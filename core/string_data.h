@@ -1,0 +1,72 @@
+// The project-text buffer: a list of text lines with a current line, written token by token and
+// read back token by token. Project files, clipboard text and undo snapshots pass through it.
+#pragma once
+
+#include "core/formula_records.h"
+#include "core/numeric.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TstringData : public QStringList {
+public:
+    QString wstr; // the current line: being built when writing, being consumed when reading
+
+    // Empties the list and the current line.
+    void Clear();
+
+    // Writing: tokens are appended to the current line, joined by one blank.
+    void write(const QString& str);
+    void write(const char* str) { write(QString::fromUtf8(str)); }
+    void write(std::int32_t x);
+    void write(Extended x);
+    void write(double x) { write(Extended(x)); }
+    void write(bool x);
+    void WriteTab(const QString& str); // joined by a TAB instead
+    void writeln();                    // closes the current line, also when it is empty
+    void writeln(const QString& x);
+    void writeln(const char* x) { writeln(QString::fromUtf8(x)); }
+    void writeln(std::int32_t x);
+    void writeln(Extended x);
+    void writeln(double x) { writeln(Extended(x)); }
+    void writeln(bool x);
+    // The formula as typed, in its stored spelling; the compiled forms are never written.
+    void writeln(const TTarvikfunction& x);
+
+    // Reading consumes the list: line 0 is current, and readln deletes it.
+    void open();
+    // Numbers that are missing or do not convert leave the target unchanged.
+    void read(std::int32_t& x);
+    void read(Extended& x);
+    void read(bool& x);
+    void read(std::uint8_t& x); // the low 8 bits of an integer
+    void read(QString& x);      // up to the first TAB, trimmed
+    void read(QChar& x);        // the first character, blanks included
+    void readln();
+    void readln(std::int32_t& x);
+    void readln(Extended& x);
+    void readln(bool& x);
+    void readln(std::uint8_t& x);
+    void readln(QString& x);
+    void readln(QChar& x);
+    // Reads lines until one begins with x (and consumes it) or the list is nearly empty.
+    void readUntil(const QString& x);
+    bool EqualBlockStr() const; // the current line begins with eight dashes
+    bool empty() const;         // fewer than 2 lines remain
+
+    // Numbers in saved files always use '.' and ','; these convert from and to the locale.
+    void changeperiodfrom();
+    void changeperiodto();
+
+private:
+    QString TakeToken();
+};
+
+// The stored spelling of a typed formula: "·" as "*", "×" as "&", "°" as "degree".
+QString StoredFormulaText(const QString& text);
+
+// The one buffer for loading, saving and every undo snapshot.
+extern TstringData ProjectText;
