@@ -2,6 +2,7 @@
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/module_init.h"
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/string_data.h"
 #include "core/template_records.h"
@@ -35,6 +36,7 @@ void InitBaseUnit() {
     BackUpData.Clear();
     BackUpAreaData.Clear();
     PresentationMode = false;
+    LoadSettings();
     SemiTransparent = false;
     MacroCommands.Init();
     ClearMacroAndMemos();

@@ -1,14 +1,14 @@
 #include "render/scale_settings.h"
 
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 
-// Until the settings store provides the stored view window, the coordinate system starts from
-// the settings' first-start defaults.
 void ReloadScaleSettings() {
-    AspectFactor = 1;
+    GraphWidthCopy = GraphWidth;
+    LoadScaleOption();
 }
 
-void StoredAxisRange(QChar, Extended& Low, Extended& High) {
-    Low = -5;
-    High = 5;
+void StoredAxisRange(QChar axis, Extended& Low, Extended& High) {
+    Low = axis == QChar('x') ? StoredXLow : StoredYLow;
+    High = axis == QChar('x') ? StoredXHigh : StoredYHigh;
 }

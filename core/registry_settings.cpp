@@ -1,0 +1,151 @@
+#include "core/registry_settings.h"
+
+#include "core/document_options.h"
+#include "core/start_globals.h"
+
+bool ControlPalette = false;
+std::int32_t PrintSize = 75;
+std::int32_t& PrintScale = PrintSize;
+std::int32_t PrintMode = 10;
+std::int32_t CopyMode = 10;
+bool FunctionArea = true;
+bool AreaSizeByFile = false;
+Extended StoredXHigh = 5, StoredXLow = -5, StoredYHigh = 5, StoredYLow = -5;
+int GraphWidthCopy = 600;
+
+namespace {
+
+const QString kState = QStringLiteral("State");
+const QString kMarker = QStringLiteral("Option\\Marker");
+const QString kFont = QStringLiteral("Option\\Font");
+const QString kScaleX = QStringLiteral("Option\\ScaleX");
+const QString kScaleY = QStringLiteral("Option\\ScaleY");
+
+// A stored byte setting outside 0..255 keeps the current value.
+void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value) {
+    const std::int32_t v = ReadRegInteger(reg, name, value);
+    if (v >= 0 && v <= 255) value = static_cast<std::uint8_t>(v);
+}
+
+} // namespace
+
+TRegKey OpenRegKey(const QString& key, bool canCreate, SettingsStore& store) {
+    TRegKey reg;
+    reg.store = &store;
+    reg.key = key;
+    reg.open = canCreate ? store.CreateKey(key) : store.KeyExists(key);
+    return reg;
+}
+
+Extended ReadRegFloat(const TRegKey& Reg, const QString& Name, Extended Default) {
+    bool found = false;
+    const Extended v = Reg.open ? Reg.store->ReadReal(Reg.key, Name, Default, &found) : Default;
+    RegReadFailed = !found;
+    return found ? v : Default;
+}
+
+std::int32_t ReadRegInteger(const TRegKey& Reg, const QString& Name, std::int32_t Default) {
+    bool found = false;
+    const std::int32_t v =
+        Reg.open ? Reg.store->ReadInteger(Reg.key, Name, Default, &found) : Default;
+    RegReadFailed = !found;
+    return found ? v : Default;
+}
+
+bool ReadRegBool(const TRegKey& Reg, const QString& Name, bool Default) {
+    bool found = false;
+    const bool v = Reg.open ? Reg.store->ReadBool(Reg.key, Name, Default, &found) : Default;
+    RegReadFailed = !found;
+    return found ? v : Default;
+}
+
+void ReadRegString(const TRegKey& Reg, const QString& Name, const QString& Default, QString& S) {
+    // A string stands on its own: it does not depend on whether the read before it failed,
+    // and a missing value is not an empty name.
+    S = Reg.open ? Reg.store->ReadString(Reg.key, Name, Default) : Default;
+}
+
+void LoadSettings(SettingsStore& store) {
+    const TRegKey state = OpenRegKey(kState, false, store);
+    PresentationMode = ReadRegBool(state, QStringLiteral("presentationMode"), PresentationMode);
+    ControlPalette = ReadRegBool(state, QStringLiteral("ControlPalette"), false);
+    GraphIsLeft = ReadRegBool(state, QStringLiteral("GraphIsLeft"), GraphIsLeft);
+    GraphPos.setX(ReadRegInteger(state, QStringLiteral("GraphposX"), GraphPos.x()));
+    GraphPos.setY(0);
+    PrintSize = ReadRegInteger(state, QStringLiteral("PrintSize"), 75);
+    PrintMode = ReadRegInteger(state, QStringLiteral("PrintMode"), 10);
+    CopyMode = ReadRegInteger(state, QStringLiteral("CopyMode"), 10);
+    VectorOn = ReadRegBool(state, QStringLiteral("VectorOn"), VectorOn);
+    BGMode = ReadRegInteger(state, QStringLiteral("BGMode"), BGMode);
+    FunctionArea = ReadRegBool(state, QStringLiteral("FunctionArea"), true);
+    AreaSizeByFile = ReadRegBool(state, QStringLiteral("AreaSizeByFile"), false);
+
+    const TRegKey marker = OpenRegKey(kMarker, false, store);
+    ReadRegByte(marker, QStringLiteral("ColorNo1"), MarkerColorNo);
+    ReadRegByte(marker, QStringLiteral("Size"), MarkerSize);
+
+    const TRegKey font = OpenRegKey(kFont, false, store);
+    ReadRegString(font, QStringLiteral("SctickerEdit"), SctickerEditFont, SctickerEditFont);
+    ReadRegString(font, QStringLiteral("ScriptEdit"), ScriptEditFont, ScriptEditFont);
+    ReadRegString(font, QStringLiteral("SctickerLarge"), SctickerLargeFont, SctickerLargeFont);
+    ReadRegString(font, QStringLiteral("SctickerSmall"), SctickerSmallFont, SctickerSmallFont);
+}
+
+void SaveSettings(SettingsStore& store) {
+    store.CreateKey(kState);
+    store.WriteBool(kState, QStringLiteral("ControlPalette"), ControlPalette);
+    store.WriteBool(kState, QStringLiteral("GraphIsLeft"), GraphIsLeft);
+    store.WriteInteger(kState, QStringLiteral("GraphposX"), GraphPos.x());
+    store.WriteInteger(kState, QStringLiteral("GraphposY"), GraphPos.y());
+    store.WriteInteger(kState, QStringLiteral("PrintSize"), PrintSize);
+    store.WriteInteger(kState, QStringLiteral("PrintMode"), PrintMode);
+    store.WriteInteger(kState, QStringLiteral("CopyMode"), CopyMode);
+    store.WriteBool(kState, QStringLiteral("presentationMode"), PresentationMode);
+    store.WriteBool(kState, QStringLiteral("VectorOn"), VectorOn);
+    store.WriteInteger(kState, QStringLiteral("BGMode"), BGMode);
+    store.WriteBool(kState, QStringLiteral("FunctionArea"), FunctionArea);
+    store.WriteBool(kState, QStringLiteral("AreaSizeByFile"), AreaSizeByFile);
+    store.CreateKey(kFont);
+    store.WriteString(kFont, QStringLiteral("SctickerEdit"), SctickerEditFont);
+    store.WriteString(kFont, QStringLiteral("ScriptEdit"), ScriptEditFont);
+    store.WriteString(kFont, QStringLiteral("SctickerLarge"), SctickerLargeFont);
+    store.WriteString(kFont, QStringLiteral("SctickerSmall"), SctickerSmallFont);
+}
+
+void LoadScaleOption(SettingsStore& store) {
+    AspectFactor = 1;
+    const TRegKey sx = OpenRegKey(kScaleX, false, store);
+    StoredXHigh = ReadRegFloat(sx, QStringLiteral("High"), 5);
+    StoredXLow = ReadRegFloat(sx, QStringLiteral("Low"), -5);
+    int vx = ReadRegInteger(sx, QStringLiteral("VHigh"), GraphWidthCopy);
+    const TRegKey sy = OpenRegKey(kScaleY, false, store);
+    StoredYHigh = ReadRegFloat(sy, QStringLiteral("High"), 5);
+    StoredYLow = ReadRegFloat(sy, QStringLiteral("Low"), -5);
+    int vy = ReadRegInteger(sy, QStringLiteral("VHigh"), GraphWidth);
+
+    // Ranges and sizes divide below: an empty or reversed range, or a size that is not
+    // positive, gives the defaults.
+    if (!(StoredXLow < StoredXHigh)) {
+        StoredXLow = -5;
+        StoredXHigh = 5;
+    }
+    if (!(StoredYLow < StoredYHigh)) {
+        StoredYLow = -5;
+        StoredYHigh = 5;
+    }
+    if (vx <= 0) vx = GraphWidthCopy;
+    if (vy <= 0) vy = GraphWidth;
+    if (vx <= 0 || vy <= 0) return;
+
+    if (sx.open) AspectFactor = (StoredYHigh - StoredYLow) * vx / vy / (StoredXHigh - StoredXLow);
+    const Extended r = Extended(vy) / vx;
+    if (vx > 2500) {
+        vx = 2500;
+        vy = RoundChecked(2500 * r);
+    }
+    if (vy > 1600) {
+        vy = 1600;
+        vx = RoundChecked(vy / r);
+    }
+    GraphWidth = vx; // vy only limits vx
+}
