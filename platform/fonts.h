@@ -1,0 +1,19 @@
+// Fonts: the faces that stand in for the ones the documents name, and the Symbol encoding.
+#pragma once
+
+#include "platform/canvas_types.h"
+
+#include <QFont>
+#include <QString>
+
+// The installed face that draws a requested one ("Times New Roman" -> "Liberation Serif", ...).
+QString SubstituteFace(const QString& face);
+// True for the Symbol face, whose character codes are mapped to Unicode before drawing.
+bool IsSymbolFace(const QString& face);
+// The Unicode character of a Symbol-encoding code (0x20..0xFE, or the same codes at
+// 0xF020..0xF0FE); the code itself when it has no counterpart.
+char16_t SymbolToUnicode(char16_t code);
+// The text as it is drawn in the font: Symbol text mapped to Unicode, other text unchanged.
+QString DisplayText(const TFont& font, const QString& text);
+// A Qt font with the face, size, character width and style of the canvas font, unantialiased.
+QFont MakeQFont(const TFont& font);
