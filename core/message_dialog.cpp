@@ -12,6 +12,10 @@ MsgBoxResponder& Responder() {
     return responder;
 }
 
+bool HasGui() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 MsgBeepHook& BeepHook() {
     static MsgBeepHook hook;
     return hook;
@@ -29,7 +33,7 @@ void SetMsgBeepHook(MsgBeepHook hook) {
 void MessageBeep(unsigned kind) {
     if (BeepHook())
         BeepHook()(kind);
-    else
+    else if (HasGui())
         QApplication::beep();
 }
 
@@ -38,7 +42,9 @@ bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {
         MessageBeep(kBeepAsterisk);
     else if (MsgType == TMsgDlgType::mtError)
         MessageBeep(kBeepExclamation);
-    const int result =
-        Responder() ? Responder()(S, MsgType, Buttons) : ShowMsgForm(S, MsgType, Buttons);
+    // Without a window system nobody can answer: that counts as not agreed.
+    const int result = Responder() ? Responder()(S, MsgType, Buttons)
+                       : HasGui()  ? ShowMsgForm(S, MsgType, Buttons)
+                                   : mrCancel;
     return result == mrOk || result == mrYes;
 }
