@@ -1,10 +1,10 @@
 #include "core/ui_scale.h"
 
 #include "core/start_globals.h"
+#include "platform/bitmap.h"
 
 #include <QAbstractButton>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -28,6 +28,8 @@ const std::array<std::array<std::uint8_t, 8>, 8> PenWidthTable = {{
     {2, 3, 5, 7, 8, 10, 12, 14},
     {2, 3, 5, 7, 9, 11, 13, 15},
 }};
+
+TBitmap MeasureBitmap;
 
 int SnapDistance = 16;
 int PickRadius = 256;
@@ -206,6 +208,10 @@ QImage ResampleBitmap(const QImage& Src) {
     return dest;
 }
 
+void ResampleBitmap(TBitmap& Dest, const TBitmap& Src) {
+    Dest.Assign(ResampleBitmap(Src.Image()));
+}
+
 void ScaleSpeedButtonGlyph(QAbstractButton* Button) {
     if (!Button || UIScale == 1 || Button->icon().isNull()) return;
     const QSize size = Button->iconSize();
@@ -262,19 +268,18 @@ void SetCurrentFontSize(int size) {
     currentFontSize = size;
 }
 
-int TextWidthAt(const QString& S, const QFont& Font) {
+int TextWidthAt(const QString& S, const TFont& Font) {
     const int mag = std::max(PrintMagnification, 1);
-    QFont reduced = Font;
-    if (Font.pixelSize() > 0)
-        reduced.setPixelSize(std::max(1, Font.pixelSize() / mag));
-    else if (Font.pointSize() > 0)
-        reduced.setPointSize(std::max(1, Font.pointSize() / mag));
-    return QFontMetrics(reduced).horizontalAdvance(S) * mag;
+    TCanvas& canvas = MeasureBitmap.Canvas();
+    canvas.Font = Font;
+    canvas.Font.SetSize(Font.Size() / mag);
+    return canvas.TextWidth(S) * mag;
 }
 
-int TextHeightAt(const QString&, const QFont& Font) {
-    // The height of a line of the font, whatever the text holds.
-    return QFontMetrics(Font).height();
+int TextHeightAt(const QString& S, const TFont& Font) {
+    TCanvas& canvas = MeasureBitmap.Canvas();
+    canvas.Font = Font;
+    return canvas.TextHeight(S);
 }
 
 int TaskbarHeight() {

@@ -13,7 +13,8 @@
 #include <cstdint>
 
 class QAbstractButton;
-class QFont;
+class TBitmap;
+struct TFont;
 class QLabel;
 class QWidget;
 
@@ -66,6 +67,7 @@ void ScaleFormControls(QWidget* Form);
 // is averaged over 8 x 8 blocks. Src's bottom-left colour is transparent and becomes white;
 // the result's bottom-left pixel is white, so white is the transparent colour of the glyph.
 QImage ResampleBitmap(const QImage& Src);
+void ResampleBitmap(TBitmap& Dest, const TBitmap& Src);
 
 // Enlarges a button's icon to the scaled image size (nothing at factor 1 or without an icon).
 void ScaleSpeedButtonGlyph(QAbstractButton* Button);
@@ -86,10 +88,12 @@ void ResetTextSizes();
 int CurrentFontSize();
 void SetCurrentFontSize(int size);
 
-// Text extent at the print magnification: measured with the font reduced by
+// The bitmap whose canvas measures text.
+extern TBitmap MeasureBitmap;
+// Text extent at the print magnification: measured with the font's size divided by
 // PrintMagnification and multiplied back, so text scales like the rest of the drawing.
-int TextWidthAt(const QString& S, const QFont& Font);
-int TextHeightAt(const QString& S, const QFont& Font);
+int TextWidthAt(const QString& S, const TFont& Font);
+int TextHeightAt(const QString& S, const TFont& Font);
 
 // Primary monitor height minus its work-area height; Scaled(100) when there is no monitor.
 int TaskbarHeight();

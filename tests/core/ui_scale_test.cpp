@@ -2,6 +2,7 @@
 #include "core/line_widths.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "platform/bitmap.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -187,15 +188,31 @@ TEST_F(UiScaleTest, PresentationModeDoublesTextSizes) {
 }
 
 TEST_F(UiScaleTest, TextWidthFollowsPrintMagnification) {
-    QFont font;
-    font.setPixelSize(30);
-    QFont third;
-    third.setPixelSize(10);
+    TFont font;
+    font.SetSize(30);
+    TFont third;
+    third.SetSize(10);
+    TBitmap probe(1, 1);
     const QString text = QStringLiteral("x = 12");
+    probe.Canvas().Font = third;
+    const int thirdWidth = probe.Canvas().TextWidth(text);
+    probe.Canvas().Font = font;
+    const int fullWidth = probe.Canvas().TextWidth(text);
     PrintMagnification = 3;
-    EXPECT_EQ(TextWidthAt(text, font), QFontMetrics(third).horizontalAdvance(text) * 3);
+    EXPECT_EQ(TextWidthAt(text, font), thirdWidth * 3);
+    EXPECT_EQ(TextHeightAt(text, font), probe.Canvas().TextHeight(text));
     PrintMagnification = 1;
-    EXPECT_EQ(TextWidthAt(text, font), QFontMetrics(font).horizontalAdvance(text));
+    EXPECT_EQ(TextWidthAt(text, font), fullWidth);
+}
+
+TEST_F(UiScaleTest, ResampleIntoBitmap) {
+    SetDisplayScale(1.4375L, 1.375L); // k = 11
+    TBitmap src(16, 8);
+    src.Fill(clBlack);
+    TBitmap dest;
+    ResampleBitmap(dest, src);
+    EXPECT_EQ(dest.Width(), 22);
+    EXPECT_EQ(dest.Height(), 11);
 }
 
 TEST_F(UiScaleTest, PlaceFormAtKeepsOnScreenOrigin) {
