@@ -2,6 +2,7 @@
 
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ constexpr int kDesignWidth = 275;
 constexpr int kDesignHeight = 103;
 
 QFont PixelFont(const QString& family, int pixels) {
-    QFont font(family);
+    QFont font(SubstituteFace(family));
     font.setPixelSize(pixels);
     return font;
 }
