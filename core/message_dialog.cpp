@@ -39,9 +39,9 @@ void MessageBeep(unsigned kind) {
 
 bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {
     if (MsgType == TMsgDlgType::mtWarning)
-        MessageBeep(kBeepAsterisk);
+        MessageBeep(kMsgBeepWarning);
     else if (MsgType == TMsgDlgType::mtError)
-        MessageBeep(kBeepExclamation);
+        MessageBeep(kMsgBeepError);
     // Without a window system nobody can answer: that counts as not agreed.
     const int result = Responder() ? Responder()(S, MsgType, Buttons)
                        : HasGui()  ? ShowMsgForm(S, MsgType, Buttons)

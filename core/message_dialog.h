@@ -35,9 +35,9 @@ bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons);
 using MsgBoxResponder = std::function<int(const QString&, TMsgDlgType, TMsgDlgButtons)>;
 void SetMsgBoxResponder(MsgBoxResponder responder);
 
-// The message beeps, by their system sound numbers.
-constexpr unsigned kBeepExclamation = 48;
-constexpr unsigned kBeepAsterisk = 64;
+// The message beeps, by their system sound numbers (the asterisk and the exclamation sound).
+constexpr unsigned kMsgBeepError = 48;
+constexpr unsigned kMsgBeepWarning = 64;
 // Plays a message beep. Tests replace the sound with a hook; an empty hook restores it.
 void MessageBeep(unsigned kind);
 using MsgBeepHook = std::function<void(unsigned kind)>;

@@ -112,7 +112,7 @@ TEST_F(MessageDialogTest, BeepsForWarningAndErrorOnly) {
     MsgBox(QStringLiteral("e"), TMsgDlgType::mtError, mbOK);
     MsgBox(QStringLiteral("i"), TMsgDlgType::mtInformation, mbOK);
     MsgBox(QStringLiteral("c"), TMsgDlgType::mtConfirmation, mbOK);
-    EXPECT_EQ(beeps, (std::vector<unsigned>{kBeepAsterisk, kBeepExclamation}));
+    EXPECT_EQ(beeps, (std::vector<unsigned>{kMsgBeepWarning, kMsgBeepError}));
 }
 
 TEST_F(MessageDialogTest, RemembersWhereTheUserLeftIt) {
