@@ -7,6 +7,7 @@
 #include "core/string_data.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
+#include "core/value_random.h"
 #include "platform/module_trace.h"
 
 #include <QFontDatabase>
@@ -45,5 +46,6 @@ void InitBaseUnit() {
     ProjectText.Clear();
     FillTemplateRecords();
     StartingUp = true;
+    Randomize();
     WaitDeadline = 0;
 }

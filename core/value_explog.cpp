@@ -1,0 +1,204 @@
+#include "core/value_common.h"
+#include "core/value_functions.h"
+#include "core/x87_math.h"
+
+using namespace valuelib;
+
+namespace {
+
+// Round(x) as an integer when x lies within 1E-11 of it and inside the 32-bit range.
+bool NearInteger(Extended x, std::int32_t& n) {
+    if (!(std::fabs(x) < IntLimit)) return false;
+    const Extended k = Round(x);
+    if (!(std::fabs(x - k) < 1E-11L)) return false;
+    n = static_cast<std::int32_t>(k);
+    return true;
+}
+
+// m^b for m > 0 with the domain of e^(b ln m): undefined when b ln m exceeds the limit of exp.
+// powl keeps the last digits that e^(b ln m) loses for large results.
+void PositivePower(Extended m, Extended b, TValue& r) {
+    if (!(b * LnX87(m) <= ExpLimit)) {
+        r = EmptyValue(1);
+        return;
+    }
+    SetReal(r, std::pow(m, b));
+}
+
+TValue LnOf(TValue a) {
+    TValue r;
+    ValueLn(a, r);
+    return r;
+}
+
+} // namespace
+
+void ValueExp(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r) || !(a.value <= ExpLimit)) return;
+    if (a.dimension == 1) {
+        SetReal(r, ExpX87(a.value));
+        return;
+    }
+    // The imaginary part is an angle in radians whatever the angle unit.
+    const Extended m = ExpX87(a.value);
+    Extended s, c;
+    SinCosX87(a.Ivalue, s, c);
+    SetComplex(r, m * c, m * s);
+}
+
+void ValueLn(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!a.effective) return;
+    if (!ComplexMode) {
+        if (a.dimension == 1 && a.value > 0) SetReal(r, LnX87(a.value));
+        return;
+    }
+    if (a.dimension != 1 && a.dimension != 2) return;
+    const TValue z = AsComplex(a);
+    const Extended m = ValueModulus(z, 1);
+    if (m == 0) {
+        r = EmptyValue(2);
+        return;
+    }
+    Extended theta = ArcTan2X87(z.Ivalue, z.value);
+    if (AreaMode == 1 && theta < 0) theta += 2 * Pi;
+    const Extended lnm = z.Ivalue == 0 ? LnX87(std::fabs(z.value)) : LnX87(m);
+    if (NearZero(theta))
+        SetReal(r, lnm);
+    else
+        SetComplex(r, lnm, theta);
+}
+
+void ValueLog(TValue a, TValue& r) {
+    if (LogMode == 2)
+        ValueLn(a, r);
+    else
+        ValueLogBase(RealValue(10), a, r);
+}
+
+void ValueLogBase(TValue b, TValue x, TValue& r) {
+    r = EmptyValue(1);
+    if (!b.effective || !x.effective) return;
+    r = DivValues(LnOf(x), LnOf(b));
+}
+
+void ValueSqrt(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a)) return;
+    const Extended x = a.value;
+    if (x >= -1E-17L)
+        SetReal(r, SqrtX87(x > 0 ? x : 0));
+    else if (ComplexMode && AllowSqrtN)
+        SetComplex(r, 0, SqrtX87(-x));
+}
+
+Extended CbrtReal(Extended x) {
+    return x >= 0 ? std::cbrt(x) : -std::cbrt(-x);
+}
+
+void ValueCbrt(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a)) return;
+    SetReal(r, CbrtReal(a.value));
+}
+
+void ComplexMulRaw(Extended ar, Extended ai, Extended br, Extended bi, Extended& rr, Extended& ri) {
+    const Extended re = ar * br - ai * bi;
+    ri = ar * bi + ai * br;
+    rr = re;
+}
+
+void ComplexIntPower(TValue a, std::int32_t n, TValue& r) {
+    Extended pr = 1, pi = 0, xr = a.value, xi = a.Ivalue;
+    while (n >= 1) {
+        if (n & 1) ComplexMulRaw(pr, pi, xr, xi, pr, pi);
+        ComplexMulRaw(xr, xi, xr, xi, xr, xi);
+        n /= 2;
+    }
+    // The range rules hold for every arithmetic result, this one too.
+    SetComplex(r, pr, pi);
+}
+
+void RealIntPower(Extended x, std::int32_t n, TValue& r) {
+    Extended p = 1;
+    while (n >= 1) {
+        if (n & 1) {
+            p *= x;
+            // Large powers are left to the general power, which keeps their range rules.
+            if (!(std::fabs(p) <= 1E17L)) {
+                r = EmptyValue(1);
+                return;
+            }
+        }
+        x *= x;
+        n /= 2;
+    }
+    SetReal(r, p);
+}
+
+void RealPower(TValue m, TValue b, TValue& r) {
+    r = EmptyValue(1);
+    std::int32_t n;
+    if (NearInteger(b.value, n)) {
+        if (n >= 1) {
+            RealIntPower(m.value, n, r);
+        } else if (n == 0) {
+            r = RealValue(1);
+        } else {
+            TValue inv;
+            ValueRecip(m, inv);
+            if (inv.effective) RealIntPower(inv.value, -n, r);
+        }
+        if (r.effective) return;
+    }
+    if (m.value > 0) PositivePower(m.value, b.value, r);
+}
+
+void ValuePower(TValue a, TValue b, TValue& r) {
+    r = EmptyValue((a.dimension == 1 && b.dimension == 1) || !ComplexMode ? 1 : 2);
+    if (!a.effective || !b.effective) return;
+    if (std::fabs(b.value) < IntLimit && NearZero(b.value - Int(b.value))) b.value = Round(b.value);
+    std::int32_t n = 0;
+    const bool integral = b.dimension == 1 && NearInteger(b.value, n);
+
+    if (ComplexMode) {
+        if ((a.dimension != 1 && a.dimension != 2) || (b.dimension != 1 && b.dimension != 2))
+            return;
+        if (integral && n >= 1 && n <= 40) {
+            ComplexIntPower(AsComplex(a), n, r);
+            return;
+        }
+        if (a.dimension == 1 && b.dimension == 1 && a.value > 0) {
+            // e^(b ln a) stays real here; the direct power is the same number, rounded once.
+            PositivePower(a.value, b.value, r);
+            return;
+        }
+        TValue t;
+        ValueMul(LnOf(AsComplex(a)), b, t);
+        ValueExp(t, r);
+        return;
+    }
+
+    if (b.dimension != 1) return;
+    if (a.dimension == 2) {
+        // A point has only its squared length as a power.
+        if (integral && n == 2) SetReal(r, a.value * a.value + a.Ivalue * a.Ivalue);
+        return;
+    }
+    if (a.dimension != 1) return;
+    const Extended x = a.value;
+    if (x == 0) {
+        if (b.value > 0)
+            r = RealValue(0);
+        else if (NearZero(b.value))
+            r = RealValue(1);
+        return;
+    }
+    RealPower(RealValue(std::fabs(x)), b, r);
+    if (x > 0 || !r.effective) return;
+    if (!NearZero(b.value - Int(b.value))) {
+        r = EmptyValue(1);
+        return;
+    }
+    if (!NearZero(b.value / 2 - Int(b.value / 2))) r.value = -r.value;
+}

@@ -1,0 +1,180 @@
+#include "core/value_common.h"
+#include "core/value_functions.h"
+#include "core/x87_math.h"
+
+using namespace valuelib;
+
+namespace {
+
+// sin and cos of x in the current angle unit. Degrees are reduced exactly to [-45, 45] first,
+// so multiples of 90 degrees give exact zeros.
+void SinCosAngle(Extended x, Extended& s, Extended& c) {
+    if (KakuMode != 2) {
+        SinCosX87(x, s, c);
+        return;
+    }
+    if (!(std::fabs(x) < 0x1p62L)) x = std::fmod(x, 360.0L);
+    const Extended q = std::nearbyint(x / 90);
+    Extended sr, cr;
+    SinCosX87((x - 90 * q) * PiOver180, sr, cr);
+    switch (static_cast<long long>(q) & 3) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+    }
+}
+
+Extended AngleResult(Extended radians) {
+    return KakuMode == 2 ? radians * DegPerRad : radians;
+}
+
+TValue ExpOf(TValue a) {
+    TValue r;
+    ValueExp(a, r);
+    return r;
+}
+TValue RecipOf(TValue a) {
+    TValue r;
+    ValueRecip(a, r);
+    return r;
+}
+
+// e^(iz) for a complex z.
+TValue ExpIZ(TValue z) {
+    return ExpOf(TValue{2, -z.Ivalue, z.value, true});
+}
+
+// Real hyperbolic functions need |x| within the range that exp accepts, on both sides.
+bool HyperbolicRealArg(const TValue& a) {
+    return std::fabs(a.value) <= ExpLimit;
+}
+
+} // namespace
+
+void ValueSin(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        Extended s, c;
+        SinCosAngle(a.value, s, c);
+        SetReal(r, s);
+        return;
+    }
+    const TValue e = ExpIZ(a);
+    r = DivValues(SubValues(e, RecipOf(e)), ComplexValue(0, 2));
+}
+
+void ValueCos(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        Extended s, c;
+        SinCosAngle(a.value, s, c);
+        SetReal(r, c);
+        return;
+    }
+    const TValue e = ExpIZ(a);
+    r = DivValueByReal(AddValues(e, RecipOf(e)), 2);
+}
+
+void ValueTan(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        Extended s, c;
+        SinCosAngle(a.value, s, c);
+        // As sin / cos: a cosine that counts as zero makes it undefined.
+        r = DivValues(RealValue(s), RealValue(c));
+        return;
+    }
+    TValue s, c;
+    ValueSin(a, s);
+    ValueCos(a, c);
+    r = DivValues(s, c);
+}
+
+void ValueArcSin(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a) || !(std::fabs(a.value) <= 1)) return;
+    const Extended x = a.value;
+    SetReal(r, AngleResult(ArcTan2X87(x, SqrtX87((1 - x) * (1 + x)))));
+}
+
+void ValueArcCos(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a) || !(std::fabs(a.value) <= 1)) return;
+    const Extended x = a.value;
+    SetReal(r, AngleResult(ArcTan2X87(SqrtX87((1 - x) * (1 + x)), x)));
+}
+
+void ValueArcTan(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a)) return;
+    SetReal(r, AngleResult(ArcTan2X87(a.value, 1)));
+}
+
+void ValueRoll(TValue a, TValue& r) {
+    r = EmptyValue(2);
+    if (!RealArg(a)) return;
+    Extended s, c;
+    SinCosAngle(a.value, s, c);
+    SetComplex(r, c, s);
+}
+
+void ValueDegree(TValue a, TValue& r) {
+    r = EmptyValue(1);
+    if (!RealArg(a)) return;
+    SetReal(r, KakuMode == 1 ? a.value * PiOver180 : a.value);
+}
+
+void ValueCosh(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        if (!HyperbolicRealArg(a)) return;
+        const Extended e = ExpX87(std::fabs(a.value));
+        SetReal(r, (e + 1 / e) / 2);
+        return;
+    }
+    const TValue e = ExpOf(a);
+    r = DivValueByReal(AddValues(e, RecipOf(e)), 2);
+}
+
+void ValueSinh(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        if (!HyperbolicRealArg(a)) return;
+        const Extended x = std::fabs(a.value);
+        Extended s;
+        if (x < 1) {
+            // e^x - e^-x cancels near 0; built from e^x - 1 it keeps every digit.
+            const Extended em1 = ExpM1X87(x);
+            s = (em1 + em1 / (em1 + 1)) / 2;
+        } else {
+            const Extended e = ExpX87(x);
+            s = (e - 1 / e) / 2;
+        }
+        SetReal(r, a.value < 0 ? -s : s);
+        return;
+    }
+    const TValue e = ExpOf(a);
+    r = DivValueByReal(SubValues(e, RecipOf(e)), 2);
+}
+
+void ValueTanh(TValue a, TValue& r) {
+    if (!CheckUnaryArg(a, r)) return;
+    if (a.dimension == 1) {
+        if (!HyperbolicRealArg(a)) return;
+        const Extended x = std::fabs(a.value);
+        Extended t;
+        if (x < 1) {
+            const Extended em1 = ExpM1X87(2 * x);
+            t = em1 / (em1 + 2);
+        } else {
+            t = 1 - 2 / (ExpX87(2 * x) + 1);
+        }
+        SetReal(r, a.value < 0 ? -t : t);
+        return;
+    }
+    TValue s, c;
+    ValueSinh(a, s);
+    ValueCosh(a, c);
+    r = DivValues(s, c);
+}
