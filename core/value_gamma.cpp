@@ -13,23 +13,23 @@ constexpr Extended SqrtTwoPi13 = 2.506628274631L; // sqrt(2 pi) to 13 digits
 // Below this the absolute value of Gamma is far under the value range: it counts as 0.
 constexpr Extended GammaNegativeLimit = -1760;
 
-// ln Gamma(x) by Stirling's series, for x >= 16.
-Extended LnGammaLarge(Extended x) {
-    return (x - 0.5L) * LnX87(x) - x + StirlingSeries(x) + LnSqrtTwoPi;
-}
+constexpr Extended SqrtTwoPi = 2.50662827463100050241576528481104525L;
 
-Extended LnGammaPositive(Extended x) {
-    return x < 1000 ? LnX87(GammaReal(x)) : LnGammaLarge(x);
-}
-
-// Beta for large a (a >= b): ln Gamma(a) - ln Gamma(a + b) formed from Stirling's series
-// without the large terms that cancel, so the loop over a is never run.
-Extended BetaLarge(Extended a, Extended b) {
+// Beta for large arguments from Stirling's series, arranged so that no large logarithms cancel
+// and nothing loops over the size of the arguments. a >= b >= 17 here.
+Extended BetaBothLarge(Extended a, Extended b) {
     const Extended s = a + b;
-    const Extended lnDiff =
-        -(a - 0.5L) * Ln1pX87(b / a) - b * LnX87(s) + b + StirlingSeries(a) - StirlingSeries(s);
-    const Extended lnBeta = LnGammaPositive(b) + lnDiff;
-    return lnBeta < -5570 ? 0 : ExpX87(lnBeta);
+    const Extended f = std::pow(b / s, b - 0.5L);
+    const Extended g = ExpX87(-(a - 0.5L) * Ln1pX87(b / a) + StirlingSeries(a) + StirlingSeries(b) -
+                              StirlingSeries(s));
+    return SqrtTwoPi * f * g / SqrtX87(s);
+}
+
+// a >= 2000 > 17 > b: Gamma(a) / Gamma(a + b) as (a + b)^-b times a factor near 1.
+Extended BetaOneLarge(Extended a, Extended b) {
+    const Extended s = a + b;
+    return GammaReal(b) * std::pow(s, -b) *
+           ExpX87(b - (a - 0.5L) * Ln1pX87(b / a) + StirlingSeries(a) - StirlingSeries(s));
 }
 
 } // namespace
@@ -77,8 +77,14 @@ void ValueBeta(TValue a, TValue b, TValue& r) {
     r = EmptyValue(1);
     if (NotRealArgs(a, b) || !(a.value > 0) || !(b.value > 0)) return;
     Extended x = a.value, y = b.value;
-    if (std::max(x, y) >= 2000) {
-        SetReal(r, x >= y ? BetaLarge(x, y) : BetaLarge(y, x));
+    const Extended lo = std::min(x, y), hi = std::max(x, y);
+    // Stepping the larger argument down to 17 would take as many steps as its size.
+    if (lo >= 17 && hi >= 100) {
+        SetReal(r, BetaBothLarge(hi, lo));
+        return;
+    }
+    if (hi >= 2000) {
+        SetReal(r, BetaOneLarge(hi, lo));
         return;
     }
     Extended s = x + y, q = 1;
