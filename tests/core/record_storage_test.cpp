@@ -1,6 +1,7 @@
 #include "core/curve_samples.h"
 #include "core/document_tables.h"
 #include "core/dyn_array.h"
+#include "core/layer_images.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,13 @@ TEST(RecordStorage, TableRangesFollowTheirNames) {
     EXPECT_EQ(YvalueFunctions.High(), 6);
     EXPECT_EQ(AImgSegColors.High(), 30);
     EXPECT_EQ(MemoStr.block.High(), 11);
+}
+
+TEST(RecordStorage, TwelveLayerBitmapsStartEmpty) {
+    EXPECT_EQ(LImage.Low(), 0);
+    EXPECT_EQ(LImage.High(), 11);
+    for (const TBitmap& layer : LImage) EXPECT_TRUE(layer.Empty());
+    EXPECT_THROW(LImage[12], std::out_of_range);
 }
 
 } // namespace

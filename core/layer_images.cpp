@@ -1,0 +1,3 @@
+#include "core/layer_images.h"
+
+TLImage LImage;
