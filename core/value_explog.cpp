@@ -9,9 +9,9 @@ namespace {
 // Round(x) as an integer when x lies within 1E-11 of it and inside the 32-bit range.
 bool NearInteger(Extended x, std::int32_t& n) {
     if (!(std::fabs(x) < IntLimit)) return false;
-    const Extended k = Round(x);
+    const Extended k = RoundX87(x);
     if (!(std::fabs(x - k) < 1E-11L)) return false;
-    n = static_cast<std::int32_t>(k);
+    n = static_cast<std::int32_t>(IntegralToInt64(k));
     return true;
 }
 
@@ -157,7 +157,8 @@ void RealPower(TValue m, TValue b, TValue& r) {
 void ValuePower(TValue a, TValue b, TValue& r) {
     r = EmptyValue((a.dimension == 1 && b.dimension == 1) || !ComplexMode ? 1 : 2);
     if (!a.effective || !b.effective) return;
-    if (std::fabs(b.value) < IntLimit && NearZero(b.value - Int(b.value))) b.value = Round(b.value);
+    if (std::fabs(b.value) < IntLimit && NearZero(b.value - TruncX87(b.value)))
+        b.value = RoundX87(b.value);
     std::int32_t n = 0;
     const bool integral = b.dimension == 1 && NearInteger(b.value, n);
 
@@ -196,9 +197,9 @@ void ValuePower(TValue a, TValue b, TValue& r) {
     }
     RealPower(RealValue(std::fabs(x)), b, r);
     if (x > 0 || !r.effective) return;
-    if (!NearZero(b.value - Int(b.value))) {
+    if (!NearZero(b.value - TruncX87(b.value))) {
         r = EmptyValue(1);
         return;
     }
-    if (!NearZero(b.value / 2 - Int(b.value / 2))) r.value = -r.value;
+    if (!NearZero(b.value / 2 - TruncX87(b.value / 2))) r.value = -r.value;
 }

@@ -45,11 +45,11 @@ Extended GammaReal(Extended x) {
     if (x < 0.5L) {
         // Reflection: Gamma(x) = pi / (sin(pi x) Gamma(1 - x)), with sin(pi x) taken from the
         // exact distance to the nearest integer.
-        if (x == Int(x)) return std::numeric_limits<Extended>::quiet_NaN();
+        if (x == TruncX87(x)) return std::numeric_limits<Extended>::quiet_NaN();
         if (x < GammaNegativeLimit) return 0;
-        const Extended k = std::nearbyint(x);
+        const Extended k = RoundX87(x);
         Extended s = SinX87(Pi * (x - k));
-        if (std::fmod(k, 2.0L) != 0) s = -s;
+        if (IntegralToInt64(k) & 1) s = -s;
         return Pi / (s * GammaReal(1 - x));
     }
     if (x > 1760) return std::numeric_limits<Extended>::infinity();
@@ -69,7 +69,7 @@ void ValueGamma(TValue a, TValue& r) {
     r = EmptyValue(1);
     if (!RealArg(a)) return;
     const Extended x = a.value;
-    if (!(x <= 1750) || (x <= 0 && x == Int(x))) return;
+    if (!(x <= 1750) || (x <= 0 && x == TruncX87(x))) return;
     SetReal(r, GammaReal(x));
 }
 

@@ -1,6 +1,7 @@
 #include "core/value_common.h"
 #include "core/value_functions.h"
 #include "core/value_random.h"
+#include "core/x87_math.h"
 
 #include <array>
 #include <cstdint>
@@ -47,7 +48,7 @@ const std::array<Extended, FactorialTableSize>& FactorialTable() {
 
 Extended FloorEps(Extended x) {
     const Extended y = x + 1E-9L;
-    const Extended i = Int(y);
+    const Extended i = TruncX87(y);
     return (y >= 0 || y == i) ? i : i - 1;
 }
 

@@ -14,10 +14,10 @@ void SinCosAngle(Extended x, Extended& s, Extended& c) {
         return;
     }
     if (!(std::fabs(x) < 0x1p62L)) x = std::fmod(x, 360.0L);
-    const Extended q = std::nearbyint(x / 90);
+    const Extended q = RoundX87(x / 90);
     Extended sr, cr;
     SinCosX87((x - 90 * q) * PiOver180, sr, cr);
-    switch (static_cast<long long>(q) & 3) {
+    switch (IntegralToInt64(q) & 3) {
     case 0: s = sr, c = cr; break;
     case 1: s = cr, c = -sr; break;
     case 2: s = -sr, c = -cr; break;

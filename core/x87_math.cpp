@@ -18,11 +18,6 @@ constexpr Extended Log2E = 0xb.8aa3b295c17f0bcp-3L;
 // Beyond this the three-piece reduction is not exact; the C library reduces such arguments.
 constexpr Extended ReduceLimit = 0x1p30L;
 
-inline Extended RoundNearest(Extended x) {
-    asm("frndint" : "+t"(x));
-    return x;
-}
-
 inline void RawSinCos(Extended x, Extended& s, Extended& c) {
     asm("fsincos" : "=t"(c), "=u"(s) : "0"(x));
 }
@@ -61,9 +56,9 @@ inline Extended RawLn2() {
 // or lies so close to a multiple of pi/2 that the remainder needs more bits of pi.
 inline bool ReduceHalfPi(Extended x, Extended& r, long& quadrant) {
     if (!(std::fabs(x) < ReduceLimit)) return false;
-    const Extended k = RoundNearest(x * TwoOverPi);
+    const Extended k = RoundX87(x * TwoOverPi);
     r = ((x - k * PiHalf1) - k * PiHalf2) - k * PiHalf3;
-    quadrant = static_cast<long>(k) & 3;
+    quadrant = static_cast<long>(IntegralToInt64(k) & 3);
     return k == 0 || std::fabs(r) > 0x1p-24L;
 }
 
@@ -111,7 +106,7 @@ Extended ArcTan2X87(Extended y, Extended x) {
 
 Extended ExpX87(Extended x) {
     if (!(std::fabs(x) < 11000)) return std::exp(x);
-    const Extended n = RoundNearest(x * Log2E);
+    const Extended n = RoundX87(x * Log2E);
     const Extended r = (x - n * Ln2Hi) - n * Ln2Lo; // |r| <= ln2/2, almost exact
     return RawScale(Raw2xm1(r * Log2E) + 1, n);
 }

@@ -5,6 +5,28 @@
 
 #include "core/numeric.h"
 
+// Rounding without switching the x87 control word, which costs more than the rounding itself.
+// Nearest integer with halves to even (the unit's default mode); NaN and infinities pass through.
+inline Extended RoundX87(Extended x) {
+    asm("frndint" : "+t"(x));
+    return x;
+}
+
+// Truncation toward zero.
+inline Extended TruncX87(Extended x) {
+    if (!(x > -0x1p62L && x < 0x1p62L)) return x; // already integral, or not finite
+    long long i;
+    asm("fisttpll %0" : "=m"(i) : "t"(x) : "st");
+    return static_cast<Extended>(i);
+}
+
+// An integral value below 2^63 in magnitude as an integer.
+inline long long IntegralToInt64(Extended x) {
+    long long i;
+    asm("fistpll %0" : "=m"(i) : "t"(x) : "st");
+    return i;
+}
+
 // sin and cos of x in radians (both at once in SinCosX87).
 void SinCosX87(Extended x, Extended& s, Extended& c);
 Extended SinX87(Extended x);
