@@ -2,7 +2,11 @@
 // operations, the point and segment mappings with the clipping of long lines, the polar snap.
 #pragma once
 
+#include "core/curve_samples.h"
+#include "core/layer_images.h"
 #include "core/numeric.h"
+#include "core/plane_types.h"
+#include "core/point_records.h"
 #include "render/scale_sub.h"
 
 #include <QString>
@@ -21,6 +25,9 @@ public:
     std::uint8_t psmesh = 0; // grid kind
     std::uint8_t Letterposition = 0;
     bool LetterFrac = false;     // tick labels as fractions
+    TPntValue Pntvalue{};        // evaluated points and figures of the current picture
+    TAValue Xvalue;              // world x of every pixel column
+    TAValue XError;              // an undefined value in every pixel column
     std::uint8_t FAxisWidth = 1; // axis pen width in design pixels
     std::uint8_t AxisStyle = 0;  // 0: axes end in an arrow head
     int ThetaNum = 12;           // rays of the polar grid
@@ -30,8 +37,27 @@ public:
                                                           9, 12, 18, 24, 30, 36, 72};
 
     void SetInit(int pagecontrolHeight, bool SetAll);
+    void Init(TLImage& Image);
+    // Sets the view window; refuses (false, old view kept) a range that is empty, reversed or
+    // not finite on either axis.
+    bool SetArea(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+                 bool draw);
+    bool SetAreaplus(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+                     bool draw);
     void AreaSquare(Extended k);
     bool isSquare() const;
+    void SetXvalue();
+    void SetScales(const TLImage& Image);
+
+    TpointE WtoVE(Extended zx, Extended zy);
+    // The pixel ends of a segment (or of the line or ray through the two points for segtype
+    // 2 or 9), clipped so that drawing it is safe and correct; false when nothing of a line or
+    // ray is visible.
+    bool GetWtoVSegE(std::uint8_t segtype, TpointE& pz1, TpointE& pz2, Extended zx1, Extended zy1,
+                     Extended zx2, Extended zy2);
+    // Where the infinite line through p1 and p2 crosses the border of the output rectangle,
+    // ordered from p1 towards p2; false when it misses the rectangle or p1 = p2.
+    bool getEdgePoint(TpointE p1, TpointE p2, TpointE& q1, TpointE& q2) const;
 
     void MeshPositionPolor(int px, int py, Extended& mx, Extended& my, Extended& r1, Extended& t1,
                            Extended& r0, Extended& t0);

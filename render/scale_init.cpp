@@ -9,6 +9,7 @@ void InitScale() {
     MainScale->SetInit(0, true);
     MainScale->x.SetRatio();
     MainScale->y.SetRatio();
+    MainScale->SetXvalue();
     MainScale->SquareQ = false;
     MainScale->AxisOn = false;
     MainScale->Letterposition = 0;

@@ -1,7 +1,13 @@
+#include "core/document_options.h"
 #include "core/start_globals.h"
+#include "engine/token_codes.h"
 #include "render/change_tracking.h"
+#include "render/redraw.h"
 #include "render/scale.h"
 #include "render/scale_settings.h"
+#include "render/view_history.h"
+
+#include <algorithm>
 
 ScaleT* MainScale = nullptr;
 std::uint8_t LabelFontSize = 15;
@@ -10,6 +16,8 @@ void ScaleT::SetInit(int pagecontrolHeight, bool SetAll) {
     if (SetAll) {
         psmesh = 0;
         SetAxiswidth(PresentationMode ? 2 : 1);
+        const int size = PresentationMode ? 2 * FontSize : FontSize;
+        LabelFontSize = static_cast<std::uint8_t>(std::clamp(size, 0, 255));
         AxisStyle = 0;
         AxisOn = false;
         LetterFrac = false;
@@ -18,6 +26,86 @@ void ScaleT::SetInit(int pagecontrolHeight, bool SetAll) {
     ReloadScaleSettings();
     x.Init(QChar('x'), pagecontrolHeight);
     y.Init(QChar('y'), pagecontrolHeight);
+}
+
+void ScaleT::Init(TLImage& Image) {
+    GraphDrawing = false;
+    BPntDrawing = false;
+    ThetaNum = 12;
+    for (int i = 1; i <= 21; ++i) Pntvalue[i].kind = pkEmpty;
+    Pntvalue[22].kind = pkPoint;
+    // The configured x range with the stored aspect of the y scale to the x scale.
+    const Extended d = (x.High - x.Low) / x.VHigh;
+    const Extended c = (y.High + y.Low) / 2;
+    const Extended hy = d * y.VHigh * AspectFactor / 2 + c;
+    SetArea(Image, x.Low, 2 * c - hy, x.High, hy, true);
+}
+
+bool ScaleT::SetAreaplus(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+                         bool draw) {
+    if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
+    PushAreaUndo();
+    return SetArea(Image, Lx, Ly, Hx, Hy, draw);
+}
+
+bool ScaleT::SetArea(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+                     bool draw) {
+    if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
+    x.SetArea(Lx, Hx);
+    y.SetArea(Ly, Hy);
+    Extended k = (Hy - Ly) / (Hx - Lx) * x.VHigh / y.VHigh;
+    if (std::fabs(k - 1) < 0.001L) k = 1;
+    x.SetRatio();
+
+    bool aligned = false;
+    if (AreaRectify && x.NUmberR >= 1) {
+        // Stretch the x range so that one tick step spans a whole number of pixels.
+        const Extended w = x.Width();
+        const Extended m = (x.Low < 0 && 0 < x.High) ? 0 : Int((x.Low + x.High) / 2 / w) * w;
+        const Extended p1 = x.VtoW(x.WtoV(m));
+        const Extended p2 = x.VtoW(x.WtoV(m + w));
+        const Extended f = w / (p2 - p1);
+        const Extended lx = (x.Low - m) * f + p1;
+        const Extended hx = (x.High - m) * f + p1;
+        const Extended cy = (y.Low + y.High) / 2;
+        const Extended ly = (y.Low - cy) * f + cy;
+        const Extended hy = (y.High - cy) * f + cy;
+        // On a graph so small that a tick step rounds to no pixel at all there is nothing to
+        // align.
+        if (p2 > p1 && std::isfinite(f) && IsValidAxisRange(lx, hx, x.VHigh) &&
+            IsValidAxisRange(ly, hy, y.VHigh)) {
+            aligned = true;
+            x.SetArea(lx, hx);
+            x.SetRatio();
+            SetXvalue();
+            y.SetArea(ly, hy);
+            if (k == 1) AreaSquare(1);
+            // World 0 on a whole pixel of the y axis.
+            const Extended d = (y.Low < 0 && 0 < y.High) ? y.VtoW(y.WtoV(0)) : 0;
+            y.Low -= d;
+            y.High -= d;
+        }
+    }
+    if (!aligned) {
+        SetXvalue();
+        AreaSquare(k);
+    }
+    y.SetRatio();
+    MarkScaleChanged();
+    MarkNameRangeChanged(tk::y1, tk::y20);
+    MarkNamesChanged(std::u16string{tk::area, tk::areasize});
+    MarkAllChanged();
+    if (draw) SetScales(Image);
+    return true;
+}
+
+void ScaleT::SetXvalue() {
+    for (int c = std::max(x.VLow - 1, FirstSampleColumn); c <= 2501; ++c)
+        Xvalue.D[c] = RealValue(x.VtoW(c));
+    Xvalue.constance = false;
+    const int hi = std::min(x.VHigh, LastSampleColumn);
+    for (int c = std::max(x.VLow, FirstSampleColumn); c <= hi; ++c) XError.D[c] = EmptyValue(1);
+    XError.constance = true;
 }
 
 void ScaleT::AreaSquare(Extended k) {
