@@ -65,6 +65,9 @@ public:
     void PreviousTnum();
 
     void SetAxiswidth(std::uint8_t width1) { FAxisWidth = width1; }
+    // The axis pen width in screen pixels, and the tick length of the axis drawer.
+    std::uint8_t GetAxiswidth() const;
+    int Dd() const;
 
     // Label markup turned into the render string of the rich-text line renderer.
     static QString ChangeMemoLetter(const QString& str, int Identity);

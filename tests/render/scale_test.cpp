@@ -1,5 +1,6 @@
 #include "core/graph_window_services.h"
 #include "core/start_globals.h"
+#include "core/ui_scale.h"
 #include "render/change_tracking.h"
 #include "render/module_init.h"
 #include "render/scale.h"
@@ -143,4 +144,25 @@ TEST(CoordinateSystem, RayCountStepsThroughTheTable) {
         EXPECT_TRUE(IsScaleChanged());
     }
     ClearChangeFlags();
+}
+
+TEST(CoordinateSystem, AxisWidthAndTickLengthFollowTheUiScale) {
+    ScaleT s;
+    struct Case {
+        Extended scale;
+        int width;
+        int magnification;
+        int axisWidth, dd;
+    };
+    // At 1.375 the pen table makes width 1 stay 1 and width 2 stay 2; Scaled(4) is 6 (5.5 to even).
+    for (const Case& c : {Case{1, 1, 1, 1, 5}, Case{1, 2, 1, 2, 6}, Case{1, 2, 4, 2, 24},
+                          Case{1.375L, 1, 1, 1, 7}, Case{1.375L, 3, 1, 4, 10}}) {
+        SetDisplayScale(c.scale, c.scale);
+        PrintMagnification = c.magnification;
+        s.SetAxiswidth(c.width);
+        EXPECT_EQ(s.GetAxiswidth(), c.axisWidth) << double(c.scale) << " " << c.width;
+        EXPECT_EQ(s.Dd(), c.dd) << double(c.scale) << " " << c.width;
+    }
+    SetDisplayScale(1, 1);
+    PrintMagnification = 1;
 }
