@@ -1,7 +1,7 @@
 #include "core/graph_window_services.h"
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "render/scale.h"
-#include "render/scale_settings.h"
 #include "render/scale_sub.h"
 
 #include <algorithm>
@@ -25,9 +25,13 @@ void ScaleSubT::Init(QChar letter1, int) {
     Identity = letter1;
     VLow = 0;
     VHigh = ConfiguredViewSize();
-    Extended lo = 0;
-    Extended hi = 0;
-    StoredAxisRange(letter1, lo, hi);
+    const bool isX = letter1 == QChar('x');
+    Extended lo = isX ? StoredXLow : StoredYLow;
+    Extended hi = isX ? StoredXHigh : StoredYHigh;
+    if (!IsValidAxisRange(lo, hi, VHigh)) {
+        lo = -5;
+        hi = 5;
+    }
     SetArea(lo, hi);
     AxesVisible = true;
     ScaleVisible = true;

@@ -1,10 +1,10 @@
 #include "core/document_options.h"
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "engine/token_codes.h"
 #include "render/change_tracking.h"
 #include "render/redraw.h"
 #include "render/scale.h"
-#include "render/scale_settings.h"
 #include "render/view_history.h"
 
 #include <algorithm>
@@ -23,7 +23,8 @@ void ScaleT::SetInit(int pagecontrolHeight, bool SetAll) {
         LetterFrac = false;
         Letterposition = 0;
     }
-    ReloadScaleSettings();
+    GraphWidthCopy = GraphWidth;
+    LoadScaleOption();
     x.Init(QChar('x'), pagecontrolHeight);
     y.Init(QChar('y'), pagecontrolHeight);
 }

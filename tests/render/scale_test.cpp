@@ -1,6 +1,8 @@
 #include "core/graph_window_services.h"
+#include "core/layer_images.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "platform/settings_store.h"
 #include "render/change_tracking.h"
 #include "render/module_init.h"
 #include "render/scale.h"
@@ -165,4 +167,33 @@ TEST(CoordinateSystem, AxisWidthAndTickLengthFollowTheUiScale) {
     }
     SetDisplayScale(1, 1);
     PrintMagnification = 1;
+}
+
+TEST(CoordinateSystem, StartsFromTheStoredViewWindow) {
+    SettingsStore& store = Settings();
+    store.WriteReal("Option\\ScaleX", "Low", -10);
+    store.WriteReal("Option\\ScaleX", "High", 10);
+    store.WriteInteger("Option\\ScaleX", "VHigh", 600);
+    store.WriteReal("Option\\ScaleY", "Low", -5);
+    store.WriteReal("Option\\ScaleY", "High", 5);
+    store.WriteInteger("Option\\ScaleY", "VHigh", 600);
+    InitScale();
+    ScaleT& s = *MainScale;
+    EXPECT_EQ(s.x.Low, -10);
+    EXPECT_EQ(s.x.High, 10);
+    EXPECT_EQ(s.y.Low, -5);
+    EXPECT_EQ(s.y.High, 5);
+    EXPECT_EQ(AspectFactor, 0.5L);
+    // The first picture keeps the x range and applies the stored aspect.
+    s.Init(LImage);
+    EXPECT_EQ(s.x.Low, -10);
+    EXPECT_EQ(s.x.High, 10);
+    EXPECT_NEAR(double(s.y.High - s.y.Low), 10, 1e-12);
+    EXPECT_NEAR(double(s.y.Ratio), 60, 1e-12);
+
+    store.DeleteKey("Option");
+    InitScale();
+    EXPECT_EQ(AspectFactor, 1);
+    EXPECT_EQ(MainScale->x.Low, -5);
+    ClearChangeFlags();
 }
