@@ -1,3 +1,4 @@
+#include "core/value_functions.h"
 #include "render/change_tracking.h"
 #include "render/scale_sub.h"
 
@@ -10,11 +11,6 @@ namespace {
 // |b - a| <= 1E-9 on double-precision operands.
 bool NearlyEqualD(double a, double b) {
     return std::fabs(b - a) <= 1E-9;
-}
-
-// Nearest integer, halves away from zero.
-Extended RoundHalfAwayE(Extended x) {
-    return x >= 0 ? Int(x + 0.5L) : Int(x - 0.5L);
 }
 
 // The step families: decimal, π or 180, π/2 or 90. Each has a growth factor M, a cycle of
@@ -126,7 +122,7 @@ void ScaleSubT::Wide() {
 
 Extended ScaleSubT::MeshPosition(int Z) {
     const Extended w = Width();
-    return RoundHalfAwayE(VtoW(Z) / w) * w;
+    return RoundHalfAway(VtoW(Z) / w) * w;
 }
 
 int ScaleSubT::LetterInterval() {

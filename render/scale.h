@@ -7,6 +7,7 @@
 #include "core/numeric.h"
 #include "core/plane_types.h"
 #include "core/point_records.h"
+#include "platform/canvas_types.h"
 #include "render/scale_sub.h"
 
 #include <QString>
@@ -49,12 +50,16 @@ public:
     void SetXvalue();
     void SetScales(const TLImage& Image);
 
+    TPoint WtoV(Extended zx, Extended zy);
     TpointE WtoVE(Extended zx, Extended zy);
     // The pixel ends of a segment (or of the line or ray through the two points for segtype
     // 2 or 9), clipped so that drawing it is safe and correct; false when nothing of a line or
     // ray is visible.
     bool GetWtoVSegE(std::uint8_t segtype, TpointE& pz1, TpointE& pz2, Extended zx1, Extended zy1,
                      Extended zx2, Extended zy2);
+    // GetWtoVSegE with every coordinate rounded.
+    bool GetWtoVSeg(std::uint8_t segtype, TPoint& pz1, TPoint& pz2, Extended zx1, Extended zy1,
+                    Extended zx2, Extended zy2);
     // Where the infinite line through p1 and p2 crosses the border of the output rectangle,
     // ordered from p1 towards p2; false when it misses the rectangle or p1 = p2.
     bool getEdgePoint(TpointE p1, TpointE p2, TpointE& q1, TpointE& q2) const;

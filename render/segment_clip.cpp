@@ -14,6 +14,10 @@ Extended BoundFar(Extended v) {
 
 } // namespace
 
+TPoint ScaleT::WtoV(Extended zx, Extended zy) {
+    return {x.WtoV(zx), y.WtoV(zy)};
+}
+
 TpointE ScaleT::WtoVE(Extended zx, Extended zy) {
     return {x.WtoVE(zx), y.WtoVE(zy)};
 }
@@ -81,4 +85,14 @@ bool ScaleT::GetWtoVSegE(std::uint8_t segtype, TpointE& pz1, TpointE& pz2, Exten
         pz1.x = pz2.x = 2 * W; // the line misses the view
     }
     return true;
+}
+
+bool ScaleT::GetWtoVSeg(std::uint8_t segtype, TPoint& pz1, TPoint& pz2, Extended zx1, Extended zy1,
+                        Extended zx2, Extended zy2) {
+    TpointE e1, e2;
+    const bool visible = GetWtoVSegE(segtype, e1, e2, zx1, zy1, zx2, zy2);
+    // Every end lies within the clamp limit or a few view sizes of the view, so it fits.
+    pz1 = {static_cast<int>(Round(e1.x)), static_cast<int>(Round(e1.y))};
+    pz2 = {static_cast<int>(Round(e2.x)), static_cast<int>(Round(e2.y))};
+    return visible;
 }

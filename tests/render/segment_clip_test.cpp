@@ -171,3 +171,14 @@ TEST(EdgePoint, CrossingsOfTheOutputBorder) {
     EXPECT_FALSE(s->getEdgePoint({0, 700}, {10, 701}, q1, q2));
     EXPECT_FALSE(s->getEdgePoint({0, 0}, {Inf, 1}, q1, q2));
 }
+
+TEST(SegmentClip, RoundedEnds) {
+    auto s = View();
+    TPoint a, b;
+    ASSERT_TRUE(s->GetWtoVSeg(1, a, b, 0.01L, 0, 1E12L, 2E12L));
+    EXPECT_EQ(a, (TPoint{300, 300}));
+    EXPECT_EQ(b, (TPoint{837, -773})); // 300 + 1200 (1, -2) / sqrt 5
+    EXPECT_FALSE(s->GetWtoVSeg(2, a, b, 0, 20, 1, 20));
+    EXPECT_EQ(s->WtoV(1, 1), (TPoint{330, 270}));
+    EXPECT_EQ(s->WtoV(1E9L, -1E9L), (TPoint{100000, 100000}));
+}
