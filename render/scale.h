@@ -4,7 +4,9 @@
 
 #include "core/curve_samples.h"
 #include "core/layer_images.h"
+#include "core/locus_records.h"
 #include "core/numeric.h"
+#include "core/parameter_records.h"
 #include "core/plane_types.h"
 #include "core/point_records.h"
 #include "platform/canvas_types.h"
@@ -25,13 +27,19 @@ public:
     bool curveon = false;
     std::uint8_t psmesh = 0; // grid kind
     std::uint8_t Letterposition = 0;
-    bool LetterFrac = false;     // tick labels as fractions
-    TPntValue Pntvalue{};        // evaluated points and figures of the current picture
-    TAValue Xvalue;              // world x of every pixel column
-    TAValue XError;              // an undefined value in every pixel column
-    std::uint8_t FAxisWidth = 1; // axis pen width in design pixels
-    std::uint8_t AxisStyle = 0;  // 0: axes end in an arrow head
-    int ThetaNum = 12;           // rays of the polar grid
+    bool LetterFrac = false;                 // tick labels as fractions
+    TPntValue Pntvalue{};                    // evaluated points and figures
+    TAPntValue pntAValue;                    // sampled curves of the curve-type points
+    BoundedArray<TyfxValue, 1, 20> YfxValue; // explicit functions per pixel column
+    TAContinue yfxcontinue;                  // continuity flags per pixel column
+    TAValue Xvalue;                          // world x of every pixel column
+    TAValue XError;                          // an undefined value in every pixel column
+    std::uint8_t FAxisWidth = 1;             // axis pen width in design pixels
+    std::uint8_t AxisStyle = 0;              // 0: axes end in an arrow head
+    BoundedArray<Tlocus, 1, 22> LocusValue;  // locus samples per point
+    TPntValue BPntValue{};                   // point values at the last after-image snapshot
+    int ThetaNum = 12;                       // rays of the polar grid
+    TParameter Bparameter{};                 // parameters at the last after-image snapshot
 
     // The ray counts the polar grid steps through.
     static constexpr std::array<int, 14> ThetaNumTable = {1, 2,  3,  4,  5,  6,  8,

@@ -1,3 +1,4 @@
+#include "core/document_tables.h"
 #include "platform/module_trace.h"
 #include "render/change_tracking.h"
 #include "render/module_init.h"
@@ -11,6 +12,7 @@ void InitScale() {
     MainScale->y.SetRatio();
     MainScale->SetXvalue();
     MainScale->SquareQ = false;
+    MainScale->Bparameter = Parameters;
     MainScale->AxisOn = false;
     MainScale->Letterposition = 0;
     MainScale->LetterFrac = false;

@@ -181,3 +181,20 @@ TEST(ViewWindow, InitKeepsTheXRangeAndAppliesTheStoredAspect) {
         EXPECT_EQ(s->Pntvalue[22].kind, pkPoint);
     }
 }
+
+TEST(ViewWindow, ViewsFarFromTheOriginKeepTheirTicks) {
+    Options o(true);
+    for (Extended far : {1E12L, -1E12L, 3E15L}) {
+        auto s = MakeScale(600, 600);
+        ASSERT_TRUE(s->SetArea(LImage, far - 10, -10, far + 10, 10, false));
+        EXPECT_NEAR(double(s->x.Low - far), -10, 1e-3);
+        EXPECT_NEAR(double(s->x.High - far), 10, 1e-3);
+        const int p = s->x.WtoV(far);
+        EXPECT_NEAR(p, 300, 1);
+        EXPECT_NEAR(double(s->x.VtoW(p) - far), 0, 1e-3);
+        // The tick nearest to a pixel is found without converting tick indices to int.
+        EXPECT_EQ(s->x.MeshPosition(p + 40), far + 2);
+        EXPECT_EQ(s->x.MeshPosition(p - 40), far - 2);
+        EXPECT_NEAR(double(s->Xvalue.D[p + 60].value - far), 2, 1e-3);
+    }
+}
