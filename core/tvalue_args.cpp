@@ -1,11 +1,5 @@
 #include "core/tvalue_arith.h"
 
-bool CheckUnaryArg(TValue a, TValue& r) {
-    r = EmptyValue(ComplexMode ? a.dimension : 1);
-    if (!a.effective) return false;
-    return a.dimension == 1 || (ComplexMode && a.dimension == 2);
-}
-
 bool NotRealArg(TValue& a) {
     ReduceNearReal(a);
     return a.dimension != 1 || !a.effective;

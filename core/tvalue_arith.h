@@ -47,7 +47,12 @@ void ReduceNearReal(TValue& a);
 void DemoteComplex(TValue& a);
 
 // Argument checks used by the function library.
-bool CheckUnaryArg(TValue a, TValue& r);
+inline bool CheckUnaryArg(const TValue& a, TValue& r) {
+    const std::uint8_t d = a.dimension;
+    const bool e = a.effective;
+    r = EmptyValue(ComplexMode ? d : 1);
+    return e && (d == 1 || (ComplexMode && d == 2));
+}
 bool NotRealArg(TValue& a);
 bool NotRealArgs(TValue& a, TValue& b);
 bool ArgKindsMatch(std::span<const TValue> args, std::span<const int> kinds);

@@ -14,8 +14,8 @@ namespace {
 bool IntegerArgs(TValue a, TValue b, std::int64_t& A, std::int64_t& B) {
     if (NotRealArgs(a, b)) return false;
     if (!(std::fabs(a.value) < IntLimit) || !(std::fabs(b.value) < IntLimit)) return false;
-    A = static_cast<std::int64_t>(Round(a.value));
-    B = static_cast<std::int64_t>(Round(b.value));
+    A = IntegralToInt64(RoundX87(a.value));
+    B = IntegralToInt64(RoundX87(b.value));
     return true;
 }
 
@@ -24,8 +24,8 @@ bool ChooseArgs(TValue n, TValue k, std::int64_t& N, std::int64_t& K) {
     if (NotRealArgs(n, k)) return false;
     if (!(n.value <= IntLimit) || !(k.value <= IntLimit)) return false;
     if (!(n.value > -IntLimit) || !(k.value > -IntLimit)) return false;
-    N = static_cast<std::int64_t>(Round(n.value));
-    K = static_cast<std::int64_t>(Round(k.value));
+    N = IntegralToInt64(RoundX87(n.value));
+    K = IntegralToInt64(RoundX87(k.value));
     return K >= 0 && K <= N;
 }
 
@@ -88,7 +88,7 @@ void ValueRound(TValue a, TValue& r) {
 void ValueRnd(TValue a, TValue& r) {
     r = EmptyValue(1);
     if (!RealArg(a) || !(a.value >= 0.5L && a.value < IntLimit)) return;
-    const auto n = static_cast<std::int64_t>(Round(a.value));
+    const auto n = IntegralToInt64(RoundX87(a.value));
     if (n == 0) {
         // Round(0.5) is 0: an empty range, whose only sensible draw is 0.
         r = RealValue(0);
@@ -158,7 +158,7 @@ void ValueNPr(TValue n, TValue k, TValue& r) {
 void ValueFactorial(TValue a, TValue& r) {
     r = EmptyValue(1);
     if (!RealArg(a) || !(a.value >= 0 && a.value <= 1750)) return;
-    const auto n = static_cast<int>(Round(a.value));
+    const auto n = IntegralToInt64(RoundX87(a.value));
     // From 949 on the product is beyond the value range.
     if (n < FactorialTableSize) SetReal(r, FactorialTable()[n]);
 }

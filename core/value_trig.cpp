@@ -6,22 +6,54 @@ using namespace valuelib;
 
 namespace {
 
-// sin and cos of x in the current angle unit. Degrees are reduced exactly to [-45, 45] first,
-// so multiples of 90 degrees give exact zeros.
-void SinCosAngle(Extended x, Extended& s, Extended& c) {
+// x in the current angle unit reduced to radians in [-pi/4, pi/4] and the quarter turn q, or,
+// in radians beyond that interval, x itself with q = -1. Degrees are reduced exactly, so
+// multiples of 90 degrees give exact zeros.
+Extended ReduceAngle(Extended x, long long& q) {
     if (KakuMode != 2) {
-        SinCosX87(x, s, c);
-        return;
+        q = -1;
+        return x;
     }
     if (!(std::fabs(x) < 0x1p62L)) x = std::fmod(x, 360.0L);
-    const Extended q = RoundX87(x / 90);
+    const Extended quarter = RoundX87(x / 90);
+    q = IntegralToInt64(quarter) & 3;
+    return (x - 90 * quarter) * PiOver180;
+}
+
+Extended SinAngle(Extended x) {
+    long long q;
+    const Extended t = ReduceAngle(x, q);
+    switch (q) {
+    case 0: return SinX87(t);
+    case 1: return CosX87(t);
+    case 2: return -SinX87(t);
+    case 3: return -CosX87(t);
+    default: return SinX87(t);
+    }
+}
+
+Extended CosAngle(Extended x) {
+    long long q;
+    const Extended t = ReduceAngle(x, q);
+    switch (q) {
+    case 0: return CosX87(t);
+    case 1: return -SinX87(t);
+    case 2: return -CosX87(t);
+    case 3: return SinX87(t);
+    default: return CosX87(t);
+    }
+}
+
+void SinCosAngle(Extended x, Extended& s, Extended& c) {
+    long long q;
+    const Extended t = ReduceAngle(x, q);
     Extended sr, cr;
-    SinCosX87((x - 90 * q) * PiOver180, sr, cr);
-    switch (IntegralToInt64(q) & 3) {
-    case 0: s = sr, c = cr; break;
+    SinCosX87(t, sr, cr);
+    switch (q) {
     case 1: s = cr, c = -sr; break;
     case 2: s = -sr, c = -cr; break;
-    default: s = -cr, c = sr; break;
+    case 3: s = -cr, c = sr; break;
+    default: s = sr, c = cr; break;
     }
 }
 
@@ -55,9 +87,7 @@ bool HyperbolicRealArg(const TValue& a) {
 void ValueSin(TValue a, TValue& r) {
     if (!CheckUnaryArg(a, r)) return;
     if (a.dimension == 1) {
-        Extended s, c;
-        SinCosAngle(a.value, s, c);
-        SetReal(r, s);
+        SetReal(r, SinAngle(a.value));
         return;
     }
     const TValue e = ExpIZ(a);
@@ -67,9 +97,7 @@ void ValueSin(TValue a, TValue& r) {
 void ValueCos(TValue a, TValue& r) {
     if (!CheckUnaryArg(a, r)) return;
     if (a.dimension == 1) {
-        Extended s, c;
-        SinCosAngle(a.value, s, c);
-        SetReal(r, c);
+        SetReal(r, CosAngle(a.value));
         return;
     }
     const TValue e = ExpIZ(a);
@@ -82,7 +110,7 @@ void ValueTan(TValue a, TValue& r) {
         Extended s, c;
         SinCosAngle(a.value, s, c);
         // As sin / cos: a cosine that counts as zero makes it undefined.
-        r = DivValues(RealValue(s), RealValue(c));
+        if (std::fabs(c) >= 1E-17L) SetReal(r, s / c);
         return;
     }
     TValue s, c;

@@ -18,9 +18,31 @@ constexpr Extended Log2E = 0xb.8aa3b295c17f0bcp-3L;
 // Beyond this the three-piece reduction is not exact; the C library reduces such arguments.
 constexpr Extended ReduceLimit = 0x1p30L;
 
-inline void RawSinCos(Extended x, Extended& s, Extended& c) {
-    asm("fsincos" : "=t"(c), "=u"(s) : "0"(x));
+// Taylor polynomials of sin and cos on [-pi/4, pi/4], evaluated by Estrin's scheme so that the
+// multiplications overlap; below an ulp of truncation error there. Faster than fsin and fsincos.
+constexpr Extended S3 = -1.0L / 6, S5 = 1.0L / 120, S7 = -1.0L / 5040, S9 = 1.0L / 362880,
+                   S11 = -1.0L / 39916800, S13 = 1.0L / 6227020800.0L,
+                   S15 = -1.0L / 1307674368000.0L, S17 = 1.0L / 355687428096000.0L,
+                   S19 = -1.0L / 121645100408832000.0L;
+constexpr Extended C2 = -0.5L, C4 = 1.0L / 24, C6 = -1.0L / 720, C8 = 1.0L / 40320,
+                   C10 = -1.0L / 3628800, C12 = 1.0L / 479001600, C14 = -1.0L / 87178291200.0L,
+                   C16 = 1.0L / 20922789888000.0L, C18 = -1.0L / 6402373705728000.0L;
+
+inline Extended SinPoly(Extended r) {
+    const Extended z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const Extended p = (S3 + S5 * z) + (S7 + S9 * z) * z2 +
+                       ((S11 + S13 * z) + (S15 + S17 * z) * z2) * z4 + S19 * z8;
+    return r + r * z * p;
 }
+
+inline Extended CosPoly(Extended r) {
+    const Extended z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const Extended p = (C2 + C4 * z) + (C6 + C8 * z) * z2 +
+                       ((C10 + C12 * z) + (C14 + C16 * z) * z2) * z4 + C18 * z8;
+    return 1 + z * p;
+}
+
+constexpr Extended QuarterPi = 0.785398163397448309615660845819875721L;
 
 // 2^x - 1 for |x| <= 1.
 inline Extended Raw2xm1(Extended x) {
@@ -65,8 +87,9 @@ inline bool ReduceHalfPi(Extended x, Extended& r, long& quadrant) {
 } // namespace
 
 void SinCosX87(Extended x, Extended& s, Extended& c) {
-    if (std::fabs(x) <= 0.78539816339744830962L) {
-        RawSinCos(x, s, c);
+    if (std::fabs(x) <= QuarterPi) {
+        s = SinPoly(x);
+        c = CosPoly(x);
         return;
     }
     Extended r;
@@ -76,8 +99,7 @@ void SinCosX87(Extended x, Extended& s, Extended& c) {
         c = std::cos(x);
         return;
     }
-    Extended sr, cr;
-    RawSinCos(r, sr, cr);
+    const Extended sr = SinPoly(r), cr = CosPoly(r);
     switch (q) {
     case 0: s = sr, c = cr; break;
     case 1: s = cr, c = -sr; break;
@@ -87,15 +109,29 @@ void SinCosX87(Extended x, Extended& s, Extended& c) {
 }
 
 Extended SinX87(Extended x) {
-    Extended s, c;
-    SinCosX87(x, s, c);
-    return s;
+    if (std::fabs(x) <= QuarterPi) return SinPoly(x);
+    Extended r;
+    long q;
+    if (!ReduceHalfPi(x, r, q)) return std::sin(x);
+    switch (q) {
+    case 0: return SinPoly(r);
+    case 1: return CosPoly(r);
+    case 2: return -SinPoly(r);
+    default: return -CosPoly(r);
+    }
 }
 
 Extended CosX87(Extended x) {
-    Extended s, c;
-    SinCosX87(x, s, c);
-    return c;
+    if (std::fabs(x) <= QuarterPi) return CosPoly(x);
+    Extended r;
+    long q;
+    if (!ReduceHalfPi(x, r, q)) return std::cos(x);
+    switch (q) {
+    case 0: return CosPoly(r);
+    case 1: return -SinPoly(r);
+    case 2: return -CosPoly(r);
+    default: return SinPoly(r);
+    }
 }
 
 Extended ArcTan2X87(Extended y, Extended x) {
