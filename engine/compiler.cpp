@@ -1,0 +1,81 @@
+#include "engine/compiler.h"
+
+#include "core/message_dialog.h"
+#include "engine/argument_checks.h"
+#include "engine/compile_passes.h"
+#include "engine/constant_slots.h"
+#include "engine/display_form.h"
+#include "engine/lexer.h"
+#include "engine/postfix.h"
+#include "engine/syntax_checks.h"
+#include "engine/token_table.h"
+
+namespace {
+
+bool Refuse(const QString& Msg, bool Show) {
+    if (Show) MsgBox(Msg, TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+} // namespace
+
+bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraToken) {
+    F.ExecType.clear();
+    if (F.DispType.empty()) {
+        F.Lastconst = 0;
+        return true;
+    }
+    if (F.DispType.find(tk::ErrorCode) != std::u16string::npos)
+        return Refuse(QStringLiteral("入力が完了していません"), ShowErrors);
+    if (Kind == KindExplicit) DropLeadingYEquals(F);
+    ExpandIntersection(F);
+    std::u16string T = F.DispType;
+
+    NormalizeBlanksAndSigns(T);
+    BracketsToAbs(T);
+    MarkUnaryMinus(T);
+    if (ExtraToken != -1) SubstituteLocusPoint(T, ExtraToken);
+    if (Kind > 0) RewritePointVariables(T, Kind);
+    RewritePointPairs(T);
+    if (!HorizontalVariableIsX()) ShiftThetaToHorizontal(T);
+
+    TConstList texts;
+    TConstValueList values;
+    int last = 0;
+    QString msg;
+    if (ExtractConstants(T, texts, values, last, msg)) return Refuse(msg, true);
+
+    BuildDisplayForm(T, true);
+    ReplaceNormByLen(T);
+    ExpandChainedRelations(T);
+    ReversedPower(T);
+    RewritePolarVariables(T, Kind);
+    if (RunSyntaxChecks(T, texts, last, msg)) return Refuse(msg, ShowErrors);
+    if (Kind == KindRelation) RewriteRelation(T);
+    BracketPostfixOperands(T);
+    InsertImplicitMultiplication(T);
+    InsertUserFunctionMode(T);
+    SwapSolvArguments(T);
+    MoveFunctionsBehind(T);
+    CompleteOneArgumentCalls(T);
+    TraceCompilePass(10, T);
+    AppendArgumentCounts(T);
+    for (char16_t b : {tk::Sum, tk::Product, tk::cof, tk::Intgr, tk::solv, tk::intrF})
+        if (!CheckBinderArguments(b, T)) return false;
+    TraceCompilePass(20, T);
+    for (int level = 0; level < PrecedenceLevelCount; ++level)
+        ConvertLevelToPostfix(T, PrecedenceLevel(level));
+    RemoveBrackets(T);
+
+    // Number texts may have been completed by the checks (".5" to "0.5"); values follow them.
+    F.ConstList = texts;
+    F.constvalueList = values;
+    F.Lastconst = static_cast<std::uint8_t>(last);
+    F.ExecType = T;
+    // The evaluators trust the operand counts, so every compile checks them.
+    if (CheckArgumentCounts(F, ShowErrors)) {
+        F.ExecType.clear();
+        return false;
+    }
+    return true;
+}
