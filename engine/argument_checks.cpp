@@ -54,10 +54,9 @@ bool CheckBinderArguments(char16_t Binder, std::u16string& T) {
     const QString name = QString::fromStdU16String(TokenName(Binder));
     for (int i = 1; i <= StrLen(T); ++i) {
         if (StrAt(T, i) != Binder) continue;
-        if (StrAt(T, i - 1) != tk::RParen) continue;
-        int open = MatchingOpenBracket(T, i - 1);
-        if (open == 0) continue;
-        int n = CountArguments(T, i - 1, true);
+        // A binder without its argument group has no arguments at all.
+        int open = StrAt(T, i - 1) == tk::RParen ? MatchingOpenBracket(T, i - 1) : 0;
+        int n = open == 0 ? 0 : CountArguments(T, i - 1, true);
         const int required = RequiredArguments(Binder);
         if (n != required) {
             MsgBox(name + (n > required ? QStringLiteral("関数もしくは演算子の引数が多すぎます")

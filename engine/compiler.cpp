@@ -17,6 +17,17 @@ bool Refuse(const QString& Msg, bool Show) {
     return false;
 }
 
+// Tokens that the passes rewrite wherever they stand in their proper form; typed in another
+// form (VEC or case without arguments, a stray prime) they have no evaluation rule.
+bool HasUnevaluableToken(const std::u16string& T) {
+    for (char16_t c : T)
+        if (c == tk::Case || c == tk::intrF || c == tk::VEC || c == tk::NORM || c == tk::r ||
+            c == tk::Asin || c == tk::Acos || c == tk::Atan || c == tk::LBracket ||
+            c == tk::RBracket || PrimeTokens[c])
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraToken) {
@@ -66,6 +77,7 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
     for (int level = 0; level < PrecedenceLevelCount; ++level)
         ConvertLevelToPostfix(T, PrecedenceLevel(level));
     RemoveBrackets(T);
+    if (HasUnevaluableToken(T)) return Refuse(QStringLiteral("入力が完了していません"), ShowErrors);
 
     // Number texts may have been completed by the checks (".5" to "0.5"); values follow them.
     F.ConstList = texts;

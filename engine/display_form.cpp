@@ -192,6 +192,8 @@ void WrapFunctionApplications(std::u16string& T) {
         } else if (IsPlainUserFunction(t) && PrimeTokens[StrAt(T, i + 1)]) {
             j = i + 2;
         }
+        // A function without an operand stays bare, so the end check sees it.
+        if (j > StrLen(T) || (j == StrLen(T) && StrAt(T, j) == tk::Blank)) continue;
         if (StrAt(T, j) == tk::LParen) j = MatchingCloseBracket(T, j);
         if (j <= StrLen(T)) InsertToken(T, j + 1, tk::RParen);
         InsertToken(T, i, tk::LParen);
