@@ -5,6 +5,7 @@
 #include "engine/lexer.h"
 #include "engine/token_edit.h"
 #include "engine/token_table.h"
+#include "render/scale.h"
 
 #include <vector>
 
@@ -157,7 +158,7 @@ void RewritePointPairs(std::u16string& T) {
 }
 
 bool HorizontalVariableIsX() {
-    return true;
+    return MainScale == nullptr || MainScale->x.variableLetter == QChar(u'x');
 }
 
 void ShiftThetaToHorizontal(std::u16string& T) {

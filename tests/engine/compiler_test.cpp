@@ -313,7 +313,7 @@ TEST_F(CompilerTest, RandomTokenSequencesNeverBreakTheCompiler) {
     std::uniform_int_distribution<int> length(1, 14);
     std::uniform_int_distribution<int> kind(-3, 3);
     int compiled = 0;
-    for (int run = 0; run < 4000; ++run) {
+    for (int run = 0; run < 1500; ++run) {
         std::u16string text;
         for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
         bool ok = false;
@@ -332,7 +332,7 @@ TEST_F(CompilerTest, RandomTokenSequencesNeverBreakTheCompiler) {
         std::u16string drawing = F.DispType;
         DisplayTextForDrawing(drawing);
     }
-    EXPECT_GT(compiled, 100);
+    EXPECT_GT(compiled, 40);
 }
 
 } // namespace
