@@ -1,3 +1,4 @@
+#include "engine/gauss_tables.h"
 #include "engine/module_init.h"
 #include "engine/token_table.h"
 #include "platform/module_trace.h"
@@ -5,4 +6,5 @@
 void InitCalc() {
     NoteModuleInit("Calc");
     InitTokenTables();
+    InitNumericTables();
 }

@@ -1,0 +1,447 @@
+#include "engine/evaluator.h"
+
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/letter_tables.h"
+#include "core/tvalue_arith.h"
+#include "engine/eval_routines.h"
+#include "engine/evaluator_hooks.h"
+#include "engine/gauss_tables.h"
+#include "engine/token_codes.h"
+#include "engine/token_table.h"
+#include "render/scale.h"
+
+#include <cmath>
+#include <numbers>
+
+bool EvalAborted = false;
+int DragPointNo = -1;
+
+namespace {
+
+enum TBinderKind : std::uint8_t { bkSum = 0, bkProduct = 1, bkIntgr = 2 };
+
+// Index of a bound variable that has no slot in Parameters.
+constexpr int NoSlot = -2;
+// Sum and Product look at the abort keys once per this many passes.
+constexpr int AbortPollPasses = 256;
+
+struct BinderFrame {
+    std::uint8_t Kind;
+    int ParamIndex;
+    int LoopStart;
+    int Counter;
+    int NodeIndex;
+    Extended Current;
+    Extended Upper;
+    Extended HalfWidth;
+    Extended Midpoint;
+    TValue Saved;       // the input x or y, or the parameter's value before the loop
+    Extended SavedSlot; // the Parameters slot before the loop
+    TValue Accumulator;
+    bool Valid;
+};
+
+bool AbortKeyHeld() {
+    const auto poll = EvalHooks().AbortKeyDown;
+    return poll && poll();
+}
+
+// Round(v) of a defined value as an int; false when undefined or outside the integer range.
+bool RoundedInt(const TValue& v, int& out) {
+    std::int32_t i;
+    if (!v.effective || !RoundToInt32(v.value, i)) return false;
+    out = i;
+    return true;
+}
+
+int UserFunctionIndexOfToken(char16_t t) {
+    if (t == tk::f) return 1;
+    if (t == tk::g) return 2;
+    if (t == tk::h) return 3;
+    return t - tk::f1 + 4; // f1..f5
+}
+
+// One run of a token string. The stacks are left uninitialised: only the pushed part is read.
+class Evaluation {
+public:
+    Evaluation(const TFormulaView& F, const TValue& X, const TValue& Y, const TValue& Z,
+               const TValue& W, bool UseCached, int Depth)
+        : f_(F), x_(X), y_(Y), z_(Z), w_(W), useCached_(UseCached), depth_(Depth) {}
+
+    TValue Run();
+
+private:
+    void Push(const TValue& v) {
+        if (count_ == OperandStackSize) {
+            failed_ = true;
+            return;
+        }
+        s_.stack[count_++] = v;
+    }
+    TValue Pop() {
+        if (count_ == 0) return EmptyValue(1);
+        return s_.stack[--count_];
+    }
+
+    void PushVariable(char16_t t);
+    void CallUserFunction(char16_t t);
+    void CallMultiArg(MultiArgRoutine routine);
+    void PushPointPart();
+    void OpenBinder(std::uint8_t kind, std::size_t pos);
+    // Ends one pass of the innermost binder; the position to continue from.
+    std::size_t EndPass(std::size_t pos);
+    std::size_t EndSumPass(BinderFrame& fr, const TValue& v, std::size_t pos);
+    std::size_t EndIntgrPass(BinderFrame& fr, const TValue& v, std::size_t pos);
+    std::size_t RunNumericBinder(char16_t t, std::size_t pos);
+    void SetBound(const BinderFrame& fr, Extended v);
+    void CloseFrame();
+
+    const TFormulaView& f_;
+    TValue x_, y_, z_, w_;
+    bool useCached_;
+    int depth_;
+    int count_ = 0;
+    int frames_ = 0;
+    bool failed_ = false;
+    union Storage {
+        Storage() {}
+        TValue stack[OperandStackSize];
+    };
+    Storage s_;
+    union FrameStorage {
+        FrameStorage() {}
+        BinderFrame frame[BinderFrameLimit];
+    };
+    FrameStorage fs_;
+};
+
+void Evaluation::PushVariable(char16_t t) {
+    switch (t) {
+    case tk::x: Push(x_); return;
+    case tk::y: Push(y_); return;
+    case tk::z: Push(z_); return;
+    case tk::w: Push(w_); return;
+    case tk::Pi: Push(RealValue(std::numbers::pi_v<Extended>)); return;
+    case tk::e: Push(RealValue(std::numbers::e_v<Extended>)); return;
+    case tk::i: Push(ComplexValue(0, 1)); return;
+    case tk::mousePos: Push(GraphAreaForm().MouseIsV()); return;
+    case tk::centerPos:
+        if (!MainScale) {
+            Push(EmptyValue(2));
+            return;
+        }
+        Push(ComplexValue(MainScale->x.VtoWE(MainScale->x.VHigh / 2.0L),
+                          MainScale->y.VtoWE(MainScale->y.VHigh / 2.0L)));
+        return;
+    case tk::j: Push(CellColValue); return;
+    case tk::l: Push(CellRowValue); return;
+    case tk::SZERO: Push(SZERO); return;
+    case tk::TrueValue: Push(RealValue(1)); return;
+    case tk::FalseValue: Push(EmptyValue(1)); return;
+    case tk::LbuttonUp: {
+        const auto down = EvalHooks().LeftButtonDown;
+        Push(BoolValue(!(down && down())));
+        return;
+    }
+    default: Push(RealValue(Parameters[t - tk::a + 1].value)); return; // a..k
+    }
+}
+
+void Evaluation::CallUserFunction(char16_t t) {
+    TValue w = Pop(), z = Pop(), y = Pop(), x = Pop();
+    const TValue mode = Pop();
+    // A point argument stands for its two coordinates.
+    if (x.dimension == 2) {
+        w = z;
+        z = y;
+        ValueY(x, y);
+        ValueX(x, x);
+    }
+    if (z.dimension == 2) {
+        ValueY(z, w);
+        ValueX(z, z);
+    }
+    const TTarvikfunction& G = UserFunctions[UserFunctionIndexOfToken(t)];
+    int m = -1;
+    RoundedInt(mode, m);
+    TValue r = EmptyValue(1);
+    switch (m) {
+    case 0: EvaluateFunction(G, x, y, z, w, false, depth_, r); break;
+    case 1:
+    case 2:
+        if (EvalHooks().Derivative) EvalHooks().Derivative(m, G, x, y, z, w, depth_, r);
+        break;
+    case 3:
+        if (EvalHooks().IntegralFunction) EvalHooks().IntegralFunction(G, x, y, z, w, depth_, r);
+        break;
+    default: r = w; break;
+    }
+    Push(r);
+}
+
+void Evaluation::CallMultiArg(MultiArgRoutine routine) {
+    int n = 0;
+    if (!RoundedInt(Pop(), n) || n < 0 || n > MultiArgLimit) {
+        failed_ = true;
+        return;
+    }
+    TValue args[MultiArgLimit];
+    for (int k = 0; k < n; ++k) args[k] = Pop();
+    TValue r = EmptyValue(1);
+    routine(std::span<const TValue>(args, static_cast<std::size_t>(n)), r);
+    Push(r);
+}
+
+void Evaluation::PushPointPart() {
+    const TValue part = Pop();
+    const TValue number = Pop();
+    int no = 0, m = 0;
+    TValue r = EmptyValue(2);
+    if (RoundedInt(number, no) && RoundedInt(part, m) && no >= 1 && no <= MaxPoints)
+        GetPointValue(no, m, x_, y_, z_, w_, useCached_, depth_, r);
+    Push(r);
+}
+
+void Evaluation::SetBound(const BinderFrame& fr, Extended v) {
+    if (fr.ParamIndex == NoSlot) return;
+    Parameters[fr.ParamIndex].value = v;
+    if (fr.ParamIndex == ParamX) x_ = RealValue(v);
+    if (fr.ParamIndex == ParamY) y_ = RealValue(v);
+}
+
+// Gives the bound variable back its value from before the loop, the Parameters slot of x and
+// y included, so a later evaluation at the current y does not see a loop value.
+void Evaluation::CloseFrame() {
+    const BinderFrame& fr = fs_.frame[--frames_];
+    if (fr.ParamIndex == NoSlot) return;
+    Parameters[fr.ParamIndex].value = fr.SavedSlot;
+    if (fr.ParamIndex == ParamX) x_ = fr.Saved;
+    if (fr.ParamIndex == ParamY) y_ = fr.Saved;
+}
+
+void Evaluation::OpenBinder(std::uint8_t kind, std::size_t pos) {
+    if (frames_ == BinderFrameLimit) {
+        failed_ = true;
+        return;
+    }
+    const TValue index = Pop();
+    const TValue hi = Pop();
+    const TValue lo = Pop();
+    BinderFrame& fr = fs_.frame[frames_++];
+    int slot = NoSlot;
+    const bool hasSlot =
+        RoundedInt(index, slot) && slot >= Parameters.Low() && slot <= Parameters.High();
+    fr.Kind = kind;
+    fr.ParamIndex = hasSlot ? slot : NoSlot;
+    fr.LoopStart = static_cast<int>(pos + 1);
+    fr.Counter = 0;
+    fr.NodeIndex = 1;
+    fr.Upper = 0;
+    fr.HalfWidth = 0;
+    fr.Midpoint = 0;
+    const bool bounds = lo.effective && hi.effective && std::isfinite(lo.value) &&
+                        std::isfinite(hi.value) && hasSlot;
+    if (kind == bkIntgr) {
+        fr.Valid = bounds && Iinterval.SliceNo >= 1;
+        if (fr.Valid) {
+            fr.HalfWidth = ((hi.value - lo.value) / Iinterval.SliceNo) / 2;
+            fr.Midpoint = lo.value + fr.HalfWidth;
+            fr.Valid = std::isfinite(fr.HalfWidth) && std::isfinite(fr.Midpoint);
+        }
+        if (!fr.Valid) fr.HalfWidth = fr.Midpoint = 0;
+        fr.Current = fr.Midpoint + GaussNodes[1] * fr.HalfWidth;
+        fr.Accumulator = ComplexValue(0, 0);
+    } else {
+        fr.Upper = hi.effective ? hi.value : 0;
+        fr.Valid = bounds;
+        fr.Current = fr.Valid ? lo.value : fr.Upper - 10;
+        fr.Accumulator = kind == bkSum ? ComplexValue(0, 0) : ComplexValue(1, 0);
+    }
+    if (hasSlot) {
+        fr.SavedSlot = Parameters[slot].value;
+        fr.Saved = slot == ParamX ? x_ : slot == ParamY ? y_ : RealValue(fr.SavedSlot);
+    } else {
+        fr.SavedSlot = 0;
+        fr.Saved = EmptyValue(1);
+    }
+    SetBound(fr, fr.Current);
+}
+
+std::size_t Evaluation::EndSumPass(BinderFrame& fr, const TValue& v, std::size_t pos) {
+    if (fr.Counter == 0) fr.Accumulator.dimension = v.dimension;
+    ++fr.Counter;
+    if (fr.Valid) {
+        if (fr.Current <= fr.Upper)
+            fr.Accumulator =
+                fr.Kind == bkSum ? AddValues(fr.Accumulator, v) : MulValues(fr.Accumulator, v);
+        const Extended next = fr.Current + 1;
+        // A counter too large to step, or the user holding Esc or F1, ends the loop undefined.
+        if (next == fr.Current || (fr.Counter % AbortPollPasses == 0 && AbortKeyHeld())) {
+            fr.Valid = false;
+        } else {
+            fr.Current = next;
+            SetBound(fr, fr.Current);
+        }
+    }
+    if (!fr.Valid) fr.Accumulator = EmptyValue(v.dimension);
+    if (fr.Valid && fr.Current <= fr.Upper) return static_cast<std::size_t>(fr.LoopStart);
+    Push(fr.Accumulator);
+    CloseFrame();
+    return pos + 1;
+}
+
+std::size_t Evaluation::EndIntgrPass(BinderFrame& fr, const TValue& v, std::size_t pos) {
+    const int slices = Iinterval.SliceNo;
+    if (fr.Counter == 0 && fr.NodeIndex == 1) fr.Accumulator.dimension = v.dimension;
+    if (fr.Counter < slices && v.effective)
+        fr.Accumulator = AddValues(fr.Accumulator, MulValueByReal(v, GaussWeights[fr.NodeIndex]));
+    if (++fr.NodeIndex == 6) {
+        ++fr.Counter;
+        fr.NodeIndex = 1;
+        fr.Midpoint += 2 * fr.HalfWidth;
+    }
+    SetBound(fr, fr.Midpoint + GaussNodes[fr.NodeIndex] * fr.HalfWidth);
+    if (!fr.Valid) fr.Accumulator = EmptyValue(v.dimension);
+    if (fr.Valid && fr.Counter < slices) return static_cast<std::size_t>(fr.LoopStart);
+    Push(fr.Valid ? MulValueByReal(fr.Accumulator, fr.HalfWidth) : EmptyValue(v.dimension));
+    CloseFrame();
+    return pos + 1;
+}
+
+std::size_t Evaluation::EndPass(std::size_t pos) {
+    if (frames_ == 0) return pos + 1; // no open binder: the value stays as it is
+    const TValue v = Pop();
+    BinderFrame& fr = fs_.frame[frames_ - 1];
+    return fr.Kind == bkIntgr ? EndIntgrPass(fr, v, pos) : EndSumPass(fr, v, pos);
+}
+
+std::size_t Evaluation::RunNumericBinder(char16_t t, std::size_t pos) {
+    const TValue n = Pop();
+    const std::u16string_view rest = f_.Exec.substr(pos + 1);
+    const int m = FindMatchingSend(tk::Send, rest);
+    const std::size_t bodyLength = m < 0 ? rest.size() : static_cast<std::size_t>(m);
+    TFormulaView body;
+    body.Exec = rest.substr(0, bodyLength);
+    body.Consts = f_.Consts;
+    TValue r = EmptyValue(1);
+    int number = 0;
+    if (t == tk::cof) {
+        if (n.effective && n.value >= 0 && n.value < 10 && RoundedInt(n, number) &&
+            EvalHooks().Coefficient)
+            EvalHooks().Coefficient(number, body, r);
+    } else if (RoundedInt(n, number) && EvalHooks().SolveRoot) {
+        EvalHooks().SolveRoot(body, number, y_, z_, w_, r);
+    }
+    Push(r);
+    return pos + 1 + bodyLength + 1; // past the matching Send
+}
+
+TValue Evaluation::Run() {
+    const std::u16string_view s = f_.Exec;
+    const TRoutineTables& routines = RoutineTables();
+    std::size_t pos = 0;
+    while (pos < s.size() && !failed_) {
+        const char16_t t = s[pos];
+        if ((t >= tk::w && t <= tk::k) || (t >= tk::Pi && t <= tk::l && t != tk::r) ||
+            t == tk::TrueValue || t == tk::FalseValue || t == tk::mousePos || t == tk::LbuttonUp ||
+            t == tk::centerPos) {
+            PushVariable(t);
+        } else if (t >= tk::y1 && t <= tk::y20) {
+            TValue r;
+            EvaluateAtX(YfxFunctions[t - tk::y1 + 1].equation, x_, false, depth_, r);
+            Push(r);
+        } else if (t == tk::X || t == tk::Y) {
+            TValue r;
+            if (t == tk::X)
+                PairValue(x_, y_, r);
+            else
+                PairValue(z_, w_, r);
+            Push(r);
+        } else if (t >= tk::PointP && t <= tk::PointO) {
+            TValue r;
+            PointTokenValue(t, x_, y_, z_, w_, depth_, r);
+            Push(r);
+        } else if (t >= tk::SlotCode(tk::FirstSlot) && t <= tk::SlotCode(tk::LastSlot)) {
+            Push(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
+        } else if (t < RoutineTableSize && routines.OneArg[t]) {
+            TValue r = EmptyValue(1);
+            routines.OneArg[t](Pop(), r);
+            Push(r);
+        } else if (t == tk::P2) {
+            PushPointPart();
+        } else if (t < RoutineTableSize && routines.TwoArg[t]) {
+            const TValue b = Pop();
+            const TValue a = Pop();
+            TValue r = EmptyValue(1);
+            routines.TwoArg[t](a, b, r);
+            Push(r);
+        } else if ((t >= tk::f1 && t <= tk::f5) || t == tk::f || t == tk::g || t == tk::h) {
+            CallUserFunction(t);
+        } else if (t < RoutineTableSize && routines.MultiArg[t]) {
+            CallMultiArg(routines.MultiArg[t]);
+        } else if (t == tk::Sum || t == tk::Product || t == tk::Intgr) {
+            OpenBinder(t == tk::Sum ? bkSum : t == tk::Product ? bkProduct : bkIntgr, pos);
+        } else if (t == tk::Send) {
+            pos = EndPass(pos);
+            continue;
+        } else if (t == tk::cof || t == tk::solv) {
+            pos = RunNumericBinder(t, pos);
+            continue;
+        } else if (t == tk::r) {
+            Push(EmptyValue(1));
+        }
+        ++pos;
+    }
+    // Loops left open by a failure still give their variables back.
+    while (frames_ > 0) CloseFrame();
+    if (failed_) return EmptyValue(1);
+    return Pop();
+}
+
+} // namespace
+
+void EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y, const TValue& Z,
+                     const TValue& W, bool UseCached, int Depth, TValue& R) {
+    if (Depth <= 4) EvalAborted = false;
+    if (EvalAborted || F.Exec.empty()) {
+        R = EmptyValue(1);
+        return;
+    }
+    ++Depth;
+    if (Depth > MaxEvalDepth) {
+        R = EmptyValue(1);
+        EvalAborted = true;
+        return;
+    }
+    Evaluation e(F, X, Y, Z, W, UseCached, Depth);
+    CleanValue(e.Run(), R);
+}
+
+void EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth, TValue& R) {
+    EvaluateFunction(F, X, RealValue(Parameters[ParamY].value), RealValue(0), RealValue(0),
+                     UseCached, Depth, R);
+}
+
+void ParamTokenValue(char16_t Token, TValue& R) {
+    R = RealValue(Parameters[TokenIndexFromFirstParam(Token)].value);
+}
+
+void PointTokenValue(char16_t Token, const TValue& X, const TValue& Y, const TValue& Z,
+                     const TValue& W, int Depth, TValue& R) {
+    GetPointValue(TokenIndexFromFirstPoint(Token), 0, X, Y, Z, W, false, Depth, R);
+}
+
+int FindMatchingSend(char16_t Close, std::u16string_view Tokens) {
+    int level = 1;
+    for (std::size_t k = 0; k < Tokens.size(); ++k) {
+        const char16_t t = Tokens[k];
+        if (t == tk::Sum || t == tk::Product || t == tk::cof || t == tk::Intgr || t == tk::solv ||
+            t == tk::intrF)
+            ++level;
+        else if (t == Close)
+            --level;
+        if (level < 1) return static_cast<int>(k);
+    }
+    return -1;
+}

@@ -1,0 +1,6 @@
+#include "engine/evaluator_hooks.h"
+
+EvaluatorHooks& EvalHooks() {
+    static EvaluatorHooks hooks;
+    return hooks;
+}
