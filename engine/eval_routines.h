@@ -20,8 +20,3 @@ struct TRoutineTables {
 };
 
 const TRoutineTables& RoutineTables();
-
-// A routine the value library does not offer yet: the undefined number.
-void UndefinedOneArg(TValue A, TValue& R);
-void UndefinedTwoArg(TValue A, TValue B, TValue& R);
-void UndefinedMultiArg(std::span<const TValue> Args, TValue& R);

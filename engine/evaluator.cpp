@@ -4,6 +4,7 @@
 #include "core/graph_window_services.h"
 #include "core/letter_tables.h"
 #include "core/tvalue_arith.h"
+#include "core/value_functions.h"
 #include "engine/eval_routines.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
@@ -12,7 +13,6 @@
 #include "render/scale.h"
 
 #include <cmath>
-#include <numbers>
 
 bool EvalAborted = false;
 int DragPointNo = -1;
@@ -122,9 +122,24 @@ void Evaluation::PushVariable(char16_t t) {
     case tk::y: Push(y_); return;
     case tk::z: Push(z_); return;
     case tk::w: Push(w_); return;
-    case tk::Pi: Push(RealValue(std::numbers::pi_v<Extended>)); return;
-    case tk::e: Push(RealValue(std::numbers::e_v<Extended>)); return;
-    case tk::i: Push(ComplexValue(0, 1)); return;
+    case tk::Pi: {
+        TValue r;
+        ValuePi(r);
+        Push(r);
+        return;
+    }
+    case tk::e: {
+        TValue r;
+        ValueE(r);
+        Push(r);
+        return;
+    }
+    case tk::i: {
+        TValue r;
+        ValueI(r);
+        Push(r);
+        return;
+    }
     case tk::mousePos: Push(GraphAreaForm().MouseIsV()); return;
     case tk::centerPos:
         if (!MainScale) {

@@ -1,3 +1,4 @@
+#include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
@@ -149,6 +150,41 @@ TEST_F(EvaluatorTest, ValueTableOfTheFixture) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Show(Eval(c.postfix, c.x, c.y, c.cached)), c.expected) << c.postfix;
+}
+
+TEST_F(EvaluatorTest, FunctionTokensReachTheValueLibrary) {
+    SetTableSize(5, 3);
+    SetCell(1, 2, RealValue(4), QString());
+    SetCell(2, 2, RealValue(6), QString());
+    const Case cases[] = {
+        {"x 2 ^", 3, 0, false, "9.000000"},
+        {"2 x %", 3, 0, false, "9.000000"}, // the reversed power: x^2
+        {"2 2 ^ _", 0, 0, false, "-4.000000"},
+        {"0 sin 0 cos +", 0, 0, false, "1.000000"},
+        {"Pi 2 / sin", 0, 0, false, "1.000000"},
+        {"e ln", 0, 0, false, "1.000000"},
+        {"1 4 9 3 max", 0, 0, false, "9.000000"},
+        {"1 4 9 3 min", 0, 0, false, "1.000000"},
+        {"7 3 mod", 0, 0, false, "1.000000"},
+        {"5 2 nCr", 0, 0, false, "10.000000"},
+        {"4 !", 0, 0, false, "24.000000"},
+        {"2 8 logb", 0, 0, false, "3.000000"},
+        {"1 2 Cells", 0, 0, false, "4.000000"},
+        {"2 SumC", 0, 0, false, "10.000000"},
+        {"2 AverageC", 0, 0, false, "5.000000"},
+        {"1 1 1 3 rgb", 0, 0, false, "16777215.000000"},
+        // polygon(t, points): t comes first in the formula.
+        {"0.5 0 0 CPS 2 0 CPS 2 2 CPS 4 polygon", 0, 0, false, "(1.000000,0.000000)"},
+        {"P .x P .y +", 0, 0, false, "3.000000"},
+        // Tokens without a meaning.
+        {"X .r", 1, 2, false, "undefined"},
+        {"1 2 ZZZZZ", 0, 0, false, "undefined"},
+        {"1 2 2 caseF", 0, 0, false, "undefined"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(Eval(c.postfix, c.x, c.y, c.cached)), c.expected) << c.postfix;
+    SetTableSize(200, 10);
+    ResizeDataTable();
 }
 
 TEST_F(EvaluatorTest, BindersRestoreTheirVariablesAndTheCurrentY) {
