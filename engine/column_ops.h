@@ -1,0 +1,150 @@
+// The value routines of the formula language lifted to whole column arrays, with constant
+// folding: an operation whose operands are all constant is computed once and filled in.
+#pragma once
+
+#include "core/curve_samples.h"
+#include "core/tvalue_arith.h"
+#include "engine/column_continuity.h"
+
+#include <span>
+#include <vector>
+
+// R.D[c] := V for c = lo..hi; R is constant.
+void FillSpan(const ColumnSpan& cols, const TValue& V, TAValue& R);
+
+// Operand lists of the many-argument routines, in the reverse source order of the value library.
+using ColumnArgs = std::span<const TAValue* const>;
+
+namespace column_ops_detail {
+bool AllConstant(ColumnArgs args);
+// A buffer for one column's arguments that keeps its capacity between evaluations.
+std::vector<TValue>& ArgBuffer(std::size_t n);
+void Gather(ColumnArgs args, int c, std::vector<TValue>& values);
+// Bit 1 at column c when a choice moved from operand prev to operand which while the two
+// operands differ at both columns.
+void MarkSwitch(int c, const TValue& a0, const TValue& b0, const TValue& a1, const TValue& b1);
+} // namespace column_ops_detail
+
+// Proc(a, r).
+template <typename Proc>
+void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAValue& R) {
+    if (A.constance) {
+        TValue r;
+        proc(A.D[cols.lo], r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    for (int c = cols.lo; c <= cols.hi; ++c) proc(A.D[c], R.D[c]);
+    R.constance = false;
+}
+
+// Proc(a, b, r).
+template <typename Proc>
+void ApplyBinaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, const TAValue& B,
+                        TAValue& R) {
+    if (A.constance && B.constance) {
+        TValue r;
+        proc(A.D[cols.lo], B.D[cols.lo], r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    for (int c = cols.lo; c <= cols.hi; ++c) proc(A.D[c], B.D[c], R.D[c]);
+    R.constance = false;
+}
+
+// Proc(a, b, which, r) for and/or; a switch of the chosen operand is a break unless the two
+// operands agree at one of the two columns. R may not be A or B.
+template <typename Proc>
+void ApplySelectColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, const TAValue& B,
+                        TAValue& R) {
+    int which = -1;
+    if (A.constance && B.constance) {
+        TValue r;
+        proc(A.D[cols.lo], B.D[cols.lo], which, r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    for (int c = cols.lo; c <= cols.hi; ++c) {
+        const int prev = which;
+        proc(A.D[c], B.D[c], which, R.D[c]);
+        if (c > cols.lo && which != prev)
+            column_ops_detail::MarkSwitch(c, A.D[c], B.D[c], A.D[c - 1], B.D[c - 1]);
+    }
+    R.constance = false;
+}
+
+// Proc(args, r).
+template <typename Proc>
+void ApplyMultiColumns(const ColumnSpan& cols, Proc proc, ColumnArgs Args, TAValue& R) {
+    std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
+    if (column_ops_detail::AllConstant(Args)) {
+        column_ops_detail::Gather(Args, cols.lo, values);
+        TValue r;
+        proc(std::span<const TValue>(values), r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    for (int c = cols.lo; c <= cols.hi; ++c) {
+        column_ops_detail::Gather(Args, c, values);
+        proc(std::span<const TValue>(values), R.D[c]);
+    }
+    R.constance = false;
+}
+
+// Proc(args, idx, r) for max, min and caseno; a move of the chosen argument is a break unless the
+// two arguments agree at one of the two columns. R may not be one of Args.
+template <typename Proc>
+void ApplyMultiSelectColumns(const ColumnSpan& cols, Proc proc, ColumnArgs Args, TAValue& R) {
+    std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
+    int idx = -1;
+    if (column_ops_detail::AllConstant(Args)) {
+        column_ops_detail::Gather(Args, cols.lo, values);
+        TValue r;
+        proc(std::span<const TValue>(values), idx, r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    const int n = static_cast<int>(Args.size());
+    for (int c = cols.lo; c <= cols.hi; ++c) {
+        const int prev = idx;
+        column_ops_detail::Gather(Args, c, values);
+        proc(std::span<const TValue>(values), idx, R.D[c]);
+        if (c > cols.lo && idx != prev && idx >= 0 && idx < n && prev >= 0 && prev < n) {
+            const TAValue& now = *Args[idx];
+            const TAValue& before = *Args[prev];
+            column_ops_detail::MarkSwitch(c, now.D[c], before.D[c], now.D[c - 1], before.D[c - 1]);
+        }
+    }
+    R.constance = false;
+}
+
+// Proc(t, args, r) for polygon.
+template <typename Proc>
+void ApplyLeadMultiColumns(const ColumnSpan& cols, Proc proc, const TAValue& First, ColumnArgs Args,
+                           TAValue& R) {
+    std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
+    if (First.constance && column_ops_detail::AllConstant(Args)) {
+        column_ops_detail::Gather(Args, cols.lo, values);
+        TValue r;
+        proc(First.D[cols.lo], std::span<const TValue>(values), r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    for (int c = cols.lo; c <= cols.hi; ++c) {
+        column_ops_detail::Gather(Args, c, values);
+        proc(First.D[c], std::span<const TValue>(values), R.D[c]);
+    }
+    R.constance = false;
+}
+
+// Every defined column multiplied by a real factor (both parts of a complex value). R may be A.
+void ScaleColumns(const ColumnSpan& cols, const TAValue& A, TAValue& R, Extended Factor);
+
+// The height of one pixel of MainScale's y axis in world units; 0 without a coordinate system.
+Extended PixelHeight();
+
+// "=" over columns, A the difference of the two sides: 1 at the columns nearest to a sign change
+// of a real A and at local minima of |A| within Eps of 0 (a touching zero), undefined elsewhere.
+// Complex columns are compared with 0 one by one. R may be A.
+void ZeroCrossingColumns(const ColumnSpan& cols, const TAValue& A, TAValue& R,
+                         Extended Eps = PixelHeight());
