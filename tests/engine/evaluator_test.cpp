@@ -7,6 +7,7 @@
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
 #include "render/scale.h"
+#include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/engine/exec_builder.h"
 
@@ -344,6 +345,63 @@ TEST_F(EvaluatorTest, FindMatchingSendCountsNestedBinders) {
     const TTarvikfunction F = Postfix("1 2 14 Sum k Send Send x");
     EXPECT_EQ(FindMatchingSend(tk::Send, std::u16string_view(F.ExecType).substr(3)), 3);
     EXPECT_EQ(FindMatchingSend(tk::Send, u"x"), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The same fixture read from typed formulas through the compiler.
+class TypedEvaluatorTest : public EvaluatorTest {
+protected:
+    void SetUp() override {
+        EvaluatorTest::SetUp();
+        YfxFunctions[1].equation = Compiled("x*x", -1);
+        YfxFunctions[2].equation = Compiled("y1+1", -1);
+        YfxFunctions[3].equation = Compiled("y", -1);
+        UserFunctions[1] = Compiled("x+2y", -3);
+        UserFunctions[2] = Compiled("x*y+z*w", -3);
+        PntFunctions[2].pV = Compiled("P+(1,1)", -2);
+        PntFunctions[2].px = Compiled("P.x+1", -2);
+        PntFunctions[2].Py = Compiled("P.y+1", -2);
+    }
+
+    static TValue Typed(const QString& text, Extended x = 0, Extended y = 0, bool cached = false) {
+        bool ok = false;
+        const TTarvikfunction F = Compiled(text, -2, &ok);
+        EXPECT_TRUE(ok) << text.toStdString();
+        TValue r;
+        EvaluateFunction(F, RealValue(x), RealValue(y), RealValue(0), RealValue(0), cached, 0, r);
+        return r;
+    }
+};
+
+TEST_F(TypedEvaluatorTest, ValueTableOfTypedFormulas) {
+    const Case cases[] = {
+        {"a*x^2+b*x+c", 2, 0, false, "15.000000"},
+        {"-x^2", 3, 0, false, "-9.000000"},
+        {"sin^2(x)+cos^2(x)", 0.7L, 0, false, "1.000000"},
+        {"y2", 3, 0, false, "10.000000"},
+        {"y3", 3, 99, false, "10.000000"},
+        {"f(3,4)", 0, 0, false, "11.000000"},
+        {"f(P)", 0, 0, false, "5.000000"},
+        {"g(P,Q)", 0, 0, false, "8.000000"},
+        {"Q", 0, 0, false, "(2.000000,3.000000)"},
+        {"P(1,3)", 0, 0, false, "4.000000"},
+        {"P(1,3)", 0, 0, true, "7.000000"},
+        {"P(a,1)", 0, 0, false, "2.000000"}, // a = 2 names Q, whose x is 2
+        {"Sum(k,1,10,k)", 0, 0, false, "55.000000"},
+        {"Sum(k,11,10,k)", 0, 0, false, "0.000000"},
+        {"Product(k,1,5,k)", 0, 0, false, "120.000000"},
+        {"Sum(x,1,3,x)", 5, 0, false, "6.000000"},
+        {"Intgr(x,0,1,x^2)", 0, 0, false, "0.333333"},
+        {"Intgr(y,0,1,y)+y", 0, 3, false, "3.500000"},
+        {"max(a,b,c)", 0, 0, false, "3.000000"},
+        {"1<x<3", 2, 0, false, "1.000000"},
+        {"1<x<3", 4, 0, false, "undefined"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Show(Typed(c.postfix, c.x, c.y, c.cached)), c.expected) << c.postfix;
 }
 
 } // namespace
