@@ -3,17 +3,15 @@
 
 #include "platform/color.h"
 
+#include <QPoint>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 
-struct TPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
+// Pixel points are Qt's, so that pixel polylines (Tpolyline) pass straight to the canvas.
+using TPoint = QPoint;
 
 struct TSize {
     int cx = 0;

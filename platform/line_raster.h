@@ -43,14 +43,14 @@ inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 template <class Plot>
 void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&& plot) {
     using namespace line_raster_detail;
-    const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     const bool xMajor = adx >= ady;
     const std::int64_t amaj = xMajor ? adx : ady, amin = xMajor ? ady : adx;
     if (amaj == 0 || clip.IsEmpty()) return;
     const int smaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int smin = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t c0 = xMajor ? a.x : a.y, m0 = xMajor ? a.y : a.x;
+    const std::int64_t c0 = xMajor ? a.x() : a.y(), m0 = xMajor ? a.y() : a.x();
     const std::int64_t clo = xMajor ? clip.Left : clip.Top,
                        chi = (xMajor ? clip.Right : clip.Bottom) - 1;
     const std::int64_t mlo = xMajor ? clip.Top : clip.Left,

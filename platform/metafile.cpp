@@ -114,7 +114,7 @@ void TMetafileCanvas::DoFloodFill(int x, int y) {
 namespace {
 
 TPoint Scaled(TPoint p, int m) {
-    return TPoint{p.x * m, p.y * m};
+    return TPoint{p.x() * m, p.y() * m};
 }
 TRect Scaled(const TRect& r, int m) {
     return TRect{r.Left * m, r.Top * m, r.Right * m, r.Bottom * m};
@@ -164,8 +164,8 @@ void TMetafile::Replay(TCanvas& target, int magnification) const {
         const TRect box = Scaled(r.rect, m);
         switch (r.op) {
         case Op::Line:
-            target.MoveTo(pts[0].x, pts[0].y);
-            target.LineTo(pts[1].x, pts[1].y);
+            target.MoveTo(pts[0].x(), pts[0].y());
+            target.LineTo(pts[1].x(), pts[1].y());
             break;
         case Op::Polyline: target.Polyline(pts); break;
         case Op::Polygon: target.Polygon(pts); break;
@@ -174,18 +174,18 @@ void TMetafile::Replay(TCanvas& target, int magnification) const {
         case Op::FrameRect: target.FrameRect(box); break;
         case Op::Ellipse: target.Ellipse(box); break;
         case Op::Arc:
-            target.Arc(box.Left, box.Top, box.Right, box.Bottom, pts[0].x, pts[0].y, pts[1].x,
-                       pts[1].y);
+            target.Arc(box.Left, box.Top, box.Right, box.Bottom, pts[0].x(), pts[0].y(), pts[1].x(),
+                       pts[1].y());
             break;
         case Op::Pie:
-            target.Pie(box.Left, box.Top, box.Right, box.Bottom, pts[0].x, pts[0].y, pts[1].x,
-                       pts[1].y);
+            target.Pie(box.Left, box.Top, box.Right, box.Bottom, pts[0].x(), pts[0].y(), pts[1].x(),
+                       pts[1].y());
             break;
         case Op::Chord:
-            target.Chord(box.Left, box.Top, box.Right, box.Bottom, pts[0].x, pts[0].y, pts[1].x,
-                         pts[1].y);
+            target.Chord(box.Left, box.Top, box.Right, box.Bottom, pts[0].x(), pts[0].y(),
+                         pts[1].x(), pts[1].y());
             break;
-        case Op::Text: target.TextOut(pts[0].x, pts[0].y, r.text); break;
+        case Op::Text: target.TextOut(pts[0].x(), pts[0].y(), r.text); break;
         case Op::Copy: {
             const TBitmap source(r.image);
             target.CopyRect(box, source, r.source);
@@ -193,20 +193,20 @@ void TMetafile::Replay(TCanvas& target, int magnification) const {
         }
         case Op::Transparent: {
             const TBitmap source(m > 1 ? r.image.scaled(r.image.size() * m) : r.image);
-            target.DrawTransparent(pts[0].x, pts[0].y, source, r.color);
+            target.DrawTransparent(pts[0].x(), pts[0].y(), source, r.color);
             break;
         }
         case Op::Pixel:
             if (m == 1) {
-                target.SetPixel(pts[0].x, pts[0].y, r.color);
+                target.SetPixel(pts[0].x(), pts[0].y(), r.color);
             } else {
                 const TBrush keep = target.Brush;
                 target.Brush = TBrush{r.color, bsSolid, nullptr};
-                target.FillRect(TRect{pts[0].x, pts[0].y, pts[0].x + m, pts[0].y + m});
+                target.FillRect(TRect{pts[0].x(), pts[0].y(), pts[0].x() + m, pts[0].y() + m});
                 target.Brush = keep;
             }
             break;
-        case Op::FloodFill: target.FloodFill(pts[0].x, pts[0].y); break;
+        case Op::FloodFill: target.FloodFill(pts[0].x(), pts[0].y()); break;
         }
     }
 

@@ -94,8 +94,8 @@ struct BrushSource {
 
 QPainterPath PolylinePath(std::span<const TPoint> pts, bool closed) {
     QPainterPath path;
-    path.moveTo(pts[0].x, pts[0].y);
-    for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i].x, pts[i].y);
+    path.moveTo(pts[0].x(), pts[0].y());
+    for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i].x(), pts[i].y());
     if (closed) path.closeSubpath();
     return path;
 }
@@ -142,7 +142,7 @@ double RayAngle(const QRectF& r, TPoint p) {
     const double a = r.width() / 2, b = r.height() / 2;
     const QPointF c = r.center();
     if (a <= 0 || b <= 0) return 0;
-    return std::atan2(-(p.y - c.y()) / b, (p.x - c.x()) / a) * 180.0 / std::numbers::pi;
+    return std::atan2(-(p.y() - c.y()) / b, (p.x() - c.x()) / a) * 180.0 / std::numbers::pi;
 }
 
 } // namespace
@@ -525,14 +525,14 @@ void TRasterCanvas::DoFloodFill(int x, int y) {
     while (!stack.empty()) {
         const TPoint s = stack.back();
         stack.pop_back();
-        if (!same(s.x, s.y)) continue;
-        int l = s.x, r = s.x;
-        while (l > b.Left && same(l - 1, s.y)) --l;
-        while (r + 1 < b.Right && same(r + 1, s.y)) ++r;
-        std::memset(m.scanLine(s.y) + l, kFill, std::size_t(r - l + 1));
-        touched = TRect{std::min(touched.Left, l), std::min(touched.Top, s.y),
-                        std::max(touched.Right, r + 1), std::max(touched.Bottom, s.y + 1)};
-        for (int ny : {s.y - 1, s.y + 1}) {
+        if (!same(s.x(), s.y())) continue;
+        int l = s.x(), r = s.x();
+        while (l > b.Left && same(l - 1, s.y())) --l;
+        while (r + 1 < b.Right && same(r + 1, s.y())) ++r;
+        std::memset(m.scanLine(s.y()) + l, kFill, std::size_t(r - l + 1));
+        touched = TRect{std::min(touched.Left, l), std::min(touched.Top, s.y()),
+                        std::max(touched.Right, r + 1), std::max(touched.Bottom, s.y() + 1)};
+        for (int ny : {s.y() - 1, s.y() + 1}) {
             if (ny < b.Top || ny >= b.Bottom) continue;
             for (int px = l; px <= r; ++px)
                 if (same(px, ny) && (px == l || !same(px - 1, ny))) stack.push_back({px, ny});
