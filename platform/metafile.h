@@ -65,6 +65,11 @@ public:
     // magnification (at least 1). The target's own state is restored afterwards.
     void Replay(TCanvas& target, int magnification = 1) const;
 
+    // Writes the recording; the frame is Width x Height pixels at dpi pixels per inch (EMF) or
+    // the placeable header's units per inch (WMF). False when the file cannot be written.
+    bool SaveEmf(const QString& path, int dpi = 96) const;
+    bool SaveWmf(const QString& path, int dpi = 96) const;
+
 private:
     std::vector<State> states;
     std::vector<Record> records;
