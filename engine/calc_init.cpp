@@ -1,5 +1,6 @@
 #include "engine/gauss_tables.h"
 #include "engine/module_init.h"
+#include "engine/numeric_evaluation.h"
 #include "engine/token_table.h"
 #include "platform/module_trace.h"
 
@@ -7,4 +8,5 @@ void InitCalc() {
     NoteModuleInit("Calc");
     InitTokenTables();
     InitNumericTables();
+    InstallNumericMethods();
 }

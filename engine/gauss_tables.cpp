@@ -1,5 +1,7 @@
 #include "engine/gauss_tables.h"
 
+#include "engine/numeric_tables.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +27,7 @@ Extended MiddleWeight() {
 } // namespace
 
 void InitNumericTables() {
+    InitDerivativeTable();
     const Extended s70 = std::sqrt(70.0L);
     const Extended outer = std::sqrt((35 + 2 * s70) / 63);
     const Extended inner = std::sqrt((35 - 2 * s70) / 63);

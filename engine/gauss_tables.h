@@ -8,4 +8,5 @@
 extern BoundedArray<Extended, 1, 5> GaussNodes;   // ascending
 extern BoundedArray<Extended, 1, 5> GaussWeights; // weight of the node of the same index
 
+// Fills these and the derivative table (numeric_tables.h).
 void InitNumericTables();
