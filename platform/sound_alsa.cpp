@@ -68,8 +68,7 @@ AlsaResult PlayOnAlsa(const PcmWave& wave, const std::atomic<bool>& stop, const 
     return AlsaResult::Played;
 }
 
-void PlaySilently(const PcmWave& wave, const std::atomic<bool>& stop) {
-    const std::uint64_t start = TickCount64();
+void PlaySilently(const PcmWave& wave, const std::atomic<bool>& stop, std::uint64_t start) {
     const std::uint64_t duration = wave.DurationMs();
     while (!stop.load()) {
         const std::uint64_t passed = TickCount64() - start;

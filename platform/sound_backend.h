@@ -13,5 +13,5 @@ enum class AlsaResult { Played, NoDevice, Refused };
 AlsaResult PlayOnAlsa(const PcmWave& wave, const std::atomic<bool>& stop,
                       const char* device = "default");
 
-// Lets the wave's duration pass on the clock, in short steps.
-void PlaySilently(const PcmWave& wave, const std::atomic<bool>& stop);
+// Lets the wave's duration pass on the clock, counted from `startMs`, in short steps.
+void PlaySilently(const PcmWave& wave, const std::atomic<bool>& stop, std::uint64_t startMs);

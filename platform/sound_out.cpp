@@ -31,8 +31,8 @@ public:
         Stop();
         voice_.stop = std::make_shared<std::atomic<bool>>(false);
         voice_.finished = std::make_shared<std::atomic<bool>>(false);
-        voice_.thread = std::thread(Run, std::move(wave), voice_.stop, voice_.finished,
-                                    context_.get(), std::move(onEnd));
+        voice_.thread = std::thread(Run, std::move(wave), TickCount64(), voice_.stop,
+                                    voice_.finished, context_.get(), std::move(onEnd));
     }
 
     void Stop() {
@@ -45,7 +45,7 @@ public:
 
 private:
     // The worker owns its copy of the samples; nothing else is shared with it but the flags.
-    static void Run(PcmWave wave, std::shared_ptr<std::atomic<bool>> stop,
+    static void Run(PcmWave wave, std::uint64_t start, std::shared_ptr<std::atomic<bool>> stop,
                     std::shared_ptr<std::atomic<bool>> finished, QObject* context,
                     SoundEndHandler onEnd) {
         bool silent = forcedSilent.load() || deviceMissing.load();
@@ -54,7 +54,7 @@ private:
             if (r == AlsaResult::NoDevice) deviceMissing.store(true);
             silent = r != AlsaResult::Played;
         }
-        if (silent) PlaySilently(wave, *stop);
+        if (silent) PlaySilently(wave, *stop, start);
         const bool completed = !stop->load();
         finished->store(true);
         if (onEnd)

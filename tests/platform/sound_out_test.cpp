@@ -12,9 +12,9 @@
 
 namespace {
 
-// Waits (in real time, without moving the fake clock) until `done` or a generous bound.
-template <typename F> bool WaitFor(F done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+// Waits in real time, without moving the fake clock, until `done` or the bound.
+template <typename F> bool WaitFor(F done, int boundMs = 5000) {
+    for (int i = 0; i < boundMs && !done(); ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -25,68 +25,69 @@ class SoundOut : public ::testing::Test {
 protected:
     void SetUp() override { UseSilentSound(true); }
     void TearDown() override {
-        StopSound();
+        StopSound(); // before the clock goes
         QCoreApplication::processEvents();
+    }
+    FakeClock clock;
+    // What the end notifications reported; kept here, since a notification may still arrive
+    // after a failed check has left the test's body.
+    std::vector<bool> ends;
+    SoundEndHandler Recorder() {
+        return [this](bool completed) { ends.push_back(completed); };
     }
 };
 
 TEST_F(SoundOut, OneSecondWaveEndsAfterASecondOnTheClock) {
-    FakeClock clock;
     const std::uint64_t start = clock.NowMs();
-    std::optional<std::uint64_t> endedAt;
-    bool completed = false;
-    ASSERT_TRUE(PlaySoundImage(SilentWave(22050, 22050), [&](bool c) {
-        endedAt = clock.NowMs();
-        completed = c;
-    }));
-    ASSERT_TRUE(WaitFor([&] { return endedAt.has_value(); }));
-    EXPECT_TRUE(completed);
-    EXPECT_GE(*endedAt - start, 1000u);
-    EXPECT_LT(*endedAt - start, 1100u);
+    ASSERT_TRUE(PlaySoundImage(SilentWave(22050, 22050), Recorder()));
+    clock.Advance(990);
+    WaitFor([&] { return !ends.empty(); }, 50);
+    EXPECT_TRUE(ends.empty()) << "ended early";
+    EXPECT_TRUE(SoundPlaying());
+    clock.Advance(10); // now start + 1000, and the clock stays there
+    ASSERT_TRUE(WaitFor([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_EQ(clock.NowMs() - start, 1000u);
     EXPECT_FALSE(SoundPlaying());
 }
 
 TEST_F(SoundOut, NewPlayStopsTheOld) {
-    std::vector<bool> ends;
-    // Real clock: the long wave would take a minute, so only a stop ends it in time.
-    ASSERT_TRUE(PlaySoundImage(SilentWave(100, 6000), [&](bool c) { ends.push_back(c); }));
+    ASSERT_TRUE(PlaySoundImage(SilentWave(100, 6000), Recorder()));
     EXPECT_TRUE(SoundPlaying());
-    ASSERT_TRUE(PlaySoundImage(SilentWave(22050, 22), [&](bool c) { ends.push_back(c); }));
+    ASSERT_TRUE(PlaySoundImage(SilentWave(22050, 22), Recorder()));
+    clock.Advance(1);
     ASSERT_TRUE(WaitFor([&] { return ends.size() == 2; }));
     EXPECT_EQ(ends, (std::vector<bool>{false, true}));
 }
 
 TEST_F(SoundOut, StopIsIdempotent) {
     StopSound(); // nothing playing
-    int ends = 0;
-    ASSERT_TRUE(PlaySoundImage(SilentWave(100, 6000), [&](bool) { ++ends; }));
+    ASSERT_TRUE(PlaySoundImage(SilentWave(100, 6000), Recorder()));
     StopSound();
     StopSound();
     EXPECT_FALSE(SoundPlaying());
-    ASSERT_TRUE(WaitFor([&] { return ends == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !ends.empty(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends, std::vector<bool>{false});
 }
 
 TEST_F(SoundOut, UnplayableImageIsRefusedWithoutNotification) {
-    int ends = 0;
-    EXPECT_FALSE(PlaySoundImage(QByteArray("RIFF"), [&](bool) { ++ends; }));
-    EXPECT_FALSE(PlaySoundImageSync(QByteArray(), {}, [&](bool) { ++ends; }));
+    EXPECT_FALSE(PlaySoundImage(QByteArray("RIFF"), Recorder()));
+    EXPECT_FALSE(PlaySoundImageSync(QByteArray(), {}, Recorder()));
     QCoreApplication::processEvents();
-    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(SoundOut, SynchronousPlayReturnsAfterItsDurationOrWhenAborted) {
-    FakeClock clock;
     std::uint64_t start = clock.NowMs();
     EXPECT_TRUE(PlaySoundImageSync(SilentWave(11025, 5513))); // 500.05 ms
-    EXPECT_GE(clock.NowMs() - start, 501u);
+    EXPECT_EQ(clock.NowMs() - start, 501u);
 
     start = clock.NowMs();
     int polls = 0;
     EXPECT_FALSE(PlaySoundImageSync(SilentWave(100, 6000), [&] { return ++polls == 3; }));
     EXPECT_EQ(polls, 3);
-    EXPECT_LT(clock.NowMs() - start, 1000u);
+    EXPECT_EQ(clock.NowMs() - start, 20u); // two sleeps between three polls
     EXPECT_FALSE(SoundPlaying());
 }
 
