@@ -8,6 +8,8 @@
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "core/value_random.h"
+#include "platform/cursors.h"
+#include "platform/input_state.h"
 #include "platform/module_trace.h"
 
 #include <QFontDatabase>
@@ -30,6 +32,9 @@ void InitBaseUnit() {
     MaxAimgN0 = 3001;
     RegReadFailed = false;
     ResetDefaultStyles();
+    LoadProgramCursors();
+    // Key queries may come at any moment from now on.
+    InstallInputStateFilter();
     SctickerEditFont = UIFontName;
     SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
     SctickerSmallFont = QStringLiteral("Times New Roman");

@@ -20,7 +20,7 @@ QString ScriptEditFont;
 bool PresentationMode = false;
 bool SemiTransparent = false;
 bool StartingUp = true;
-std::uint32_t WaitDeadline = 0;
+std::uint64_t WaitDeadline = 0;
 int MsgFormLeft = 0;
 int MsgFormTop = 0;
 

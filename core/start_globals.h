@@ -29,7 +29,7 @@ extern QString ScriptEditFont;
 extern bool PresentationMode;      // large-text mode
 extern bool SemiTransparent;       // data-panel semi-transparent mode
 extern bool StartingUp;            // cleared by the after-image replay
-extern std::uint32_t WaitDeadline; // tick count at which the script wait timer ends
+extern std::uint64_t WaitDeadline; // clock (ms) at which the script wait timer ends
 extern int MsgFormLeft;            // where the next message dialog is placed
 extern int MsgFormTop;
 

@@ -1,5 +1,6 @@
 // Every test program runs with one application object that lives for the whole run.
 #include "platform/settings_store.h"
+#include "platform/sound_out.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // No test reads or writes the user's real settings.
     SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    // ...and none needs a sound card.
+    UseSilentSound(true);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,53 @@
+#include "platform/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+const QMimeData* Content() {
+    return QGuiApplication::clipboard()->mimeData();
+}
+} // namespace
+
+void SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString ClipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+bool ClipboardHasText() {
+    const QMimeData* m = Content();
+    return m && m->hasText();
+}
+
+void SetClipboardImage(const QImage& image) {
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+QImage ClipboardImage() {
+    return QGuiApplication::clipboard()->image();
+}
+
+bool ClipboardHasImage() {
+    const QMimeData* m = Content();
+    return m && m->hasImage();
+}
+
+void SetClipboardData(const QString& mimeType, const QByteArray& data) {
+    auto* m = new QMimeData;
+    m->setData(mimeType, data);
+    QGuiApplication::clipboard()->setMimeData(m);
+}
+
+QByteArray ClipboardData(const QString& mimeType) {
+    const QMimeData* m = Content();
+    return m ? m->data(mimeType) : QByteArray();
+}
+
+bool ClipboardHasFormat(const QString& mimeType) {
+    const QMimeData* m = Content();
+    return m && m->hasFormat(mimeType);
+}

@@ -1,0 +1,21 @@
+// The system clipboard: text, pictures, and bytes under a MIME type.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+void SetClipboardText(const QString& text);
+QString ClipboardText();
+bool ClipboardHasText();
+
+void SetClipboardImage(const QImage& image);
+// A null image when the clipboard holds no picture.
+QImage ClipboardImage();
+bool ClipboardHasImage();
+
+// Replaces the clipboard's content with the bytes under the type.
+void SetClipboardData(const QString& mimeType, const QByteArray& data);
+// Empty when the clipboard holds nothing of that type.
+QByteArray ClipboardData(const QString& mimeType);
+bool ClipboardHasFormat(const QString& mimeType);

@@ -1,0 +1,206 @@
+#include "platform/input_state.h"
+
+#include "platform/clock.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kPumpIntervalMs = 50;
+// Input that piles up while a loop pumps is kept up to this many events; further pointer moves
+// are dropped (presses, releases and keys are always kept).
+constexpr std::size_t kMaxDeferred = 4096;
+
+std::array<bool, vk::Count> keys{};
+bool swapped = false;
+std::optional<QPoint> cursorOverride;
+
+bool pumping = false;
+bool everPumped = false;
+std::uint64_t lastPump = 0;
+
+struct Deferred {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<Deferred> deferred;
+
+bool IsInputEvent(QEvent::Type t) {
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: return true;
+    default: return false;
+    }
+}
+
+void RecordModifiers(Qt::KeyboardModifiers m) {
+    SetKeyDown(vk::Shift, m.testFlag(Qt::ShiftModifier));
+    SetKeyDown(vk::Control, m.testFlag(Qt::ControlModifier));
+    SetKeyDown(vk::Menu, m.testFlag(Qt::AltModifier));
+}
+
+void Record(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat()) return;
+        if (const int v = VirtualKeyOfQtKey(k->key(), k->modifiers()))
+            SetKeyDown(v, e->type() == QEvent::KeyPress);
+        return;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        SetKeyDown(vk::LButton, m->buttons().testFlag(Qt::LeftButton));
+        SetKeyDown(vk::RButton, m->buttons().testFlag(Qt::RightButton));
+        SetKeyDown(vk::MButton, m->buttons().testFlag(Qt::MiddleButton));
+        RecordModifiers(m->modifiers());
+        return;
+    }
+    case QEvent::ApplicationDeactivate:
+        // Releases that happen elsewhere never reach us.
+        ClearInputState();
+        return;
+    default: return;
+    }
+}
+
+class InputStateFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        Record(e);
+        if (!pumping) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Marks the key as taken, so no shortcut's action runs inside the pump.
+            e->accept();
+            return true;
+        }
+        if (!IsInputEvent(e->type())) return false;
+        if (deferred.size() < kMaxDeferred || e->type() != QEvent::MouseMove)
+            deferred.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
+        return true;
+    }
+};
+
+QPointer<InputStateFilter> filter;
+
+} // namespace
+
+int VirtualKeyOfQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return vk::LetterA + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return (modifiers.testFlag(Qt::KeypadModifier) ? vk::Numpad0 : vk::Digit0) +
+               (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vk::F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return vk::Menu;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_PageUp: return vk::Prior;
+    case Qt::Key_PageDown: return vk::Next;
+    default: return 0;
+    }
+}
+
+bool IsKeyDown(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < vk::Count && keys[virtualKey];
+}
+
+void SetKeyDown(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey < vk::Count) keys[virtualKey] = down;
+}
+
+void ClearInputState() {
+    keys.fill(false);
+}
+
+bool MouseButtonsSwapped() {
+    return swapped;
+}
+void SetMouseButtonsSwapped(bool s) {
+    swapped = s;
+}
+
+QPoint CursorPos() {
+    if (cursorOverride) return *cursorOverride;
+    return QCursor::pos();
+}
+
+void SetCursorPosOverride(std::optional<QPoint> pos) {
+    cursorOverride = pos;
+}
+
+void InstallInputStateFilter() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (filter || !app) return;
+    filter = new InputStateFilter(app);
+    app->installEventFilter(filter);
+}
+
+void PumpInputStateNow() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (pumping || !app || QThread::currentThread() != app->thread()) return;
+    InstallInputStateFilter();
+    everPumped = true;
+    lastPump = TickCount64();
+    pumping = true;
+    // Timers and sockets wait for the event loop: only pending input and posted events run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    pumping = false;
+    std::vector<Deferred> later = std::exchange(deferred, {});
+    for (Deferred& d : later)
+        if (d.receiver) QCoreApplication::postEvent(d.receiver, d.event.release());
+}
+
+void PumpInputState() {
+    if (everPumped && TickCount64() - lastPump < kPumpIntervalMs) return;
+    PumpInputStateNow();
+}
+
+bool AsyncKeyDown(int virtualKey) {
+    PumpInputState();
+    return IsKeyDown(virtualKey);
+}

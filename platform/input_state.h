@@ -1,0 +1,69 @@
+// Key and button state that can be asked at any moment, by Windows virtual-key number, as
+// long computations and the formula language poll it. An application-wide event filter keeps
+// it current; loops that never return to the event loop call the pump, which takes in pending
+// input without delivering it (the events reach their handlers later, in order).
+#pragma once
+
+#include <Qt>
+
+#include <QPoint>
+
+#include <optional>
+
+// The virtual-key numbers the program names.
+namespace vk {
+constexpr int LButton = 0x01;
+constexpr int RButton = 0x02;
+constexpr int MButton = 0x04;
+constexpr int Back = 0x08;
+constexpr int Tab = 0x09;
+constexpr int Return = 0x0D;
+constexpr int Shift = 0x10;
+constexpr int Control = 0x11;
+constexpr int Menu = 0x12; // Alt
+constexpr int Escape = 0x1B;
+constexpr int Space = 0x20;
+constexpr int Prior = 0x21;
+constexpr int Next = 0x22;
+constexpr int End = 0x23;
+constexpr int Home = 0x24;
+constexpr int Left = 0x25;
+constexpr int Up = 0x26;
+constexpr int Right = 0x27;
+constexpr int Down = 0x28;
+constexpr int Insert = 0x2D;
+constexpr int Delete = 0x2E;
+constexpr int Digit0 = 0x30;  // '0'..'9'
+constexpr int LetterA = 0x41; // 'A'..'Z'
+constexpr int Numpad0 = 0x60;
+constexpr int F1 = 0x70; // F1..F24
+constexpr int Count = 256;
+} // namespace vk
+
+// The virtual key of a Qt key, or 0 when the key has none.
+int VirtualKeyOfQtKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The recorded state; numbers outside 0..255 are never down.
+bool IsKeyDown(int virtualKey);
+void SetKeyDown(int virtualKey, bool down); // tests, and the event filter
+void ClearInputState();
+
+// Qt reports buttons as the user mapped them; the swap flag exists for callers that follow
+// the system's swapped-buttons setting, and tests set it.
+bool MouseButtonsSwapped();
+void SetMouseButtonsSwapped(bool swapped);
+
+// The pointer's position on the screen; tests may pin it.
+QPoint CursorPos();
+void SetCursorPosOverride(std::optional<QPoint> pos);
+
+// Installs the event filter on the application (once; later calls do nothing).
+void InstallInputStateFilter();
+
+// Takes in pending input when at least 50 ms passed since the last pump; does nothing when
+// called from inside a pump or off the GUI thread. The unthrottled form is for tests.
+void PumpInputState();
+void PumpInputStateNow();
+
+// The pump, then the recorded state: what the program asks when it polls a key.
+bool AsyncKeyDown(int virtualKey);

@@ -1,0 +1,143 @@
+#include "platform/input_state.h"
+
+#include "tests/support/fake_clock.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeyCounter : public QWidget {
+public:
+    int presses = 0;
+    int mousePresses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++presses; }
+    void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
+};
+
+class InputState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallInputStateFilter();
+        QCoreApplication::processEvents(); // nothing left over from other tests
+        ClearInputState();
+    }
+    void TearDown() override {
+        ClearInputState();
+        SetMouseButtonsSwapped(false);
+        SetCursorPosOverride(std::nullopt);
+    }
+    static QKeyEvent* Key(QEvent::Type t, int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return new QKeyEvent(t, key, m);
+    }
+    static QMouseEvent Mouse(QEvent::Type t, Qt::MouseButton b, Qt::MouseButtons held) {
+        return QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(105, 205), b, held,
+                           Qt::NoModifier);
+    }
+};
+
+TEST_F(InputState, KeysAndButtonsFollowTheirEvents) {
+    KeyCounter w;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &press);
+    EXPECT_TRUE(IsKeyDown(vk::Escape));
+    EXPECT_EQ(w.presses, 1);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(&w, &repeat); // auto-repeat: the key is still held
+    EXPECT_TRUE(IsKeyDown(vk::Escape));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &release);
+    EXPECT_FALSE(IsKeyDown(vk::Escape));
+
+    QMouseEvent down = Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    QCoreApplication::sendEvent(&w, &down);
+    EXPECT_TRUE(IsKeyDown(vk::RButton));
+    EXPECT_FALSE(IsKeyDown(vk::LButton));
+    QMouseEvent up = Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    QCoreApplication::sendEvent(&w, &up);
+    EXPECT_FALSE(IsKeyDown(vk::RButton));
+
+    // Leaving the application forgets what was held: its releases never arrive.
+    SetKeyDown(vk::Shift, true);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &deactivate);
+    EXPECT_FALSE(IsKeyDown(vk::Shift));
+}
+
+TEST_F(InputState, PumpTakesInInputWithoutRunningHandlers) {
+    KeyCounter w;
+    QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_F1));
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
+                                  QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::postEvent(&w, press);
+    PumpInputStateNow();
+    EXPECT_TRUE(IsKeyDown(vk::F1));
+    EXPECT_TRUE(IsKeyDown(vk::LButton));
+    EXPECT_EQ(w.presses, 0);
+    EXPECT_EQ(w.mousePresses, 0);
+    // The input reaches its handlers once the event loop runs again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.presses, 1);
+    EXPECT_EQ(w.mousePresses, 1);
+}
+
+TEST_F(InputState, PumpRunsAtMostEvery50ms) {
+    FakeClock clock;
+    KeyCounter w;
+    PumpInputStateNow();
+    QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_A));
+    clock.Advance(49);
+    EXPECT_FALSE(AsyncKeyDown(vk::LetterA)); // too soon: nothing taken in
+    clock.Advance(1);
+    EXPECT_TRUE(AsyncKeyDown(vk::LetterA));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.presses, 1);
+}
+
+TEST_F(InputState, VirtualKeyTable) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        int vk;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, {}, 0x41},
+        {Qt::Key_Z, {}, 0x5A},
+        {Qt::Key_0, {}, 0x30},
+        {Qt::Key_9, {}, 0x39},
+        {Qt::Key_5, Qt::KeypadModifier, 0x65},
+        {Qt::Key_F1, {}, 0x70},
+        {Qt::Key_F12, {}, 0x7B},
+        {Qt::Key_Left, {}, 0x25},
+        {Qt::Key_Up, {}, 0x26},
+        {Qt::Key_Right, {}, 0x27},
+        {Qt::Key_Down, {}, 0x28},
+        {Qt::Key_Escape, {}, 0x1B},
+        {Qt::Key_Space, {}, 0x20},
+        {Qt::Key_Return, {}, 0x0D},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+        {Qt::Key_Shift, {}, 0x10},
+        {Qt::Key_Control, {}, 0x11},
+        {Qt::Key_Alt, {}, 0x12},
+        {Qt::Key_Exclam, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtKey);
+        EXPECT_EQ(VirtualKeyOfQtKey(c.qtKey, c.mods), c.vk);
+    }
+    EXPECT_FALSE(IsKeyDown(-1));
+    EXPECT_FALSE(IsKeyDown(256));
+    SetKeyDown(1000, true); // ignored, not a write out of bounds
+}
+
+TEST_F(InputState, CursorPositionCanBePinned) {
+    SetCursorPosOverride(QPoint(12, 34));
+    EXPECT_EQ(CursorPos(), QPoint(12, 34));
+}
+
+} // namespace
