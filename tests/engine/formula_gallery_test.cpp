@@ -40,7 +40,7 @@ TEST(FormulaGallery, TypicalFormulasAreWrittenAsPicture) {
         u"conj(z)+3.14",
         u"x+1#?",
     };
-    constexpr int rowHeight = 76, width = 720;
+    constexpr int rowHeight = 84, width = 720;
     const int count = int(std::size(formulas));
     TBitmap picture(width, rowHeight * count);
     picture.Fill(clWhite);
@@ -59,7 +59,9 @@ TEST(FormulaGallery, TypicalFormulasAreWrittenAsPicture) {
         canvas.Brush.Style = bsClear;
         canvas.TextOut(4, y + rowHeight / 2 - 8, QString::fromStdU16String(text));
         int w = 0, top = 0, bottom = 0;
-        DrawFormulaAt(canvas, 260, y + 24, 18, clBlack, i == count - 1, tokens, w, top, bottom,
+        DrawFormulaAt(canvas, 260, 0, 18, clBlack, false, tokens, w, top, bottom, false, true);
+        const int formulaTop = y + (rowHeight - (bottom - top)) / 2 - top;
+        DrawFormulaAt(canvas, 260, formulaTop, 18, clBlack, i == count - 1, tokens, w, top, bottom,
                       true, true);
         EXPECT_GT(w, 0) << i;
     }
