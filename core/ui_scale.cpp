@@ -272,6 +272,9 @@ int TextWidthAt(const QString& S, const TFont& Font) {
     const int mag = std::max(PrintMagnification, 1);
     TCanvas& canvas = MeasureBitmap.Canvas();
     canvas.Font = Font;
+    // At magnification 1 the font is measured as it is: going through whole points would
+    // change pixel heights such as 18 (13.5 points) to 19.
+    if (mag == 1) return canvas.TextWidth(S);
     canvas.Font.SetSize(Font.Size() / mag);
     return canvas.TextWidth(S) * mag;
 }

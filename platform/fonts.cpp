@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -89,7 +91,9 @@ QString DisplayText(const TFont& font, const QString& text) {
     return out;
 }
 
-QFont MakeQFont(const TFont& font) {
+namespace {
+
+QFont BuildQFont(const TFont& font) {
     QFont q(SubstituteFace(font.Name));
     q.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     q.setHintingPreference(QFont::PreferFullHinting);
@@ -113,4 +117,31 @@ QFont MakeQFont(const TFont& font) {
             q.setStretch(std::clamp(int(std::lround(100.0 * font.Width / natural)), 1, 4000));
     }
     return q;
+}
+
+struct FontKey {
+    QString name;
+    int height;
+    int width;
+    std::uint8_t style;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const {
+        return qHash(k.name) ^ (std::size_t(std::uint32_t(k.height)) * 0x9E3779B1u) ^
+               (std::size_t(std::uint32_t(k.width)) << 20) ^ (std::size_t(k.style) << 12);
+    }
+};
+
+} // namespace
+
+// Building a font with a character width measures the face, and formulas are measured on every
+// repaint and keystroke, so the fonts are kept by face, height, width and style.
+QFont MakeQFont(const TFont& font) {
+    static std::unordered_map<FontKey, QFont, FontKeyHash> cache;
+    const FontKey key{font.Name, font.Height, font.Width, font.Style};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 512) cache.clear();
+    return cache.emplace(key, BuildQFont(font)).first->second;
 }

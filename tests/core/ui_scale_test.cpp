@@ -203,6 +203,11 @@ TEST_F(UiScaleTest, TextWidthFollowsPrintMagnification) {
     EXPECT_EQ(TextHeightAt(text, font), probe.Canvas().TextHeight(text));
     PrintMagnification = 1;
     EXPECT_EQ(TextWidthAt(text, font), fullWidth);
+    // A pixel height that is no whole number of points is measured at that height.
+    TFont odd;
+    odd.Height = -18;
+    probe.Canvas().Font = odd;
+    EXPECT_EQ(TextWidthAt(text, odd), probe.Canvas().TextWidth(text));
 }
 
 TEST_F(UiScaleTest, ResampleIntoBitmap) {

@@ -1,0 +1,331 @@
+#include "core/registry_settings.h"
+#include "core/start_globals.h"
+#include "core/ui_scale.h"
+#include "engine/formula_typesetter.h"
+#include "engine/lexer.h"
+#include "platform/bitmap.h"
+#include "tests/engine/engine_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSize = 24; // pixels per em of the tests
+
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    int CentreX2() const { return left + right; }
+};
+
+// The box of the pixels that are not white, within columns [x0, x1).
+Ink InkOf(const TBitmap& b, int x0 = 0, int x1 = 1 << 30) {
+    Ink ink;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, b.Width()); ++x)
+            if ((b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+class FormulaTypesetterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseDefaultLocaleTokenTables();
+        PrintMagnification = 1;
+        FunctionArea = true;
+    }
+
+    static std::u16string Disp(const char16_t* typed) {
+        std::u16string text = typed, tokens;
+        NormalizeFormulaText(text, tokens);
+        return tokens;
+    }
+
+    struct Result {
+        int width = 0, top = 0, bottom = 0;
+    };
+
+    // Typesets at 18 points (24 pixels at 96 per inch) with its top-left at (10, 40).
+    static Result Draw(TBitmap& b, const char16_t* typed, bool highlight = false,
+                       bool stack = true) {
+        b.SetSize(400, 160);
+        b.Fill(clWhite);
+        Result r;
+        DrawFormulaAt(b.Canvas(), 10, 40, 18, clBlack, highlight, Disp(typed), r.width, r.top,
+                      r.bottom, true, stack);
+        return r;
+    }
+
+    static Result Measure(const char16_t* typed, bool stack = true) {
+        TBitmap b(1, 1);
+        Result r;
+        DrawFormulaAt(b.Canvas(), 0, 0, 18, clBlack, false, Disp(typed), r.width, r.top, r.bottom,
+                      false, stack);
+        return r;
+    }
+};
+
+TEST_F(FormulaTypesetterTest, ExtentsOfPlainFormulas) {
+    TBitmap b(1, 1);
+    int w = 0, t = 0, bo = 0, d = 0;
+    TypesetFormula(b.Canvas(), 0, 0, kSize, clBlack, false, u"", w, t, bo, d, false, true);
+    EXPECT_EQ(w, kSize / 2);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(bo, kSize);
+    EXPECT_EQ(d, kSize);
+
+    // A lower-case letter without ascender reaches 0.35 em, one with an ascender or a digit
+    // 0.2 em; without descender the bottom is 0.87 of the line.
+    TFont base;
+    base.Height = -kSize;
+    const int line = TextHeightAt(QStringLiteral("8"), base);
+    const Result x = Measure(u"x");
+    EXPECT_EQ(x.top, std::lround(kSize * 0.35));
+    EXPECT_EQ(x.bottom, std::lround(line * 0.87));
+    const Result one = Measure(u"1");
+    EXPECT_EQ(one.top, std::lround(kSize * 0.2));
+    EXPECT_EQ(Measure(u"y").bottom, line);
+
+    // Operators add space on both sides; drawing and measuring agree.
+    EXPECT_GT(Measure(u"x+1").width, x.width + one.width + 2);
+    TBitmap drawn;
+    const Result dr = Draw(drawn, u"2x^2-3x+1");
+    const Result me = Measure(u"2x^2-3x+1");
+    EXPECT_EQ(dr.width, me.width);
+    EXPECT_EQ(dr.top, me.top);
+    EXPECT_EQ(dr.bottom, me.bottom);
+    const Ink ink = InkOf(drawn);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 10 + dr.width);
+    EXPECT_GE(ink.top, 40 + dr.top - 2);
+    EXPECT_LE(ink.bottom, 40 + dr.bottom + 1);
+}
+
+// The row of the fraction bar: the longest horizontal run of ink.
+int BarRow(const TBitmap& b, int& left, int& right) {
+    int best = 0, row = -1;
+    for (int y = 0; y < b.Height(); ++y) {
+        int run = 0, start = 0;
+        for (int x = 0; x < b.Width(); ++x) {
+            if ((b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (run++ == 0) start = x;
+                if (run > best) {
+                    best = run;
+                    row = y;
+                    left = start;
+                    right = x;
+                }
+            } else {
+                run = 0;
+            }
+        }
+    }
+    return row;
+}
+
+TEST_F(FormulaTypesetterTest, FractionPartsAreCentredOverTheBar) {
+    for (const char16_t* typed : {u"1/(x+2)", u"(x+200)/3"}) {
+        TBitmap b;
+        Draw(b, typed);
+        int left = 0, right = 0;
+        const int bar = BarRow(b, left, right);
+        ASSERT_GT(bar, 0) << QString::fromStdU16String(typed).toStdString();
+        Ink above, below;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = left; x <= right; ++x) {
+                if ((b.Image().pixel(x, y) & 0xFFFFFF) == 0xFFFFFF || y == bar) continue;
+                Ink& part = y < bar ? above : below;
+                part.left = std::min(part.left, x);
+                part.right = std::max(part.right, x);
+                part.top = std::min(part.top, y);
+                part.bottom = std::max(part.bottom, y);
+            }
+        ASSERT_FALSE(above.Empty());
+        ASSERT_FALSE(below.Empty());
+        EXPECT_NEAR(above.CentreX2(), left + right, 4);
+        EXPECT_NEAR(below.CentreX2(), left + right, 4);
+        EXPECT_LT(above.bottom, bar);
+        EXPECT_GT(below.top, bar);
+    }
+}
+
+TEST_F(FormulaTypesetterTest, NestedFractionsStackOnlyWhenAsked) {
+    const Result stacked = Measure(u"(1/x)/3", true);
+    const Result inlined = Measure(u"(1/x)/3", false);
+    EXPECT_GT(stacked.bottom - stacked.top, inlined.bottom - inlined.top + kSize / 2);
+    EXPECT_LT(stacked.width, inlined.width);
+}
+
+TEST_F(FormulaTypesetterTest, ExponentIsRaisedAndSmaller) {
+    TBitmap base, power, digit;
+    const Result x = Draw(base, u"x");
+    Draw(power, u"x^2");
+    Draw(digit, u"2");
+    const Ink xInk = InkOf(base);
+    const Ink expInk = InkOf(power, 10 + x.width);
+    const Ink digitInk = InkOf(digit);
+    ASSERT_FALSE(expInk.Empty());
+    EXPECT_LT(expInk.Height(), digitInk.Height() * 4 / 5);
+    EXPECT_LT(expInk.top, xInk.top);
+    EXPECT_LT(expInk.bottom, xInk.bottom - kSize / 4);
+    EXPECT_LT(Measure(u"x^2").top, Measure(u"x").top);
+}
+
+TEST_F(FormulaTypesetterTest, DeepExponentsKeepAReadableSize) {
+    // Each level shrinks to 0.65 of the one below until the smallest size is reached, which
+    // then keeps every further level as wide as the one before.
+    std::u16string typed = u"x";
+    int previous = Measure(typed.c_str()).width;
+    std::vector<int> growth;
+    for (int level = 1; level <= 12; ++level) {
+        typed += u"^x";
+        const int w = Measure(typed.c_str()).width;
+        growth.push_back(w - previous);
+        previous = w;
+    }
+    for (int g : growth) {
+        EXPECT_GE(g, 2);
+        EXPECT_LE(g, kSize);
+    }
+    EXPECT_EQ(growth[10], growth[11]);
+}
+
+TEST_F(FormulaTypesetterTest, RootBarCoversTheRadicand) {
+    TBitmap root, plain;
+    Draw(root, u"Sqrt(x+1)");
+    Draw(plain, u"x+1");
+    const Ink inner = InkOf(plain);
+    int left = 0, right = 0;
+    const int bar = BarRow(root, left, right);
+    const Ink all = InkOf(root);
+    EXPECT_EQ(bar, all.top); // the bar is the highest ink
+    EXPECT_LT(bar, inner.top);
+    // The radicand is moved right by half an em; the bar spans it.
+    EXPECT_LE(left, inner.left + kSize / 2);
+    EXPECT_GE(right, inner.right + kSize / 2);
+    // The radical sign stands left of the radicand and reaches below the bar.
+    const Ink sign = InkOf(root, 0, left + 2);
+    EXPECT_LT(sign.left, left);
+    EXPECT_GT(sign.bottom, inner.bottom - kSize / 4);
+}
+
+TEST_F(FormulaTypesetterTest, UnrecognisedRestIsRedOnlyWhenHighlighted) {
+    auto count = [](const TBitmap& b, QRgb c) {
+        int n = 0;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) n += (b.Image().pixel(x, y) & 0xFFFFFF) == c;
+        return n;
+    };
+    TBitmap plain, marked;
+    Draw(plain, u"x+1#?", false);
+    Draw(marked, u"x+1#?", true);
+    EXPECT_EQ(count(plain, 0xFF0000), 0);
+    EXPECT_GT(count(marked, 0xFF0000), 10);
+    // The recognised part stays black, and the raw rest is drawn after it.
+    TBitmap head;
+    const Result h = Draw(head, u"x+1");
+    EXPECT_GT(InkOf(plain).right, 10 + h.width);
+}
+
+TEST_F(FormulaTypesetterTest, FunctionApplicationsAreFramedWhenHighlighted) {
+    auto hasFrame = [](const TBitmap& b) {
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if ((b.Image().pixel(x, y) & 0xFFFFFF) == 0xA0FFA0) return true;
+        return false;
+    };
+    TBitmap b;
+    Draw(b, u"sin x", true);
+    EXPECT_TRUE(hasFrame(b));
+    FunctionArea = false;
+    Draw(b, u"sin x", true);
+    EXPECT_FALSE(hasFrame(b));
+}
+
+// Draws one token and compares it with the text drawn directly in the stand-in face.
+void ExpectGlyphOf(const std::u16string& text, const QString& expected, const QString& face,
+                   int height, std::uint8_t style) {
+    TBitmap typeset(120, 80), direct(120, 80);
+    typeset.Fill(clWhite);
+    direct.Fill(clWhite);
+    int w = 0, t = 0, b = 0, d = 0;
+    TypesetFormula(typeset.Canvas(), 10, 10, kSize, clBlack, false, text, w, t, b, d, true, true);
+    TCanvas& c = direct.Canvas();
+    c.Font.Name = face;
+    c.Font.Height = -height;
+    c.Font.Style = style;
+    c.Brush.Style = bsClear;
+    c.TextOut(10, 10, expected);
+    const Ink a = InkOf(typeset), e = InkOf(direct);
+    ASSERT_FALSE(a.Empty());
+    EXPECT_EQ(a.Width(), e.Width()) << expected.toStdString();
+    EXPECT_EQ(a.Height(), e.Height()) << expected.toStdString();
+}
+
+TEST_F(FormulaTypesetterTest, GreekLettersComeFromTheSymbolMap) {
+    const QString serif = QStringLiteral("Liberation Serif");
+    ExpectGlyphOf(std::u16string(1, tk::Pi), QStringLiteral("π"), serif, kSize, fsBold);
+    ExpectGlyphOf(std::u16string(1, tk::Theta), QStringLiteral("θ"), serif, kSize,
+                  fsBold | fsItalic);
+    ExpectGlyphOf(std::u16string(1, tk::Le), QStringLiteral("≤"), serif, kSize, 0);
+}
+
+TEST_F(FormulaTypesetterTest, GeometricFunctionsAreDrawnAsJapaneseWords) {
+    ExpectGlyphOf(std::u16string(1, tk::Gcentr), QStringLiteral("重心"),
+                  QStringLiteral("IPAPMincho"), std::lround(kSize * 0.9), 0);
+    ExpectGlyphOf(std::u16string(1, tk::polygon), QStringLiteral("多角形"),
+                  QStringLiteral("IPAPMincho"), std::lround(kSize * 0.9), 0);
+}
+
+TEST_F(FormulaTypesetterTest, PictureShrinksATallFormulaToItsHeight) {
+    const std::u16string tall = Disp(u"1/(1+1/(1+1/(1+1/x)))");
+    TBitmap large(400, 300), small(400, 40);
+    DrawFormulaImage(large, 12, tall, false, true, QString(), clWhite);
+    DrawFormulaImage(small, 12, tall, false, true, QString(), clWhite);
+    // Ink inside the frame: the frame's own pixels are on the border.
+    auto inner = [](const TBitmap& b) {
+        Ink ink;
+        for (int y = 1; y < b.Height() - 1; ++y)
+            for (int x = 1; x < b.Width() - 1; ++x)
+                if ((b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    };
+    const Ink big = inner(large), fit = inner(small);
+    ASSERT_FALSE(fit.Empty());
+    EXPECT_GT(big.Height(), 40);
+    EXPECT_LE(fit.Height(), 38);
+    EXPECT_GT(fit.Height(), 24);
+    EXPECT_LT(fit.Width(), big.Width());
+    // The frame: grey on the top and left edges.
+    EXPECT_EQ(small.Image().pixel(0, 5) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(small.Image().pixel(5, 0) & 0xFFFFFF, 0x808080u);
+}
+
+TEST_F(FormulaTypesetterTest, PictureCentresOneLineAndDrawsTheCaption) {
+    TBitmap b(300, 40);
+    EXPECT_EQ(CenterFormulaTop(b, 12), 12); // (40 - 16) / 2
+    DrawFormulaImage(b, 10, Disp(u"x+1"), false, true, QStringLiteral("A:"), clWhite);
+    bool green = false;
+    for (int y = 1; y < 39 && !green; ++y)
+        for (int x = 1; x < 30 && !green; ++x)
+            green = (b.Image().pixel(x, y) & 0xFFFFFF) == 0x008000;
+    EXPECT_TRUE(green);
+    const Ink ink = InkOf(b, 1, 299);
+    EXPECT_GT(ink.right, 30);
+}
+
+} // namespace
