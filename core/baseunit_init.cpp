@@ -2,6 +2,7 @@
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/module_init.h"
+#include "core/palette.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/string_data.h"
@@ -30,6 +31,7 @@ void InitBaseUnit() {
     AspectFactor = 1.0L;
     PrintMagnification = 1;
     MaxAimgN0 = 3001;
+    SetStandardPalette();
     RegReadFailed = false;
     ResetDefaultStyles();
     LoadProgramCursors();

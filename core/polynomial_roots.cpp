@@ -2,6 +2,7 @@
 
 #include "core/plane_geometry.h"
 #include "core/tvalue_arith.h"
+#include "core/value_functions.h"
 
 #include <cmath>
 #include <complex>
@@ -14,11 +15,6 @@ namespace {
 using Complex = std::complex<Extended>;
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
-
-// Stand-in for the value library's real cube root.
-Extended CbrtReal(Extended x) {
-    return std::cbrt(x);
-}
 
 bool Finite(Extended x) {
     return std::isfinite(x);

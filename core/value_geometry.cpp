@@ -2,6 +2,7 @@
 
 #include "core/plane_geometry.h"
 #include "core/tvalue_arith.h"
+#include "core/value_functions.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -87,14 +88,6 @@ bool PerpArgs(TValueArgs args, TpointE& A, TpointE& foot) {
     const TpointE B = Pt(Arg(args, fromOrigin ? 0 : 1));
     const TpointE C = Pt(Arg(args, fromOrigin ? 1 : 2));
     return PerpendicularFoot(A, B, C, foot);
-}
-
-// Stand-in for the value library's roll(t) = (cos t, sin t), t in the current angle unit.
-void Roll(const TValue& t, TValue& r) {
-    r = EmptyValue(2);
-    if (t.dimension != 1 || !t.effective) return;
-    const Extended x = KakuMode == 2 ? t.value * Pi / 180 : t.value;
-    SetPoint(r, {std::cos(x), std::sin(x)});
 }
 
 void ValueProjection(TValueArgs args, bool depthWanted, TValue& r) {
@@ -232,7 +225,7 @@ void ValuePerpL(TValueArgs args, TValue& r) {
 void ValueRot(TValueArgs args, TValue& r) {
     r = EmptyValue(2);
     if (Kinds(args, {1})) {
-        Roll(args[0], r);
+        ValueRoll(args[0], r);
         return;
     }
     if (!(Kinds(args, {2}) || Kinds(args, {2, 1}) || Kinds(args, {2, 2}) ||
