@@ -1,6 +1,7 @@
 #include "core/message_dialog.h"
 
 #include "core/message_form.h"
+#include "platform/beep.h"
 
 #include <QApplication>
 
@@ -33,8 +34,8 @@ void SetMsgBeepHook(MsgBeepHook hook) {
 void MessageBeep(unsigned kind) {
     if (BeepHook())
         BeepHook()(kind);
-    else if (HasGui())
-        QApplication::beep();
+    else
+        SystemBeep(kind);
 }
 
 bool MsgBox(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {

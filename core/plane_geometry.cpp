@@ -1,5 +1,6 @@
 #include "core/plane_geometry.h"
 
+#include "core/number_utils.h"
 #include "core/tvalue_arith.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
-
-// Two points closer than this in both coordinates define no line.
-bool IsNearZero(Extended x) {
-    return std::fabs(x) < 1E-11L;
-}
 
 bool Finite(const TpointE& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);

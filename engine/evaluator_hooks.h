@@ -1,9 +1,10 @@
 // What the evaluator calls of modules that come after it: the numerical methods, the area of
-// the integration interval and the key state. Every entry may be null; a null entry gives an
-// undefined value (or "not held" for keys). Plain function pointers: the evaluator calls them
-// per sample.
+// the integration interval and the key state (read from the input state unless replaced).
+// Every entry may be null; a null entry gives an undefined value (or "not held" for keys). Plain
+// function pointers: the evaluator calls them per sample.
 #pragma once
 
+#include "core/input_queries.h"
 #include "core/tvalue.h"
 #include "engine/evaluator.h"
 
@@ -28,11 +29,11 @@ struct EvaluatorHooks {
     void (*AreaSize)(TValue A, TValue& R) = nullptr;
 
     // Key and button state.
-    bool (*AbortKeyDown)() = nullptr; // Esc or F1 held
-    bool (*AltDown)() = nullptr;
-    bool (*CtrlDown)() = nullptr;
-    bool (*LeftButtonDown)() = nullptr;
-    void (*Pressed)(TValue Key, TValue& R) = nullptr;
+    bool (*AbortKeyDown)() = ::AbortKeyDown; // Esc or F1 held
+    bool (*AltDown)() = ::AltDown;
+    bool (*CtrlDown)() = ::CtrlDown;
+    bool (*LeftButtonDown)() = ::LeftButtonDown;
+    void (*Pressed)(const TValue& Key, TValue& R) = PressedValue;
 };
 
 EvaluatorHooks& EvalHooks();

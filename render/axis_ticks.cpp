@@ -1,3 +1,4 @@
+#include "core/number_utils.h"
 #include "core/value_functions.h"
 #include "render/change_tracking.h"
 #include "render/scale_sub.h"
@@ -7,11 +8,6 @@
 #include <numbers>
 
 namespace {
-
-// |b - a| <= 1E-9 on double-precision operands.
-bool NearlyEqualD(double a, double b) {
-    return std::fabs(b - a) <= 1E-9;
-}
 
 // The step families: decimal, π or 180, π/2 or 90. Each has a growth factor M, a cycle of
 // ratios N/D that walks the step down, and the major-tick count B after each ratio.
@@ -39,12 +35,12 @@ Extended NoTickStep(Extended range) {
 
 bool ScaleSubT::base_Pi() const {
     const double b = static_cast<double>(Base);
-    return NearlyEqualD(b, std::numbers::pi) || NearlyEqualD(b, 2 * std::numbers::pi);
+    return NearlyEqual(b, std::numbers::pi) || NearlyEqual(b, 2 * std::numbers::pi);
 }
 
 bool ScaleSubT::base_Pi_2() const {
     const double b = static_cast<double>(Base);
-    return NearlyEqualD(b, std::numbers::pi / 2) || NearlyEqualD(b, std::numbers::pi / 4);
+    return NearlyEqual(b, std::numbers::pi / 2) || NearlyEqual(b, std::numbers::pi / 4);
 }
 
 Extended ScaleSubT::Width() {
