@@ -2,6 +2,7 @@
 #include "platform/metafile.h"
 
 #include "platform/fonts.h"
+#include "platform/metafile_codes.h"
 #include "platform/metafile_dib.h"
 
 #include <QFontMetrics>
@@ -21,31 +22,6 @@ U_POINTL Pt(TPoint p) {
 U_RECTL Rc(const TRect& r) {
     return U_RECTL{r.Left, r.Top, r.Right, r.Bottom};
 }
-
-// The binary raster operation codes of the file (1 black .. 16 white) for each pen mode.
-constexpr uint32_t kRop2[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
-
-uint32_t PenStyleBits(TPenStyle s) {
-    switch (s) {
-    case psDash: return U_PS_DASH;
-    case psDot: return U_PS_DOT;
-    case psDashDot: return U_PS_DASHDOT;
-    case psClear: return U_PS_NULL;
-    default: return U_PS_SOLID;
-    }
-}
-
-uint32_t HatchOf(TBrushStyle s) {
-    switch (s) {
-    case bsHorizontal: return U_HS_HORIZONTAL;
-    case bsVertical: return U_HS_VERTICAL;
-    case bsFDiagonal: return U_HS_FDIAGONAL;
-    case bsBDiagonal: return U_HS_BDIAGONAL;
-    case bsCross: return U_HS_CROSS;
-    default: return U_HS_DIAGCROSS;
-    }
-}
-
 
 class EmfWriter {
 public:
@@ -101,7 +77,7 @@ private:
         uint32_t ih = 0;
         char* rec = nullptr;
         if (p.Style != psClear && (p.Geometric || p.Width > 1)) {
-            uint32_t style = U_PS_GEOMETRIC | U_PS_JOIN_ROUND | PenStyleBits(p.Style);
+            uint32_t style = U_PS_GEOMETRIC | U_PS_JOIN_ROUND | MetafilePenStyle(p.Style);
             style |= !p.Geometric || p.EndCap == pecRound ? U_PS_ENDCAP_ROUND
                      : p.EndCap == pecFlat                ? U_PS_ENDCAP_FLAT
                                                           : U_PS_ENDCAP_SQUARE;
@@ -110,8 +86,8 @@ private:
             rec = extcreatepen_set(&ih, eht, nullptr, 0, nullptr, elp);
             std::free(elp);
         } else {
-            rec = createpen_set(&ih, eht,
-                                logpen_set(PenStyleBits(p.Style), point32_set(1, 0), Ref(p.Color)));
+            rec = createpen_set(
+                &ih, eht, logpen_set(MetafilePenStyle(p.Style), point32_set(1, 0), Ref(p.Color)));
         }
         Replace(pen, rec, ih);
     }
@@ -132,7 +108,7 @@ private:
             rec = createbrushindirect_set(
                 &ih, eht,
                 logbrush_set(style, Ref(b.Color),
-                             int32_t(style == U_BS_HATCHED ? HatchOf(b.Style) : 0)));
+                             int32_t(style == U_BS_HATCHED ? MetafileHatch(b.Style) : 0)));
         }
         Replace(brush, rec, ih);
     }
@@ -154,7 +130,7 @@ private:
     }
 
     void SetRop2(int mode) {
-        if (mode != rop2) Emit(U_EMRSETROP2_set(kRop2[mode & 15])), rop2 = mode;
+        if (mode != rop2) Emit(U_EMRSETROP2_set(kMetafileRop2[mode & 15])), rop2 = mode;
     }
 
     void SetBackground(const TBrush& b) {

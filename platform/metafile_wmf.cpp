@@ -3,6 +3,7 @@
 #include "platform/metafile.h"
 
 #include "platform/fonts.h"
+#include "platform/metafile_codes.h"
 #include "platform/metafile_dib.h"
 
 #include <QFontMetrics>
@@ -27,30 +28,6 @@ U_RECT16 Rc(const TRect& r) {
     return U_RECT16_set(point16_set(C16(r.Left), C16(r.Top)),
                         point16_set(C16(r.Right), C16(r.Bottom)));
 }
-
-constexpr uint16_t kRop2[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
-
-uint16_t PenStyleBits(TPenStyle s) {
-    switch (s) {
-    case psDash: return U_PS_DASH;
-    case psDot: return U_PS_DOT;
-    case psDashDot: return U_PS_DASHDOT;
-    case psClear: return U_PS_NULL;
-    default: return U_PS_SOLID;
-    }
-}
-
-uint16_t HatchOf(TBrushStyle s) {
-    switch (s) {
-    case bsHorizontal: return U_HS_HORIZONTAL;
-    case bsVertical: return U_HS_VERTICAL;
-    case bsFDiagonal: return U_HS_FDIAGONAL;
-    case bsBDiagonal: return U_HS_BDIAGONAL;
-    case bsCross: return U_HS_CROSS;
-    default: return U_HS_DIAGCROSS;
-    }
-}
-
 
 class WmfWriter {
 public:
@@ -118,7 +95,7 @@ private:
         if (r.state != last || brushOnly != penForFill) {
             uint32_t ih = 0;
             const TPen& p = s.pen;
-            const uint16_t style = brushOnly ? U_PS_NULL : PenStyleBits(p.Style);
+            const uint16_t style = brushOnly ? U_PS_NULL : MetafilePenStyle(p.Style);
             Replace(pen,
                     wcreatepenindirect_set(
                         &ih, wht, U_PEN_set(style, uint16_t(std::max(1, p.Width)), Ref(p.Color))),
@@ -140,7 +117,7 @@ private:
                         wcreatebrushindirect_set(
                             &ih, wht,
                             U_WLOGBRUSH_set(bs, Ref(s.brush.Color),
-                                            bs == U_BS_HATCHED ? HatchOf(s.brush.Style) : 0)),
+                                            bs == U_BS_HATCHED ? MetafileHatch(s.brush.Style) : 0)),
                         ih);
             }
             QByteArray face = s.font.Name.toLatin1().left(31);
@@ -154,7 +131,7 @@ private:
                            U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
             Replace(font, wcreatefontindirect_set(&ih, wht, f), ih);
             std::free(f);
-            Emit(U_WMRSETROP2_set(kRop2[(brushOnly ? pmCopy : p.Mode) & 15]));
+            Emit(U_WMRSETROP2_set(kMetafileRop2[(brushOnly ? pmCopy : p.Mode) & 15]));
             Emit(U_WMRSETBKMODE_set(
                 s.brush.Style == bsSolid && s.pattern.isNull() ? U_OPAQUE : U_TRANSPARENT));
             Emit(U_WMRSETBKCOLOR_set(Ref(s.brush.Color)));
