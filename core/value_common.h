@@ -3,6 +3,8 @@
 
 #include "core/tvalue_arith.h"
 
+#include <cstring>
+
 namespace valuelib {
 
 inline constexpr Extended Pi = 0xc.90fdaa22168c235p-2L;
@@ -15,13 +17,29 @@ inline constexpr Extended ExpLimit = 1033.62L;
 // Integer functions refuse operands of this magnitude and above.
 inline constexpr Extended IntLimit = 2147483647.0L;
 
+// The double bound settles most cases without loading the 80-bit constant.
 inline bool NearZero(Extended x) {
-    return std::fabs(x) < 1E-11L;
+    const Extended a = std::fabs(x);
+    return a < 1.0000001E-11 && a < 1E-11L;
 }
 
-// Results pass the range rules; NaN and infinity become undefined.
+// Results pass the range rules; NaN and infinity become undefined. Values well inside the range
+// are told by two double comparisons and stored without x87 stores of constants.
 inline void SetReal(TValue& r, Extended x) {
+    const Extended a = std::fabs(x);
+    if (a > 0x1p-1000 && a < 0x1p1000) {
+        r.dimension = 1;
+        r.value = x;
+        std::memset(&r.Ivalue, 0, sizeof r.Ivalue);
+        r.effective = true;
+        return;
+    }
     SetRanged(r, 1, x, 0);
+}
+
+// A defined real in the argument, the common case that needs none of the general checks.
+inline bool DefinedReal(const TValue& a) {
+    return a.dimension == 1 && a.effective;
 }
 inline void SetComplex(TValue& r, Extended re, Extended im) {
     SetRanged(r, 2, re, im);

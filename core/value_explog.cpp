@@ -10,19 +10,51 @@ namespace {
 bool NearInteger(Extended x, std::int32_t& n) {
     if (!(std::fabs(x) < IntLimit)) return false;
     const Extended k = RoundX87(x);
-    if (!(std::fabs(x - k) < 1E-11L)) return false;
+    if (!NearZero(x - k)) return false;
     n = static_cast<std::int32_t>(IntegralToInt64(k));
     return true;
 }
 
 // m^b for m > 0 with the domain of e^(b ln m): undefined when b ln m exceeds the limit of exp.
-// powl keeps the last digits that e^(b ln m) loses for large results.
+// b ln m is carried in two parts, since every unit of its last place would be one of the result.
 void PositivePower(Extended m, Extended b, TValue& r) {
-    if (!(b * LnX87(m) <= ExpLimit)) {
+    Extended lh, ll;
+    LnExtendedX87(m, lh, ll);
+    const Extended zh = b * lh;
+    if (!(zh < 1033.0 || zh <= ExpLimit)) {
         r = EmptyValue(1);
         return;
     }
-    SetReal(r, std::pow(m, b));
+    if (lh == 0) {
+        r = RealValue(1);
+        return;
+    }
+    // Here |b| < 2^78 unless the result is 0, so the exact product cannot overflow.
+    if (!(std::fabs(zh) < 11000)) {
+        SetReal(r, ExpX87(zh));
+        return;
+    }
+    Extended ph, pl;
+    x87detail::TwoProd(b, lh, ph, pl);
+    SetReal(r, ExpExtendedX87(ph, pl + b * ll));
+}
+
+// RealPower with b's integer test already made.
+void RealPowerOf(Extended m, Extended b, bool integral, std::int32_t n, TValue& r) {
+    r = EmptyValue(1);
+    if (integral) {
+        if (n >= 1) {
+            RealIntPower(m, n, r);
+        } else if (n == 0) {
+            r = RealValue(1);
+        } else {
+            TValue inv;
+            ValueRecip(RealValue(m), inv);
+            if (inv.effective) RealIntPower(inv.value, -n, r);
+        }
+        if (r.effective) return;
+    }
+    if (m > 0) PositivePower(m, b, r);
 }
 
 TValue LnOf(TValue a) {
@@ -34,6 +66,10 @@ TValue LnOf(TValue a) {
 } // namespace
 
 void ValueExp(TValue a, TValue& r) {
+    if (DefinedReal(a) && a.value < 1033) {
+        SetReal(r, ExpX87(a.value));
+        return;
+    }
     if (!CheckUnaryArg(a, r) || !(a.value <= ExpLimit)) return;
     if (a.dimension == 1) {
         SetReal(r, ExpX87(a.value));
@@ -47,6 +83,13 @@ void ValueExp(TValue a, TValue& r) {
 }
 
 void ValueLn(TValue a, TValue& r) {
+    if (!ComplexMode && DefinedReal(a)) {
+        if (a.value > 0)
+            SetReal(r, LnX87(a.value));
+        else
+            r = EmptyValue(1);
+        return;
+    }
     r = EmptyValue(1);
     if (!a.effective) return;
     if (!ComplexMode) {
@@ -83,6 +126,10 @@ void ValueLogBase(TValue b, TValue x, TValue& r) {
 }
 
 void ValueSqrt(TValue a, TValue& r) {
+    if (DefinedReal(a) && a.value > 0) {
+        SetReal(r, SqrtX87(a.value));
+        return;
+    }
     r = EmptyValue(1);
     if (!RealArg(a)) return;
     const Extended x = a.value;
@@ -137,21 +184,9 @@ void RealIntPower(Extended x, std::int32_t n, TValue& r) {
 }
 
 void RealPower(TValue m, TValue b, TValue& r) {
-    r = EmptyValue(1);
-    std::int32_t n;
-    if (NearInteger(b.value, n)) {
-        if (n >= 1) {
-            RealIntPower(m.value, n, r);
-        } else if (n == 0) {
-            r = RealValue(1);
-        } else {
-            TValue inv;
-            ValueRecip(m, inv);
-            if (inv.effective) RealIntPower(inv.value, -n, r);
-        }
-        if (r.effective) return;
-    }
-    if (m.value > 0) PositivePower(m.value, b.value, r);
+    std::int32_t n = 0;
+    const bool integral = NearInteger(b.value, n);
+    RealPowerOf(m.value, b.value, integral, n, r);
 }
 
 void ValuePower(TValue a, TValue b, TValue& r) {
@@ -195,7 +230,7 @@ void ValuePower(TValue a, TValue b, TValue& r) {
             r = RealValue(1);
         return;
     }
-    RealPower(RealValue(std::fabs(x)), b, r);
+    RealPowerOf(std::fabs(x), b.value, integral, n, r);
     if (x > 0 || !r.effective) return;
     if (!NearZero(b.value - TruncX87(b.value))) {
         r = EmptyValue(1);

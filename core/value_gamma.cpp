@@ -53,16 +53,27 @@ Extended GammaReal(Extended x) {
         return Pi / (s * GammaReal(1 - x));
     }
     if (x > 1760) return std::numeric_limits<Extended>::infinity();
-    Extended p = 1;
-    while (x >= 17) {
-        x -= 1;
-        p *= x;
-    }
+    // Below 16 Gamma(x) = Gamma(x + n) / (x (x + 1) ... (x + n - 1)).
+    Extended q = 1;
     while (x < 16) {
-        p /= x;
+        q *= x;
         x += 1;
     }
-    return SqrtTwoPi13 * p * ExpX87((x - 0.5L) * LnX87(x) - x + StirlingSeries(x));
+    // Stirling's series: e^((x - 1/2) ln x - x + series), with the exponent in two parts, since
+    // each unit of its last place is one of the result.
+    const Extended h = x - 0.5L; // exact
+    Extended lh, ll, ph, pl, s, se;
+    // The logarithm reads its argument's bits from memory: a copy made once, so that the loop
+    // above keeps x in a register.
+    Extended xs = x;
+    asm("" : "+m"(xs));
+    LnExtendedX87(xs, lh, ll);
+    x87detail::TwoProd(h, lh, ph, pl);
+    x87detail::TwoSum(ph, -x, s, se);
+    const Extended lo = se + ((pl + h * ll) + StirlingSeries(x));
+    const Extended hi = s + lo;
+    const Extended g = SqrtTwoPi13 * ExpExtendedX87(hi, lo - (hi - s));
+    return q == 1 ? g : g / q;
 }
 
 void ValueGamma(TValue a, TValue& r) {

@@ -85,34 +85,38 @@ bool HyperbolicRealArg(const TValue& a) {
 } // namespace
 
 void ValueSin(TValue a, TValue& r) {
-    if (!CheckUnaryArg(a, r)) return;
-    if (a.dimension == 1) {
+    if (DefinedReal(a)) {
         SetReal(r, SinAngle(a.value));
         return;
     }
+    if (!CheckUnaryArg(a, r)) return;
     const TValue e = ExpIZ(a);
     r = DivValues(SubValues(e, RecipOf(e)), ComplexValue(0, 2));
 }
 
 void ValueCos(TValue a, TValue& r) {
-    if (!CheckUnaryArg(a, r)) return;
-    if (a.dimension == 1) {
+    if (DefinedReal(a)) {
         SetReal(r, CosAngle(a.value));
         return;
     }
+    if (!CheckUnaryArg(a, r)) return;
     const TValue e = ExpIZ(a);
     r = DivValueByReal(AddValues(e, RecipOf(e)), 2);
 }
 
 void ValueTan(TValue a, TValue& r) {
-    if (!CheckUnaryArg(a, r)) return;
-    if (a.dimension == 1) {
+    if (DefinedReal(a)) {
         Extended s, c;
         SinCosAngle(a.value, s, c);
         // As sin / cos: a cosine that counts as zero makes it undefined.
-        if (std::fabs(c) >= 1E-17L) SetReal(r, s / c);
+        const Extended ac = std::fabs(c);
+        if (ac >= 1.0000001E-17 || ac >= 1E-17L)
+            SetReal(r, s / c);
+        else
+            r = EmptyValue(1);
         return;
     }
+    if (!CheckUnaryArg(a, r)) return;
     TValue s, c;
     ValueSin(a, s);
     ValueCos(a, c);

@@ -1,9 +1,17 @@
-// 80-bit elementary functions on the x87 unit, with argument reductions that keep them accurate to
-// a few units in the last place. The long double routines of the C library reach the same accuracy
-// at several times the cost, and these run once per pixel column.
+// 80-bit elementary functions on the x87 unit, accurate to a few units in the last place. They run
+// once per pixel column, so the hot ones are inline kernels built from plain additions and
+// multiplications: the unit's transcendental instructions (fsin, f2xm1, fyl2x, fscale) and its
+// 80-bit loads and stores are microcoded and cost many times more, and a long double argument
+// passed to an out-of-line function goes through memory. Constants are doubles or pairs of doubles
+// (core/x87_tables.h) for the same reason.
 #pragma once
 
 #include "core/numeric.h"
+#include "core/x87_tables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Rounding without switching the x87 control word, which costs more than the rounding itself.
 // Nearest integer with halves to even (the unit's default mode); NaN and infinities pass through.
@@ -27,16 +35,279 @@ inline long long IntegralToInt64(Extended x) {
     return i;
 }
 
-// sin and cos of x in radians (both at once in SinCosX87).
-void SinCosX87(Extended x, Extended& s, Extended& c);
-Extended SinX87(Extended x);
-Extended CosX87(Extended x);
+inline Extended SqrtX87(Extended x) {
+    asm("fsqrt" : "+t"(x));
+    return x;
+}
+
+// The slow paths: arguments beyond the kernels' reductions, and the functions no hot loop needs.
+Extended SinLarge(Extended x);
+Extended CosLarge(Extended x);
+Extended ExpLarge(Extended x);
+Extended LnSpecial(Extended x); // zero, subnormal, negative or not finite
 // atan2(y, x) in (-pi, pi].
 Extended ArcTan2X87(Extended y, Extended x);
-// e^x and e^x - 1; the caller keeps x within the range of Extended.
-Extended ExpX87(Extended x);
+// e^x - 1 and ln(1 + x) for x > -1, without cancellation near 0.
 Extended ExpM1X87(Extended x);
-// ln x for x > 0, and ln(1 + x) for x > -1.
-Extended LnX87(Extended x);
 Extended Ln1pX87(Extended x);
-Extended SqrtX87(Extended x);
+
+namespace x87detail {
+
+using namespace x87tables;
+
+// pi/2 in three pieces: the first two have 32 significant bits, so k * piece is exact for
+// |k| < 2^32; together 117 bits.
+constexpr double PiHalf1 = 0x1.921fb544p+0;
+constexpr double PiHalf2 = 0x1.0b4611a6p-34;
+constexpr double PiHalf3 = 0x9.8cc51701b839a25p-72;
+constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
+constexpr double QuarterPi = 0x1.921fb54442d18p-1; // just below pi/4
+// Beyond this the three-piece reduction is not exact.
+constexpr double ReduceLimit = 0x1p30;
+
+// The tail of a polynomial in z from its third coefficient on, in double arithmetic: its terms
+// are below 2^-13 of the result, so double's rounding stays far under the 80-bit last place.
+inline double TailPoly(const double (*c)[2], double z) {
+    const double z2 = z * z;
+    return (c[2][0] + c[3][0] * z) + (c[4][0] + c[5][0] * z) * z2 + c[6][0] * (z2 * z2);
+}
+
+// sin r and cos r for |r| <= 1.01 pi/4; the leading coefficients in two parts.
+inline Extended SinPoly(Extended r) {
+    const Extended z = r * r;
+    const double t = TailPoly(SinG, static_cast<double>(z));
+    const Extended g = SinG[0][0] + (SinG[0][1] + z * (SinG[1][0] + (SinG[1][1] + z * t)));
+    return r + (r * z) * g;
+}
+
+inline Extended CosPoly(Extended r) {
+    const Extended z = r * r;
+    const double t = TailPoly(CosH, static_cast<double>(z));
+    const Extended h = CosH[0][0] + (CosH[0][1] + z * (CosH[1][0] + (CosH[1][1] + z * t)));
+    // 1 - z/2 rounded, plus what that rounding lost.
+    const Extended hz = 0.5 * z, w = 1 - hz;
+    return w + (((1 - w) - hz) + z * (z * h));
+}
+
+// x - k pi/2 for the nearest k; false when x is too large for the exact three-piece reduction
+// or lies so close to a multiple of pi/2 that the remainder needs more bits of pi.
+inline bool ReduceHalfPi(Extended x, Extended& r, unsigned& quadrant) {
+    if (!(std::fabs(x) < ReduceLimit)) return false;
+    const Extended k = RoundX87(x * TwoOverPi);
+    r = ((x - k * PiHalf1) - k * PiHalf2) - k * PiHalf3;
+    quadrant = static_cast<unsigned>(IntegralToInt64(k)) & 3;
+    return std::fabs(r) > 0x1p-24;
+}
+
+// 2^m as a double for |m| <= 1022, and as an Extended for -16382 <= m <= 16383.
+inline double Pow2Double(int m) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(m + 1023) << 52;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+inline Extended Pow2Extended(int m) {
+    unsigned char bytes[sizeof(Extended)] = {};
+    const std::uint64_t mantissa = std::uint64_t(1) << 63;
+    const std::uint16_t exponent = static_cast<std::uint16_t>(m + 16383);
+    std::memcpy(bytes, &mantissa, 8);
+    std::memcpy(bytes + 8, &exponent, 2);
+    Extended x;
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+}
+
+// e^(x + lo) for |x| < 11400 and |lo| within a few units of x's last place; with
+// x = (32 m + j) ln2/32 + r: 2^m 2^(j/32) e^r.
+template <bool WithLow> inline Extended ExpCore(Extended x, Extended lo) {
+    // k near x 32/ln2, found in double arithmetic: adding 1.5 2^52 rounds to an integer, which
+    // the low bits of the sum then hold.
+    const double xd = static_cast<double>(x);
+    if (!(std::fabs(xd) < 11400)) return ExpLarge(x);
+    constexpr double Shifter = 0x1.8p52;
+    const double ks = xd * InvLn2By32 + Shifter;
+    const double kd = ks - Shifter;
+    std::int64_t kbits;
+    std::memcpy(&kbits, &ks, sizeof kbits);
+    const int k = static_cast<int>(kbits);
+    const Extended kx = kd;
+    Extended r = (x - kx * Ln2By32Hi) - kx * Ln2By32Lo; // |r| <= 1.01 ln2/64
+    if constexpr (WithLow) r += lo;
+    const int j = k & 31;
+    const int m = k >> 5;
+    // e^r - 1 = r + r^2 (1/2 + r q(r)); the second term is below 2^-13.
+    const double rd = static_cast<double>(r), z = rd * rd;
+    const double q =
+        (ExpQ[0][0] + ExpQ[1][0] * rd) + (ExpQ[2][0] + ExpQ[3][0] * rd) * z + ExpQ[4][0] * (z * z);
+    const Extended p = r + z * (0.5 + rd * q);
+    const double th = Exp2Table[j][0], tl = Exp2Table[j][1];
+    const Extended t = th + Extended(tl);
+    const Extended e = th + (tl + t * p);
+    if (m >= -1022 && m <= 1022) return e * Pow2Double(m);
+    if (m >= -16382 && m <= 16383) return e * Pow2Extended(m);
+    return ExpLarge(x);
+}
+
+// The bits of a positive normal x: m = 1 + f 2^-63 in [1, 2) and the exponent e; false for
+// zero, subnormals, negative numbers and what is not finite.
+inline bool Decompose(const Extended& x, std::uint64_t& f, int& e) {
+    std::uint64_t mantissa;
+    std::uint16_t se;
+    std::memcpy(&mantissa, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    if (static_cast<unsigned>(se) - 1 >= 0x7ffe || !(mantissa >> 63)) return false;
+    f = mantissa & ~(std::uint64_t(1) << 63);
+    e = static_cast<int>(se) - 16383;
+    return true;
+}
+
+// For m = 1 + f 2^-63: the table entry near m and m invc - 1 = a + b, both parts exact (a has at
+// most 40 significant bits, b at most 64, |a + b| <= 2^-8 + 2^-22).
+inline const LnEntry& LnReduce(std::uint64_t f, double& a, Extended& b) {
+    const LnEntry& t = LnTable[(f + (std::uint64_t(1) << 55)) >> 56];
+    const double fh = static_cast<double>(static_cast<std::int64_t>(f >> 40)) * 0x1p-23;
+    a = (t.invc - 1) + fh * t.invc; // exact in double
+    b = static_cast<Extended>(static_cast<std::int64_t>(f & ((std::uint64_t(1) << 40) - 1))) *
+        t.invcScaled;
+    return t;
+}
+
+// (ln(1 + r) - r + r^2/2) / r^3 = LnQ[0] + r LnQTail(r), in double arithmetic.
+inline double LnQTail(double r) {
+    const double z = r * r;
+    return (LnQ[1][0] + LnQ[2][0] * r) + (LnQ[3][0] + LnQ[4][0] * r) * z + LnQ[5][0] * (z * z);
+}
+
+inline void TwoSum(Extended a, Extended b, Extended& s, Extended& e) {
+    s = a + b;
+    const Extended bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+// a = hi + lo with hi holding the upper 32 bits of the significand.
+inline void Split(Extended a, Extended& hi, Extended& lo) {
+    const Extended c = a * 4294967297.0; // 2^32 + 1
+    hi = c - (c - a);
+    lo = a - hi;
+}
+
+// a b = p + e exactly.
+inline void TwoProd(Extended a, Extended b, Extended& p, Extended& e) {
+    p = a * b;
+    Extended ah, al, bh, bl;
+    Split(a, ah, al);
+    Split(b, bh, bl);
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+} // namespace x87detail
+
+// sin and cos of x in radians (both at once in SinCosX87).
+inline Extended SinX87(Extended x) {
+    using namespace x87detail;
+    if (std::fabs(x) <= QuarterPi) return SinPoly(x);
+    Extended r;
+    unsigned q;
+    if (!ReduceHalfPi(x, r, q)) return SinLarge(x);
+    switch (q) {
+    case 0: return SinPoly(r);
+    case 1: return CosPoly(r);
+    case 2: return -SinPoly(r);
+    default: return -CosPoly(r);
+    }
+}
+
+inline Extended CosX87(Extended x) {
+    using namespace x87detail;
+    if (std::fabs(x) <= QuarterPi) return CosPoly(x);
+    Extended r;
+    unsigned q;
+    if (!ReduceHalfPi(x, r, q)) return CosLarge(x);
+    switch (q) {
+    case 0: return CosPoly(r);
+    case 1: return -SinPoly(r);
+    case 2: return -CosPoly(r);
+    default: return SinPoly(r);
+    }
+}
+
+inline void SinCosX87(Extended x, Extended& s, Extended& c) {
+    using namespace x87detail;
+    Extended r = x;
+    unsigned q = 0;
+    if (!(std::fabs(x) <= QuarterPi) && !ReduceHalfPi(x, r, q)) {
+        s = SinLarge(x);
+        c = CosLarge(x);
+        return;
+    }
+    const Extended sr = SinPoly(r), cr = CosPoly(r);
+    switch (q) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+    }
+}
+
+// e^x; the caller keeps x within the range of Extended.
+inline Extended ExpX87(Extended x) {
+    return x87detail::ExpCore<false>(x, 0);
+}
+
+// ln x for x > 0.
+inline Extended LnX87(const Extended& x) {
+    using namespace x87detail;
+    std::uint64_t f;
+    int e;
+    if (!Decompose(x, f, e)) return LnSpecial(x);
+    double a;
+    Extended b;
+    const LnEntry& t = LnReduce(f, a, b);
+    const Extended r = a + b;
+    // ln x = e ln2 - ln(invc) + ln(1 + r): the first high parts sum exactly in double, the cubic
+    // and higher terms of ln(1 + r) (below 2^-24) and the low parts go in double too.
+    const double rd = static_cast<double>(r);
+    const double ed = e;
+    const double high = ed * Ln2Hi38 + t.lnHi;
+    const double low = (ed * Ln2Lo38 + t.lnLo) + rd * rd * rd * (LnQ[0][0] + rd * LnQTail(rd));
+    return high + (r + (-0.5 * (r * r) + low));
+}
+
+// ln x = hi + lo for x > 0 to about 2^-75 of its value, for powers with large exponents.
+inline void LnExtendedX87(const Extended& x, Extended& hi, Extended& lo) {
+    using namespace x87detail;
+    std::uint64_t f;
+    int e;
+    if (!Decompose(x, f, e)) {
+        hi = LnSpecial(x);
+        lo = 0;
+        return;
+    }
+    double a;
+    Extended b, r, rl;
+    const LnEntry& t = LnReduce(f, a, b);
+    TwoSum(a, b, r, rl);
+    // ln(1 + r + rl) = r - r^2/2 + r^3 Q(r) + rl (1 - r); with r = rh + rt split in halves,
+    // r^2 = rh^2 + 2 rh rt up to 2^-64 r^2, both terms exact. The halves are exact doubles.
+    const Extended c = r * 4294967297.0; // 2^32 + 1
+    const double rh = static_cast<double>(c - (c - r));
+    const double rt = static_cast<double>(r - rh);
+    const Extended u = -0.5 * (Extended(rh) * rh);
+    const Extended v = r + u;
+    const Extended ve = (r - v) + u;
+    const double rd = static_cast<double>(r);
+    const Extended q = LnQ[0][0] + (LnQ[0][1] + rd * LnQTail(rd));
+    const Extended tail = ((ve + rl) - Extended(rh) * rt) + r * (r * r * q - rl);
+    const double ed = e;
+    Extended h, he;
+    TwoSum(ed * Ln2Hi38 + t.lnHi, v, h, he);
+    const Extended l = he + ((Extended(ed) * Ln2Lo38 + t.lnLo) + tail);
+    hi = h + l;
+    lo = l - (hi - h);
+}
+
+// e^(hi + lo) for a pair from LnExtendedX87 times an exponent.
+inline Extended ExpExtendedX87(Extended hi, Extended lo) {
+    return x87detail::ExpCore<true>(hi, lo);
+}
