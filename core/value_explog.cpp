@@ -17,11 +17,19 @@ bool NearInteger(Extended x, std::int32_t& n) {
 
 // m^b for m > 0 with the domain of e^(b ln m): undefined when b ln m exceeds the limit of exp.
 // b ln m is carried in two parts, since every unit of its last place would be one of the result.
-void PositivePower(Extended m, Extended b, TValue& r) {
-    Extended lh, ll;
-    LnExtendedX87(m, lh, ll);
-    const Extended zh = b * lh;
-    if (!(zh < 1033.0 || zh <= ExpLimit)) {
+void PositivePower(const Extended& m, Extended b, TValue& r) {
+    using namespace x87detail;
+    double lh, ll;
+    if (!LnDoubleDouble(m, lh, ll)) {
+        // A subnormal m: rare enough for the C library.
+        if (b * LnSpecial(m) <= ExpLimit)
+            SetReal(r, std::pow(m, b));
+        else
+            r = EmptyValue(1);
+        return;
+    }
+    const Extended z = b * Extended(lh);
+    if (!(z < 1033.0 || z <= ExpLimit)) {
         r = EmptyValue(1);
         return;
     }
@@ -30,31 +38,62 @@ void PositivePower(Extended m, Extended b, TValue& r) {
         return;
     }
     // Here |b| < 2^78 unless the result is 0, so the exact product cannot overflow.
-    if (!(std::fabs(zh) < 11000)) {
-        SetReal(r, ExpX87(zh));
+    if (!(std::fabs(z) < 11000)) {
+        SetReal(r, ExpX87(z));
         return;
     }
-    Extended ph, pl;
-    x87detail::TwoProd(b, lh, ph, pl);
-    SetReal(r, ExpExtendedX87(ph, pl + b * ll));
+    const double bh = static_cast<double>(b), bl = static_cast<double>(b - Extended(bh));
+    double ph, pl, zh, zl;
+    TwoProdD(bh, lh, ph, pl);
+    FastTwoSumD(ph, pl + (bh * ll + bl * lh), zh, zl);
+    SetReal(r, ExpDoubleDouble(zh, zl));
 }
 
 // RealPower with b's integer test already made.
-void RealPowerOf(Extended m, Extended b, bool integral, std::int32_t n, TValue& r) {
-    r = EmptyValue(1);
+void RealPowerOf(const Extended& m, Extended b, bool integral, std::int32_t n, TValue& r) {
     if (integral) {
         if (n >= 1) {
             RealIntPower(m, n, r);
         } else if (n == 0) {
             r = RealValue(1);
+            return;
         } else {
             TValue inv;
             ValueRecip(RealValue(m), inv);
-            if (inv.effective) RealIntPower(inv.value, -n, r);
+            if (inv.effective)
+                RealIntPower(inv.value, -n, r);
+            else
+                r = EmptyValue(1);
         }
         if (r.effective) return;
     }
-    if (m > 0) PositivePower(m, b, r);
+    if (m > 0)
+        PositivePower(m, b, r);
+    else
+        r = EmptyValue(1);
+}
+
+// The power of two defined reals outside the complex mode.
+void RealValuePower(Extended x, Extended b, TValue& r) {
+    if (std::fabs(b) < IntLimit && NearZero(b - TruncX87(b))) b = RoundX87(b);
+    std::int32_t n = 0;
+    const bool integral = NearInteger(b, n);
+    if (x == 0) {
+        if (b > 0)
+            r = RealValue(0);
+        else if (NearZero(b))
+            r = RealValue(1);
+        else
+            r = EmptyValue(1);
+        return;
+    }
+    RealPowerOf(std::fabs(x), b, integral, n, r);
+    if (x > 0 || !r.effective) return;
+    if (!NearZero(b - TruncX87(b))) {
+        r = EmptyValue(1);
+        return;
+    }
+    if (!NearZero(b / 2 - TruncX87(b / 2))) r.value = -r.value;
 }
 
 TValue LnOf(TValue a) {
@@ -84,8 +123,13 @@ void ValueExp(TValue a, TValue& r) {
 
 void ValueLn(TValue a, TValue& r) {
     if (!ComplexMode && DefinedReal(a)) {
-        if (a.value > 0)
-            SetReal(r, LnX87(a.value));
+        // The logarithm reads the bits; its check of them also settles the sign.
+        std::uint64_t f;
+        int e;
+        if (x87detail::Decompose(a.value, f, e))
+            SetReal(r, LnOfBits(f, e));
+        else if (a.value > 0)
+            SetReal(r, LnSpecial(a.value));
         else
             r = EmptyValue(1);
         return;
@@ -190,6 +234,10 @@ void RealPower(TValue m, TValue b, TValue& r) {
 }
 
 void ValuePower(TValue a, TValue b, TValue& r) {
+    if (!ComplexMode && DefinedReal(a) && DefinedReal(b)) {
+        RealValuePower(a.value, b.value, r);
+        return;
+    }
     r = EmptyValue((a.dimension == 1 && b.dimension == 1) || !ComplexMode ? 1 : 2);
     if (!a.effective || !b.effective) return;
     if (std::fabs(b.value) < IntLimit && NearZero(b.value - TruncX87(b.value)))
@@ -215,26 +263,8 @@ void ValuePower(TValue a, TValue b, TValue& r) {
         return;
     }
 
-    if (b.dimension != 1) return;
-    if (a.dimension == 2) {
-        // A point has only its squared length as a power.
-        if (integral && n == 2) SetReal(r, a.value * a.value + a.Ivalue * a.Ivalue);
-        return;
-    }
-    if (a.dimension != 1) return;
-    const Extended x = a.value;
-    if (x == 0) {
-        if (b.value > 0)
-            r = RealValue(0);
-        else if (NearZero(b.value))
-            r = RealValue(1);
-        return;
-    }
-    RealPowerOf(std::fabs(x), b.value, integral, n, r);
-    if (x > 0 || !r.effective) return;
-    if (!NearZero(b.value - TruncX87(b.value))) {
-        r = EmptyValue(1);
-        return;
-    }
-    if (!NearZero(b.value / 2 - TruncX87(b.value / 2))) r.value = -r.value;
+    // Outside the complex mode a pair is a point, which has only its squared length as a power;
+    // two defined reals took the path at the top.
+    if (b.dimension == 1 && a.dimension == 2 && integral && n == 2)
+        SetReal(r, a.value * a.value + a.Ivalue * a.Ivalue);
 }

@@ -121,30 +121,26 @@ inline Extended Pow2Extended(int m) {
 // e^(x + lo) for |x| < 11400 and |lo| within a few units of x's last place; with
 // x = (32 m + j) ln2/32 + r: 2^m 2^(j/32) e^r.
 template <bool WithLow> inline Extended ExpCore(Extended x, Extended lo) {
-    // k near x 32/ln2, found in double arithmetic: adding 1.5 2^52 rounds to an integer, which
-    // the low bits of the sum then hold.
-    const double xd = static_cast<double>(x);
-    if (!(std::fabs(xd) < 11400)) return ExpLarge(x);
-    constexpr double Shifter = 0x1.8p52;
-    const double ks = xd * InvLn2By32 + Shifter;
-    const double kd = ks - Shifter;
-    std::int64_t kbits;
-    std::memcpy(&kbits, &ks, sizeof kbits);
-    const int k = static_cast<int>(kbits);
-    const Extended kx = kd;
-    Extended r = (x - kx * Ln2By32Hi) - kx * Ln2By32Lo; // |r| <= 1.01 ln2/64
+    if (!(std::fabs(x) < 11400)) return ExpLarge(x);
+    const Extended kf = RoundX87(x * InvLn2By32);
+    const int k = static_cast<int>(IntegralToInt64(kf));
+    Extended r = (x - kf * Ln2By32Hi) - kf * Ln2By32Lo; // |r| <= 1.01 ln2/64
     if constexpr (WithLow) r += lo;
     const int j = k & 31;
     const int m = k >> 5;
-    // e^r - 1 = r + r^2 (1/2 + r q(r)); the second term is below 2^-13.
+    // e^r - 1 = r + b with b = r^2 (1/2 + r q(r)) below 2^-13, in double arithmetic.
     const double rd = static_cast<double>(r), z = rd * rd;
     const double q =
         (ExpQ[0][0] + ExpQ[1][0] * rd) + (ExpQ[2][0] + ExpQ[3][0] * rd) * z + ExpQ[4][0] * (z * z);
-    const Extended p = r + z * (0.5 + rd * q);
-    const double th = Exp2Table[j][0], tl = Exp2Table[j][1];
-    const Extended t = th + Extended(tl);
-    const Extended e = th + (tl + t * p);
-    if (m >= -1022 && m <= 1022) return e * Pow2Double(m);
+    const double b = z * (0.5 + rd * q);
+    // 2^m 2^(j/32) (1 + r + b) with the table value's two parts scaled exactly in double; the low
+    // part's product with e^r needs few bits.
+    const bool doubleScale = m >= -1000 && m <= 1000; // the low part stays normal
+    const double scale = doubleScale ? Pow2Double(m) : 1.0;
+    const double th = Exp2Table[j][0] * scale;
+    const double tl = Exp2Table[j][1] * scale * (1 + (rd + b));
+    const Extended e = th + (tl + th * (r + b));
+    if (doubleScale) return e;
     if (m >= -16382 && m <= 16383) return e * Pow2Extended(m);
     return ExpLarge(x);
 }
@@ -176,7 +172,8 @@ inline const LnEntry& LnReduce(std::uint64_t f, double& a, Extended& b) {
 // (ln(1 + r) - r + r^2/2) / r^3 = LnQ[0] + r LnQTail(r), in double arithmetic.
 inline double LnQTail(double r) {
     const double z = r * r;
-    return (LnQ[1][0] + LnQ[2][0] * r) + (LnQ[3][0] + LnQ[4][0] * r) * z + LnQ[5][0] * (z * z);
+    return (LnQ[1][0] + LnQ[2][0] * r) + (LnQ[3][0] + LnQ[4][0] * r) * z +
+           (LnQ[5][0] + LnQ[6][0] * r) * (z * z);
 }
 
 inline void TwoSum(Extended a, Extended b, Extended& s, Extended& e) {
@@ -199,6 +196,96 @@ inline void TwoProd(Extended a, Extended b, Extended& p, Extended& e) {
     Split(a, ah, al);
     Split(b, bh, bl);
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// Double-double arithmetic (exact sums and products of doubles as unevaluated pairs): the powers
+// need about 75 bits of their logarithm, and SSE doubles run far faster than the x87 unit.
+inline void TwoSumD(double a, double b, double& s, double& e) {
+    s = a + b;
+    const double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+inline void FastTwoSumD(double a, double b, double& s, double& e) { // |a| >= |b|
+    s = a + b;
+    e = b - (s - a);
+}
+
+inline void SplitD(double a, double& hi, double& lo) {
+    const double c = a * 134217729.0; // 2^27 + 1
+    hi = c - (c - a);
+    lo = a - hi;
+}
+
+inline void TwoProdD(double a, double b, double& p, double& e) {
+    p = a * b;
+    double ah, al, bh, bl;
+    SplitD(a, ah, al);
+    SplitD(b, bh, bl);
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// ln x = hi + lo to about 2^-75 of its value for a positive normal x; false otherwise.
+inline bool LnDoubleDouble(const Extended& x, double& hi, double& lo) {
+    std::uint64_t f;
+    int e;
+    if (!Decompose(x, f, e)) return false;
+    const LnEntry& t = LnTable[(f + (std::uint64_t(1) << 55)) >> 56];
+    // m invc - 1 = a + b1 + b2 exactly, each part an exact double product.
+    const double fh = static_cast<double>(static_cast<std::int64_t>(f >> 40)) * 0x1p-23;
+    const double a = (t.invc - 1) + fh * t.invc;
+    const std::uint64_t fl = f & ((std::uint64_t(1) << 40) - 1);
+    const double b1 =
+        static_cast<double>(static_cast<std::int64_t>(fl >> 20)) * (t.invcScaled * 0x1p20);
+    const double b2 = static_cast<double>(static_cast<std::int64_t>(fl & 0xfffff)) * t.invcScaled;
+    double s, se, rh, rl;
+    TwoSumD(b1, b2, s, se);
+    TwoSumD(a, s, rh, rl);
+    rl += se;
+    // ln(1 + rh + rl) = rh - rh^2/2 + rh^3 Q(rh) + rl (1 - rh + rh^2), with rh^2 = sh + sl.
+    double sh, sl, v, ve;
+    TwoProdD(rh, rh, sh, sl);
+    FastTwoSumD(rh, -0.5 * sh, v, ve);
+    // The cubic and higher terms and the sum of the small parts in 64-bit arithmetic.
+    const Extended q = LnQ[0][0] + (Extended(LnQ[0][1]) + rh * LnQTail(rh));
+    const Extended tail = ((ve + Extended(rl)) - 0.5 * sl) +
+                          (Extended(rh) * (sh + Extended(sl)) * q - rl * (rh - sh));
+    const double ed = e;
+    double h, he;
+    TwoSumD(ed * Ln2Hi38 + t.lnHi, v, h, he);
+    const Extended l = he + ((ed * Ln2Lo38 + t.lnLo) + tail);
+    hi = static_cast<double>(h + l);
+    lo = static_cast<double>((h - Extended(hi)) + l);
+    return true;
+}
+
+// e^(hi + lo) for |hi| < 11000 and |lo| <= 2^-50 |hi|.
+inline Extended ExpDoubleDouble(double hi, double lo) {
+    constexpr double Shifter = 0x1.8p52; // adding it rounds to an integer held in the low bits
+    const double ks = hi * InvLn2By32 + Shifter;
+    const double kd = ks - Shifter;
+    std::int64_t kbits;
+    std::memcpy(&kbits, &ks, sizeof kbits);
+    const int k = static_cast<int>(kbits);
+    double rh, rl;
+    TwoSumD(hi - kd * Ln2By32Hi34, -(kd * Ln2By32Lo34), rh, rl);
+    rl += lo;
+    const int j = k & 31;
+    const int m = k >> 5;
+    // e^r - 1 = rh + b with b = c + rl e^rh, c = rh^2 (1/2 + rh q(rh)) = e^rh - 1 - rh.
+    const double z = rh * rh;
+    const double q =
+        (ExpQ[0][0] + ExpQ[1][0] * rh) + (ExpQ[2][0] + ExpQ[3][0] * rh) * z + ExpQ[4][0] * (z * z);
+    const double c = z * (0.5 + rh * q);
+    const double b = c + rl * (1 + (rh + c));
+    const bool doubleScale = m >= -1000 && m <= 1000;
+    const double scale = doubleScale ? Pow2Double(m) : 1.0;
+    const double th = Exp2Table[j][0] * scale;
+    const double tl = Exp2Table[j][1] * scale * (1 + (rh + b));
+    const Extended e = th + (tl + th * (rh + Extended(b)));
+    if (doubleScale) return e;
+    if (m >= -16382 && m <= 16383) return e * Pow2Extended(m);
+    return ExpLarge(hi);
 }
 
 } // namespace x87detail
@@ -255,12 +342,9 @@ inline Extended ExpX87(Extended x) {
     return x87detail::ExpCore<false>(x, 0);
 }
 
-// ln x for x > 0.
-inline Extended LnX87(const Extended& x) {
+// ln x for x = (1 + f 2^-63) 2^e as Decompose gives them.
+inline Extended LnOfBits(std::uint64_t f, int e) {
     using namespace x87detail;
-    std::uint64_t f;
-    int e;
-    if (!Decompose(x, f, e)) return LnSpecial(x);
     double a;
     Extended b;
     const LnEntry& t = LnReduce(f, a, b);
@@ -272,6 +356,14 @@ inline Extended LnX87(const Extended& x) {
     const double high = ed * Ln2Hi38 + t.lnHi;
     const double low = (ed * Ln2Lo38 + t.lnLo) + rd * rd * rd * (LnQ[0][0] + rd * LnQTail(rd));
     return high + (r + (-0.5 * (r * r) + low));
+}
+
+// ln x for x > 0.
+inline Extended LnX87(const Extended& x) {
+    std::uint64_t f;
+    int e;
+    if (!x87detail::Decompose(x, f, e)) return LnSpecial(x);
+    return LnOfBits(f, e);
 }
 
 // ln x = hi + lo for x > 0 to about 2^-75 of its value, for powers with large exponents.
@@ -297,7 +389,7 @@ inline void LnExtendedX87(const Extended& x, Extended& hi, Extended& lo) {
     const Extended v = r + u;
     const Extended ve = (r - v) + u;
     const double rd = static_cast<double>(r);
-    const Extended q = LnQ[0][0] + (LnQ[0][1] + rd * LnQTail(rd));
+    const Extended q = LnQ[0][0] + (Extended(LnQ[0][1]) + rd * LnQTail(rd));
     const Extended tail = ((ve + rl) - Extended(rh) * rt) + r * (r * r * q - rl);
     const double ed = e;
     Extended h, he;

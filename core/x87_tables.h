@@ -30,9 +30,10 @@ inline constexpr double ExpQ[][2] = {{0x1.5555555555555p-3, 0x1.5555555555555p-5
                                      {0x1.6c170126f55e9p-10, -0x1.f2e20ee966e60p-64},
                                      {0x1.a01a3a4634523p-13, 0x1.08ffabd363a46p-67}};
 inline constexpr double LnQ[][2] = {
-    {0x1.5555555555556p-2, -0x1.c7060432a73aep-56}, {-0x1.0000000000000p-2, -0x1.99c201c1f985fp-57},
-    {0x1.9999999919910p-3, 0x1.0a85290fba6d3p-58},  {-0x1.55555554e21a6p-3, -0x1.02e302b92ee5ep-57},
-    {0x1.24939e85cca1bp-3, 0x1.f2122f886aa8dp-57},  {-0x1.0001333decf30p-3, 0x1.03778d0a4f708p-57}};
+    {0x1.5555555555555p-2, 0x1.5555555555555p-56},  {-0x1.0000000000001p-2, 0x1.32ebe7838a270p-56},
+    {0x1.999999999999bp-3, -0x1.03a4140339d01p-58}, {-0x1.55555554a2160p-3, 0x1.05ab2986147d9p-57},
+    {0x1.24924923ef556p-3, -0x1.1eba5cd2ff46fp-57}, {-0x1.000166730f1e1p-3, 0x1.29c4fb428cde5p-57},
+    {0x1.c71efd8113d4bp-4, -0x1.43eed1b3b6101p-61}};
 // 2^(j/32) as {high, low}.
 inline constexpr double Exp2Table[32][2] = {
     {0x1.0000000000000p+0, 0x0.0p+0},
@@ -71,6 +72,8 @@ inline constexpr double Exp2Table[32][2] = {
 // ln2/32 with 44 significant bits (k times it is exact for |k| < 2^20) and the rest; 32/ln2.
 inline constexpr double Ln2By32Hi = 0x1.62e42fefa3a00p-6, Ln2By32Lo = -0x1.0ca86c3898d00p-54;
 inline constexpr double InvLn2By32 = 0x1.71547652b82fep+5;
+// ln2/32 with 34 significant bits (k times it is an exact double for |k| < 2^19) and the rest.
+inline constexpr double Ln2By32Hi34 = 0x1.62e42fef80000p-6, Ln2By32Lo34 = 0x1.1cf79abc9e3b4p-41;
 // ln2 on the grid of 2^-38 (e times it is an exact double for |e| < 2^14) and the rest.
 inline constexpr double Ln2Hi38 = 0x1.62e42fefa0000p-1, Ln2Lo38 = 0x1.cf79abc9e3b3ap-40;
 // For m in [1, 2) near 1 + j/128: invc, a 24-bit approximation of 1/(1 + j/128), invc 2^-63, and

@@ -240,6 +240,9 @@ TEST_F(ValueAccuracy, PowersWithRealExponents) {
                 Range{-100, 100, false, false}, 1E-18);
     CheckBinary("power", ValuePower, pow, Range{1E-30L, 1E30L, true, false},
                 Range{1E-3L, 15, true, true}, 1E-18);
+    // Bases near 1 with large exponents: every bit of b ln a shows in the result.
+    CheckBinary("power", ValuePower, pow, Range{0.99L, 1.01L, false, false},
+                Range{-1E5L, 1E5L, false, false}, 1E-18);
 }
 
 TEST_F(ValueAccuracy, GammaAndBeta) {
