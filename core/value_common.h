@@ -23,18 +23,31 @@ inline bool NearZero(Extended x) {
     return a < 1.0000001E-11 && a < 1E-11L;
 }
 
+// A real result known to lie inside the value range (or to be 0), stored without x87 stores of
+// constants.
+inline void StoreReal(TValue& r, Extended x) {
+    r.dimension = 1;
+    r.value = x;
+    std::memset(&r.Ivalue, 0, sizeof r.Ivalue);
+    r.effective = true;
+}
+
 // Results pass the range rules; NaN and infinity become undefined. Values well inside the range
-// are told by two double comparisons and stored without x87 stores of constants.
+// are told by two double comparisons.
 inline void SetReal(TValue& r, Extended x) {
     const Extended a = std::fabs(x);
-    if (a > 0x1p-1000 && a < 0x1p1000) {
-        r.dimension = 1;
-        r.value = x;
-        std::memset(&r.Ivalue, 0, sizeof r.Ivalue);
-        r.effective = true;
-        return;
-    }
-    SetRanged(r, 1, x, 0);
+    if (a > 0x1p-1000 && a < 0x1p1000)
+        StoreReal(r, x);
+    else
+        SetRanged(r, 1, x, 0);
+}
+
+// SetReal for a result of magnitude at most 1, which needs only the lower bound.
+inline void SetRealAtMostOne(TValue& r, Extended x) {
+    if (std::fabs(x) > 0x1p-1000)
+        StoreReal(r, x);
+    else
+        SetRanged(r, 1, x, 0);
 }
 
 // A defined real in the argument, the common case that needs none of the general checks.

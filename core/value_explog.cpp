@@ -106,7 +106,11 @@ TValue LnOf(TValue a) {
 
 void ValueExp(TValue a, TValue& r) {
     if (DefinedReal(a) && a.value < 1033) {
-        SetReal(r, ExpX87(a.value));
+        // e^-5500 is still far above the lower bound of the value range.
+        if (a.value > -5500)
+            StoreReal(r, ExpX87(a.value));
+        else
+            SetReal(r, ExpX87(a.value));
         return;
     }
     if (!CheckUnaryArg(a, r) || !(a.value <= ExpLimit)) return;
@@ -127,7 +131,7 @@ void ValueLn(TValue a, TValue& r) {
         std::uint64_t f;
         int e;
         if (x87detail::Decompose(a.value, f, e))
-            SetReal(r, LnOfBits(f, e));
+            StoreReal(r, LnOfBits(f, e)); // |ln x| < 11357, and 0 only at 1
         else if (a.value > 0)
             SetReal(r, LnSpecial(a.value));
         else
@@ -170,8 +174,14 @@ void ValueLogBase(TValue b, TValue x, TValue& r) {
 }
 
 void ValueSqrt(TValue a, TValue& r) {
-    if (DefinedReal(a) && a.value > 0) {
-        SetReal(r, SqrtX87(a.value));
+    std::uint64_t f;
+    int e;
+    if (DefinedReal(a) && x87detail::Decompose(a.value, f, e)) {
+        // Positive and normal: a root between 2^-8000 and 2^8000 lies inside the value range.
+        if (e > -16000 && e < 16000)
+            StoreReal(r, SqrtX87(a.value));
+        else
+            SetReal(r, SqrtX87(a.value));
         return;
     }
     r = EmptyValue(1);

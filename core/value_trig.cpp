@@ -86,7 +86,7 @@ bool HyperbolicRealArg(const TValue& a) {
 
 void ValueSin(TValue a, TValue& r) {
     if (DefinedReal(a)) {
-        SetReal(r, SinAngle(a.value));
+        SetRealAtMostOne(r, SinAngle(a.value));
         return;
     }
     if (!CheckUnaryArg(a, r)) return;
@@ -96,7 +96,7 @@ void ValueSin(TValue a, TValue& r) {
 
 void ValueCos(TValue a, TValue& r) {
     if (DefinedReal(a)) {
-        SetReal(r, CosAngle(a.value));
+        SetRealAtMostOne(r, CosAngle(a.value));
         return;
     }
     if (!CheckUnaryArg(a, r)) return;
