@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/line_raster.h"
 #include "platform/pixel_ops.h"
+#include "platform/span_raster.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -92,35 +93,16 @@ struct BrushSource {
     }
 };
 
-QPainterPath PolylinePath(std::span<const TPoint> pts, bool closed) {
-    QPainterPath path;
-    path.moveTo(pts[0].x(), pts[0].y());
-    for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i].x(), pts[i].y());
-    if (closed) path.closeSubpath();
-    return path;
+std::vector<QPointF> ToPointsF(std::span<const TPoint> pts) {
+    std::vector<QPointF> out;
+    out.reserve(pts.size());
+    for (const TPoint& p : pts) out.emplace_back(p.x(), p.y());
+    return out;
 }
 
 TRect RectOf(const QRectF& r, int margin) {
     return TRect{int(std::floor(r.left())) - margin, int(std::floor(r.top())) - margin,
                  int(std::ceil(r.right())) + margin + 1, int(std::ceil(r.bottom())) + margin + 1};
-}
-
-QPen WidePen(const TPen& pen) {
-    QPen q(CodeColor(kPen));
-    q.setWidth(pen.Width);
-    q.setJoinStyle(Qt::RoundJoin);
-    q.setCapStyle(pen.EndCap == pecFlat     ? Qt::FlatCap
-                  : pen.EndCap == pecSquare ? Qt::SquareCap
-                                            : Qt::RoundCap);
-    if (!pen.Geometric) q.setCapStyle(Qt::RoundCap);
-    // Geometric dashes scale with the width: dash 3 on 1 off, dot 1:1, dash-dot 3:1:1:1.
-    switch (pen.Style) {
-    case psDash: q.setDashPattern({3, 1}); break;
-    case psDot: q.setDashPattern({1, 1}); break;
-    case psDashDot: q.setDashPattern({3, 1, 1, 1}); break;
-    default: break;
-    }
-    return q;
 }
 
 QPen CosmeticQtPen(const TPen& pen) {
@@ -178,53 +160,54 @@ void TRasterCanvas::DoSetPixel(int x, int y, TColor color) {
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ColorToRgb32(color);
 }
 
-QImage& TRasterCanvas::PrepareMask(const TRect&) {
-    if (mask.size() != image.size()) {
-        mask = QImage(image.size(), QImage::Format_Grayscale8);
-        mask.fill(0);
-    }
+CoverageMask& TRasterCanvas::PrepareMask() {
+    mask.Ensure(image.width(), image.height());
     return mask;
 }
 
-void TRasterCanvas::CombineMask(const TRect& area, TPenMode mode) {
-    const TRect a = IntersectRects(area, Bounds());
-    if (a.IsEmpty()) return;
+namespace {
+
+// A run of pixels whose codes are all 0 or kPen: a branch-free loop the compiler vectorises.
+template <TPenMode M>
+void CombinePenRun(QRgb* __restrict px, const std::uint8_t* __restrict codes, int n, QRgb pen) {
+    for (int i = 0; i < n; ++i) {
+        const QRgb d = px[i];
+        px[i] = codes[i] ? Rop2<M>(pen, d) : d;
+    }
+}
+
+} // namespace
+
+void TRasterCanvas::CombineMask(TPenMode mode, bool penOnly) {
     const QRgb pen = ColorToRgb32(Pen.Color), font = ColorToRgb32(Font.Color);
     const BrushSource brush(Brush);
     const QRgb back = ColorToRgb32(Brush.Color);
     const bool opaque = Brush.Style == bsSolid && !Brush.Bitmap;
+    const std::ptrdiff_t bpl = image.bytesPerLine();
+    uchar* bits = image.bits();
     WithPenMode(mode, [&](auto m) {
         constexpr TPenMode M = decltype(m)::value;
-        for (int y = a.Top; y < a.Bottom; ++y) {
-            std::uint8_t* codes = mask.scanLine(y);
-            QRgb* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-            int x = a.Left;
-            while (x < a.Right) {
-                if (x + 8 <= a.Right) {
-                    std::uint64_t word;
-                    std::memcpy(&word, codes + x, 8);
-                    if (word == 0) {
-                        x += 8;
-                        continue;
-                    }
-                }
-                const std::uint8_t code = codes[x];
-                if (code != 0) {
-                    QRgb src = 0;
-                    bool draw = true;
-                    switch (code) {
-                    case kFill: draw = brush.At(x, y, src); break;
-                    case kPen: src = pen; break;
-                    case kGap: src = back, draw = opaque; break;
-                    case kText: src = font; break;
-                    default: src = back; break;
-                    }
-                    if (draw) px[x] = Rop2<M>(src, px[x]);
-                }
-                ++x;
+        mask.Drain([&](int y, int x0, int x1, const std::uint8_t* codes) {
+            QRgb* px = reinterpret_cast<QRgb*>(bits + y * bpl);
+            if (penOnly) {
+                CombinePenRun<M>(px + x0, codes + x0, x1 - x0, pen);
+                return;
             }
-            std::memset(codes + a.Left, 0, std::size_t(a.Right - a.Left));
-        }
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t code = codes[x];
+                if (code == 0) continue;
+                QRgb src = 0;
+                bool draw = true;
+                switch (code) {
+                case kFill: draw = brush.At(x, y, src); break;
+                case kPen: src = pen; break;
+                case kGap: src = back, draw = opaque; break;
+                case kText: src = font; break;
+                default: src = back; break;
+                }
+                if (draw) px[x] = Rop2<M>(src, px[x]);
+            }
+        });
     });
 }
 
@@ -235,45 +218,86 @@ void TRasterCanvas::StrokeCosmetic(std::span<const TPoint> points, bool closed) 
     const bool opaque = Brush.Style == bsSolid && !Brush.Bitmap;
     const int bpl = int(image.bytesPerLine());
     uchar* bits = image.bits();
+    // A sloping line moves to another row every few pixels; in modes that read the image, fetch
+    // the pixel some steps ahead so that the loads do not wait on memory one by one.
+    std::ptrdiff_t ahead = 0;
+    auto line = [&](TPoint a, TPoint c, auto& plot) {
+        constexpr std::int64_t kSteps = 64;
+        const std::int64_t dx = std::int64_t(c.x()) - a.x(), dy = std::int64_t(c.y()) - a.y();
+        const std::int64_t major = std::max(std::llabs(dx), std::llabs(dy));
+        if (major > 0)
+            ahead = std::ptrdiff_t(kSteps * dy / major) * bpl +
+                    std::ptrdiff_t(kSteps * dx / major) * std::ptrdiff_t(sizeof(QRgb));
+        RasterLine(a, c, b, dashes, plot);
+    };
     WithPenMode(Pen.Mode, [&](auto m) {
         constexpr TPenMode M = decltype(m)::value;
         auto plot = [&](int x, int y, bool on) {
             QRgb* p = reinterpret_cast<QRgb*>(bits + std::ptrdiff_t(y) * bpl) + x;
+            if constexpr (M != pmCopy && M != pmNotCopy && M != pmBlack && M != pmWhite)
+                __builtin_prefetch(reinterpret_cast<const char*>(p) + ahead, 1);
             if (on)
                 *p = Rop2<M>(pen, *p);
             else if (opaque)
                 *p = Rop2<M>(back, *p);
         };
-        for (std::size_t i = 1; i < points.size(); ++i)
-            RasterLine(points[i - 1], points[i], b, dashes, plot);
-        if (closed) RasterLine(points.back(), points.front(), b, dashes, plot);
+        for (std::size_t i = 1; i < points.size(); ++i) line(points[i - 1], points[i], plot);
+        if (closed) line(points.back(), points.front(), plot);
     });
 }
 
-void TRasterCanvas::DrawShape(const QPainterPath& fill, const QPainterPath& outline, bool filled,
-                              const TRect& extent) {
+void TRasterCanvas::StrokeCosmeticIntoMask(std::span<const TPoint> points, const TRect& clip) {
+    CoverageMask& m = PrepareMask();
+    DashState dashes = CosmeticDashes(Pen.Style);
+    auto plot = [&](int x, int y, bool on) { m.Set(x, y, on ? kPen : kGap); };
+    for (std::size_t i = 1; i < points.size(); ++i)
+        RasterLine(points[i - 1], points[i], clip, dashes, plot);
+    RasterLine(points.back(), points.front(), clip, dashes, plot);
+}
+
+WidePenShape TRasterCanvas::WideShape() const {
+    WidePenShape s;
+    s.width = Pen.Width;
+    s.cap = !Pen.Geometric || Pen.EndCap == pecRound ? WidePenShape::Round
+            : Pen.EndCap == pecSquare                ? WidePenShape::Square
+                                                     : WidePenShape::Flat;
+    // Geometric dashes scale with the width: dash 3 on 1 off, dot 1:1, dash-dot 3:1:1:1.
+    switch (Pen.Style) {
+    case psDash: s.dashes = {3, 1}; break;
+    case psDot: s.dashes = {1, 1}; break;
+    case psDashDot: s.dashes = {3, 1, 1, 1}; break;
+    default: break;
+    }
+    return s;
+}
+
+void TRasterCanvas::StrokeWide(std::span<const QPointF> points, bool closed) {
+    StrokePolyline(PrepareMask(), points, closed, WideShape(), Bounds(), kPen);
+}
+
+void TRasterCanvas::DrawShape(const QPainterPath& path, bool filled, const TRect& extent) {
     const bool stroke = Pen.Style != psClear;
     const bool brush = filled && (Brush.Style != bsClear || Brush.Bitmap);
     if (!stroke && !brush) return;
     const TRect area = IntersectRects(extent, Bounds());
     if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    {
-        QPainter p(&m);
+    CoverageMask& m = PrepareMask();
+    const QList<QPolygonF> outlines = path.toSubpathPolygons();
+    if (brush) FillPolygons(m, outlines, area, kFill);
+    if (stroke && Cosmetic()) {
+        // One-pixel curves keep Qt's cosmetic line rule.
+        QPainter p(&m.Codes());
         p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
         p.translate(kCentre, kCentre);
-        if (brush) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(CodeColor(kFill));
-            p.drawPath(fill);
-        }
-        if (stroke) {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(Cosmetic() ? CosmeticQtPen(Pen) : WidePen(Pen));
-            p.drawPath(outline);
-        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(CosmeticQtPen(Pen));
+        p.drawPath(path);
+        p.end();
+        m.MarkArea(area);
+    } else if (stroke) {
+        for (const QPolygonF& poly : outlines) StrokeWide(poly, poly.isClosed());
     }
-    CombineMask(area, Pen.Mode);
+    CombineMask(Pen.Mode, !brush);
 }
 
 void TRasterCanvas::DoLine(TPoint from, TPoint to) {
@@ -287,49 +311,25 @@ void TRasterCanvas::DoPolyline(std::span<const TPoint> points) {
         StrokeCosmetic(points, false);
         return;
     }
-    const QPainterPath path = PolylinePath(points, false);
-    const TRect extent = RectOf(path.boundingRect(), Pen.Width);
-    const TRect area = IntersectRects(extent, Bounds());
-    if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    {
-        QPainter p(&m);
-        p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
-        p.translate(kCentre, kCentre);
-        p.setPen(WidePen(Pen));
-        p.drawPath(path);
-    }
-    CombineMask(area, Pen.Mode);
+    StrokeWide(ToPointsF(points), false);
+    CombineMask(Pen.Mode, true);
 }
 
 void TRasterCanvas::DoPolygon(std::span<const TPoint> points) {
-    QPainterPath path = PolylinePath(points, true);
-    path.setFillRule(Qt::OddEvenFill);
-    const TRect extent = RectOf(path.boundingRect(), std::max(Pen.Width, 1));
     const bool brush = Brush.Style != bsClear || Brush.Bitmap;
-    if (!Cosmetic() || Pen.Style == psClear) {
-        DrawShape(path, path, true, extent);
-        return;
-    }
-    // A one-pixel outline follows the line rule exactly; the fill goes under it in the same mask
-    // so that each pixel is combined once.
-    const TRect area = IntersectRects(extent, Bounds());
-    if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    if (brush) {
-        QPainter p(&m);
-        p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
-        p.translate(kCentre, kCentre);
-        p.setPen(Qt::NoPen);
-        p.setBrush(CodeColor(kFill));
-        p.drawPath(path);
-    }
-    DashState dashes = CosmeticDashes(Pen.Style);
-    auto plot = [&](int x, int y, bool on) { m.scanLine(y)[x] = on ? kPen : kGap; };
-    for (std::size_t i = 1; i < points.size(); ++i)
-        RasterLine(points[i - 1], points[i], area, dashes, plot);
-    RasterLine(points.back(), points.front(), area, dashes, plot);
-    CombineMask(area, Pen.Mode);
+    const bool stroke = Pen.Style != psClear;
+    if (!brush && !stroke) return;
+    const std::vector<QPointF> outline = ToPointsF(points);
+    CoverageMask& m = PrepareMask();
+    // The fill goes under the outline in the same mask so that each pixel is combined once.
+    if (brush)
+        FillPolygons(m, {QPolygonF(QList<QPointF>(outline.begin(), outline.end()))}, Bounds(),
+                     kFill);
+    if (stroke && Cosmetic())
+        StrokeCosmeticIntoMask(points, Bounds());
+    else if (stroke)
+        StrokeWide(outline, true);
+    CombineMask(Pen.Mode, !brush);
 }
 
 void TRasterCanvas::DoRectangle(const TRect& r) {
@@ -337,71 +337,48 @@ void TRasterCanvas::DoRectangle(const TRect& r) {
     if (Pen.Style == psClear) {
         // Without a pen the filled area is one pixel smaller to the right and below.
         if (!brush || r.Width() < 2 || r.Height() < 2) return;
-        const TRect area =
-            IntersectRects(TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}, Bounds());
-        if (area.IsEmpty()) return;
-        QImage& m = PrepareMask(area);
-        for (int y = area.Top; y < area.Bottom; ++y)
-            std::memset(m.scanLine(y) + area.Left, kFill, std::size_t(area.Width()));
-        CombineMask(area, Pen.Mode);
+        FillMask(TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}, kFill);
+        CombineMask(Pen.Mode, false);
         return;
     }
     if (r.IsEmpty()) return;
-    if (!Cosmetic()) {
-        QPainterPath outline;
-        outline.addRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
-        QPainterPath fill;
-        fill.addRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
-        DrawShape(fill, outline, true,
-                  TRect{r.Left - Pen.Width, r.Top - Pen.Width, r.Right + Pen.Width,
-                        r.Bottom + Pen.Width});
-        return;
-    }
-    const TRect area = IntersectRects(r, Bounds());
-    if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    if (brush) {
-        const TRect in =
-            IntersectRects(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, area);
-        for (int y = in.Top; y < in.Bottom; ++y)
-            std::memset(m.scanLine(y) + in.Left, kFill, std::size_t(in.Width()));
-    }
     const TPoint corners[4] = {
         {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
-    DashState dashes = CosmeticDashes(Pen.Style);
-    auto plot = [&](int x, int y, bool on) { m.scanLine(y)[x] = on ? kPen : kGap; };
-    if (r.Width() == 1 || r.Height() == 1) {
-        // A one-pixel-thin rectangle: the closed outline would cancel itself; draw its pixels.
-        for (int y = area.Top; y < area.Bottom; ++y)
-            std::memset(m.scanLine(y) + area.Left, kPen, std::size_t(area.Width()));
-    } else {
-        for (int i = 0; i < 4; ++i)
-            RasterLine(corners[i], corners[(i + 1) % 4], area, dashes, plot);
+    if (!Cosmetic()) {
+        if (brush) FillMask(r, kFill);
+        StrokeWide(ToPointsF(corners), true);
+        CombineMask(Pen.Mode, !brush);
+        return;
     }
-    CombineMask(area, Pen.Mode);
+    if (brush) FillMask(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, kFill);
+    if (r.Width() == 1 || r.Height() == 1)
+        // A one-pixel-thin rectangle: the closed outline would cancel itself; draw its pixels.
+        FillMask(r, kPen);
+    else
+        StrokeCosmeticIntoMask(corners, IntersectRects(r, Bounds()));
+    CombineMask(Pen.Mode, !brush);
+}
+
+void TRasterCanvas::FillMask(const TRect& r, std::uint8_t code) {
+    const TRect area = IntersectRects(r, Bounds());
+    if (area.IsEmpty()) return;
+    CoverageMask& m = PrepareMask();
+    for (int y = area.Top; y < area.Bottom; ++y) m.Fill(y, area.Left, area.Right, code);
 }
 
 void TRasterCanvas::DoFillRect(const TRect& r) {
     if (Brush.Style == bsClear && !Brush.Bitmap) return;
-    const TRect area = IntersectRects(r, Bounds());
-    if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    for (int y = area.Top; y < area.Bottom; ++y)
-        std::memset(m.scanLine(y) + area.Left, kFill, std::size_t(area.Width()));
-    CombineMask(area, pmCopy);
+    FillMask(r, kFill);
+    CombineMask(pmCopy, false);
 }
 
 void TRasterCanvas::DoFrameRect(const TRect& r) {
     if (Brush.Style == bsClear && !Brush.Bitmap) return;
-    const TRect area = IntersectRects(r, Bounds());
-    if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        std::uint8_t* row = m.scanLine(y);
-        for (int x = area.Left; x < area.Right; ++x)
-            if (y == r.Top || y == r.Bottom - 1 || x == r.Left || x == r.Right - 1) row[x] = kFill;
-    }
-    CombineMask(area, pmCopy);
+    FillMask(TRect{r.Left, r.Top, r.Right, r.Top + 1}, kFill);
+    FillMask(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, kFill);
+    FillMask(TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, kFill);
+    FillMask(TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, kFill);
+    CombineMask(pmCopy, false);
 }
 
 void TRasterCanvas::DoEllipse(const TRect& r) {
@@ -409,7 +386,7 @@ void TRasterCanvas::DoEllipse(const TRect& r) {
     const QRectF box(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
     QPainterPath path;
     path.addEllipse(box);
-    DrawShape(path, path, true, RectOf(box, Pen.Width + 1));
+    DrawShape(path, true, RectOf(box, Pen.Width + 1));
 }
 
 void TRasterCanvas::DoArc(ArcKind kind, const TRect& r, TPoint start, TPoint end) {
@@ -429,7 +406,7 @@ void TRasterCanvas::DoArc(ArcKind kind, const TRect& r, TPoint start, TPoint end
         path.arcTo(box, a0, span);
         if (kind == ArcKind::Chord) path.closeSubpath();
     }
-    DrawShape(path, path, kind != ArcKind::Arc, RectOf(box, Pen.Width + 1));
+    DrawShape(path, kind != ArcKind::Arc, RectOf(box, Pen.Width + 1));
 }
 
 void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
@@ -444,9 +421,9 @@ void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
                        std::max(cell.Bottom, ink.bottom() + 1)};
     const TRect area = IntersectRects(extent, Bounds());
     if (area.IsEmpty()) return;
-    QImage& m = PrepareMask(area);
+    CoverageMask& m = PrepareMask();
     {
-        QPainter p(&m);
+        QPainter p(&m.Codes());
         p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
         if (Brush.Style == bsSolid && !Brush.Bitmap)
             p.fillRect(QRect(cell.Left, cell.Top, cell.Width(), cell.Height()),
@@ -455,7 +432,8 @@ void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
         p.setPen(CodeColor(kText));
         p.drawText(QPoint(x, y + fm.ascent()), shown);
     }
-    CombineMask(area, pmCopy);
+    m.MarkArea(area);
+    CombineMask(pmCopy, false);
 }
 
 void TRasterCanvas::DoCopy(const TRect& dest, const QImage& source, const TRect& sourceRect) {
@@ -514,13 +492,12 @@ void TRasterCanvas::DoFloodFill(int x, int y) {
     const TRect b = Bounds();
     if (x < b.Left || y < b.Top || x >= b.Right || y >= b.Bottom) return;
     if (Brush.Style == bsClear && !Brush.Bitmap) return;
-    QImage& m = PrepareMask(b);
+    CoverageMask& m = PrepareMask();
     const QRgb target = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xFF000000u;
     auto same = [&](int px, int py) {
-        return m.constScanLine(py)[px] == 0 &&
+        return m.Code(px, py) == 0 &&
                (reinterpret_cast<const QRgb*>(image.constScanLine(py))[px] | 0xFF000000u) == target;
     };
-    TRect touched{x, y, x + 1, y + 1};
     std::vector<TPoint> stack{{x, y}};
     while (!stack.empty()) {
         const TPoint s = stack.back();
@@ -529,14 +506,12 @@ void TRasterCanvas::DoFloodFill(int x, int y) {
         int l = s.x(), r = s.x();
         while (l > b.Left && same(l - 1, s.y())) --l;
         while (r + 1 < b.Right && same(r + 1, s.y())) ++r;
-        std::memset(m.scanLine(s.y()) + l, kFill, std::size_t(r - l + 1));
-        touched = TRect{std::min(touched.Left, l), std::min(touched.Top, s.y()),
-                        std::max(touched.Right, r + 1), std::max(touched.Bottom, s.y() + 1)};
+        m.Fill(s.y(), l, r + 1, kFill);
         for (int ny : {s.y() - 1, s.y() + 1}) {
             if (ny < b.Top || ny >= b.Bottom) continue;
             for (int px = l; px <= r; ++px)
                 if (same(px, ny) && (px == l || !same(px - 1, ny))) stack.push_back({px, ny});
         }
     }
-    CombineMask(touched, pmCopy);
+    CombineMask(pmCopy, false);
 }

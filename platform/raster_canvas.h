@@ -1,11 +1,14 @@
 // The canvas over an RGB32 image: one-pixel lines are rasterised straight into the image; wide
-// pens, fills and text are drawn by Qt into a coverage mask and then combined with the image by
-// the pen mode, so every mode is exact and none goes through Qt's raster-operation path.
+// pens and fills are rasterised as spans, and text and one-pixel curves drawn by Qt, into a
+// coverage mask that is then combined with the image by the pen mode, so every mode is exact,
+// none goes through Qt's raster-operation path, and a primitive costs what it covers.
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/coverage_mask.h"
 
 #include <QImage>
+#include <QPointF>
 
 class TRasterCanvas : public TCanvas {
 public:
@@ -29,14 +32,18 @@ protected:
 
 private:
     QImage& image;
-    // Codes of the coverage mask; 0 is untouched.
-    QImage mask;
+    CoverageMask mask;
 
     TRect Bounds() const;
     bool Cosmetic() const;
+    struct WidePenShape WideShape() const;
+    CoverageMask& PrepareMask();
+    void FillMask(const TRect& r, std::uint8_t code);
     void StrokeCosmetic(std::span<const TPoint> points, bool closed);
-    QImage& PrepareMask(const TRect& area);
-    void CombineMask(const TRect& area, TPenMode mode);
-    void DrawShape(const class QPainterPath& fill, const class QPainterPath& outline, bool filled,
-                   const TRect& extent);
+    void StrokeCosmeticIntoMask(std::span<const TPoint> closedOutline, const TRect& clip);
+    void StrokeWide(std::span<const QPointF> points, bool closed);
+    // Combines every marked pixel with the image and clears the mask; penOnly when the mask
+    // holds nothing but pen pixels.
+    void CombineMask(TPenMode mode, bool penOnly);
+    void DrawShape(const class QPainterPath& path, bool filled, const TRect& extent);
 };

@@ -1,0 +1,203 @@
+#include "platform/span_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSample = 1.0 / 32;
+
+// Writes spans of one code into the mask, clipped.
+struct Spanner {
+    CoverageMask& mask;
+    TRect clip;
+    std::uint8_t code;
+
+    // The rows whose sample line lies in [top, bottom), clipped; false when there is none.
+    bool Rows(double top, double bottom, int& first, int& end) const {
+        const double f = std::max(std::ceil(top - kSample), double(clip.Top));
+        const double e = std::min(std::ceil(bottom - kSample), double(clip.Bottom));
+        if (!(f < e)) return false;
+        first = int(f);
+        end = int(e);
+        return true;
+    }
+    // The pixels of row y whose sample point lies in [left, right).
+    void Span(int y, double left, double right) {
+        const double a = std::max(std::ceil(left - kSample), double(clip.Left));
+        const double b = std::min(std::ceil(right - kSample), double(clip.Right));
+        if (a < b) mask.Fill(y, int(a), int(b), code);
+    }
+
+    // A convex quadrilateral given by its corners in order.
+    void Quad(const QPointF (&c)[4]) {
+        double top = c[0].y(), bottom = c[0].y();
+        for (const QPointF& p : c) top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        int first = 0, end = 0;
+        if (!Rows(top, bottom, first, end)) return;
+        for (int y = first; y < end; ++y) {
+            const double ys = y + kSample;
+            double left = HUGE_VAL, right = -HUGE_VAL;
+            for (int k = 0; k < 4; ++k) {
+                const QPointF& a = c[k];
+                const QPointF& b = c[(k + 1) & 3];
+                if ((a.y() <= ys && ys < b.y()) || (b.y() <= ys && ys < a.y())) {
+                    const double x = a.x() + (ys - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (left < right) Span(y, left, right);
+        }
+    }
+
+    void Disc(QPointF centre, double r) {
+        int first = 0, end = 0;
+        if (!Rows(centre.y() - r, centre.y() + r, first, end)) return;
+        for (int y = first; y < end; ++y) {
+            const double dy = y + kSample - centre.y();
+            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+            Span(y, centre.x() - half, centre.x() + half);
+        }
+    }
+
+    // The round join at a vertex: the part of the disc beyond the end of the incoming segment
+    // (direction u1) and before the start of the outgoing one (u2), the wedge on the outer side.
+    void Join(QPointF centre, double r, QPointF u1, QPointF u2) {
+        int first = 0, end = 0;
+        if (!Rows(centre.y() - r, centre.y() + r, first, end)) return;
+        for (int y = first; y < end; ++y) {
+            const double dy = y + kSample - centre.y();
+            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+            double left = -half, right = half;
+            // (x, dy) . u1 >= 0 and (x, dy) . u2 <= 0, as bounds on x.
+            Bound(u1.x(), u1.y() * dy, left, right);
+            Bound(-u2.x(), -u2.y() * dy, left, right);
+            if (left < right) Span(y, centre.x() + left, centre.x() + right);
+        }
+    }
+    // Narrows [left, right] to the x with a * x + b >= 0.
+    static void Bound(double a, double b, double& left, double& right) {
+        if (a > 0)
+            left = std::max(left, -b / a);
+        else if (a < 0)
+            right = std::min(right, -b / a);
+        else if (b < 0)
+            right = left;
+    }
+
+    // The segment a->b widened by r to each side and lengthened by the given amounts.
+    void Segment(QPointF a, QPointF b, double r, double extendStart, double extendEnd) {
+        const QPointF d = b - a;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF u = d / len, n(-u.y() * r, u.x() * r);
+        const QPointF s = a - u * extendStart, e = b + u * extendEnd;
+        const QPointF corners[4] = {s + n, e + n, e - n, s - n};
+        Quad(corners);
+    }
+};
+
+// One connected stretch of the stroke: a dash, or the whole solid line.
+void StrokePiece(Spanner& out, const std::vector<QPointF>& pts, bool closed,
+                 const WidePenShape& pen) {
+    const double r = pen.width / 2;
+    const std::size_t n = pts.size();
+    if (n == 1) return; // a piece of no length draws nothing
+    const double square = pen.cap == WidePenShape::Square ? r : 0;
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
+        out.Segment(pts[i], pts[(i + 1) % n], r, first ? square : 0, last ? square : 0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!closed && (i == 0 || i + 1 == n)) {
+            if (pen.cap == WidePenShape::Round) out.Disc(pts[i], r);
+            continue;
+        }
+        const QPointF in = pts[i] - pts[(i + n - 1) % n], out2 = pts[(i + 1) % n] - pts[i];
+        out.Join(pts[i], r, in / std::hypot(in.x(), in.y()), out2 / std::hypot(out2.x(), out2.y()));
+    }
+}
+
+} // namespace
+
+void StrokePolyline(CoverageMask& mask, std::span<const QPointF> points, bool closed,
+                    const WidePenShape& pen, const TRect& clip, std::uint8_t code) {
+    if (points.empty() || clip.IsEmpty() || !(pen.width > 0)) return;
+    std::vector<QPointF> pts;
+    pts.reserve(points.size() + 1);
+    for (const QPointF& p : points)
+        if (pts.empty() || p != pts.back()) pts.push_back(p);
+    if (closed && pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+    if (pts.size() < 2) closed = false;
+    Spanner out{mask, clip, code};
+    if (pen.dashes.empty()) {
+        StrokePiece(out, pts, closed, pen);
+        return;
+    }
+    // Dashes run on along the whole outline; each dash is stroked with its own caps.
+    if (closed) pts.push_back(pts.front());
+    std::size_t entry = 0;
+    double left = pen.dashes[0] * pen.width;
+    bool on = true;
+    std::vector<QPointF> piece{pts[0]};
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        QPointF a = pts[i - 1];
+        const QPointF b = pts[i];
+        double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+        while (len >= left) {
+            a += (b - a) * (left / len);
+            len -= left;
+            if (on) {
+                if (a != piece.back()) piece.push_back(a);
+                StrokePiece(out, piece, false, pen);
+            }
+            piece.assign(1, a);
+            on = !on;
+            entry = (entry + 1) % pen.dashes.size();
+            left = pen.dashes[entry] * pen.width;
+            if (!(left > 0)) return;
+        }
+        left -= len;
+        if (on && b != piece.back()) piece.push_back(b);
+    }
+    if (on && piece.size() > 1) StrokePiece(out, piece, false, pen);
+}
+
+void FillPolygons(CoverageMask& mask, const QList<QPolygonF>& polygons, const TRect& clip,
+                  std::uint8_t code) {
+    struct Edge {
+        double top, bottom, x, slope; // x at top; top < bottom
+    };
+    std::vector<Edge> edges;
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const QPolygonF& poly : polygons) {
+        const qsizetype n = poly.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            QPointF a = poly[i], b = poly[(i + 1) % n];
+            if (a.y() == b.y()) continue;
+            if (a.y() > b.y()) std::swap(a, b);
+            edges.push_back({a.y(), b.y(), a.x(), (b.x() - a.x()) / (b.y() - a.y())});
+            top = std::min(top, a.y());
+            bottom = std::max(bottom, b.y());
+        }
+    }
+    Spanner out{mask, clip, code};
+    int first = 0, end = 0;
+    if (edges.empty() || !out.Rows(top, bottom, first, end)) return;
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    std::vector<const Edge*> active;
+    std::vector<double> xs;
+    std::size_t next = 0;
+    for (int y = first; y < end; ++y) {
+        const double ys = y + kSample;
+        std::erase_if(active, [ys](const Edge* e) { return e->bottom <= ys; });
+        for (; next < edges.size() && edges[next].top <= ys; ++next)
+            if (edges[next].bottom > ys) active.push_back(&edges[next]);
+        xs.clear();
+        for (const Edge* e : active) xs.push_back(e->x + (ys - e->top) * e->slope);
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) out.Span(y, xs[k], xs[k + 1]);
+    }
+}
