@@ -3,9 +3,11 @@
 #include "platform/bitmap.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +42,23 @@ BENCHMARK(Polyline1280)
     ->ArgsProduct({{1, 3}, {pmCopy, pmMask, pmXor}})
     ->Unit(benchmark::kMillisecond);
 
+// The reference: the same polyline drawn by QPainter itself onto an RGB32 image in copy mode.
+void QPainterPolyline1280(benchmark::State& state) {
+    EnsureApp();
+    QImage image(1280, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPolygon poly;
+    for (const TPoint& p : Curve(1280, 1280, 800)) poly << p;
+    QPainter painter(&image);
+    QPen pen(QColor(0xC0, 0x60, 0x30));
+    pen.setWidth(int(state.range(0)));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    for (auto _ : state) painter.drawPolyline(poly);
+}
+BENCHMARK(QPainterPolyline1280)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
 // 2000 long lines on a 2500x1600 bitmap; reports lines per second.
 void Lines2500(benchmark::State& state) {
     EnsureApp();
@@ -71,15 +90,18 @@ BENCHMARK(Polylines2500)
     ->ArgsProduct({{1, 3}, {pmCopy, pmMask, pmXor}})
     ->Unit(benchmark::kMillisecond);
 
-// A whole 1280x800 layer drawn onto another with SRCAND or SRCCOPY.
+// A whole 1280x800 layer drawn onto another with SRCAND or SRCCOPY; arg 1 = 0 for a layer that
+// is mostly white (a drawing), 1 for one without any white pixel.
 void LayerBlit(benchmark::State& state) {
     EnsureApp();
     TBitmap layer(1280, 800), target(1280, 800);
+    if (state.range(1)) layer.Fill(0xE0F0F8);
     layer.Canvas().Ellipse(100, 100, 900, 700);
     target.Canvas().CopyMode = TCopyMode(state.range(0));
     for (auto _ : state) target.Canvas().Draw(0, 0, layer);
-    state.SetLabel(state.range(0) == SRCAND ? "SRCAND" : "SRCCOPY");
+    state.SetLabel(std::string(state.range(0) == SRCAND ? "SRCAND" : "SRCCOPY") +
+                   (state.range(1) ? " dense" : ""));
 }
-BENCHMARK(LayerBlit)->Arg(SRCAND)->Arg(SRCCOPY)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerBlit)->ArgsProduct({{SRCAND, SRCCOPY}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

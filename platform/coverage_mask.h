@@ -23,15 +23,15 @@ public:
 
     // The codes as an 8-bit image, for drawing text into it; mark what was drawn with MarkArea.
     QImage& Codes() { return codes; }
-    std::uint8_t Code(int x, int y) const { return codes.constScanLine(y)[x]; }
+    std::uint8_t Code(int x, int y) const { return Row(y)[x]; }
 
     // Sets the pixels x0..x1-1 of row y, which the caller has clipped to the mask.
     void Fill(int y, int x0, int x1, std::uint8_t code) {
-        std::memset(codes.scanLine(y) + x0, code, std::size_t(x1 - x0));
+        std::memset(Row(y) + x0, code, std::size_t(x1 - x0));
         Mark(y, x0, x1);
     }
     void Set(int x, int y, std::uint8_t code) {
-        codes.scanLine(y)[x] = code;
+        Row(y)[x] = code;
         Mark(y, x, x + 1);
     }
     // Declares every chunk of the area written (after drawing into Codes() directly).
@@ -43,7 +43,7 @@ public:
     template <class Run> void Drain(Run&& run) {
         for (int y = top; y < bottom; ++y) {
             if (rowFirst[y] > rowLast[y]) continue;
-            std::uint8_t* row = codes.scanLine(y);
+            std::uint8_t* row = Row(y);
             std::uint64_t* words = dirty.data() + std::size_t(y) * wordsPerRow;
             for (int w = rowFirst[y]; w <= rowLast[y]; ++w) {
                 std::uint64_t bits = words[w];
@@ -67,11 +67,14 @@ public:
 
 private:
     QImage codes;
+    std::uint8_t* base = nullptr; // the codes' pixels, not detached while the mask lives
+    std::ptrdiff_t stride = 0;
     int wordsPerRow = 0;
     std::vector<std::uint64_t> dirty;   // one bit per chunk, wordsPerRow words per row
     std::vector<int> rowFirst, rowLast; // range of words with bits set, per row
     int top = 0, bottom = 0;            // rows that may hold bits
 
+    std::uint8_t* Row(int y) const { return base + y * stride; }
     void Mark(int y, int x0, int x1) {
         const int c0 = x0 / kChunk, c1 = (x1 - 1) / kChunk;
         std::uint64_t* words = dirty.data() + std::size_t(y) * wordsPerRow;

@@ -167,6 +167,79 @@ CoverageMask& TRasterCanvas::PrepareMask() {
 
 namespace {
 
+// Asks for the cache line at an offset from p, which may lie outside the image: a prefetch
+// never faults.
+inline void Prefetch(const void* p, std::ptrdiff_t offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + offset),
+                       1);
+}
+
+// Modes in which drawing a pixel twice gives what drawing it once gives.
+bool Idempotent(TPenMode mode) {
+    switch (mode) {
+    case pmBlack:
+    case pmWhite:
+    case pmNop:
+    case pmCopy:
+    case pmNotCopy:
+    case pmMask:
+    case pmMerge:
+    case pmMaskNotPen:
+    case pmMergeNotPen: return true;
+    default: return false;
+    }
+}
+
+// Spans of one colour combined straight into the image.
+template <TPenMode M> class ImageSpans final : public SpanSink {
+public:
+    ImageSpans(QImage& image, QRgb c) : bits(image.bits()), bpl(image.bytesPerLine()), color(c) {}
+    void Span(int y, int x0, int x1) override {
+        QRgb* __restrict px = reinterpret_cast<QRgb*>(bits + y * bpl);
+        if constexpr (M != pmCopy && M != pmNotCopy && M != pmBlack && M != pmWhite) {
+            // Rows come one after another: fetch the one some rows ahead where the line will be.
+            if (y == lastY + 1) {
+                const std::ptrdiff_t x = x0 + std::ptrdiff_t(x0 - lastX) * kAhead;
+                Prefetch(bits, (y + kAhead) * bpl + x * std::ptrdiff_t(sizeof(QRgb)));
+            }
+            lastY = y, lastX = x0;
+        }
+        for (int x = x0; x < x1; ++x) px[x] = Rop2<M>(color, px[x]);
+    }
+
+private:
+    static constexpr int kAhead = 8;
+    uchar* bits;
+    std::ptrdiff_t bpl;
+    QRgb color;
+    int lastY = -2, lastX = 0;
+};
+
+// One row of a one-to-one copy operation, as plain loops the compiler vectorises. Under AND a
+// white source leaves the target as it is, and under OR a black one: blocks of such source are
+// skipped without touching the target, which saves most of the memory traffic of combining a
+// mostly empty layer.
+template <TPenMode M> void CopyRow(QRgb* __restrict d, const QRgb* __restrict s, int n) {
+    int i = 0;
+    if constexpr (M == pmMask || M == pmMerge) {
+        constexpr int kBlock = 16;
+        // Two pixels per word; the alpha bytes do not take part.
+        constexpr std::uint64_t kAlpha = 0xFF000000FF000000u;
+        constexpr std::uint64_t kKeeps = M == pmMask ? ~std::uint64_t(0) : kAlpha;
+        for (; i + kBlock <= n; i += kBlock) {
+            std::uint64_t all = M == pmMask ? ~std::uint64_t(0) : 0;
+            for (int k = 0; k < kBlock; k += 2) {
+                std::uint64_t w;
+                std::memcpy(&w, s + i + k, sizeof w);
+                all = M == pmMask ? all & w : all | w;
+            }
+            if ((all | kAlpha) == kKeeps) continue;
+            for (int k = 0; k < kBlock; ++k) d[i + k] = Rop2<M>(s[i + k], d[i + k]);
+        }
+    }
+    for (; i < n; ++i) d[i] = Rop2<M>(s[i], d[i]);
+}
+
 // A run of pixels whose codes are all 0 or kPen: a branch-free loop the compiler vectorises.
 template <TPenMode M>
 void CombinePenRun(QRgb* __restrict px, const std::uint8_t* __restrict codes, int n, QRgb pen) {
@@ -235,7 +308,7 @@ void TRasterCanvas::StrokeCosmetic(std::span<const TPoint> points, bool closed) 
         auto plot = [&](int x, int y, bool on) {
             QRgb* p = reinterpret_cast<QRgb*>(bits + std::ptrdiff_t(y) * bpl) + x;
             if constexpr (M != pmCopy && M != pmNotCopy && M != pmBlack && M != pmWhite)
-                __builtin_prefetch(reinterpret_cast<const char*>(p) + ahead, 1);
+                Prefetch(p, ahead);
             if (on)
                 *p = Rop2<M>(pen, *p);
             else if (opaque)
@@ -272,7 +345,24 @@ WidePenShape TRasterCanvas::WideShape() const {
 }
 
 void TRasterCanvas::StrokeWide(std::span<const QPointF> points, bool closed) {
-    StrokePolyline(PrepareMask(), points, closed, WideShape(), Bounds(), kPen);
+    MaskSpans spans(PrepareMask(), kPen);
+    StrokePolyline(spans, points, closed, WideShape(), Bounds());
+}
+
+bool TRasterCanvas::StrokeWideDirect(std::span<const QPointF> points, bool closed) {
+    const WidePenShape shape = WideShape();
+    // One solid segment yields each pixel once; elsewhere overlaps need a mode in which a pixel
+    // drawn twice stays as drawn once.
+    const bool segment = points.size() == 2 && !closed && shape.dashes.empty();
+    if (!segment && !Idempotent(Pen.Mode)) return false;
+    WithPenMode(Pen.Mode, [&](auto m) {
+        ImageSpans<decltype(m)::value> spans(image, ColorToRgb32(Pen.Color));
+        if (segment)
+            StrokeSegment(spans, points[0], points[1], shape, Bounds());
+        else
+            StrokePolyline(spans, points, closed, shape, Bounds());
+    });
+    return true;
 }
 
 void TRasterCanvas::DrawShape(const QPainterPath& path, bool filled, const TRect& extent) {
@@ -283,7 +373,10 @@ void TRasterCanvas::DrawShape(const QPainterPath& path, bool filled, const TRect
     if (area.IsEmpty()) return;
     CoverageMask& m = PrepareMask();
     const QList<QPolygonF> outlines = path.toSubpathPolygons();
-    if (brush) FillPolygons(m, outlines, area, kFill);
+    if (brush) {
+        MaskSpans spans(m, kFill);
+        FillPolygons(spans, outlines, area);
+    }
     if (stroke && Cosmetic()) {
         // One-pixel curves keep Qt's cosmetic line rule.
         QPainter p(&m.Codes());
@@ -295,7 +388,9 @@ void TRasterCanvas::DrawShape(const QPainterPath& path, bool filled, const TRect
         p.end();
         m.MarkArea(area);
     } else if (stroke) {
-        for (const QPolygonF& poly : outlines) StrokeWide(poly, poly.isClosed());
+        for (const QPolygonF& poly : outlines)
+            if (brush || !StrokeWideDirect(poly, poly.isClosed()))
+                StrokeWide(poly, poly.isClosed());
     }
     CombineMask(Pen.Mode, !brush);
 }
@@ -311,7 +406,9 @@ void TRasterCanvas::DoPolyline(std::span<const TPoint> points) {
         StrokeCosmetic(points, false);
         return;
     }
-    StrokeWide(ToPointsF(points), false);
+    const std::vector<QPointF> pts = ToPointsF(points);
+    if (StrokeWideDirect(pts, false)) return;
+    StrokeWide(pts, false);
     CombineMask(Pen.Mode, true);
 }
 
@@ -322,12 +419,13 @@ void TRasterCanvas::DoPolygon(std::span<const TPoint> points) {
     const std::vector<QPointF> outline = ToPointsF(points);
     CoverageMask& m = PrepareMask();
     // The fill goes under the outline in the same mask so that each pixel is combined once.
-    if (brush)
-        FillPolygons(m, {QPolygonF(QList<QPointF>(outline.begin(), outline.end()))}, Bounds(),
-                     kFill);
+    if (brush) {
+        MaskSpans spans(m, kFill);
+        FillPolygons(spans, {QPolygonF(QList<QPointF>(outline.begin(), outline.end()))}, Bounds());
+    }
     if (stroke && Cosmetic())
         StrokeCosmeticIntoMask(points, Bounds());
-    else if (stroke)
+    else if (stroke && (brush || !StrokeWideDirect(outline, true)))
         StrokeWide(outline, true);
     CombineMask(Pen.Mode, !brush);
 }
@@ -346,7 +444,8 @@ void TRasterCanvas::DoRectangle(const TRect& r) {
         {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
     if (!Cosmetic()) {
         if (brush) FillMask(r, kFill);
-        StrokeWide(ToPointsF(corners), true);
+        const std::vector<QPointF> outline = ToPointsF(corners);
+        if (brush || !StrokeWideDirect(outline, true)) StrokeWide(outline, true);
         CombineMask(Pen.Mode, !brush);
         return;
     }
@@ -458,7 +557,7 @@ void TRasterCanvas::DoCopy(const TRect& dest, const QImage& source, const TRect&
                 const int off = sourceRect.Left - dest.Left;
                 const int x0 = std::max(area.Left, -off),
                           x1 = std::min(area.Right, src.width() - off);
-                for (int x = x0; x < x1; ++x) d[x] = Rop2<M>(s[x + off], d[x]);
+                if (x0 < x1) CopyRow<M>(d + x0, s + x0 + off, x1 - x0);
                 continue;
             }
             for (int x = area.Left; x < area.Right; ++x) {

@@ -42,6 +42,8 @@ private:
     void StrokeCosmetic(std::span<const TPoint> points, bool closed);
     void StrokeCosmeticIntoMask(std::span<const TPoint> closedOutline, const TRect& clip);
     void StrokeWide(std::span<const QPointF> points, bool closed);
+    // Strokes straight into the image when no pixel can be combined twice; false otherwise.
+    bool StrokeWideDirect(std::span<const QPointF> points, bool closed);
     // Combines every marked pixel with the image and clears the mask; penOnly when the mask
     // holds nothing but pen pixels.
     void CombineMask(TPenMode mode, bool penOnly);

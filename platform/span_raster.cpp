@@ -7,11 +7,62 @@ namespace {
 
 constexpr double kSample = 1.0 / 32;
 
-// Writes spans of one code into the mask, clipped.
+// A convex quadrilateral, as the x range it covers on a sample line.
+struct QuadRows {
+    struct Edge {
+        double top, bottom, x, slope; // x at top; covers top <= y < bottom
+    };
+    Edge edges[4];
+    int count = 0;
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+
+    explicit QuadRows(const QPointF (&c)[4]) {
+        for (int k = 0; k < 4; ++k) {
+            QPointF a = c[k], b = c[(k + 1) & 3];
+            if (a.y() == b.y()) continue;
+            if (a.y() > b.y()) std::swap(a, b);
+            edges[count++] = {a.y(), b.y(), a.x(), (b.x() - a.x()) / (b.y() - a.y())};
+            top = std::min(top, a.y());
+            bottom = std::max(bottom, b.y());
+        }
+    }
+    // Widens [left, right] by the quad's range on the sample line ys.
+    void At(double ys, double& left, double& right) const {
+        for (int k = 0; k < count; ++k) {
+            const Edge& e = edges[k];
+            if (e.top <= ys && ys < e.bottom) {
+                const double x = e.x + (ys - e.top) * e.slope;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+};
+
+// The x range of a disc on a sample line, or false.
+inline bool DiscAt(QPointF c, double r, double ys, double& left, double& right) {
+    const double dy = ys - c.y();
+    if (dy < -r || dy >= r) return false;
+    const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+    left = c.x() - half;
+    right = c.x() + half;
+    return true;
+}
+
+// Narrows [left, right] to the x with a * x + b >= 0.
+inline void Bound(double a, double b, double& left, double& right) {
+    if (a > 0)
+        left = std::max(left, -b / a);
+    else if (a < 0)
+        right = std::min(right, -b / a);
+    else if (b < 0)
+        right = left;
+}
+
+// Sends clipped spans to the sink.
 struct Spanner {
-    CoverageMask& mask;
+    SpanSink& sink;
     TRect clip;
-    std::uint8_t code;
 
     // The rows whose sample line lies in [top, bottom), clipped; false when there is none.
     bool Rows(double top, double bottom, int& first, int& end) const {
@@ -26,78 +77,60 @@ struct Spanner {
     void Span(int y, double left, double right) {
         const double a = std::max(std::ceil(left - kSample), double(clip.Left));
         const double b = std::min(std::ceil(right - kSample), double(clip.Right));
-        if (a < b) mask.Fill(y, int(a), int(b), code);
+        if (a < b) sink.Span(y, int(a), int(b));
     }
 
-    // A convex quadrilateral given by its corners in order.
-    void Quad(const QPointF (&c)[4]) {
-        double top = c[0].y(), bottom = c[0].y();
-        for (const QPointF& p : c) top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    void Quad(const QuadRows& q) {
         int first = 0, end = 0;
-        if (!Rows(top, bottom, first, end)) return;
+        if (!Rows(q.top, q.bottom, first, end)) return;
         for (int y = first; y < end; ++y) {
-            const double ys = y + kSample;
             double left = HUGE_VAL, right = -HUGE_VAL;
-            for (int k = 0; k < 4; ++k) {
-                const QPointF& a = c[k];
-                const QPointF& b = c[(k + 1) & 3];
-                if ((a.y() <= ys && ys < b.y()) || (b.y() <= ys && ys < a.y())) {
-                    const double x = a.x() + (ys - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
+            q.At(y + kSample, left, right);
             if (left < right) Span(y, left, right);
         }
     }
 
-    void Disc(QPointF centre, double r) {
+    void Disc(QPointF c, double r) {
         int first = 0, end = 0;
-        if (!Rows(centre.y() - r, centre.y() + r, first, end)) return;
+        if (!Rows(c.y() - r, c.y() + r, first, end)) return;
         for (int y = first; y < end; ++y) {
-            const double dy = y + kSample - centre.y();
-            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
-            Span(y, centre.x() - half, centre.x() + half);
+            double left = 0, right = 0;
+            if (DiscAt(c, r, y + kSample, left, right)) Span(y, left, right);
         }
     }
 
     // The round join at a vertex: the part of the disc beyond the end of the incoming segment
     // (direction u1) and before the start of the outgoing one (u2), the wedge on the outer side.
-    void Join(QPointF centre, double r, QPointF u1, QPointF u2) {
+    void Join(QPointF c, double r, QPointF u1, QPointF u2) {
         int first = 0, end = 0;
-        if (!Rows(centre.y() - r, centre.y() + r, first, end)) return;
+        if (!Rows(c.y() - r, c.y() + r, first, end)) return;
         for (int y = first; y < end; ++y) {
-            const double dy = y + kSample - centre.y();
-            const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
-            double left = -half, right = half;
+            const double ys = y + kSample, dy = ys - c.y();
+            double left = 0, right = 0;
+            if (!DiscAt(c, r, ys, left, right)) continue;
+            left -= c.x(), right -= c.x();
             // (x, dy) . u1 >= 0 and (x, dy) . u2 <= 0, as bounds on x.
             Bound(u1.x(), u1.y() * dy, left, right);
             Bound(-u2.x(), -u2.y() * dy, left, right);
-            if (left < right) Span(y, centre.x() + left, centre.x() + right);
+            if (left < right) Span(y, c.x() + left, c.x() + right);
         }
-    }
-    // Narrows [left, right] to the x with a * x + b >= 0.
-    static void Bound(double a, double b, double& left, double& right) {
-        if (a > 0)
-            left = std::max(left, -b / a);
-        else if (a < 0)
-            right = std::min(right, -b / a);
-        else if (b < 0)
-            right = left;
-    }
-
-    // The segment a->b widened by r to each side and lengthened by the given amounts.
-    void Segment(QPointF a, QPointF b, double r, double extendStart, double extendEnd) {
-        const QPointF d = b - a;
-        const double len = std::hypot(d.x(), d.y());
-        const QPointF u = d / len, n(-u.y() * r, u.x() * r);
-        const QPointF s = a - u * extendStart, e = b + u * extendEnd;
-        const QPointF corners[4] = {s + n, e + n, e - n, s - n};
-        Quad(corners);
     }
 };
 
-// One connected stretch of the stroke: a dash, or the whole solid line.
+// The segment a->b widened by r to each side and lengthened by the given amounts.
+QuadRows SegmentQuad(QPointF a, QPointF b, double r, double extendStart, double extendEnd) {
+    const QPointF d = b - a;
+    const QPointF u = d / std::hypot(d.x(), d.y()), n(-u.y() * r, u.x() * r);
+    const QPointF s = a - u * extendStart, e = b + u * extendEnd;
+    const QPointF corners[4] = {s + n, e + n, e - n, s - n};
+    return QuadRows(corners);
+}
+
+QPointF Unit(QPointF d) {
+    return d / std::hypot(d.x(), d.y());
+}
+
+// One connected stretch of the stroke, without repeated points: a dash or the whole line.
 void StrokePiece(Spanner& out, const std::vector<QPointF>& pts, bool closed,
                  const WidePenShape& pen) {
     const double r = pen.width / 2;
@@ -107,22 +140,21 @@ void StrokePiece(Spanner& out, const std::vector<QPointF>& pts, bool closed,
     const std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
-        out.Segment(pts[i], pts[(i + 1) % n], r, first ? square : 0, last ? square : 0);
+        out.Quad(SegmentQuad(pts[i], pts[(i + 1) % n], r, first ? square : 0, last ? square : 0));
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (!closed && (i == 0 || i + 1 == n)) {
             if (pen.cap == WidePenShape::Round) out.Disc(pts[i], r);
             continue;
         }
-        const QPointF in = pts[i] - pts[(i + n - 1) % n], out2 = pts[(i + 1) % n] - pts[i];
-        out.Join(pts[i], r, in / std::hypot(in.x(), in.y()), out2 / std::hypot(out2.x(), out2.y()));
+        out.Join(pts[i], r, Unit(pts[i] - pts[(i + n - 1) % n]), Unit(pts[(i + 1) % n] - pts[i]));
     }
 }
 
 } // namespace
 
-void StrokePolyline(CoverageMask& mask, std::span<const QPointF> points, bool closed,
-                    const WidePenShape& pen, const TRect& clip, std::uint8_t code) {
+void StrokePolyline(SpanSink& sink, std::span<const QPointF> points, bool closed,
+                    const WidePenShape& pen, const TRect& clip) {
     if (points.empty() || clip.IsEmpty() || !(pen.width > 0)) return;
     std::vector<QPointF> pts;
     pts.reserve(points.size() + 1);
@@ -130,7 +162,7 @@ void StrokePolyline(CoverageMask& mask, std::span<const QPointF> points, bool cl
         if (pts.empty() || p != pts.back()) pts.push_back(p);
     if (closed && pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
     if (pts.size() < 2) closed = false;
-    Spanner out{mask, clip, code};
+    Spanner out{sink, clip};
     if (pen.dashes.empty()) {
         StrokePiece(out, pts, closed, pen);
         return;
@@ -164,8 +196,34 @@ void StrokePolyline(CoverageMask& mask, std::span<const QPointF> points, bool cl
     if (on && piece.size() > 1) StrokePiece(out, piece, false, pen);
 }
 
-void FillPolygons(CoverageMask& mask, const QList<QPolygonF>& polygons, const TRect& clip,
-                  std::uint8_t code) {
+void StrokeSegment(SpanSink& sink, QPointF a, QPointF b, const WidePenShape& pen,
+                   const TRect& clip) {
+    if (a == b || !(pen.width > 0)) return; // a piece of no length draws nothing
+    const double r = pen.width / 2;
+    const double square = pen.cap == WidePenShape::Square ? r : 0;
+    const QuadRows quad = SegmentQuad(a, b, r, square, square);
+    const bool round = pen.cap == WidePenShape::Round;
+    double top = quad.top, bottom = quad.bottom;
+    if (round)
+        top = std::min({top, a.y() - r, b.y() - r}),
+        bottom = std::max({bottom, a.y() + r, b.y() + r});
+    Spanner out{sink, clip};
+    int first = 0, end = 0;
+    if (clip.IsEmpty() || !out.Rows(top, bottom, first, end)) return;
+    // The segment with its caps is convex: one span per row, the hull of its parts' spans.
+    for (int y = first; y < end; ++y) {
+        const double ys = y + kSample;
+        double left = HUGE_VAL, right = -HUGE_VAL, l = 0, r2 = 0;
+        quad.At(ys, left, right);
+        if (round) {
+            if (DiscAt(a, r, ys, l, r2)) left = std::min(left, l), right = std::max(right, r2);
+            if (DiscAt(b, r, ys, l, r2)) left = std::min(left, l), right = std::max(right, r2);
+        }
+        if (left < right) out.Span(y, left, right);
+    }
+}
+
+void FillPolygons(SpanSink& sink, const QList<QPolygonF>& polygons, const TRect& clip) {
     struct Edge {
         double top, bottom, x, slope; // x at top; top < bottom
     };
@@ -182,9 +240,9 @@ void FillPolygons(CoverageMask& mask, const QList<QPolygonF>& polygons, const TR
             bottom = std::max(bottom, b.y());
         }
     }
-    Spanner out{mask, clip, code};
+    Spanner out{sink, clip};
     int first = 0, end = 0;
-    if (edges.empty() || !out.Rows(top, bottom, first, end)) return;
+    if (edges.empty() || clip.IsEmpty() || !out.Rows(top, bottom, first, end)) return;
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& b) { return a.top < b.top; });
     std::vector<const Edge*> active;

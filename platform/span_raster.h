@@ -22,10 +22,33 @@ struct WidePenShape {
     std::vector<double> dashes;
 };
 
-// Marks the stroke of the polyline (closed: back to its first point) with round joins.
-void StrokePolyline(CoverageMask& mask, std::span<const QPointF> points, bool closed,
-                    const WidePenShape& pen, const TRect& clip, std::uint8_t code);
+// Receives the pixels x0..x1-1 of row y of a shape, already clipped.
+class SpanSink {
+public:
+    virtual void Span(int y, int x0, int x1) = 0;
 
-// Marks the inside of the closed polygons by the alternate (odd-even) rule.
-void FillPolygons(CoverageMask& mask, const QList<QPolygonF>& polygons, const TRect& clip,
-                  std::uint8_t code);
+protected:
+    ~SpanSink() = default;
+};
+
+// Writes each span into a coverage mask with one code.
+class MaskSpans final : public SpanSink {
+public:
+    MaskSpans(CoverageMask& m, std::uint8_t c) : mask(m), code(c) {}
+    void Span(int y, int x0, int x1) override { mask.Fill(y, x0, x1, code); }
+
+private:
+    CoverageMask& mask;
+    std::uint8_t code;
+};
+
+// The stroke of the polyline (closed: back to its first point) with round joins. Its spans may
+// overlap where segments, joins and dashes meet.
+void StrokePolyline(SpanSink& out, std::span<const QPointF> points, bool closed,
+                    const WidePenShape& pen, const TRect& clip);
+
+// The solid stroke of one segment a->b with its caps, as one span per row.
+void StrokeSegment(SpanSink& out, QPointF a, QPointF b, const WidePenShape& pen, const TRect& clip);
+
+// The inside of the closed polygons by the alternate (odd-even) rule, as disjoint spans.
+void FillPolygons(SpanSink& out, const QList<QPolygonF>& polygons, const TRect& clip);
