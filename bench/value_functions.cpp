@@ -70,6 +70,11 @@ const bool registered = [] {
         Libm(
             s, [](double x) { return std::tan(x); }, 1.2345);
     });
+    RegisterBenchmark("arctan", [](State& s) { Unary<ValueArcTan>(s, 0.7L); });
+    RegisterBenchmark("arctan/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::atan(x); }, 0.7);
+    });
     RegisterBenchmark("exp", [](State& s) { Unary<ValueExp>(s, 3.21L); });
     RegisterBenchmark("exp/double", [](State& s) {
         Libm(

@@ -47,7 +47,7 @@ Extended LnSpecial(Extended x) {
     return RawYl2x(RawLn2(), x);
 }
 
-Extended ArcTan2X87(Extended y, Extended x) {
+Extended ArcTan2Special(Extended y, Extended x) {
     Extended r;
     asm("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
     return r;

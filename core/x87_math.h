@@ -45,8 +45,8 @@ Extended SinLarge(Extended x);
 Extended CosLarge(Extended x);
 Extended ExpLarge(Extended x);
 Extended LnSpecial(Extended x); // zero, subnormal, negative or not finite
-// atan2(y, x) in (-pi, pi].
-Extended ArcTan2X87(Extended y, Extended x);
+// atan2(y, x) where y or x is zero or not finite.
+Extended ArcTan2Special(Extended y, Extended x);
 // e^x - 1 and ln(1 + x) for x > -1, without cancellation near 0.
 Extended ExpM1X87(Extended x);
 Extended Ln1pX87(Extended x);
@@ -335,6 +335,39 @@ inline void SinCosX87(Extended x, Extended& s, Extended& c) {
     case 2: s = -sr, c = -cr; break;
     default: s = -cr, c = sr; break;
     }
+}
+
+// atan2(y, x) in (-pi, pi]. With t = min/max of |y| and |x| in [0, 1] and c = k/64 the table
+// point below it, atan t = atan c + atan u for u = (t - c) / (1 + t c) in [0, 1/64), two terms of
+// one sign; the quadrant then adds or subtracts them from pi/2 or pi, whose parts sum exactly
+// with the table's high part.
+inline Extended ArcTan2X87(Extended y, Extended x) {
+    using namespace x87detail;
+    const Extended ay = std::fabs(y), ax = std::fabs(x);
+    if (!(ay > 0 && ax > 0 && ay - ay == 0 && ax - ax == 0)) return ArcTan2Special(y, x);
+    const bool swap = ay > ax;
+    const Extended num = swap ? ax : ay, den = swap ? ay : ax;
+    const int k = static_cast<int>(static_cast<double>(num / den) * 64);
+    const double c = k * (1.0 / 64);
+    // u = (num - c den) / (den + c num) with c den exact in two parts: num - c denHigh is exact
+    // too, since c den lies between num/2 and num, so u is rounded only a few times.
+    const Extended sc = den * 4294967297.0; // 2^32 + 1
+    const Extended denHigh = sc - (sc - den);
+    const Extended u = ((num - c * denHigh) - c * (den - denHigh)) / (den + c * num);
+    // atan u - u = u^3 (-1/3 + z/5 - z^2/7 + z^3/9 - z^4/11), below 2^-19, in double arithmetic.
+    const double ud = static_cast<double>(u), z = ud * ud;
+    const double cubic =
+        ud * z * (-1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 - z * (1.0 / 11)))));
+    double baseHi = 0, baseLo = 0, s = 1;
+    if (swap) {
+        baseHi = PiHalfParts[0], baseLo = PiHalfParts[1];
+        if (x > 0) s = -1;
+    } else if (x < 0) {
+        baseHi = PiParts[0], baseLo = PiParts[1], s = -1;
+    }
+    const Extended a = (baseHi + s * Extended(AtanTable[k][0])) +
+                       ((baseLo + s * AtanTable[k][1]) + s * (u + cubic));
+    return y < 0 ? -a : a;
 }
 
 // e^x; the caller keeps x within the range of Extended.
