@@ -252,10 +252,17 @@ void CombinePenRun(QRgb* __restrict px, const std::uint8_t* __restrict codes, in
 } // namespace
 
 void TRasterCanvas::CombineMask(TPenMode mode, bool penOnly) {
-    const QRgb pen = ColorToRgb32(Pen.Color), font = ColorToRgb32(Font.Color);
+    const QRgb pen = ColorToRgb32(Pen.Color);
     const BrushSource brush(Brush);
     const QRgb back = ColorToRgb32(Brush.Color);
-    const bool opaque = Brush.Style == bsSolid && !Brush.Bitmap;
+    // Colour and whether to draw, by code (codes past kTextBack take the text background); a
+    // hatch or pattern brush gives the fill colour per pixel.
+    const bool brushPerPixel =
+        brush.kind == BrushSource::Hatch || brush.kind == BrushSource::Pattern;
+    const QRgb colors[] = {0, brush.color, pen, back, ColorToRgb32(Font.Color), back};
+    const bool draws[] = {false, brush.kind == BrushSource::Solid,
+                          true,  Brush.Style == bsSolid && !Brush.Bitmap,
+                          true,  true};
     const std::ptrdiff_t bpl = image.bytesPerLine();
     uchar* bits = image.bits();
     WithPenMode(mode, [&](auto m) {
@@ -267,18 +274,13 @@ void TRasterCanvas::CombineMask(TPenMode mode, bool penOnly) {
                 return;
             }
             for (int x = x0; x < x1; ++x) {
-                const std::uint8_t code = codes[x];
-                if (code == 0) continue;
-                QRgb src = 0;
-                bool draw = true;
-                switch (code) {
-                case kFill: draw = brush.At(x, y, src); break;
-                case kPen: src = pen; break;
-                case kGap: src = back, draw = opaque; break;
-                case kText: src = font; break;
-                default: src = back; break;
+                const std::uint8_t code = std::min(codes[x], kTextBack);
+                QRgb src = colors[code];
+                if (code == kFill && brushPerPixel) {
+                    if (brush.At(x, y, src)) px[x] = Rop2<M>(src, px[x]);
+                } else if (draws[code]) {
+                    px[x] = Rop2<M>(src, px[x]);
                 }
-                if (draw) px[x] = Rop2<M>(src, px[x]);
             }
         });
     });
