@@ -161,10 +161,19 @@ void ValueLn(TValue a, TValue& r) {
 }
 
 void ValueLog(TValue a, TValue& r) {
-    if (LogMode == 2)
+    if (LogMode == 2) {
         ValueLn(a, r);
-    else
-        ValueLogBase(RealValue(10), a, r);
+        return;
+    }
+    std::uint64_t f;
+    int e;
+    if (!ComplexMode && DefinedReal(a) && x87detail::Decompose(a.value, f, e)) {
+        // ln x / ln 10 as the general quotient gives it, without its checks.
+        static const Extended ln10 = LnX87(10.0L);
+        StoreReal(r, LnOfBits(f, e) / ln10);
+        return;
+    }
+    ValueLogBase(RealValue(10), a, r);
 }
 
 void ValueLogBase(TValue b, TValue x, TValue& r) {

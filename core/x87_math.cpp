@@ -2,12 +2,6 @@
 
 namespace {
 
-// 2^x - 1 for |x| <= 1.
-inline Extended Raw2xm1(Extended x) {
-    asm("f2xm1" : "+t"(x));
-    return x;
-}
-
 inline Extended RawYl2x(Extended y, Extended x) {
     Extended r;
     asm("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
@@ -25,8 +19,6 @@ inline Extended RawLn2() {
     asm("fldln2" : "=t"(r));
     return r;
 }
-
-constexpr Extended Log2E = 0xb.8aa3b295c17f0bcp-3L;
 
 } // namespace
 
@@ -51,11 +43,6 @@ Extended ArcTan2Special(Extended y, Extended x) {
     Extended r;
     asm("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
     return r;
-}
-
-Extended ExpM1X87(Extended x) {
-    if (std::fabs(x) < 0.5L) return Raw2xm1(x * Log2E);
-    return ExpX87(x) - 1;
 }
 
 Extended Ln1pX87(Extended x) {

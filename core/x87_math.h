@@ -47,8 +47,7 @@ Extended ExpLarge(Extended x);
 Extended LnSpecial(Extended x); // zero, subnormal, negative or not finite
 // atan2(y, x) where y or x is zero or not finite.
 Extended ArcTan2Special(Extended y, Extended x);
-// e^x - 1 and ln(1 + x) for x > -1, without cancellation near 0.
-Extended ExpM1X87(Extended x);
+// ln(1 + x) for x > -1, without cancellation near 0.
 Extended Ln1pX87(Extended x);
 
 namespace x87detail {
@@ -373,6 +372,25 @@ inline Extended ArcTan2X87(Extended y, Extended x) {
 // e^x; the caller keeps x within the range of Extended.
 inline Extended ExpX87(Extended x) {
     return x87detail::ExpCore<false>(x, 0);
+}
+
+// e^x - 1 without cancellation near 0: below 1/2 in magnitude 2^m 2^(j/32) has m = 0 or -1, and
+// 2^m 2^(j/32) - 1 is exact for the table's high part.
+inline Extended ExpM1X87(Extended x) {
+    using namespace x87detail;
+    if (!(std::fabs(x) < 0.5)) return ExpX87(x) - 1;
+    const Extended kf = RoundX87(x * InvLn2By32);
+    const int k = static_cast<int>(IntegralToInt64(kf));
+    const Extended r = (x - kf * Ln2By32Hi) - kf * Ln2By32Lo;
+    const double rd = static_cast<double>(r), z = rd * rd;
+    const double q =
+        (ExpQ[0][0] + ExpQ[1][0] * rd) + (ExpQ[2][0] + ExpQ[3][0] * rd) * z + ExpQ[4][0] * (z * z);
+    // The result can be as small as r, so r^2/2 is taken in 64-bit arithmetic here.
+    const Extended p = r + (0.5 * (r * r) + rd * z * q);
+    const double scale = k < 0 ? 0.5 : 1.0;
+    const double th = Exp2Table[k & 31][0] * scale;
+    const double tl = Exp2Table[k & 31][1] * scale * (1 + (rd + z * 0.5));
+    return (th - 1) + (tl + th * p);
 }
 
 // ln x for x = (1 + f 2^-63) 2^e as Decompose gives them.
