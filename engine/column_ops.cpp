@@ -25,8 +25,9 @@ std::vector<TValue>& ArgBuffer(std::size_t n) {
     return buffer;
 }
 
-void Gather(ColumnArgs args, int c, std::vector<TValue>& values) {
-    for (std::size_t i = 0; i < args.size(); ++i) values[i] = args[i]->D[c];
+void Gather(const ColumnSpan& cols, ColumnArgs args, int c, std::vector<TValue>& values) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        values[i] = args[i]->D[args[i]->constance ? cols.lo : c];
 }
 
 void MarkSwitch(int c, const TValue& a0, const TValue& b0, const TValue& a1, const TValue& b1) {

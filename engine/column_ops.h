@@ -15,17 +15,40 @@ void FillSpan(const ColumnSpan& cols, const TValue& V, TAValue& R);
 // Operand lists of the many-argument routines, in the reverse source order of the value library.
 using ColumnArgs = std::span<const TAValue* const>;
 
+// The columns lo..hi of an operand as a plain pointer (the range is checked once): the value
+// routines run per column, so the loops stay free of per-column range checks. A constant array
+// is read at lo (stride 0), so its other columns are never needed.
+class ColumnReader {
+public:
+    ColumnReader(const ColumnSpan& cols, const TAValue& A)
+        : p_(&A.D[cols.lo]), stride_(A.constance ? 0 : 1) {
+        if (!A.constance) static_cast<void>(A.D[cols.hi]);
+    }
+    const TValue& operator[](int i) const { return p_[i * stride_]; }
+
+private:
+    const TValue* p_;
+    int stride_;
+};
+
+// The columns lo..hi of a result as a plain pointer, indexed from 0.
+inline TValue* ColumnWriter(const ColumnSpan& cols, TAValue& R) {
+    static_cast<void>(R.D[cols.hi]);
+    return &R.D[cols.lo];
+}
+
 namespace column_ops_detail {
 bool AllConstant(ColumnArgs args);
 // A buffer for one column's arguments that keeps its capacity between evaluations.
 std::vector<TValue>& ArgBuffer(std::size_t n);
-void Gather(ColumnArgs args, int c, std::vector<TValue>& values);
+// The arguments' values at column c (a constant argument's at lo).
+void Gather(const ColumnSpan& cols, ColumnArgs args, int c, std::vector<TValue>& values);
 // Bit 1 at column c when a choice moved from operand prev to operand which while the two
 // operands differ at both columns.
 void MarkSwitch(int c, const TValue& a0, const TValue& b0, const TValue& a1, const TValue& b1);
 } // namespace column_ops_detail
 
-// Proc(a, r).
+// Proc(a, r). R may be A: the routines take their operands by value.
 template <typename Proc>
 void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAValue& R) {
     if (A.constance) {
@@ -34,21 +57,37 @@ void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAVa
         FillSpan(cols, r, R);
         return;
     }
-    for (int c = cols.lo; c <= cols.hi; ++c) proc(A.D[c], R.D[c]);
+    const ColumnReader a(cols, A);
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) proc(a[i], r[i]);
     R.constance = false;
 }
 
-// Proc(a, b, r).
+// Proc(a, b, r). R may be A or B: a constant operand is read once before the loop, and the
+// routines take their operands by value.
 template <typename Proc>
 void ApplyBinaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, const TAValue& B,
                         TAValue& R) {
+    const TValue a0 = A.D[cols.lo];
+    const TValue b0 = B.D[cols.lo];
     if (A.constance && B.constance) {
         TValue r;
-        proc(A.D[cols.lo], B.D[cols.lo], r);
+        proc(a0, b0, r);
         FillSpan(cols, r, R);
         return;
     }
-    for (int c = cols.lo; c <= cols.hi; ++c) proc(A.D[c], B.D[c], R.D[c]);
+    const ColumnReader a(cols, A);
+    const ColumnReader b(cols, B);
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    if (A.constance) {
+        for (int i = 0; i <= n; ++i) proc(a0, b[i], r[i]);
+    } else if (B.constance) {
+        for (int i = 0; i <= n; ++i) proc(a[i], b0, r[i]);
+    } else {
+        for (int i = 0; i <= n; ++i) proc(a[i], b[i], r[i]);
+    }
     R.constance = false;
 }
 
@@ -64,28 +103,32 @@ void ApplySelectColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, con
         FillSpan(cols, r, R);
         return;
     }
-    for (int c = cols.lo; c <= cols.hi; ++c) {
+    const ColumnReader a(cols, A);
+    const ColumnReader b(cols, B);
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) {
         const int prev = which;
-        proc(A.D[c], B.D[c], which, R.D[c]);
-        if (c > cols.lo && which != prev)
-            column_ops_detail::MarkSwitch(c, A.D[c], B.D[c], A.D[c - 1], B.D[c - 1]);
+        proc(a[i], b[i], which, r[i]);
+        if (i > 0 && which != prev)
+            column_ops_detail::MarkSwitch(cols.lo + i, a[i], b[i], a[i - 1], b[i - 1]);
     }
     R.constance = false;
 }
 
-// Proc(args, r).
+// Proc(args, r). R may not be one of Args.
 template <typename Proc>
 void ApplyMultiColumns(const ColumnSpan& cols, Proc proc, ColumnArgs Args, TAValue& R) {
     std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
     if (column_ops_detail::AllConstant(Args)) {
-        column_ops_detail::Gather(Args, cols.lo, values);
+        column_ops_detail::Gather(cols, Args, cols.lo, values);
         TValue r;
         proc(std::span<const TValue>(values), r);
         FillSpan(cols, r, R);
         return;
     }
     for (int c = cols.lo; c <= cols.hi; ++c) {
-        column_ops_detail::Gather(Args, c, values);
+        column_ops_detail::Gather(cols, Args, c, values);
         proc(std::span<const TValue>(values), R.D[c]);
     }
     R.constance = false;
@@ -98,7 +141,7 @@ void ApplyMultiSelectColumns(const ColumnSpan& cols, Proc proc, ColumnArgs Args,
     std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
     int idx = -1;
     if (column_ops_detail::AllConstant(Args)) {
-        column_ops_detail::Gather(Args, cols.lo, values);
+        column_ops_detail::Gather(cols, Args, cols.lo, values);
         TValue r;
         proc(std::span<const TValue>(values), idx, r);
         FillSpan(cols, r, R);
@@ -107,32 +150,34 @@ void ApplyMultiSelectColumns(const ColumnSpan& cols, Proc proc, ColumnArgs Args,
     const int n = static_cast<int>(Args.size());
     for (int c = cols.lo; c <= cols.hi; ++c) {
         const int prev = idx;
-        column_ops_detail::Gather(Args, c, values);
+        column_ops_detail::Gather(cols, Args, c, values);
         proc(std::span<const TValue>(values), idx, R.D[c]);
         if (c > cols.lo && idx != prev && idx >= 0 && idx < n && prev >= 0 && prev < n) {
-            const TAValue& now = *Args[idx];
-            const TAValue& before = *Args[prev];
-            column_ops_detail::MarkSwitch(c, now.D[c], before.D[c], now.D[c - 1], before.D[c - 1]);
+            const ColumnReader now(cols, *Args[idx]);
+            const ColumnReader before(cols, *Args[prev]);
+            const int i = c - cols.lo;
+            column_ops_detail::MarkSwitch(c, now[i], before[i], now[i - 1], before[i - 1]);
         }
     }
     R.constance = false;
 }
 
-// Proc(t, args, r) for polygon.
+// Proc(t, args, r) for polygon. R may not be First or one of Args.
 template <typename Proc>
 void ApplyLeadMultiColumns(const ColumnSpan& cols, Proc proc, const TAValue& First, ColumnArgs Args,
                            TAValue& R) {
     std::vector<TValue>& values = column_ops_detail::ArgBuffer(Args.size());
     if (First.constance && column_ops_detail::AllConstant(Args)) {
-        column_ops_detail::Gather(Args, cols.lo, values);
+        column_ops_detail::Gather(cols, Args, cols.lo, values);
         TValue r;
         proc(First.D[cols.lo], std::span<const TValue>(values), r);
         FillSpan(cols, r, R);
         return;
     }
+    const ColumnReader first(cols, First);
     for (int c = cols.lo; c <= cols.hi; ++c) {
-        column_ops_detail::Gather(Args, c, values);
-        proc(First.D[c], std::span<const TValue>(values), R.D[c]);
+        column_ops_detail::Gather(cols, Args, c, values);
+        proc(first[c - cols.lo], std::span<const TValue>(values), R.D[c]);
     }
     R.constance = false;
 }

@@ -1,0 +1,23 @@
+// What the parts of the column evaluator share: the inputs that every nested evaluation passes
+// on, and the evaluation over an explicit span of columns.
+#pragma once
+
+#include "core/curve_samples.h"
+#include "engine/column_continuity.h"
+#include "engine/evaluator.h"
+
+class ScaleSubT;
+
+struct ColumnInputs {
+    ColumnSpan cols; // the columns read and written
+    const ScaleSubT* ScaleX = nullptr;
+    int Index = -1;              // the parameter that varies along the columns, -1 for none
+    const TAValue* X2 = nullptr; // its values per column
+    bool UseCached = false;      // y1..y20 evaluated afresh and stored
+    int Step = 1;                // pixel columns per column of a compressed evaluation
+};
+
+// EvaluateColumns over in.cols; R receives the cleaned values of those columns.
+void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
+                        const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
+                        TAValue& R);

@@ -1,0 +1,942 @@
+#include "engine/column_evaluator.h"
+
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/letter_tables.h"
+#include "core/tvalue_arith.h"
+#include "core/value_curves.h"
+#include "core/value_functions.h"
+#include "engine/column_evaluation.h"
+#include "engine/column_numeric.h"
+#include "engine/column_ops.h"
+#include "engine/column_pool.h"
+#include "engine/dependency_queries.h"
+#include "engine/eval_routines.h"
+#include "engine/evaluator_hooks.h"
+#include "engine/gauss_tables.h"
+#include "engine/numeric_evaluation.h"
+#include "engine/token_codes.h"
+#include "engine/token_table.h"
+#include "render/scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum TBinderKind : std::uint8_t { bkSum = 0, bkProduct = 1, bkIntgr = 2 };
+
+// Index of a bound variable that has no slot in Parameters.
+constexpr int NoSlot = -2;
+// Sum and Product look at the abort keys once per this many passes.
+constexpr int AbortPollPasses = 256;
+
+// Open Sum, Product and Intgr frames per parameter slot, over all nested evaluations: a bound
+// parameter reads its loop value, not its defining formula.
+BoundedArray<int, -1, 14> OpenBinders{};
+
+// An entry of the operand stack: the columns, and the pool array behind them when this
+// evaluation owns them (inputs and stored samples are only referred to).
+struct Operand {
+    const TAValue* a = nullptr;
+    TAValue* own = nullptr;
+};
+
+struct ColumnBinderFrame {
+    std::uint8_t Kind;
+    int ParamIndex;
+    std::size_t LoopStart;
+    int Counter;
+    int NodeIndex;
+    Extended Current;
+    Extended Upper;
+    Extended HalfWidth;
+    Extended Midpoint;
+    Extended SavedSlot;          // the parameter's value before the loop
+    const TAValue* SavedColumns; // the input x or y before the loop
+    TAValue* Bound;              // x or y while bound: the loop value in every column
+    TAValue* Accumulator;
+    bool Valid;
+};
+
+bool RoundedInt(const TValue& v, int& out) {
+    std::int32_t i;
+    if (!v.effective || !RoundToInt32(v.value, i)) return false;
+    out = i;
+    return true;
+}
+
+int UserFunctionIndexOfToken(char16_t t) {
+    if (t == tk::f) return 1;
+    if (t == tk::g) return 2;
+    if (t == tk::h) return 3;
+    return t - tk::f1 + 4; // f1..f5
+}
+
+bool SameValue(const TValue& a, const TValue& b) {
+    if (a.effective != b.effective) return false;
+    return !a.effective ||
+           (a.dimension == b.dimension && a.value == b.value && a.Ivalue == b.Ivalue);
+}
+
+bool IsStepValued(char16_t t) {
+    switch (t) {
+    case tk::sign:
+    case tk::unit:
+    case tk::Int:
+    case tk::round:
+    case tk::rnd:
+    case tk::Factorial:
+    case tk::Mod:
+    case tk::nCr:
+    case tk::nPr:
+    case tk::gcd:
+    case tk::lcm:
+    case tk::Cells:
+    case tk::CellsP: return true;
+    default: return false;
+    }
+}
+
+// The number of terms of a Sum or Product with these bounds: where it changes between columns
+// evaluated with different bounds, the loop's value jumps.
+Extended TermCount(const TValue& lower, const TValue& upper) {
+    if (!lower.effective || !upper.effective) return -1;
+    return std::floor(upper.value - lower.value);
+}
+
+class ColumnEvaluation {
+public:
+    ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
+                     const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth)
+        : f_(F), in_(in), cols_(in.cols), x_(&X), y_(&Y), z_(&Z), w_(&W), depth_(Depth) {}
+    ~ColumnEvaluation();
+    ColumnEvaluation(const ColumnEvaluation&) = delete;
+    ColumnEvaluation& operator=(const ColumnEvaluation&) = delete;
+
+    // Runs the tokens from..to - 1.
+    void Run(std::size_t from, std::size_t to);
+    bool Failed() const { return failed_ || count_ == 0; }
+    Operand Pop() {
+        if (count_ == 0) {
+            TAValue* undefined = Constant(EmptyValue(1));
+            return Operand{undefined, undefined};
+        }
+        return stack_[--count_];
+    }
+    void Release(Operand& o) {
+        SharedColumnPool().Release(o.own);
+        o.own = nullptr;
+    }
+
+private:
+    TAValue* Acquire() { return SharedColumnPool().Acquire(); }
+    TAValue* Constant(const TValue& v) {
+        TAValue* a = Acquire();
+        FillSpan(cols_, v, *a);
+        return a;
+    }
+    void Push(const TAValue& a) { Push(Operand{&a, nullptr}); }
+    void PushOwned(TAValue* a) { Push(Operand{a, a}); }
+    void PushConstant(const TValue& v) { PushOwned(Constant(v)); }
+    void Push(Operand o) {
+        if (count_ == OperandStackSize) {
+            failed_ = true;
+            Release(o);
+            return;
+        }
+        stack_[count_++] = o;
+    }
+    // The array a result may be written to: the operand's own array, or a new one.
+    TAValue* Target(Operand& a) {
+        if (a.own == nullptr) return Acquire();
+        TAValue* r = a.own;
+        a.own = nullptr;
+        return r;
+    }
+    TValue First(const Operand& o) const { return o.a->D[cols_.lo]; }
+
+    void MarkSpecialToken();
+    void PushVariable(char16_t t);
+    void PushParameter(int k);
+    void PushYFunction(int k);
+    bool XIsPixelX() const;
+    void SampleStored(TyfxValue& S, const TTarvikfunction& equation);
+    void PushStored(const TyfxValue& S);
+    void PushPair(const TAValue& a, const TAValue& b);
+    void PushPoint(int n, int part);
+    void PushCachedPoint(int n, int part);
+    void OneOperand(char16_t t, OneArgRoutine routine);
+    void TwoOperands(char16_t t, TwoArgRoutine routine);
+    void CallUserFunction(char16_t t);
+    void CallMultiArg(char16_t t, MultiArgRoutine routine);
+    std::size_t Binder(std::uint8_t kind, std::size_t pos);
+    std::size_t BinderPerColumn(std::uint8_t kind, std::size_t pos, const Operand& index,
+                                const Operand& upper, const Operand& lower);
+    void OpenFrame(std::uint8_t kind, std::size_t pos, const TValue& index, const TValue& upper,
+                   const TValue& lower);
+    void SetBound(ColumnBinderFrame& fr, Extended v);
+    void CloseFrame();
+    std::size_t EndPass(std::size_t pos);
+    std::size_t EndSumPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos);
+    std::size_t EndIntgrPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos);
+    std::size_t NumericBinder(char16_t t, std::size_t pos);
+    void EvaluateAtX(const TTarvikfunction& F, const TAValue& X, TAValue& R);
+
+    const TFormulaView& f_;
+    const ColumnInputs& in_;
+    ColumnSpan cols_; // narrower than in_.cols while a binder runs per group of columns
+    const TAValue* x_;
+    const TAValue* y_;
+    const TAValue* z_;
+    const TAValue* w_;
+    int depth_;
+    int count_ = 0;
+    int frames_ = 0;
+    bool failed_ = false;
+    bool specialMarked_ = false;
+    Operand stack_[OperandStackSize];
+    ColumnBinderFrame frame_[BinderFrameLimit];
+};
+
+ColumnEvaluation::~ColumnEvaluation() {
+    // Loops left open by a failure still give their variables back.
+    while (frames_ > 0) CloseFrame();
+    while (count_ > 0) Release(stack_[--count_]);
+}
+
+void ColumnEvaluation::MarkSpecialToken() {
+    if (specialMarked_) return;
+    specialMarked_ = true;
+    for (int c = in_.cols.lo + 1; c <= in_.cols.hi; ++c) ColumnContinue[c] |= PossibleBreak;
+}
+
+void ColumnEvaluation::EvaluateAtX(const TTarvikfunction& F, const TAValue& X, TAValue& R) {
+    PooledColumns y;
+    PooledColumns zero;
+    FillSpan(cols_, RealValue(Parameters[ParamY].value), *y);
+    FillSpan(cols_, RealValue(0), *zero);
+    ColumnInputs sub = in_;
+    sub.cols = cols_;
+    EvaluateColumnSpan(TFormulaView(F), sub, X, *y, *zero, *zero, depth_, R);
+}
+
+void ColumnEvaluation::PushVariable(char16_t t) {
+    switch (t) {
+    case tk::x: Push(*x_); return;
+    case tk::y: Push(*y_); return;
+    case tk::z: Push(*z_); return;
+    case tk::w: Push(*w_); return;
+    case tk::Pi: {
+        TValue r;
+        ValuePi(r);
+        PushConstant(r);
+        return;
+    }
+    case tk::e: {
+        TValue r;
+        ValueE(r);
+        PushConstant(r);
+        return;
+    }
+    case tk::i: {
+        TValue r;
+        ValueI(r);
+        PushConstant(r);
+        return;
+    }
+    case tk::mousePos: PushConstant(GraphAreaForm().MouseIsV()); return;
+    case tk::centerPos:
+        if (!MainScale) {
+            PushConstant(EmptyValue(2));
+            return;
+        }
+        PushConstant(ComplexValue(MainScale->x.VtoWE(MainScale->x.VHigh / 2.0L),
+                                  MainScale->y.VtoWE(MainScale->y.VHigh / 2.0L)));
+        return;
+    case tk::j: PushConstant(CellColValue); return;
+    case tk::l: PushConstant(CellRowValue); return;
+    case tk::SZERO: PushConstant(SZERO); return;
+    case tk::TrueValue: PushConstant(RealValue(1)); return;
+    case tk::FalseValue: PushConstant(EmptyValue(1)); return;
+    case tk::LbuttonUp: {
+        const auto down = EvalHooks().LeftButtonDown;
+        PushConstant(BoolValue(!(down && down())));
+        return;
+    }
+    default: PushParameter(TokenIndexFromFirstParam(t)); return; // a..k
+    }
+}
+
+void ColumnEvaluation::PushParameter(int k) {
+    const Tparam& p = Parameters[k];
+    if (OpenBinders[k] > 0) {
+        PushConstant(RealValue(p.value));
+    } else if (k == in_.Index && in_.X2 != nullptr) {
+        Push(*in_.X2);
+    } else if (p.Defmode) {
+        // Evaluated per column, so a definition that uses the varying parameter varies with it.
+        TAValue* r = Acquire();
+        EvaluateAtX(p.Defprm, *x_, *r);
+        PushOwned(r);
+    } else {
+        PushConstant(RealValue(p.value));
+    }
+}
+
+// Is this evaluation's x the pixel x of the view (column c at pixel column c * Step)? Only then
+// are the stored samples of y1..y20 the values at this x.
+bool ColumnEvaluation::XIsPixelX() const {
+    if (!MainScale) return false;
+    const TAValue& pixel = MainScale->Xvalue;
+    if (x_ == &pixel && in_.Step == 1) return true;
+    const ColumnReader x(cols_, *x_);
+    for (int c = cols_.lo; c <= cols_.hi; ++c) {
+        const long long at = static_cast<long long>(c) * in_.Step;
+        if (at > LastSampleColumn || at < FirstSampleColumn) return false;
+        if (!SameValue(x[c - cols_.lo], pixel.D[static_cast<int>(at)])) return false;
+    }
+    return true;
+}
+
+// Samples a y-function at every pixel column of the view, with continuity flags of its own that
+// are kept with the samples.
+void ColumnEvaluation::SampleStored(TyfxValue& S, const TTarvikfunction& equation) {
+    const ScaleSubT& axis = *in_.ScaleX;
+    ColumnInputs view = in_;
+    view.cols = {std::max(axis.VLow, FirstSampleColumn), std::min(axis.VHigh, LastSampleColumn)};
+    view.Step = 1;
+    if (view.cols.hi < view.cols.lo) return;
+    TAContinue outer = ColumnContinue;
+    ClearColumnContinuity();
+    PooledColumns y;
+    PooledColumns zero;
+    FillSpan(view.cols, RealValue(Parameters[ParamY].value), *y);
+    FillSpan(view.cols, RealValue(0), *zero);
+    EvaluateColumnSpan(TFormulaView(equation), view, MainScale->Xvalue, *y, *zero, *zero, depth_,
+                       S.value);
+    S.continue_ = ColumnContinue;
+    S.effective = true;
+    ColumnContinue.swap(outer);
+}
+
+void ColumnEvaluation::PushStored(const TyfxValue& S) {
+    const int lo = cols_.lo;
+    const int hi = cols_.hi;
+    if (in_.Step == 1) {
+        for (int c = lo + 1; c <= hi; ++c) ColumnContinue[c] |= S.continue_[c];
+        Push(S.value);
+        return;
+    }
+    // A compressed evaluation: column c is pixel column c * Step, and the step from c - 1 to c
+    // spans the pixel steps in between.
+    const long long step = in_.Step;
+    TAValue* v = Acquire();
+    for (int c = lo; c <= hi; ++c) {
+        const long long at = c * step;
+        v->D[c] = at >= FirstSampleColumn && at <= LastSampleColumn
+                      ? S.value.D[static_cast<int>(at)]
+                      : EmptyValue(1);
+        if (c == lo) continue;
+        std::int32_t flags = 0;
+        for (long long p = (c - 1) * step + 1; p <= at && p <= LastSampleColumn; ++p)
+            if (p >= FirstSampleColumn) flags |= S.continue_[static_cast<int>(p)];
+        ColumnContinue[c] |= flags;
+    }
+    v->constance = false;
+    PushOwned(v);
+}
+
+void ColumnEvaluation::PushYFunction(int k) {
+    const TTarvikfunction& equation = YfxFunctions[k].equation;
+    const bool pixel = XIsPixelX();
+    if (!MainScale || in_.UseCached || !pixel) {
+        TAValue* v = Acquire();
+        EvaluateAtX(equation, *x_, *v);
+        // Fresh values replace the stored ones only when they are the values at the pixel x.
+        if (MainScale && in_.UseCached && pixel && in_.Step == 1) {
+            TAValue& stored = MainScale->YfxValue[k].value;
+            const ColumnReader r(cols_, *v);
+            for (int c = cols_.lo; c <= cols_.hi; ++c) stored.D[c] = r[c - cols_.lo];
+            stored.constance = false;
+        }
+        PushOwned(v);
+        return;
+    }
+    TyfxValue& S = MainScale->YfxValue[k];
+    if (!S.effective && in_.Index < 0) SampleStored(S, equation);
+    PushStored(S);
+}
+
+void ColumnEvaluation::PushPair(const TAValue& a, const TAValue& b) {
+    TAValue* r = Acquire();
+    ApplyBinaryColumns(cols_, PairValue, a, b, *r);
+    PushOwned(r);
+}
+
+void ColumnEvaluation::PushCachedPoint(int n, int part) {
+    TValue v = EmptyValue(1);
+    if (MainScale) {
+        const TPointValue& P = MainScale->Pntvalue[n];
+        const int kind = P.kind;
+        if (kind != pkEmpty) {
+            if (part == 0 && (kind == 1 || kind == 2)) v = ComplexValue(P.pxv, P.Pyv);
+            if (part == 1 && (kind == 1 || kind == 2 || kind == 4)) v = RealValue(P.pxv);
+            if (part == 2 && (kind == 1 || kind == 2 || kind == 3)) v = RealValue(P.Pyv);
+            if (part == 3 && (kind == 2 || kind == 3 || kind == 4)) v = RealValue(P.Prv);
+        }
+    }
+    PushConstant(v);
+}
+
+void ColumnEvaluation::PushPoint(int n, int part) {
+    if (n < 1 || n > MaxPoints) {
+        PushConstant(EmptyValue(1));
+        return;
+    }
+    const TPointFunction& P = PntFunctions[n];
+    if (n == DragPointNo) {
+        // The point being placed stands at the column's own position.
+        switch (part) {
+        case 0: PushPair(*x_, *y_); return;
+        case 1: Push(*x_); return;
+        case 2: Push(*y_); return;
+        case 3: {
+            TAValue* r = Acquire();
+            PooledColumns none;
+            FillSpan(cols_, EmptyValue(1), *none);
+            EvaluateAtX(P.Pr, *none, *r);
+            PushOwned(r);
+            return;
+        }
+        default: PushConstant(EmptyValue(1)); return;
+        }
+    }
+    if (DragPointNo == -1) {
+        PointDependencyCache[n] = 0;
+    } else if (PointDependencyCache[n] == -1) {
+        const bool uses = DragPointNo >= 1 && DragPointNo <= MaxPoints &&
+                          FunctionUsesToken(PointTokenCodes[DragPointNo], P.pV);
+        PointDependencyCache[n] = uses ? 1 : 0;
+    }
+    bool dependent = PointDependencyCache[n] == 1;
+    if (!dependent && in_.Index > 0 && in_.Index <= 14) {
+        const char16_t token = ParamTokenCodes[in_.Index];
+        dependent = FunctionUsesToken(token, P.pV) || FunctionUsesToken(token, P.Pr);
+    }
+    if (!dependent) {
+        PushCachedPoint(n, part);
+        return;
+    }
+    const TTarvikfunction* G = part == 0   ? &P.pV
+                               : part == 1 ? &P.px
+                               : part == 2 ? &P.Py
+                               : part == 3 ? &P.Pr
+                                           : nullptr;
+    if (G == nullptr) {
+        PushConstant(EmptyValue(1));
+        return;
+    }
+    ColumnInputs sub = in_;
+    sub.cols = cols_;
+    sub.Step = 1;
+    TAValue* r = Acquire();
+    EvaluateColumnSpan(TFormulaView(*G), sub, *x_, *y_, *z_, *w_, depth_, *r);
+    PushOwned(r);
+}
+
+void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
+    Operand a = Pop();
+    if (t == tk::area || t == tk::areasize || t == tk::stepsize) {
+        // Read from the first column: these describe the document, not the column.
+        TValue r = EmptyValue(1);
+        routine(First(a), r);
+        Release(a);
+        PushConstant(r);
+        return;
+    }
+    if (t == tk::tan) MarkTanPoles(cols_, *a.a);
+    if (t == tk::frc) MarkIntSteps(cols_, *a.a);
+    const TAValue* in = a.a;
+    TAValue* r = Target(a);
+    ApplyUnaryColumns(cols_, routine, *in, *r);
+    Release(a);
+    if (IsStepValued(t)) MarkValueChanges(cols_, *r);
+    PushOwned(r);
+}
+
+void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine) {
+    Operand b = Pop();
+    Operand a = Pop();
+    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
+    if (t == tk::Percent) MarkPowerPoles(cols_, *b.a, *a.a);
+    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    const TAValue* left = a.a;
+    const TAValue* right = b.a;
+    TAValue* r;
+    if (t == tk::And || t == tk::Or) {
+        r = Acquire();
+        ApplySelectColumns(cols_, t == tk::And ? ValueAnd : ValueOr, *left, *right, *r);
+    } else {
+        r = a.own != nullptr ? Target(a) : Target(b);
+        if (t == tk::Eq) {
+            // Over columns an equation holds at the columns that carry its solutions.
+            ApplyBinaryColumns(cols_, ValueSub, *left, *right, *r);
+            ZeroCrossingColumns(cols_, *r, *r);
+        } else {
+            ApplyBinaryColumns(cols_, routine, *left, *right, *r);
+        }
+    }
+    Release(a);
+    Release(b);
+    if (IsStepValued(t)) MarkValueChanges(cols_, *r);
+    PushOwned(r);
+}
+
+void ColumnEvaluation::CallUserFunction(char16_t t) {
+    Operand w = Pop(), z = Pop(), y = Pop(), x = Pop();
+    Operand mode = Pop();
+    // A point argument stands for its two coordinates.
+    if (First(x).dimension == 2) {
+        Release(w);
+        w = z;
+        z = y;
+        TAValue* yy = Acquire();
+        ApplyUnaryColumns(cols_, ValueY, *x.a, *yy);
+        y = Operand{yy, yy};
+        const TAValue* in = x.a;
+        TAValue* xx = Target(x);
+        ApplyUnaryColumns(cols_, ValueX, *in, *xx);
+        Release(x);
+        x = Operand{xx, xx};
+    }
+    if (First(z).dimension == 2) {
+        Release(w);
+        TAValue* ww = Acquire();
+        ApplyUnaryColumns(cols_, ValueY, *z.a, *ww);
+        w = Operand{ww, ww};
+        const TAValue* in = z.a;
+        TAValue* zz = Target(z);
+        ApplyUnaryColumns(cols_, ValueX, *in, *zz);
+        Release(z);
+        z = Operand{zz, zz};
+    }
+    const TTarvikfunction& G = UserFunctions[UserFunctionIndexOfToken(t)];
+    int m = -1;
+    RoundedInt(First(mode), m);
+    Release(mode);
+    ColumnInputs sub = in_;
+    sub.cols = cols_;
+    if (m >= 0 && m <= 3) {
+        TAValue* r = Acquire();
+        switch (m) {
+        case 0:
+            sub.Step = 1;
+            EvaluateColumnSpan(TFormulaView(G), sub, *x.a, *y.a, *z.a, *w.a, depth_, *r);
+            break;
+        case 3: IntegralColumns(G, sub, *x.a, *y.a, *z.a, *w.a, depth_, *r); break;
+        default: DerivativeColumns(m, G, sub, *x.a, *y.a, *z.a, *w.a, depth_, *r); break;
+        }
+        Release(x);
+        Release(y);
+        Release(z);
+        Release(w);
+        PushOwned(r);
+        return;
+    }
+    Release(x);
+    Release(y);
+    Release(z);
+    Push(w);
+}
+
+void ColumnEvaluation::CallMultiArg(char16_t t, MultiArgRoutine routine) {
+    Operand count = Pop();
+    int n = 0;
+    const bool ok = RoundedInt(First(count), n) && n >= 0 && n <= MultiArgLimit;
+    Release(count);
+    if (!ok || n > count_) {
+        failed_ = true;
+        return;
+    }
+    Operand args[MultiArgLimit];
+    const TAValue* columns[MultiArgLimit];
+    for (int k = 0; k < n; ++k) {
+        args[k] = Pop();
+        columns[k] = args[k].a;
+    }
+    const ColumnArgs all(columns, static_cast<std::size_t>(n));
+    const ColumnArgs leading(columns, static_cast<std::size_t>(n > 0 ? n - 1 : 0));
+    TAValue* r = Acquire();
+    if (t == tk::max || t == tk::min || t == tk::caseno) {
+        ApplyMultiSelectColumns(cols_,
+                                t == tk::max   ? ValueMax
+                                : t == tk::min ? ValueMin
+                                               : ValueCaseno,
+                                all, *r);
+    } else if ((t == tk::path || t == tk::polygon) && n == 0) {
+        FillSpan(cols_, EmptyValue(1), *r);
+    } else if (t == tk::path) {
+        PathColumns(cols_, *columns[n - 1], leading, *r);
+    } else if (t == tk::polygon) {
+        ApplyLeadMultiColumns(cols_, ValuePolygon, *columns[n - 1], leading, *r);
+    } else {
+        ApplyMultiColumns(cols_, routine, all, *r);
+    }
+    for (int k = 0; k < n; ++k) Release(args[k]);
+    PushOwned(r);
+}
+
+void ColumnEvaluation::SetBound(ColumnBinderFrame& fr, Extended v) {
+    if (fr.ParamIndex == NoSlot) return;
+    Parameters[fr.ParamIndex].value = v;
+    if (fr.Bound != nullptr) FillSpan(cols_, RealValue(v), *fr.Bound);
+}
+
+void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValue& index,
+                                 const TValue& upper, const TValue& lower) {
+    if (frames_ == BinderFrameLimit) {
+        failed_ = true;
+        return;
+    }
+    ColumnBinderFrame& fr = frame_[frames_++];
+    int slot = NoSlot;
+    const bool hasSlot =
+        RoundedInt(index, slot) && slot >= Parameters.Low() && slot <= Parameters.High();
+    fr.Kind = kind;
+    fr.ParamIndex = hasSlot ? slot : NoSlot;
+    fr.LoopStart = pos + 1;
+    fr.Counter = 0;
+    fr.NodeIndex = 1;
+    fr.Upper = 0;
+    fr.HalfWidth = 0;
+    fr.Midpoint = 0;
+    fr.Accumulator = nullptr;
+    fr.Bound = nullptr;
+    fr.SavedColumns = nullptr;
+    fr.SavedSlot = 0;
+    const bool bounds = lower.effective && upper.effective && std::isfinite(lower.value) &&
+                        std::isfinite(upper.value) && hasSlot;
+    if (kind == bkIntgr) {
+        fr.Valid = bounds && Iinterval.SliceNo >= 1;
+        if (fr.Valid) {
+            fr.HalfWidth = ((upper.value - lower.value) / Iinterval.SliceNo) / 2;
+            fr.Midpoint = lower.value + fr.HalfWidth;
+            fr.Valid = std::isfinite(fr.HalfWidth) && std::isfinite(fr.Midpoint);
+        }
+        if (!fr.Valid) fr.HalfWidth = fr.Midpoint = 0;
+        fr.Current = fr.Midpoint + GaussNodes[1] * fr.HalfWidth;
+    } else {
+        fr.Upper = upper.effective ? upper.value : 0;
+        fr.Valid = bounds;
+        fr.Current = fr.Valid ? lower.value : fr.Upper - 10;
+    }
+    if (hasSlot) {
+        fr.SavedSlot = Parameters[slot].value;
+        ++OpenBinders[slot];
+        if (slot == ParamX || slot == ParamY) {
+            fr.SavedColumns = slot == ParamX ? x_ : y_;
+            fr.Bound = Acquire();
+            (slot == ParamX ? x_ : y_) = fr.Bound;
+        }
+    }
+    SetBound(fr, fr.Current);
+}
+
+// Gives the bound variable back its value from before the loop, the Parameters slot of x and
+// y included, so a later evaluation at the current y does not see a loop value.
+void ColumnEvaluation::CloseFrame() {
+    ColumnBinderFrame& fr = frame_[--frames_];
+    SharedColumnPool().Release(fr.Accumulator);
+    fr.Accumulator = nullptr;
+    if (fr.ParamIndex == NoSlot) return;
+    Parameters[fr.ParamIndex].value = fr.SavedSlot;
+    --OpenBinders[fr.ParamIndex];
+    if (fr.Bound != nullptr) {
+        (fr.ParamIndex == ParamX ? x_ : y_) = fr.SavedColumns;
+        SharedColumnPool().Release(fr.Bound);
+        fr.Bound = nullptr;
+    }
+}
+
+std::size_t ColumnEvaluation::Binder(std::uint8_t kind, std::size_t pos) {
+    Operand index = Pop();
+    Operand upper = Pop();
+    Operand lower = Pop();
+    std::size_t next = pos + 1;
+    if (upper.a->constance && lower.a->constance)
+        OpenFrame(kind, pos, First(index), First(upper), First(lower));
+    else
+        next = BinderPerColumn(kind, pos, index, upper, lower);
+    Release(index);
+    Release(upper);
+    Release(lower);
+    return next;
+}
+
+// A binder whose bounds vary along the columns runs once per group of neighbouring columns that
+// share their bounds, each run over those columns only.
+std::size_t ColumnEvaluation::BinderPerColumn(std::uint8_t kind, std::size_t pos,
+                                              const Operand& index, const Operand& upper,
+                                              const Operand& lower) {
+    const int m = FindMatchingSend(tk::Send, f_.Exec.substr(pos + 1));
+    if (m < 0) {
+        failed_ = true;
+        return f_.Exec.size();
+    }
+    const std::size_t send = pos + 1 + static_cast<std::size_t>(m);
+    const ColumnSpan all = cols_;
+    const ColumnReader lo(all, *lower.a);
+    const ColumnReader hi(all, *upper.a);
+    const ColumnReader ix(all, *index.a);
+    TAValue* out = Acquire();
+    int c0 = all.lo;
+    while (c0 <= all.hi && !failed_) {
+        int c1 = c0;
+        while (c1 < all.hi && SameValue(lo[c1 + 1 - all.lo], lo[c0 - all.lo]) &&
+               SameValue(hi[c1 + 1 - all.lo], hi[c0 - all.lo]))
+            ++c1;
+        cols_ = {c0, c1};
+        const int i = c0 - all.lo;
+        if (kind != bkIntgr && c0 > all.lo &&
+            TermCount(lo[i - 1], hi[i - 1]) != TermCount(lo[i], hi[i]))
+            ColumnContinue[c0] |= CertainBreak;
+        OpenFrame(kind, pos, ix[i], hi[i], lo[i]);
+        Run(pos + 1, send + 1);
+        if (failed_) break;
+        Operand v = Pop();
+        const ColumnReader r(cols_, *v.a);
+        for (int c = c0; c <= c1; ++c) out->D[c] = r[c - c0];
+        Release(v);
+        c0 = c1 + 1;
+    }
+    cols_ = all;
+    out->constance = false;
+    PushOwned(out);
+    return send + 1;
+}
+
+std::size_t ColumnEvaluation::EndSumPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos) {
+    const std::uint8_t dim = First(v).dimension;
+    if (fr.Counter == 0) {
+        TValue start = fr.Kind == bkSum ? ComplexValue(0, 0) : ComplexValue(1, 0);
+        start.dimension = dim;
+        fr.Accumulator = Constant(start);
+    }
+    ++fr.Counter;
+    if (fr.Valid) {
+        if (fr.Current <= fr.Upper)
+            ApplyBinaryColumns(cols_, fr.Kind == bkSum ? ValueAdd : ValueMul, *fr.Accumulator, *v.a,
+                               *fr.Accumulator);
+        const Extended next = fr.Current + 1;
+        const auto poll = EvalHooks().AbortKeyDown;
+        // A counter too large to step, or the user holding Esc or F1, ends the loop undefined.
+        if (next == fr.Current || (fr.Counter % AbortPollPasses == 0 && poll && poll())) {
+            fr.Valid = false;
+        } else {
+            fr.Current = next;
+            SetBound(fr, fr.Current);
+        }
+    }
+    Release(v);
+    if (!fr.Valid) FillSpan(cols_, EmptyValue(dim), *fr.Accumulator);
+    if (fr.Valid && fr.Current <= fr.Upper) return fr.LoopStart;
+    PushOwned(fr.Accumulator);
+    fr.Accumulator = nullptr;
+    CloseFrame();
+    return pos + 1;
+}
+
+std::size_t ColumnEvaluation::EndIntgrPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos) {
+    const int slices = Iinterval.SliceNo;
+    const std::uint8_t dim = First(v).dimension;
+    if (fr.Accumulator == nullptr) {
+        TValue start = ComplexValue(0, 0);
+        start.dimension = dim;
+        fr.Accumulator = Constant(start);
+    }
+    if (fr.Counter < slices) {
+        // A node where the body is undefined leaves that column undefined.
+        const TAValue* in = v.a;
+        TAValue* term = Target(v);
+        ScaleColumns(cols_, *in, *term, GaussWeights[fr.NodeIndex]);
+        ApplyBinaryColumns(cols_, ValueAdd, *fr.Accumulator, *term, *fr.Accumulator);
+        SharedColumnPool().Release(term);
+    }
+    Release(v);
+    if (++fr.NodeIndex == 6) {
+        ++fr.Counter;
+        fr.NodeIndex = 1;
+        fr.Midpoint += 2 * fr.HalfWidth;
+    }
+    SetBound(fr, fr.Midpoint + GaussNodes[fr.NodeIndex] * fr.HalfWidth);
+    if (fr.Valid && fr.Counter < slices) return fr.LoopStart;
+    if (fr.Valid)
+        ScaleColumns(cols_, *fr.Accumulator, *fr.Accumulator, fr.HalfWidth);
+    else
+        FillSpan(cols_, EmptyValue(dim), *fr.Accumulator);
+    PushOwned(fr.Accumulator);
+    fr.Accumulator = nullptr;
+    CloseFrame();
+    return pos + 1;
+}
+
+std::size_t ColumnEvaluation::EndPass(std::size_t pos) {
+    if (frames_ == 0) return pos + 1; // no open binder: the value stays as it is
+    Operand v = Pop();
+    ColumnBinderFrame& fr = frame_[frames_ - 1];
+    return fr.Kind == bkIntgr ? EndIntgrPass(fr, v, pos) : EndSumPass(fr, v, pos);
+}
+
+// cof and solv: the body up to the matching Send is handed to the scalar numerical methods.
+std::size_t ColumnEvaluation::NumericBinder(char16_t t, std::size_t pos) {
+    Operand n = Pop();
+    const std::u16string_view rest = f_.Exec.substr(pos + 1);
+    const int m = FindMatchingSend(tk::Send, rest);
+    const std::size_t bodyLength = m < 0 ? rest.size() : static_cast<std::size_t>(m);
+    TFormulaView body;
+    body.Exec = rest.substr(0, bodyLength);
+    body.Consts = f_.Consts;
+    const TValue first = First(n);
+    int number = 0;
+    if (t == tk::cof) {
+        TValue r = EmptyValue(1);
+        if (first.effective && first.value >= 0 && first.value < 10 && RoundedInt(first, number))
+            CoefficientValue(number, body, r);
+        PushConstant(r);
+    } else if (!first.effective) {
+        PushConstant(EmptyValue(1));
+    } else if (n.a->constance && y_->constance && z_->constance && w_->constance) {
+        TValue r = EmptyValue(1);
+        if (RoundedInt(first, number))
+            SolveEquationRoot(body, number, y_->D[cols_.lo], z_->D[cols_.lo], w_->D[cols_.lo], r);
+        PushConstant(r);
+    } else {
+        const ColumnReader k(cols_, *n.a), y(cols_, *y_), z(cols_, *z_), w(cols_, *w_);
+        TAValue* r = Acquire();
+        for (int c = cols_.lo; c <= cols_.hi; ++c) {
+            const int i = c - cols_.lo;
+            r->D[c] = EmptyValue(1);
+            if (RoundedInt(k[i], number))
+                SolveEquationRoot(body, number, y[i], z[i], w[i], r->D[c]);
+        }
+        r->constance = false;
+        PushOwned(r);
+    }
+    Release(n);
+    return pos + 1 + bodyLength + 1; // past the matching Send
+}
+
+void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
+    const std::u16string_view s = f_.Exec;
+    const TRoutineTables& routines = RoutineTables();
+    std::size_t pos = from;
+    while (pos < to && pos < s.size() && !failed_) {
+        const char16_t t = s[pos];
+        if (SpecialTokens[t]) MarkSpecialToken();
+        if ((t >= tk::w && t <= tk::k) || (t >= tk::Pi && t <= tk::l && t != tk::r) ||
+            t == tk::TrueValue || t == tk::FalseValue || t == tk::mousePos || t == tk::LbuttonUp ||
+            t == tk::centerPos) {
+            PushVariable(t);
+        } else if (t >= tk::y1 && t <= tk::y20) {
+            PushYFunction(t - tk::y1 + 1);
+        } else if (t == tk::X) {
+            PushPair(*x_, *y_);
+        } else if (t == tk::Y) {
+            PushPair(*z_, *w_);
+        } else if (t >= tk::PointP && t <= tk::PointO) {
+            PushPoint(TokenIndexFromFirstPoint(t), 0);
+        } else if (t >= tk::SlotCode(tk::FirstSlot) && t <= tk::SlotCode(tk::LastSlot)) {
+            PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
+        } else if (t < RoutineTableSize && routines.OneArg[t]) {
+            OneOperand(t, routines.OneArg[t]);
+        } else if (t == tk::P2) {
+            Operand part = Pop();
+            Operand number = Pop();
+            int no = 0, m = 0;
+            const bool ok = RoundedInt(First(number), no) && RoundedInt(First(part), m);
+            Release(part);
+            Release(number);
+            if (ok)
+                PushPoint(no, m);
+            else
+                PushConstant(EmptyValue(1));
+        } else if (t < RoutineTableSize && routines.TwoArg[t]) {
+            TwoOperands(t, routines.TwoArg[t]);
+        } else if ((t >= tk::f1 && t <= tk::f5) || t == tk::f || t == tk::g || t == tk::h) {
+            CallUserFunction(t);
+        } else if (t < RoutineTableSize && routines.MultiArg[t]) {
+            CallMultiArg(t, routines.MultiArg[t]);
+        } else if (t == tk::Sum || t == tk::Product || t == tk::Intgr) {
+            pos = Binder(t == tk::Sum ? bkSum : t == tk::Product ? bkProduct : bkIntgr, pos);
+            continue;
+        } else if (t == tk::Send) {
+            pos = EndPass(pos);
+            continue;
+        } else if (t == tk::cof || t == tk::solv) {
+            pos = NumericBinder(t, pos);
+            continue;
+        } else if (t == tk::r) {
+            PushConstant(EmptyValue(1));
+        }
+        ++pos;
+    }
+}
+
+} // namespace
+
+void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
+                        const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
+                        TAValue& R) {
+    if (Depth <= 4) EvalAborted = false;
+    if (EvalAborted || F.Exec.empty()) {
+        FillSpan(in.cols, EmptyValue(1), R);
+        return;
+    }
+    ++Depth;
+    if (Depth > MaxColumnEvalDepth) {
+        FillSpan(in.cols, EmptyValue(1), R);
+        EvalAborted = true;
+        return;
+    }
+    ColumnEvaluation e(F, in, X, Y, Z, W, Depth);
+    e.Run(0, F.Exec.size());
+    if (e.Failed()) {
+        FillSpan(in.cols, EmptyValue(1), R);
+        return;
+    }
+    Operand v = e.Pop();
+    ApplyUnaryColumns(in.cols, CleanValue, *v.a, R);
+    e.Release(v);
+}
+
+void EvaluateColumns(const TTarvikfunction& F, const TAValue& X, const TAValue& Y, const TAValue& Z,
+                     const TAValue& W, const ScaleSubT& ScaleX, int Index, const TAValue& X2,
+                     bool UseCached, int Step, int Depth, TAValue& R, int LastColumn) {
+    ColumnInputs in;
+    in.cols.lo = std::max(ScaleX.VLow, FirstSampleColumn);
+    in.cols.hi =
+        std::min(LastColumn == ViewWidthColumns ? ScaleX.VHigh : LastColumn, LastSampleColumn);
+    if (in.cols.hi < in.cols.lo) return;
+    in.ScaleX = &ScaleX;
+    in.Index = Index;
+    in.X2 = &X2;
+    in.UseCached = UseCached;
+    in.Step = std::max(Step, 1);
+    EvaluateColumnSpan(TFormulaView(F), in, X, Y, Z, W, Depth, R);
+}
+
+void EvaluateColumnsAtX(const TTarvikfunction& F, const TAValue& X, const ScaleSubT& ScaleX,
+                        int Index, const TAValue& X2, bool UseCached, int Step, int Depth,
+                        TAValue& R, int LastColumn) {
+    const ColumnSpan cols{
+        std::max(ScaleX.VLow, FirstSampleColumn),
+        std::min(LastColumn == ViewWidthColumns ? ScaleX.VHigh : LastColumn, LastSampleColumn)};
+    if (cols.hi < cols.lo) return;
+    PooledColumns y;
+    PooledColumns zero;
+    FillSpan(cols, RealValue(Parameters[ParamY].value), *y);
+    FillSpan(cols, RealValue(0), *zero);
+    EvaluateColumns(F, X, *y, *zero, *zero, ScaleX, Index, X2, UseCached, Step, Depth, R,
+                    LastColumn);
+}
