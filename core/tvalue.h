@@ -11,11 +11,17 @@
 #include <stdexcept>
 
 struct TValue {
-    // 1 real, 2 complex number or plane point, 0 incompatible combination, 255 only in SZERO.
-    std::uint8_t dimension = 1;
+    // The two numbers first: with the flags behind them a value takes 48 bytes instead of 64,
+    // which the column arrays (one value per pixel column) feel in every pass.
     Extended value = 0;
     Extended Ivalue = 0;
+    // 1 real, 2 complex number or plane point, 0 incompatible combination, 255 only in SZERO.
+    std::uint8_t dimension = 1;
     bool effective = false;
+
+    constexpr TValue() = default;
+    constexpr TValue(std::uint8_t Dimension, Extended Value, Extended IValue, bool Effective)
+        : value(Value), Ivalue(IValue), dimension(Dimension), effective(Effective) {}
 };
 
 // Magnitudes at or beyond this are overflow; at or below its reciprocal they are 0.

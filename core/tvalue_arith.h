@@ -5,7 +5,9 @@
 
 #include "core/tvalue.h"
 #include "core/value_modes.h"
+#include "core/x87_math.h"
 
+#include <cmath>
 #include <span>
 
 // Conversions.
@@ -14,9 +16,25 @@ TValue AsComplex(TValue a);
 void ValueX(TValue a, TValue& r);
 void ValueY(TValue a, TValue& r);
 
-// Cleaning and range.
-Extended SnapFraction(Extended x);
-void CleanValue(TValue a, TValue& r);
+// Cleaning and range. Both evaluators clean every result, so these are inline.
+// x, or its integer part when the fraction is below 1E-17 (rounding noise).
+inline Extended SnapFraction(Extended x) {
+    // The x87 truncation is one instruction where the library's trunc is a call; x * 0 gives
+    // the zero trunc gives a small x its sign.
+    Extended i = TruncX87(x);
+    if (i == 0) i = x * 0;
+    return std::fabs(x - i) < 1E-17L ? i : x;
+}
+inline void CleanValue(TValue a, TValue& r) {
+    r = a;
+    if (!a.effective) return;
+    // Numbers this large have no fraction digits left to clean.
+    const bool huge =
+        std::fabs(a.value) >= 1E17L && (a.dimension != 2 || std::fabs(a.Ivalue) >= 1E17L);
+    if (huge) return;
+    r.value = SnapFraction(a.value);
+    if (a.dimension == 2) r.Ivalue = SnapFraction(a.Ivalue);
+}
 
 // Stores the value (dim, v, iv) into r under the range rules of CheckRange. Fields are written one
 // by one: copying a whole record right after x87 stores stalls the store forwarding.

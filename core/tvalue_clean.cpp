@@ -31,22 +31,6 @@ void ValueY(TValue a, TValue& r) {
         r = EmptyValue(1);
 }
 
-Extended SnapFraction(Extended x) {
-    const Extended i = Int(x);
-    return std::fabs(x - i) < 1E-17L ? i : x;
-}
-
-void CleanValue(TValue a, TValue& r) {
-    r = a;
-    if (!a.effective) return;
-    // Numbers this large have no fraction digits left to clean.
-    const bool huge =
-        std::fabs(a.value) >= 1E17L && (a.dimension != 2 || std::fabs(a.Ivalue) >= 1E17L);
-    if (huge) return;
-    r.value = SnapFraction(a.value);
-    if (a.dimension == 2) r.Ivalue = SnapFraction(a.Ivalue);
-}
-
 void ReduceNearReal(TValue& a) {
     if (ComplexMode && a.effective && std::fabs(a.Ivalue) < 1E-17L) a = RealValue(a.value);
 }

@@ -61,16 +61,20 @@ void MarkValueChanges(const ColumnSpan& cols, const TAValue& A) {
 }
 
 void MarkIntSteps(const ColumnSpan& cols, const TAValue& A) {
-    MarkIntStepsOf(cols, [&A](int c) { return A.D[c]; });
+    if (A.constance) return; // the same integer part in every column
+    const ColumnReader a(cols, A);
+    MarkIntStepsOf(cols, [&a, &cols](int c) { return a[c - cols.lo]; });
 }
 
 void MarkTanPoles(const ColumnSpan& cols, const TAValue& A) {
+    if (A.constance) return;
     const Extended period = KakuMode == 1 ? std::numbers::pi_v<Extended> : 180;
+    const ColumnReader a(cols, A);
     // value / period + 0.5 passes an integer exactly at a pole; the second, negated pass catches
     // the arguments that land on an integer, which the floor of the first pass treats one-sidedly.
     for (const Extended sign : {Extended(1), Extended(-1)}) {
-        MarkIntStepsOf(cols, [&A, period, sign](int c) {
-            TValue v = A.D[c];
+        MarkIntStepsOf(cols, [&a, &cols, period, sign](int c) {
+            TValue v = a[c - cols.lo];
             if (v.effective) v.value = sign * (v.value / period + 0.5L);
             return v;
         });
@@ -78,18 +82,26 @@ void MarkTanPoles(const ColumnSpan& cols, const TAValue& A) {
 }
 
 void MarkDivisorSignChanges(const ColumnSpan& cols, const TAValue& A, const TAValue& B) {
-    for (int c = cols.lo + 1; c <= cols.hi; ++c) {
-        if (!RealPair(A.D[c - 1], B.D[c - 1]) || !RealPair(A.D[c], B.D[c])) continue;
-        if (SignChanges(B.D[c - 1].value, B.D[c].value)) MarkBreak(c);
+    if (B.constance) return; // a constant divisor never changes sign
+    const ColumnReader a(cols, A);
+    const ColumnReader b(cols, B);
+    for (int i = 1; i <= cols.hi - cols.lo; ++i) {
+        if (!RealPair(a[i - 1], b[i - 1]) || !RealPair(a[i], b[i])) continue;
+        if (SignChanges(b[i - 1].value, b[i].value)) MarkBreak(cols.lo + i);
     }
 }
 
 void MarkPowerPoles(const ColumnSpan& cols, const TAValue& Base, const TAValue& Exponent) {
-    for (int c = cols.lo + 1; c <= cols.hi; ++c) {
-        if (!RealPair(Base.D[c - 1], Exponent.D[c - 1]) || !RealPair(Base.D[c], Exponent.D[c]))
-            continue;
-        if (Exponent.D[c - 1].value < 0 && Exponent.D[c].value < 0 &&
-            SignChanges(Base.D[c - 1].value, Base.D[c].value))
-            MarkBreak(c);
+    // A base that keeps its sign, or a constant exponent that is not negative, makes no pole.
+    if (Base.constance) return;
+    if (Exponent.constance && !(Exponent.D[cols.lo].effective && Exponent.D[cols.lo].value < 0))
+        return;
+    const ColumnReader base(cols, Base);
+    const ColumnReader exponent(cols, Exponent);
+    for (int i = 1; i <= cols.hi - cols.lo; ++i) {
+        if (!RealPair(base[i - 1], exponent[i - 1]) || !RealPair(base[i], exponent[i])) continue;
+        if (exponent[i - 1].value < 0 && exponent[i].value < 0 &&
+            SignChanges(base[i - 1].value, base[i].value))
+            MarkBreak(cols.lo + i);
     }
 }

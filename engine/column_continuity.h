@@ -3,12 +3,7 @@
 #pragma once
 
 #include "core/curve_samples.h"
-
-// The columns lo..hi that one evaluation reads and writes.
-struct ColumnSpan {
-    int lo = 0;
-    int hi = 0;
-};
+#include "engine/column_span.h"
 
 // Bit 1: a break certainly lies between column c - 1 and column c.
 // Bit 2: the formula may jump in ways the evaluator cannot see; the drawer tests the step.

@@ -21,3 +21,13 @@ struct ColumnInputs {
 void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
                         const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
                         TAValue& R);
+
+// A top-level evaluation over many columns runs strip by strip, so that its column arrays stay
+// in the processor's nearest cache; neighbouring strips overlap by one column, so every
+// continuity rule still sees both columns of each step. A procedure that needs every column at
+// once calls RefuseStrips: while strips run it answers true, and the evaluation is done again
+// over the whole span.
+void EvaluateColumnsInStrips(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
+                             const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
+                             TAValue& R);
+bool RefuseStrips();

@@ -7,6 +7,7 @@
 #include "core/value_curves.h"
 #include "core/value_functions.h"
 #include "engine/column_evaluation.h"
+#include "engine/column_kernels.h"
 #include "engine/column_numeric.h"
 #include "engine/column_ops.h"
 #include "engine/column_pool.h"
@@ -133,7 +134,7 @@ private:
     TAValue* Acquire() { return SharedColumnPool().Acquire(); }
     TAValue* Constant(const TValue& v) {
         TAValue* a = Acquire();
-        FillSpan(cols_, v, *a);
+        SetConstant(cols_, v, *a);
         return a;
     }
     void Push(const TAValue& a) { Push(Operand{&a, nullptr}); }
@@ -214,8 +215,8 @@ void ColumnEvaluation::MarkSpecialToken() {
 void ColumnEvaluation::EvaluateAtX(const TTarvikfunction& F, const TAValue& X, TAValue& R) {
     PooledColumns y;
     PooledColumns zero;
-    FillSpan(cols_, RealValue(Parameters[ParamY].value), *y);
-    FillSpan(cols_, RealValue(0), *zero);
+    SetConstant(cols_, RealValue(Parameters[ParamY].value), *y);
+    SetConstant(cols_, RealValue(0), *zero);
     ColumnInputs sub = in_;
     sub.cols = cols_;
     EvaluateColumnSpan(TFormulaView(F), sub, X, *y, *zero, *zero, depth_, R);
@@ -311,8 +312,8 @@ void ColumnEvaluation::SampleStored(TyfxValue& S, const TTarvikfunction& equatio
     ClearColumnContinuity();
     PooledColumns y;
     PooledColumns zero;
-    FillSpan(view.cols, RealValue(Parameters[ParamY].value), *y);
-    FillSpan(view.cols, RealValue(0), *zero);
+    SetConstant(view.cols, RealValue(Parameters[ParamY].value), *y);
+    SetConstant(view.cols, RealValue(0), *zero);
     EvaluateColumnSpan(TFormulaView(equation), view, MainScale->Xvalue, *y, *zero, *zero, depth_,
                        S.value);
     S.continue_ = ColumnContinue;
@@ -404,7 +405,7 @@ void ColumnEvaluation::PushPoint(int n, int part) {
         case 3: {
             TAValue* r = Acquire();
             PooledColumns none;
-            FillSpan(cols_, EmptyValue(1), *none);
+            SetConstant(cols_, EmptyValue(1), *none);
             EvaluateAtX(P.Pr, *none, *r);
             PushOwned(r);
             return;
@@ -479,12 +480,20 @@ void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine) {
         ApplySelectColumns(cols_, t == tk::And ? ValueAnd : ValueOr, *left, *right, *r);
     } else {
         r = a.own != nullptr ? Target(a) : Target(b);
-        if (t == tk::Eq) {
+        switch (t) {
+        case tk::Eq:
             // Over columns an equation holds at the columns that carry its solutions.
-            ApplyBinaryColumns(cols_, ValueSub, *left, *right, *r);
+            ApplyBinaryColumns(cols_, column_kernels::Sub{}, *left, *right, *r);
             ZeroCrossingColumns(cols_, *r, *r);
-        } else {
-            ApplyBinaryColumns(cols_, routine, *left, *right, *r);
+            break;
+        case tk::Plus: ApplyBinaryColumns(cols_, column_kernels::Add{}, *left, *right, *r); break;
+        case tk::Minus: ApplyBinaryColumns(cols_, column_kernels::Sub{}, *left, *right, *r); break;
+        case tk::Dot: ApplyBinaryColumns(cols_, column_kernels::Mul{}, *left, *right, *r); break;
+        case tk::Slash: ApplyBinaryColumns(cols_, column_kernels::Div{}, *left, *right, *r); break;
+        case tk::Caret:
+            ApplyBinaryColumns(cols_, column_kernels::Power{}, *left, *right, *r);
+            break;
+        default: ApplyBinaryColumns(cols_, routine, *left, *right, *r); break;
         }
     }
     Release(a);
@@ -590,7 +599,7 @@ void ColumnEvaluation::CallMultiArg(char16_t t, MultiArgRoutine routine) {
 void ColumnEvaluation::SetBound(ColumnBinderFrame& fr, Extended v) {
     if (fr.ParamIndex == NoSlot) return;
     Parameters[fr.ParamIndex].value = v;
-    if (fr.Bound != nullptr) FillSpan(cols_, RealValue(v), *fr.Bound);
+    if (fr.Bound != nullptr) SetConstant(cols_, RealValue(v), *fr.Bound);
 }
 
 void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValue& index,
@@ -800,6 +809,12 @@ std::size_t ColumnEvaluation::NumericBinder(char16_t t, std::size_t pos) {
     const TValue first = First(n);
     int number = 0;
     if (t == tk::cof) {
+        // The coefficient is computed once for all columns, not once per strip.
+        if (RefuseStrips()) {
+            failed_ = true;
+            Release(n);
+            return f_.Exec.size();
+        }
         TValue r = EmptyValue(1);
         if (first.effective && first.value >= 0 && first.value < 10 && RoundedInt(first, number))
             CoefficientValue(number, body, r);
@@ -923,7 +938,7 @@ void EvaluateColumns(const TTarvikfunction& F, const TAValue& X, const TAValue& 
     in.X2 = &X2;
     in.UseCached = UseCached;
     in.Step = std::max(Step, 1);
-    EvaluateColumnSpan(TFormulaView(F), in, X, Y, Z, W, Depth, R);
+    EvaluateColumnsInStrips(TFormulaView(F), in, X, Y, Z, W, Depth, R);
 }
 
 void EvaluateColumnsAtX(const TTarvikfunction& F, const TAValue& X, const ScaleSubT& ScaleX,
@@ -935,8 +950,8 @@ void EvaluateColumnsAtX(const TTarvikfunction& F, const TAValue& X, const ScaleS
     if (cols.hi < cols.lo) return;
     PooledColumns y;
     PooledColumns zero;
-    FillSpan(cols, RealValue(Parameters[ParamY].value), *y);
-    FillSpan(cols, RealValue(0), *zero);
+    SetConstant(cols, RealValue(Parameters[ParamY].value), *y);
+    SetConstant(cols, RealValue(0), *zero);
     EvaluateColumns(F, X, *y, *zero, *zero, ScaleX, Index, X2, UseCached, Step, Depth, R,
                     LastColumn);
 }

@@ -120,6 +120,8 @@ void IntegralColumns(const TTarvikfunction& G, const ColumnInputs& in, const TAV
     const ColumnSpan& cols = in.cols;
     FillSpan(cols, EmptyValue(1), R);
     R.constance = false;
+    // The fit and the test for undefined columns take every column at once.
+    if (RefuseStrips()) return;
     const TFormulaView g(G);
     PooledColumns v;
     EvaluateColumnSpan(g, in, X, Y, Z, W, Depth + 1, *v);

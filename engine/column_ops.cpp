@@ -68,20 +68,25 @@ Extended PixelHeight() {
 void ZeroCrossingColumns(const ColumnSpan& cols, const TAValue& A, TAValue& R, Extended Eps) {
     const int lo = cols.lo;
     const int hi = cols.hi;
+    // A constant A is read from a copy: R may be A, and R's column lo is written first.
+    const TValue a0 = A.D[lo];
+    const ColumnReader columns(cols, A);
+    const auto a = [&](int i) { return A.constance ? a0 : columns[i]; };
+    const int n = hi - lo;
     TValue Zero = RealValue(0);
-    Zero.dimension = A.D[lo < hi ? lo + 1 : lo].dimension;
-    if (A.D[lo].dimension != 1) {
-        for (int c = lo; c <= hi; ++c) ValueEqual(A.D[c], Zero, R.D[c]);
+    Zero.dimension = a(n > 0 ? 1 : 0).dimension;
+    if (a(0).dimension != 1) {
+        for (int i = 0; i <= n; ++i) ValueEqual(a(i), Zero, R.D[lo + i]);
         R.constance = false;
         return;
     }
     // Columns are written behind the reading position, so the previous value is kept aside.
-    TValue prev = A.D[lo];
-    const TValue last = A.D[hi];
-    ValueEqual(A.D[lo], Zero, R.D[lo]);
-    for (int c = lo + 1; c < hi; ++c) {
-        const TValue here = A.D[c];
-        const TValue& next = A.D[c + 1];
+    TValue prev = a(0);
+    const TValue last = a(n);
+    ValueEqual(a(0), Zero, R.D[lo]);
+    for (int i = 1; i < n; ++i) {
+        const TValue here = a(i);
+        const TValue next = a(i + 1);
         TValue r = EmptyValue(here.dimension);
         if (here.effective) {
             const Extended h = here.value;
@@ -89,16 +94,16 @@ void ZeroCrossingColumns(const ColumnSpan& cols, const TAValue& A, TAValue& R, E
             const bool hasPrev = prev.effective;
             const bool hasNext = next.effective;
             const Extended p = prev.value;
-            const Extended n = next.value;
+            const Extended nx = next.value;
             const bool crossing = h == 0 || (hasPrev && p * h < 0 && std::fabs(p) > ah) ||
-                                  (hasNext && n * h < 0 && std::fabs(n) > ah);
+                                  (hasNext && nx * h < 0 && std::fabs(nx) > ah);
             const bool touching =
-                hasPrev && hasNext && ah <= Eps && ah < std::fabs(p) && std::fabs(n) > ah;
+                hasPrev && hasNext && ah <= Eps && ah < std::fabs(p) && std::fabs(nx) > ah;
             if (crossing || touching) r = RealValue(1);
         }
         prev = here;
-        R.D[c] = r;
+        R.D[lo + i] = r;
     }
-    if (hi > lo) ValueEqual(last, Zero, R.D[hi]);
+    if (n > 0) ValueEqual(last, Zero, R.D[hi]);
     R.constance = false;
 }

@@ -15,28 +15,6 @@ void FillSpan(const ColumnSpan& cols, const TValue& V, TAValue& R);
 // Operand lists of the many-argument routines, in the reverse source order of the value library.
 using ColumnArgs = std::span<const TAValue* const>;
 
-// The columns lo..hi of an operand as a plain pointer (the range is checked once): the value
-// routines run per column, so the loops stay free of per-column range checks. A constant array
-// is read at lo (stride 0), so its other columns are never needed.
-class ColumnReader {
-public:
-    ColumnReader(const ColumnSpan& cols, const TAValue& A)
-        : p_(&A.D[cols.lo]), stride_(A.constance ? 0 : 1) {
-        if (!A.constance) static_cast<void>(A.D[cols.hi]);
-    }
-    const TValue& operator[](int i) const { return p_[i * stride_]; }
-
-private:
-    const TValue* p_;
-    int stride_;
-};
-
-// The columns lo..hi of a result as a plain pointer, indexed from 0.
-inline TValue* ColumnWriter(const ColumnSpan& cols, TAValue& R) {
-    static_cast<void>(R.D[cols.hi]);
-    return &R.D[cols.lo];
-}
-
 namespace column_ops_detail {
 bool AllConstant(ColumnArgs args);
 // A buffer for one column's arguments that keeps its capacity between evaluations.
