@@ -17,6 +17,12 @@ struct ColumnInputs {
     int Step = 1;                // pixel columns per column of a compressed evaluation
 };
 
+// A constant array holds its value at the first column of the span it was made in. Work over a
+// narrower span reads constants at its own first column: Narrowed gives A itself, or for a
+// constant A a copy in Holder that holds the value there.
+const TAValue& Narrowed(const ColumnSpan& Outer, const ColumnSpan& Inner, const TAValue& A,
+                        TAValue& Holder);
+
 // EvaluateColumns over in.cols; R receives the cleaned values of those columns.
 void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
                         const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,

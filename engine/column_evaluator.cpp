@@ -74,12 +74,6 @@ int UserFunctionIndexOfToken(char16_t t) {
     return t - tk::f1 + 4; // f1..f5
 }
 
-bool SameValue(const TValue& a, const TValue& b) {
-    if (a.effective != b.effective) return false;
-    return !a.effective ||
-           (a.dimension == b.dimension && a.value == b.value && a.Ivalue == b.Ivalue);
-}
-
 bool IsStepValued(char16_t t) {
     switch (t) {
     case tk::sign:
@@ -185,7 +179,7 @@ private:
     void EvaluateAtX(const TTarvikfunction& F, const TAValue& X, TAValue& R);
 
     const TFormulaView& f_;
-    const ColumnInputs& in_;
+    ColumnInputs in_; // X2 narrowed while a binder runs per group of columns
     ColumnSpan cols_; // narrower than in_.cols while a binder runs per group of columns
     const TAValue* x_;
     const TAValue* y_;
@@ -295,7 +289,7 @@ bool ColumnEvaluation::XIsPixelX() const {
     for (int c = cols_.lo; c <= cols_.hi; ++c) {
         const long long at = static_cast<long long>(c) * in_.Step;
         if (at > LastSampleColumn || at < FirstSampleColumn) return false;
-        if (!SameValue(x[c - cols_.lo], pixel.D[static_cast<int>(at)])) return false;
+        if (!SameSample(x[c - cols_.lo], pixel.D[static_cast<int>(at)])) return false;
     }
     return true;
 }
@@ -699,13 +693,21 @@ std::size_t ColumnEvaluation::BinderPerColumn(std::uint8_t kind, std::size_t pos
     const ColumnReader hi(all, *upper.a);
     const ColumnReader ix(all, *index.a);
     TAValue* out = Acquire();
+    // The inputs as the groups read them; the variables come back after the last group.
+    const TAValue* const inputs[] = {x_, y_, z_, w_, in_.X2};
+    PooledColumns nx, ny, nz, nw, nx2;
     int c0 = all.lo;
     while (c0 <= all.hi && !failed_) {
         int c1 = c0;
-        while (c1 < all.hi && SameValue(lo[c1 + 1 - all.lo], lo[c0 - all.lo]) &&
-               SameValue(hi[c1 + 1 - all.lo], hi[c0 - all.lo]))
+        while (c1 < all.hi && SameSample(lo[c1 + 1 - all.lo], lo[c0 - all.lo]) &&
+               SameSample(hi[c1 + 1 - all.lo], hi[c0 - all.lo]))
             ++c1;
         cols_ = {c0, c1};
+        x_ = &Narrowed(all, cols_, *inputs[0], *nx);
+        y_ = &Narrowed(all, cols_, *inputs[1], *ny);
+        z_ = &Narrowed(all, cols_, *inputs[2], *nz);
+        w_ = &Narrowed(all, cols_, *inputs[3], *nw);
+        if (inputs[4] != nullptr) in_.X2 = &Narrowed(all, cols_, *inputs[4], *nx2);
         const int i = c0 - all.lo;
         if (kind != bkIntgr && c0 > all.lo &&
             TermCount(lo[i - 1], hi[i - 1]) != TermCount(lo[i], hi[i]))
@@ -720,6 +722,11 @@ std::size_t ColumnEvaluation::BinderPerColumn(std::uint8_t kind, std::size_t pos
         c0 = c1 + 1;
     }
     cols_ = all;
+    x_ = inputs[0];
+    y_ = inputs[1];
+    z_ = inputs[2];
+    w_ = inputs[3];
+    in_.X2 = inputs[4];
     out->constance = false;
     PushOwned(out);
     return send + 1;

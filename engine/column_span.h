@@ -10,6 +10,13 @@ struct ColumnSpan {
     int hi = 0;
 };
 
+// Two samples alike in every part that counts (the numbers of an undefined value do not).
+inline bool SameSample(const TValue& a, const TValue& b) {
+    if (a.effective != b.effective) return false;
+    return !a.effective ||
+           (a.dimension == b.dimension && a.value == b.value && a.Ivalue == b.Ivalue);
+}
+
 // A constant array holds its value at lo; its other columns are not read.
 // R.D[lo] := V; R is constant.
 inline void SetConstant(const ColumnSpan& cols, const TValue& V, TAValue& R) {

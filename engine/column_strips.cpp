@@ -22,12 +22,14 @@ public:
     StripsScope& operator=(const StripsScope&) = delete;
 };
 
-bool SameValue(const TValue& a, const TValue& b) {
-    return a.effective == b.effective && a.dimension == b.dimension && a.value == b.value &&
-           a.Ivalue == b.Ivalue;
-}
-
 } // namespace
+
+const TAValue& Narrowed(const ColumnSpan& Outer, const ColumnSpan& Inner, const TAValue& A,
+                        TAValue& Holder) {
+    if (!A.constance || Outer.lo == Inner.lo) return A;
+    SetConstant(Inner, A.D[Outer.lo], Holder);
+    return Holder;
+}
 
 bool RefuseStrips() {
     if (StripsRunning) StripsRefused = true;
@@ -45,14 +47,22 @@ void EvaluateColumnsInStrips(const TFormulaView& F, const ColumnInputs& in, cons
         return;
     }
     bool constant = true;
+    bool aborted = false;
     {
         const StripsScope scope;
-        PooledColumns part;
+        PooledColumns part, x, y, z, w, x2;
         ColumnInputs strip = in;
         for (int s = lo; s <= hi && !StripsRefused; s += StripColumns) {
             const int e = std::min(s + StripColumns - 1, hi);
             strip.cols = {std::max(s - 1, lo), std::min(e + 1, hi)};
-            EvaluateColumnSpan(F, strip, X, Y, Z, W, Depth, *part);
+            if (in.X2 != nullptr) strip.X2 = &Narrowed(in.cols, strip.cols, *in.X2, *x2);
+            EvaluateColumnSpan(F, strip, Narrowed(in.cols, strip.cols, X, *x),
+                               Narrowed(in.cols, strip.cols, Y, *y),
+                               Narrowed(in.cols, strip.cols, Z, *z),
+                               Narrowed(in.cols, strip.cols, W, *w), Depth, *part);
+            // Each strip starts by clearing the abort of a shallow evaluation; one strip that
+            // passed the depth limit leaves it set, as the whole span would.
+            aborted = aborted || EvalAborted;
             const ColumnReader r(strip.cols, *part);
             constant = constant && part->constance;
             for (int c = s; c <= e; ++c) R.D[c] = r[c - strip.cols.lo];
@@ -62,6 +72,7 @@ void EvaluateColumnsInStrips(const TFormulaView& F, const ColumnInputs& in, cons
         EvaluateColumnSpan(F, in, X, Y, Z, W, Depth, R);
         return;
     }
-    for (int c = lo + 1; c <= hi && constant; ++c) constant = SameValue(R.D[c], R.D[lo]);
+    for (int c = lo + 1; c <= hi && constant; ++c) constant = SameSample(R.D[c], R.D[lo]);
     R.constance = constant;
+    EvalAborted = EvalAborted || aborted;
 }
