@@ -39,9 +39,12 @@ template <typename Arg> void MarkIntStepsOf(const ColumnSpan& cols, Arg arg) {
     }
 }
 
-// Both operand pairs real (near-real values reduced on copies).
-bool RealPair(TValue a, TValue b) {
-    return !NotRealArgs(a, b);
+// Both operands real (near-real values reduced first, on copies).
+bool RealPair(const TValue& a, const TValue& b) {
+    if (a.dimension == 1 && b.dimension == 1 && a.effective && b.effective) return true;
+    TValue ra = a;
+    TValue rb = b;
+    return !NotRealArgs(ra, rb);
 }
 
 bool SignChanges(Extended a, Extended b) {
