@@ -928,7 +928,7 @@ void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAV
         return;
     }
     Operand v = e.Pop();
-    ApplyUnaryColumns(in.cols, CleanValue, *v.a, R);
+    ApplyUnaryColumns(in.cols, column_kernels::Clean{}, *v.a, R);
     e.Release(v);
 }
 

@@ -106,4 +106,19 @@ private:
     static constexpr TValue Zero = EmptyValue(1);
 };
 
+// CleanValue(a, r) (r may be a): the record is copied as bytes and a part stored again only when
+// cleaning changed it, which is seldom; an 80-bit store costs more than the test.
+struct Clean {
+    void operator()(const TValue& a, TValue& r) const {
+        std::memmove(static_cast<void*>(&r), &a, sizeof r);
+        if (!a.effective) return;
+        if (std::fabs(a.value) >= 1E17 && (a.dimension != 2 || std::fabs(a.Ivalue) >= 1E17)) return;
+        const Extended v = SnapFraction(a.value);
+        if (v != a.value || std::signbit(v) != std::signbit(a.value)) r.value = v;
+        if (a.dimension != 2) return;
+        const Extended iv = SnapFraction(a.Ivalue);
+        if (iv != a.Ivalue || std::signbit(iv) != std::signbit(a.Ivalue)) r.Ivalue = iv;
+    }
+};
+
 } // namespace column_kernels
