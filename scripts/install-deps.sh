@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libmuparser-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev
   fonts-liberation2 fonts-ipafont
 )
