@@ -295,6 +295,7 @@ const DiffCase DiffCases[] = {
     // y-functions using each other; h(x) = y1 read at other x than the pixel columns.
     {"y1*y2-y3", 1},
     {"h(2x)+h(x)", 1},
+    {"Sum(x,1,3,y1)+y2", 1},
     // Points, parameters with definitions, the current y.
     {"x*P.x+Q.y", 1},
     {"abs(X-P)+P(2,1)*x", 1},
@@ -347,7 +348,8 @@ TEST_F(ColumnEvaluatorTest, ContinuityFlagsOfEachRule) {
         {"max(x-0.01,0.01-x)", 1, {201}, false},
         {"max(x,-x)", 1, {}, false}, // the two agree on the column at 0
         {"arg(x,1)", 1, {}, true},
-        {"f'(x)", 1, {}, true},
+        {"x+P.x", 1, {}, true},
+        {"f'(x)", 1, {}, false},
     };
     for (const FlagCase& fc : cases) {
         KakuMode = fc.kaku;
@@ -428,21 +430,20 @@ TEST_F(ColumnEvaluatorTest, StoredSamplesArePickedWithTheStepAndReplacedWhenNotC
     y1.effective = true;
 
     // Every second pixel column compressed into columns 0..200.
+    const TTarvikfunction y1Token = Typed("y1");
     TAValue X;
     for (int c = 0; c <= ViewColumns / 2; ++c) X.D[c] = MainScale->Xvalue.D[2 * c];
     X.constance = false;
     TAValue R;
     ClearColumnContinuity();
-    EvaluateColumnsAtX(YfxFunctions[1].equation, X, MainScale->x, -1, X, false, 2, 0, R,
-                       ViewColumns / 2);
+    EvaluateColumnsAtX(y1Token, X, MainScale->x, -1, X, false, 2, 0, R, ViewColumns / 2);
     for (int c = 0; c <= ViewColumns / 2; ++c)
         ASSERT_EQ(Show(R.D[c]), std::to_string(1000 + 2 * c)) << "column " << c;
 
     // Not sampled yet: the samples are taken at every pixel column, and the compressed columns
     // read them at their own x.
     ForgetSamples();
-    EvaluateColumnsAtX(YfxFunctions[1].equation, X, MainScale->x, -1, X, false, 2, 0, R,
-                       ViewColumns / 2);
+    EvaluateColumnsAtX(y1Token, X, MainScale->x, -1, X, false, 2, 0, R, ViewColumns / 2);
     for (int c = 0; c <= ViewColumns / 2; ++c) {
         TValue s;
         EvaluateAtX(YfxFunctions[1].equation, X.D[c], false, 0, s);
@@ -460,6 +461,36 @@ TEST_F(ColumnEvaluatorTest, StoredSamplesArePickedWithTheStepAndReplacedWhenNotC
     EXPECT_EQ(Show(R.D[280]), "3");
     EXPECT_EQ(Show(y1.value.D[280]), "3");
     EXPECT_EQ(Show(y1.value.D[0]), "24");
+}
+
+TEST_F(ColumnEvaluatorTest, IntegralFunctionCoversEveryColumnOfTheView) {
+    // F(x) = x^4/4 - x^2 for f(x) = x^3 - 2x, also in views that end at 0 or do not contain it.
+    const struct { Extended low, high; } views[] = {{-5, 0}, {-5, 5}, {1, 3}, {-4, -1}, {0, 2}};
+    for (const auto& v : views) {
+        MainScale->x.SetArea(v.low, v.high);
+        MainScale->x.SetRatio();
+        MainScale->SetXvalue();
+        TAValue R;
+        Columns(Typed("F(x)"), R);
+        for (int c = 0; c <= ViewColumns; ++c) {
+            const Extended x = MainScale->Xvalue.D[c].value;
+            const Extended want = x * x * x * x / 4 - x * x;
+            if (R.D[c].effective && Close(R.D[c].value, want)) continue;
+            ADD_FAILURE() << "view " << double(v.low) << ".." << double(v.high) << " column " << c
+                          << " x = " << double(x) << ": " << Show(R.D[c]) << ", want "
+                          << double(want);
+            break;
+        }
+    }
+}
+
+TEST_F(ColumnEvaluatorTest, DerivativeNeedsEverySample) {
+    UserFunctions[5] = Typed("sqrt(x)", -3);
+    TAValue R;
+    Columns(Typed("f2'(x)"), R);
+    EXPECT_FALSE(R.D[200].effective); // x = 0: the samples left of it are undefined
+    ASSERT_TRUE(R.D[201].effective);
+    EXPECT_NEAR(double(R.D[360].value), 0.5 / std::sqrt(4.0), 1E-12);
 }
 
 TEST_F(ColumnEvaluatorTest, KnownValuesInEveryColumn) {
