@@ -84,8 +84,9 @@ void SetUpMuparser(mu::Parser& p, const char* text, double& x) {
 
 void SetPerColumn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ColumnCount);
-    state.counters["ns_per_column"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * ColumnCount * 1E-9,
+    // Seconds per column, shown with an SI prefix (n: nanoseconds).
+    state.counters["per_column"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * ColumnCount,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
