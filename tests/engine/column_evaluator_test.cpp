@@ -584,20 +584,27 @@ TEST_F(ColumnEvaluatorTest, VaryingParameterReachesDefinitionsAndPoints) {
 }
 
 TEST_F(ColumnEvaluatorTest, NestingDeeperThanTwentyAborts) {
-    YfxFunctions[4].equation = Typed("y4+1", -1);
-    TAValue R;
-    Columns(Typed("y4"), R);
-    EXPECT_FALSE(R.D[0].effective);
-    EXPECT_FALSE(R.D[ViewColumns].effective);
-    EXPECT_TRUE(EvalAborted);
-    // A chain of 16 levels evaluates: y5 = y6 + 1, ..., y19 = y20 + 1, y20 = x.
-    for (int k = 5; k <= 19; ++k)
+    // y1 = y2 + 1, ..., y19 = y20 + 1, y20 = x: the formula "yk" nests 22 - k evaluations.
+    for (int k = 1; k <= 19; ++k)
         YfxFunctions[k].equation =
             Typed(QStringLiteral("y%1+1").arg(k + 1).toUtf8().constData(), -1);
     YfxFunctions[20].equation = Typed("x", -1);
-    Columns(Typed("y5"), R);
+    TAValue R;
+    Columns(Typed("y1"), R);
+    EXPECT_FALSE(R.D[0].effective);
+    EXPECT_FALSE(R.D[ViewColumns].effective);
+    EXPECT_TRUE(EvalAborted);
+    // Twenty levels evaluate, and a shallow evaluation clears the abort.
+    ForgetSamples();
+    Columns(Typed("y2"), R);
     EXPECT_FALSE(EvalAborted);
-    EXPECT_EQ(Show(R.D[240]), "16");
+    EXPECT_EQ(Show(R.D[240]), "19");
+    // A function calling itself ends at the limit too.
+    YfxFunctions[4].equation = Typed("y4+1", -1);
+    ForgetSamples();
+    Columns(Typed("y4"), R);
+    EXPECT_FALSE(R.D[120].effective);
+    EXPECT_TRUE(EvalAborted);
 }
 
 TEST_F(ColumnEvaluatorTest, FewerColumnsLeaveTheViewAndTheOtherColumnsAlone) {
