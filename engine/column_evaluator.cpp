@@ -18,14 +18,13 @@
 #include "engine/numeric_evaluation.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
+#include "engine/token_values.h"
 #include "render/scale.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-enum TBinderKind : std::uint8_t { bkSum = 0, bkProduct = 1, bkIntgr = 2 };
 
 // Index of a bound variable that has no slot in Parameters.
 constexpr int NoSlot = -2;
@@ -59,20 +58,6 @@ struct ColumnBinderFrame {
     TAValue* Accumulator;
     bool Valid;
 };
-
-bool RoundedInt(const TValue& v, int& out) {
-    std::int32_t i;
-    if (!v.effective || !RoundToInt32(v.value, i)) return false;
-    out = i;
-    return true;
-}
-
-int UserFunctionIndexOfToken(char16_t t) {
-    if (t == tk::f) return 1;
-    if (t == tk::g) return 2;
-    if (t == tk::h) return 3;
-    return t - tk::f1 + 4; // f1..f5
-}
 
 bool IsStepValued(char16_t t) {
     switch (t) {
@@ -222,45 +207,13 @@ void ColumnEvaluation::PushVariable(char16_t t) {
     case tk::y: Push(*y_); return;
     case tk::z: Push(*z_); return;
     case tk::w: Push(*w_); return;
-    case tk::Pi: {
-        TValue r;
-        ValuePi(r);
+    default: break;
+    }
+    TValue r;
+    if (FixedTokenValue(t, r))
         PushConstant(r);
-        return;
-    }
-    case tk::e: {
-        TValue r;
-        ValueE(r);
-        PushConstant(r);
-        return;
-    }
-    case tk::i: {
-        TValue r;
-        ValueI(r);
-        PushConstant(r);
-        return;
-    }
-    case tk::mousePos: PushConstant(GraphAreaForm().MouseIsV()); return;
-    case tk::centerPos:
-        if (!MainScale) {
-            PushConstant(EmptyValue(2));
-            return;
-        }
-        PushConstant(ComplexValue(MainScale->x.VtoWE(MainScale->x.VHigh / 2.0L),
-                                  MainScale->y.VtoWE(MainScale->y.VHigh / 2.0L)));
-        return;
-    case tk::j: PushConstant(CellColValue); return;
-    case tk::l: PushConstant(CellRowValue); return;
-    case tk::SZERO: PushConstant(SZERO); return;
-    case tk::TrueValue: PushConstant(RealValue(1)); return;
-    case tk::FalseValue: PushConstant(EmptyValue(1)); return;
-    case tk::LbuttonUp: {
-        const auto down = EvalHooks().LeftButtonDown;
-        PushConstant(BoolValue(!(down && down())));
-        return;
-    }
-    default: PushParameter(TokenIndexFromFirstParam(t)); return; // a..k
-    }
+    else
+        PushParameter(TokenIndexFromFirstParam(t)); // a..k
 }
 
 void ColumnEvaluation::PushParameter(int k) {
@@ -611,29 +564,16 @@ void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValu
     fr.LoopStart = pos + 1;
     fr.Counter = 0;
     fr.NodeIndex = 1;
-    fr.Upper = 0;
-    fr.HalfWidth = 0;
-    fr.Midpoint = 0;
     fr.Accumulator = nullptr;
     fr.Bound = nullptr;
     fr.SavedColumns = nullptr;
     fr.SavedSlot = 0;
-    const bool bounds = lower.effective && upper.effective && std::isfinite(lower.value) &&
-                        std::isfinite(upper.value) && hasSlot;
-    if (kind == bkIntgr) {
-        fr.Valid = bounds && Iinterval.SliceNo >= 1;
-        if (fr.Valid) {
-            fr.HalfWidth = ((upper.value - lower.value) / Iinterval.SliceNo) / 2;
-            fr.Midpoint = lower.value + fr.HalfWidth;
-            fr.Valid = std::isfinite(fr.HalfWidth) && std::isfinite(fr.Midpoint);
-        }
-        if (!fr.Valid) fr.HalfWidth = fr.Midpoint = 0;
-        fr.Current = fr.Midpoint + GaussNodes[1] * fr.HalfWidth;
-    } else {
-        fr.Upper = upper.effective ? upper.value : 0;
-        fr.Valid = bounds;
-        fr.Current = fr.Valid ? lower.value : fr.Upper - 10;
-    }
+    const TBinderStart start = BinderStart(kind, lower, upper, hasSlot);
+    fr.Valid = start.Valid;
+    fr.Current = start.Current;
+    fr.Upper = start.Upper;
+    fr.HalfWidth = start.HalfWidth;
+    fr.Midpoint = start.Midpoint;
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
         ++OpenBinders[slot];
@@ -856,9 +796,7 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
     while (pos < to && pos < s.size() && !failed_) {
         const char16_t t = s[pos];
         if (SpecialTokens[t]) MarkSpecialToken();
-        if ((t >= tk::w && t <= tk::k) || (t >= tk::Pi && t <= tk::l && t != tk::r) ||
-            t == tk::TrueValue || t == tk::FalseValue || t == tk::mousePos || t == tk::LbuttonUp ||
-            t == tk::centerPos) {
+        if (IsVariableToken(t)) {
             PushVariable(t);
         } else if (t >= tk::y1 && t <= tk::y20) {
             PushYFunction(t - tk::y1 + 1);

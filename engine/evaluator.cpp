@@ -10,6 +10,7 @@
 #include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
+#include "engine/token_values.h"
 #include "render/scale.h"
 
 #include <cmath>
@@ -18,8 +19,6 @@ bool EvalAborted = false;
 int DragPointNo = -1;
 
 namespace {
-
-enum TBinderKind : std::uint8_t { bkSum = 0, bkProduct = 1, bkIntgr = 2 };
 
 // Index of a bound variable that has no slot in Parameters.
 constexpr int NoSlot = -2;
@@ -45,21 +44,6 @@ struct BinderFrame {
 bool AbortKeyHeld() {
     const auto poll = EvalHooks().AbortKeyDown;
     return poll && poll();
-}
-
-// Round(v) of a defined value as an int; false when undefined or outside the integer range.
-bool RoundedInt(const TValue& v, int& out) {
-    std::int32_t i;
-    if (!v.effective || !RoundToInt32(v.value, i)) return false;
-    out = i;
-    return true;
-}
-
-int UserFunctionIndexOfToken(char16_t t) {
-    if (t == tk::f) return 1;
-    if (t == tk::g) return 2;
-    if (t == tk::h) return 3;
-    return t - tk::f1 + 4; // f1..f5
 }
 
 // One run of a token string. The stacks are left uninitialised: only the pushed part is read.
@@ -122,45 +106,13 @@ void Evaluation::PushVariable(char16_t t) {
     case tk::y: Push(y_); return;
     case tk::z: Push(z_); return;
     case tk::w: Push(w_); return;
-    case tk::Pi: {
-        TValue r;
-        ValuePi(r);
+    default: break;
+    }
+    TValue r;
+    if (FixedTokenValue(t, r))
         Push(r);
-        return;
-    }
-    case tk::e: {
-        TValue r;
-        ValueE(r);
-        Push(r);
-        return;
-    }
-    case tk::i: {
-        TValue r;
-        ValueI(r);
-        Push(r);
-        return;
-    }
-    case tk::mousePos: Push(GraphAreaForm().MouseIsV()); return;
-    case tk::centerPos:
-        if (!MainScale) {
-            Push(EmptyValue(2));
-            return;
-        }
-        Push(ComplexValue(MainScale->x.VtoWE(MainScale->x.VHigh / 2.0L),
-                          MainScale->y.VtoWE(MainScale->y.VHigh / 2.0L)));
-        return;
-    case tk::j: Push(CellColValue); return;
-    case tk::l: Push(CellRowValue); return;
-    case tk::SZERO: Push(SZERO); return;
-    case tk::TrueValue: Push(RealValue(1)); return;
-    case tk::FalseValue: Push(EmptyValue(1)); return;
-    case tk::LbuttonUp: {
-        const auto down = EvalHooks().LeftButtonDown;
-        Push(BoolValue(!(down && down())));
-        return;
-    }
-    default: Push(RealValue(Parameters[t - tk::a + 1].value)); return; // a..k
-    }
+    else
+        Push(RealValue(Parameters[t - tk::a + 1].value)); // a..k
 }
 
 void Evaluation::CallUserFunction(char16_t t) {
@@ -252,27 +204,13 @@ void Evaluation::OpenBinder(std::uint8_t kind, std::size_t pos) {
     fr.LoopStart = static_cast<int>(pos + 1);
     fr.Counter = 0;
     fr.NodeIndex = 1;
-    fr.Upper = 0;
-    fr.HalfWidth = 0;
-    fr.Midpoint = 0;
-    const bool bounds = lo.effective && hi.effective && std::isfinite(lo.value) &&
-                        std::isfinite(hi.value) && hasSlot;
-    if (kind == bkIntgr) {
-        fr.Valid = bounds && Iinterval.SliceNo >= 1;
-        if (fr.Valid) {
-            fr.HalfWidth = ((hi.value - lo.value) / Iinterval.SliceNo) / 2;
-            fr.Midpoint = lo.value + fr.HalfWidth;
-            fr.Valid = std::isfinite(fr.HalfWidth) && std::isfinite(fr.Midpoint);
-        }
-        if (!fr.Valid) fr.HalfWidth = fr.Midpoint = 0;
-        fr.Current = fr.Midpoint + GaussNodes[1] * fr.HalfWidth;
-        fr.Accumulator = ComplexValue(0, 0);
-    } else {
-        fr.Upper = hi.effective ? hi.value : 0;
-        fr.Valid = bounds;
-        fr.Current = fr.Valid ? lo.value : fr.Upper - 10;
-        fr.Accumulator = kind == bkSum ? ComplexValue(0, 0) : ComplexValue(1, 0);
-    }
+    const TBinderStart start = BinderStart(kind, lo, hi, hasSlot);
+    fr.Valid = start.Valid;
+    fr.Current = start.Current;
+    fr.Upper = start.Upper;
+    fr.HalfWidth = start.HalfWidth;
+    fr.Midpoint = start.Midpoint;
+    fr.Accumulator = kind == bkProduct ? ComplexValue(1, 0) : ComplexValue(0, 0);
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
         fr.Saved = slot == ParamX ? x_ : slot == ParamY ? y_ : RealValue(fr.SavedSlot);
@@ -358,9 +296,7 @@ TValue Evaluation::Run() {
     std::size_t pos = 0;
     while (pos < s.size() && !failed_) {
         const char16_t t = s[pos];
-        if ((t >= tk::w && t <= tk::k) || (t >= tk::Pi && t <= tk::l && t != tk::r) ||
-            t == tk::TrueValue || t == tk::FalseValue || t == tk::mousePos || t == tk::LbuttonUp ||
-            t == tk::centerPos) {
+        if (IsVariableToken(t)) {
             PushVariable(t);
         } else if (t >= tk::y1 && t <= tk::y20) {
             TValue r;
