@@ -19,10 +19,13 @@ void ValueY(TValue a, TValue& r);
 // Cleaning and range. Both evaluators clean every result, so these are inline.
 // x, or its integer part when the fraction is below 1E-17 (rounding noise).
 inline Extended SnapFraction(Extended x) {
-    // The x87 truncation is one instruction where the library's trunc is a call; x * 0 gives
-    // the zero trunc gives a small x its sign.
-    Extended i = TruncX87(x);
-    if (i == 0) i = x * 0;
+    const Extended a = std::fabs(x);
+    // Below 1 the integer part is 0 (x * 0 gives it x's sign); from 2048 on one unit in the last
+    // place exceeds 1E-17, so x is integral or keeps its fraction. Only the range between needs
+    // the truncation, which on the x87 unit is one instruction where the library's is a call.
+    if (a < 1) return a < 1.0000001E-17 && a < 1E-17L ? x * 0 : x;
+    if (a >= 2048) return x;
+    const Extended i = TruncX87(x);
     return std::fabs(x - i) < 1E-17L ? i : x;
 }
 inline void CleanValue(TValue a, TValue& r) {

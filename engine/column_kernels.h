@@ -34,9 +34,15 @@ inline void StoreReal(TValue& r, Extended v, const TValue& From) {
     r.effective = ok;
 }
 
+// The compiler writes a leading sign as SZERO - x: SZERO takes the other operand's kind.
+inline bool DefinedRealsOrSigned(const TValue& a, const TValue& b) {
+    return (a.dimension == 1 || a.dimension == 255) && b.dimension == 1 && a.effective &&
+           b.effective;
+}
+
 struct Add {
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (DefinedReals(a, b))
+        if (DefinedRealsOrSigned(a, b))
             StoreReal(r, a.value + b.value, a);
         else
             ValueAdd(a, b, r);
@@ -45,7 +51,7 @@ struct Add {
 
 struct Sub {
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (DefinedReals(a, b))
+        if (DefinedRealsOrSigned(a, b))
             StoreReal(r, a.value - b.value, a);
         else
             ValueSub(a, b, r);
@@ -110,14 +116,15 @@ private:
 // cleaning changed it, which is seldom; an 80-bit store costs more than the test.
 struct Clean {
     void operator()(const TValue& a, TValue& r) const {
-        std::memmove(static_cast<void*>(&r), &a, sizeof r);
+        if (&r != &a) std::memcpy(static_cast<void*>(&r), &a, sizeof r);
         if (!a.effective) return;
         if (std::fabs(a.value) >= 1E17 && (a.dimension != 2 || std::fabs(a.Ivalue) >= 1E17)) return;
+        // Cleaning changes a part's value whenever it changes its bits: a zero keeps its sign.
         const Extended v = SnapFraction(a.value);
-        if (v != a.value || std::signbit(v) != std::signbit(a.value)) r.value = v;
+        if (v != a.value) r.value = v;
         if (a.dimension != 2) return;
         const Extended iv = SnapFraction(a.Ivalue);
-        if (iv != a.Ivalue || std::signbit(iv) != std::signbit(a.Ivalue)) r.Ivalue = iv;
+        if (iv != a.Ivalue) r.Ivalue = iv;
     }
 };
 
