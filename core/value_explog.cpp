@@ -105,12 +105,9 @@ TValue LnOf(TValue a) {
 } // namespace
 
 void ValueExp(TValue a, TValue& r) {
-    if (DefinedReal(a) && a.value < 1033) {
-        // e^-5500 is still far above the lower bound of the value range.
-        if (a.value > -5500)
-            StoreReal(r, ExpX87(a.value));
-        else
-            SetReal(r, ExpX87(a.value));
+    // e^-5500 is still far above the lower bound of the value range.
+    if (DefinedReal(a) && a.value < 1033 && a.value > -5500) {
+        StoreReal(r, ExpInRangeX87(a.value));
         return;
     }
     if (!CheckUnaryArg(a, r) || !(a.value <= ExpLimit)) return;

@@ -119,8 +119,9 @@ inline Extended Pow2Extended(int m) {
 
 // e^(x + lo) for |x| < 11400 and |lo| within a few units of x's last place; with
 // x = (32 m + j) ln2/32 + r: 2^m 2^(j/32) e^r.
-template <bool WithLow> inline Extended ExpCore(Extended x, Extended lo) {
-    if (!(std::fabs(x) < 11400)) return ExpLarge(x);
+// Unchecked, the caller guarantees |x| < 11400.
+template <bool WithLow, bool Checked = true> inline Extended ExpCore(Extended x, Extended lo) {
+    if (Checked && !(std::fabs(x) < 11400)) return ExpLarge(x);
     const Extended kf = RoundX87(x * InvLn2By32);
     const int k = static_cast<int>(IntegralToInt64(kf));
     Extended r = (x - kf * Ln2By32Hi) - kf * Ln2By32Lo; // |r| <= 1.01 ln2/64
@@ -372,6 +373,11 @@ inline Extended ArcTan2X87(Extended y, Extended x) {
 // e^x; the caller keeps x within the range of Extended.
 inline Extended ExpX87(Extended x) {
     return x87detail::ExpCore<false>(x, 0);
+}
+
+// e^x for |x| < 11400.
+inline Extended ExpInRangeX87(Extended x) {
+    return x87detail::ExpCore<false, false>(x, 0);
 }
 
 // e^x - 1 without cancellation near 0: below 1/2 in magnitude 2^m 2^(j/32) has m = 0 or -1, and
