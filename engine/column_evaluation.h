@@ -37,3 +37,16 @@ void EvaluateColumnsInStrips(const TFormulaView& F, const ColumnInputs& in, cons
                              const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
                              TAValue& R);
 bool RefuseStrips();
+
+// An evaluation over a span of its own (a y-function sampled over the whole view) inside a
+// strip: while it lives, nothing is refused.
+class WholeSpanEvaluation {
+public:
+    WholeSpanEvaluation();
+    ~WholeSpanEvaluation();
+    WholeSpanEvaluation(const WholeSpanEvaluation&) = delete;
+    WholeSpanEvaluation& operator=(const WholeSpanEvaluation&) = delete;
+
+private:
+    bool running_;
+};

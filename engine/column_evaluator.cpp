@@ -255,6 +255,7 @@ void ColumnEvaluation::SampleStored(TyfxValue& S, const TTarvikfunction& equatio
     view.cols = {std::max(axis.VLow, FirstSampleColumn), std::min(axis.VHigh, LastSampleColumn)};
     view.Step = 1;
     if (view.cols.hi < view.cols.lo) return;
+    const WholeSpanEvaluation whole;
     TAContinue outer = ColumnContinue;
     ClearColumnContinuity();
     PooledColumns y;

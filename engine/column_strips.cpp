@@ -31,6 +31,14 @@ const TAValue& Narrowed(const ColumnSpan& Outer, const ColumnSpan& Inner, const 
     return Holder;
 }
 
+WholeSpanEvaluation::WholeSpanEvaluation() : running_(StripsRunning) {
+    StripsRunning = false;
+}
+
+WholeSpanEvaluation::~WholeSpanEvaluation() {
+    StripsRunning = running_;
+}
+
 bool RefuseStrips() {
     if (StripsRunning) StripsRefused = true;
     return StripsRunning;

@@ -484,6 +484,20 @@ TEST_F(ColumnEvaluatorTest, IntegralFunctionCoversEveryColumnOfTheView) {
     }
 }
 
+TEST_F(ColumnEvaluatorTest, IntegralFunctionInsideAFunctionSampledOnTheWay) {
+    // y4 is first sampled while y5 is evaluated: its integral function needs the whole view.
+    YfxFunctions[4].equation = Typed("F(x)", -1);
+    YfxFunctions[5].equation = Typed("y4+1", -1);
+    TAValue R;
+    Columns(YfxFunctions[5].equation, R);
+    for (int c : {0, 100, 200, 333, ViewColumns}) {
+        const Extended x = MainScale->Xvalue.D[c].value;
+        ASSERT_TRUE(R.D[c].effective) << "column " << c;
+        EXPECT_TRUE(Close(R.D[c].value, x * x * x * x / 4 - x * x + 1)) << "column " << c;
+        EXPECT_TRUE(Close(MainScale->YfxValue[4].value.D[c].value, R.D[c].value - 1));
+    }
+}
+
 TEST_F(ColumnEvaluatorTest, DerivativeNeedsEverySample) {
     UserFunctions[5] = Typed("sqrt(x)", -3);
     TAValue R;
