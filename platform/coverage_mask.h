@@ -27,7 +27,12 @@ public:
 
     // Sets the pixels x0..x1-1 of row y, which the caller has clipped to the mask.
     void Fill(int y, int x0, int x1, std::uint8_t code) {
-        std::memset(Row(y) + x0, code, std::size_t(x1 - x0));
+        std::uint8_t* row = Row(y);
+        // Most spans of a stroke are a few pixels long: a plain loop beats a call to memset.
+        if (x1 - x0 <= 16)
+            for (int x = x0; x < x1; ++x) row[x] = code;
+        else
+            std::memset(row + x0, code, std::size_t(x1 - x0));
         Mark(y, x0, x1);
     }
     void Set(int x, int y, std::uint8_t code) {
@@ -55,7 +60,7 @@ public:
                     const int x0 = (w * 64 + start) * kChunk;
                     const int x1 = std::min(codes.width(), (w * 64 + start + len) * kChunk);
                     run(y, x0, x1, static_cast<const std::uint8_t*>(row));
-                    std::memset(row + x0, 0, std::size_t(x1 - x0));
+                    Clear(row, x0, x1);
                 }
             }
             rowFirst[y] = wordsPerRow;
@@ -75,6 +80,13 @@ private:
     int top = 0, bottom = 0;            // rows that may hold bits
 
     std::uint8_t* Row(int y) const { return base + y * stride; }
+    // x0 is a multiple of kChunk; so is x1 except at the right edge.
+    static void Clear(std::uint8_t* row, int x0, int x1) {
+        constexpr std::uint64_t kZero = 0;
+        int x = x0;
+        for (; x + 8 <= x1; x += 8) std::memcpy(row + x, &kZero, 8);
+        for (; x < x1; ++x) row[x] = 0;
+    }
     void Mark(int y, int x0, int x1) {
         const int c0 = x0 / kChunk, c1 = (x1 - 1) / kChunk;
         std::uint64_t* words = dirty.data() + std::size_t(y) * wordsPerRow;

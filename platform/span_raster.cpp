@@ -117,17 +117,18 @@ struct Spanner {
     }
 };
 
-// The segment a->b widened by r to each side and lengthened by the given amounts.
-QuadRows SegmentQuad(QPointF a, QPointF b, double r, double extendStart, double extendEnd) {
-    const QPointF d = b - a;
-    const QPointF u = d / std::hypot(d.x(), d.y()), n(-u.y() * r, u.x() * r);
+// Coordinates stay far below the range where squaring them could overflow.
+double Length(QPointF d) {
+    return std::sqrt(d.x() * d.x() + d.y() * d.y());
+}
+
+// The segment a->b, of direction u, widened by r to each side and lengthened as given.
+QuadRows SegmentQuad(QPointF a, QPointF b, QPointF u, double r, double extendStart,
+                     double extendEnd) {
+    const QPointF n(-u.y() * r, u.x() * r);
     const QPointF s = a - u * extendStart, e = b + u * extendEnd;
     const QPointF corners[4] = {s + n, e + n, e - n, s - n};
     return QuadRows(corners);
-}
-
-QPointF Unit(QPointF d) {
-    return d / std::hypot(d.x(), d.y());
 }
 
 // One connected stretch of the stroke, without repeated points: a dash or the whole line.
@@ -138,16 +139,20 @@ void StrokePiece(Spanner& out, const std::vector<QPointF>& pts, bool closed,
     if (n == 1) return; // a piece of no length draws nothing
     const double square = pen.cap == WidePenShape::Square ? r : 0;
     const std::size_t segments = closed ? n : n - 1;
+    std::vector<QPointF> units(segments);
     for (std::size_t i = 0; i < segments; ++i) {
+        const QPointF d = pts[(i + 1) % n] - pts[i];
+        units[i] = d / Length(d);
         const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
-        out.Quad(SegmentQuad(pts[i], pts[(i + 1) % n], r, first ? square : 0, last ? square : 0));
+        out.Quad(SegmentQuad(pts[i], pts[(i + 1) % n], units[i], r, first ? square : 0,
+                             last ? square : 0));
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (!closed && (i == 0 || i + 1 == n)) {
             if (pen.cap == WidePenShape::Round) out.Disc(pts[i], r);
             continue;
         }
-        out.Join(pts[i], r, Unit(pts[i] - pts[(i + n - 1) % n]), Unit(pts[(i + 1) % n] - pts[i]));
+        out.Join(pts[i], r, units[(i + segments - 1) % segments], units[i]);
     }
 }
 
@@ -176,7 +181,7 @@ void StrokePolyline(SpanSink& sink, std::span<const QPointF> points, bool closed
     for (std::size_t i = 1; i < pts.size(); ++i) {
         QPointF a = pts[i - 1];
         const QPointF b = pts[i];
-        double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double len = Length(b - a);
         while (len >= left) {
             a += (b - a) * (left / len);
             len -= left;
@@ -201,7 +206,7 @@ void StrokeSegment(SpanSink& sink, QPointF a, QPointF b, const WidePenShape& pen
     if (a == b || !(pen.width > 0)) return; // a piece of no length draws nothing
     const double r = pen.width / 2;
     const double square = pen.cap == WidePenShape::Square ? r : 0;
-    const QuadRows quad = SegmentQuad(a, b, r, square, square);
+    const QuadRows quad = SegmentQuad(a, b, (b - a) / Length(b - a), r, square, square);
     const bool round = pen.cap == WidePenShape::Round;
     double top = quad.top, bottom = quad.bottom;
     if (round)
