@@ -1,7 +1,8 @@
 // The canvas over an RGB32 image: one-pixel lines are rasterised straight into the image; wide
 // pens and fills are rasterised as spans, and text and one-pixel curves drawn by Qt, into a
 // coverage mask that is then combined with the image by the pen mode, so every mode is exact,
-// none goes through Qt's raster-operation path, and a primitive costs what it covers.
+// none goes through Qt's raster-operation path, and a primitive costs what it covers. Wide
+// strokes that cannot combine a pixel twice skip the mask and go straight into the image.
 #pragma once
 
 #include "platform/canvas.h"
@@ -9,6 +10,8 @@
 
 #include <QImage>
 #include <QPointF>
+
+struct WidePenShape;
 
 class TRasterCanvas : public TCanvas {
 public:
@@ -36,7 +39,7 @@ private:
 
     TRect Bounds() const;
     bool Cosmetic() const;
-    struct WidePenShape WideShape() const;
+    WidePenShape WideShape() const;
     CoverageMask& PrepareMask();
     void FillMask(const TRect& r, std::uint8_t code);
     void StrokeCosmetic(std::span<const TPoint> points, bool closed);
