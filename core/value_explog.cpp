@@ -44,8 +44,8 @@ void PositivePower(const Extended& m, Extended b, TValue& r) {
     }
     const double bh = static_cast<double>(b), bl = static_cast<double>(b - Extended(bh));
     double ph, pl, zh, zl;
-    TwoProdD(bh, lh, ph, pl);
-    FastTwoSumD(ph, pl + (bh * ll + bl * lh), zh, zl);
+    TwoProd(bh, lh, ph, pl);
+    FastTwoSum(ph, pl + (bh * ll + bl * lh), zh, zl);
     SetReal(r, ExpDoubleDouble(zh, zl));
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Rounding without switching the x87 control word, which costs more than the rounding itself.
 // Nearest integer with halves to even (the unit's default mode); NaN and infinities pass through.
@@ -176,52 +177,35 @@ inline double LnQTail(double r) {
            (LnQ[5][0] + LnQ[6][0] * r) * (z * z);
 }
 
-inline void TwoSum(Extended a, Extended b, Extended& s, Extended& e) {
+// Error-free transformations, in Extended or in double: the powers need about 75 bits of their
+// logarithm, and SSE doubles run far faster than the x87 unit.
+// a + b = s + e exactly.
+template <typename T> inline void TwoSum(T a, T b, T& s, T& e) {
     s = a + b;
-    const Extended bb = s - a;
+    const T bb = s - a;
     e = (a - (s - bb)) + (b - bb);
 }
 
-// a = hi + lo with hi holding the upper 32 bits of the significand.
-inline void Split(Extended a, Extended& hi, Extended& lo) {
-    const Extended c = a * 4294967297.0; // 2^32 + 1
+// a + b = s + e exactly when |a| >= |b|.
+template <typename T> inline void FastTwoSum(T a, T b, T& s, T& e) {
+    s = a + b;
+    e = b - (s - a);
+}
+
+// a = hi + lo with hi holding the upper half of the significand.
+template <typename T> inline void Split(T a, T& hi, T& lo) {
+    constexpr T Splitter = std::is_same_v<T, double> ? 134217729.0 : 4294967297.0; // 2^27+1, 2^32+1
+    const T c = a * Splitter;
     hi = c - (c - a);
     lo = a - hi;
 }
 
 // a b = p + e exactly.
-inline void TwoProd(Extended a, Extended b, Extended& p, Extended& e) {
+template <typename T> inline void TwoProd(T a, T b, T& p, T& e) {
     p = a * b;
-    Extended ah, al, bh, bl;
+    T ah, al, bh, bl;
     Split(a, ah, al);
     Split(b, bh, bl);
-    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
-
-// Double-double arithmetic (exact sums and products of doubles as unevaluated pairs): the powers
-// need about 75 bits of their logarithm, and SSE doubles run far faster than the x87 unit.
-inline void TwoSumD(double a, double b, double& s, double& e) {
-    s = a + b;
-    const double bb = s - a;
-    e = (a - (s - bb)) + (b - bb);
-}
-
-inline void FastTwoSumD(double a, double b, double& s, double& e) { // |a| >= |b|
-    s = a + b;
-    e = b - (s - a);
-}
-
-inline void SplitD(double a, double& hi, double& lo) {
-    const double c = a * 134217729.0; // 2^27 + 1
-    hi = c - (c - a);
-    lo = a - hi;
-}
-
-inline void TwoProdD(double a, double b, double& p, double& e) {
-    p = a * b;
-    double ah, al, bh, bl;
-    SplitD(a, ah, al);
-    SplitD(b, bh, bl);
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
@@ -239,20 +223,20 @@ inline bool LnDoubleDouble(const Extended& x, double& hi, double& lo) {
         static_cast<double>(static_cast<std::int64_t>(fl >> 20)) * (t.invcScaled * 0x1p20);
     const double b2 = static_cast<double>(static_cast<std::int64_t>(fl & 0xfffff)) * t.invcScaled;
     double s, se, rh, rl;
-    TwoSumD(b1, b2, s, se);
-    TwoSumD(a, s, rh, rl);
+    TwoSum(b1, b2, s, se);
+    TwoSum(a, s, rh, rl);
     rl += se;
     // ln(1 + rh + rl) = rh - rh^2/2 + rh^3 Q(rh) + rl (1 - rh + rh^2), with rh^2 = sh + sl.
     double sh, sl, v, ve;
-    TwoProdD(rh, rh, sh, sl);
-    FastTwoSumD(rh, -0.5 * sh, v, ve);
+    TwoProd(rh, rh, sh, sl);
+    FastTwoSum(rh, -0.5 * sh, v, ve);
     // The cubic and higher terms and the sum of the small parts in 64-bit arithmetic.
     const Extended q = LnQ[0][0] + (Extended(LnQ[0][1]) + rh * LnQTail(rh));
     const Extended tail = ((ve + Extended(rl)) - 0.5 * sl) +
                           (Extended(rh) * (sh + Extended(sl)) * q - rl * (rh - sh));
     const double ed = e;
     double h, he;
-    TwoSumD(ed * Ln2Hi38 + t.lnHi, v, h, he);
+    TwoSum(ed * Ln2Hi38 + t.lnHi, v, h, he);
     const Extended l = he + ((ed * Ln2Lo38 + t.lnLo) + tail);
     hi = static_cast<double>(h + l);
     lo = static_cast<double>((h - Extended(hi)) + l);
@@ -268,7 +252,7 @@ inline Extended ExpDoubleDouble(double hi, double lo) {
     std::memcpy(&kbits, &ks, sizeof kbits);
     const int k = static_cast<int>(kbits);
     double rh, rl;
-    TwoSumD(hi - kd * Ln2By32Hi34, -(kd * Ln2By32Lo34), rh, rl);
+    TwoSum(hi - kd * Ln2By32Hi34, -(kd * Ln2By32Lo34), rh, rl);
     rl += lo;
     const int j = k & 31;
     const int m = k >> 5;
@@ -436,7 +420,7 @@ inline void LnExtendedX87(const Extended& x, Extended& hi, Extended& lo) {
     double a;
     Extended b, r, rl;
     const LnEntry& t = LnReduce(f, a, b);
-    TwoSum(a, b, r, rl);
+    TwoSum<Extended>(a, b, r, rl);
     // ln(1 + r + rl) = r - r^2/2 + r^3 Q(r) + rl (1 - r); with r = rh + rt split in halves,
     // r^2 = rh^2 + 2 rh rt up to 2^-64 r^2, both terms exact. The halves are exact doubles.
     const Extended c = r * 4294967297.0; // 2^32 + 1
@@ -450,7 +434,7 @@ inline void LnExtendedX87(const Extended& x, Extended& hi, Extended& lo) {
     const Extended tail = ((ve + rl) - Extended(rh) * rt) + r * (r * r * q - rl);
     const double ed = e;
     Extended h, he;
-    TwoSum(ed * Ln2Hi38 + t.lnHi, v, h, he);
+    TwoSum<Extended>(ed * Ln2Hi38 + t.lnHi, v, h, he);
     const Extended l = he + ((Extended(ed) * Ln2Lo38 + t.lnLo) + tail);
     hi = h + l;
     lo = l - (hi - h);
