@@ -146,6 +146,7 @@ private:
     void PushPair(const TAValue& a, const TAValue& b);
     void PushPoint(int n, int part);
     void PushCachedPoint(int n, int part);
+    void PointPart();
     void OneOperand(char16_t t, OneArgRoutine routine);
     void TwoOperands(char16_t t, TwoArgRoutine routine);
     void CallUserFunction(char16_t t);
@@ -392,6 +393,20 @@ void ColumnEvaluation::PushPoint(int n, int part) {
     TAValue* r = Acquire();
     EvaluateColumnSpan(TFormulaView(*G), sub, *x_, *y_, *z_, *w_, depth_, *r);
     PushOwned(r);
+}
+
+// The two-argument P: point number and part read from the first column.
+void ColumnEvaluation::PointPart() {
+    Operand part = Pop();
+    Operand number = Pop();
+    int no = 0, m = 0;
+    const bool ok = RoundedInt(First(number), no) && RoundedInt(First(part), m);
+    Release(part);
+    Release(number);
+    if (ok)
+        PushPoint(no, m);
+    else
+        PushConstant(EmptyValue(1));
 }
 
 void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
@@ -797,48 +812,25 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
     while (pos < to && pos < s.size() && !failed_) {
         const char16_t t = s[pos];
         if (SpecialTokens[t]) MarkSpecialToken();
-        if (IsVariableToken(t)) {
-            PushVariable(t);
-        } else if (t >= tk::y1 && t <= tk::y20) {
-            PushYFunction(t - tk::y1 + 1);
-        } else if (t == tk::X) {
-            PushPair(*x_, *y_);
-        } else if (t == tk::Y) {
-            PushPair(*z_, *w_);
-        } else if (t >= tk::PointP && t <= tk::PointO) {
-            PushPoint(TokenIndexFromFirstPoint(t), 0);
-        } else if (t >= tk::SlotCode(tk::FirstSlot) && t <= tk::SlotCode(tk::LastSlot)) {
+        switch (ClassifyToken(t, routines)) {
+        case TTokenAction::Variable: PushVariable(t); break;
+        case TTokenAction::YFunction: PushYFunction(t - tk::y1 + 1); break;
+        case TTokenAction::PairOfXY: PushPair(*x_, *y_); break;
+        case TTokenAction::PairOfZW: PushPair(*z_, *w_); break;
+        case TTokenAction::Point: PushPoint(TokenIndexFromFirstPoint(t), 0); break;
+        case TTokenAction::ConstantSlot:
             PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
-        } else if (t < RoutineTableSize && routines.OneArg[t]) {
-            OneOperand(t, routines.OneArg[t]);
-        } else if (t == tk::P2) {
-            Operand part = Pop();
-            Operand number = Pop();
-            int no = 0, m = 0;
-            const bool ok = RoundedInt(First(number), no) && RoundedInt(First(part), m);
-            Release(part);
-            Release(number);
-            if (ok)
-                PushPoint(no, m);
-            else
-                PushConstant(EmptyValue(1));
-        } else if (t < RoutineTableSize && routines.TwoArg[t]) {
-            TwoOperands(t, routines.TwoArg[t]);
-        } else if ((t >= tk::f1 && t <= tk::f5) || t == tk::f || t == tk::g || t == tk::h) {
-            CallUserFunction(t);
-        } else if (t < RoutineTableSize && routines.MultiArg[t]) {
-            CallMultiArg(t, routines.MultiArg[t]);
-        } else if (t == tk::Sum || t == tk::Product || t == tk::Intgr) {
-            pos = Binder(t == tk::Sum ? bkSum : t == tk::Product ? bkProduct : bkIntgr, pos);
-            continue;
-        } else if (t == tk::Send) {
-            pos = EndPass(pos);
-            continue;
-        } else if (t == tk::cof || t == tk::solv) {
-            pos = NumericBinder(t, pos);
-            continue;
-        } else if (t == tk::r) {
-            PushConstant(EmptyValue(1));
+            break;
+        case TTokenAction::OneArg: OneOperand(t, routines.OneArg[t]); break;
+        case TTokenAction::PointPart: PointPart(); break;
+        case TTokenAction::TwoArg: TwoOperands(t, routines.TwoArg[t]); break;
+        case TTokenAction::UserFunction: CallUserFunction(t); break;
+        case TTokenAction::MultiArg: CallMultiArg(t, routines.MultiArg[t]); break;
+        case TTokenAction::Binder: pos = Binder(BinderKindOf(t), pos); continue;
+        case TTokenAction::EndPass: pos = EndPass(pos); continue;
+        case TTokenAction::NumericBinder: pos = NumericBinder(t, pos); continue;
+        case TTokenAction::Undefined: PushConstant(EmptyValue(1)); break;
+        case TTokenAction::None: break;
         }
         ++pos;
     }

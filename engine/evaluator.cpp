@@ -296,51 +296,55 @@ TValue Evaluation::Run() {
     std::size_t pos = 0;
     while (pos < s.size() && !failed_) {
         const char16_t t = s[pos];
-        if (IsVariableToken(t)) {
-            PushVariable(t);
-        } else if (t >= tk::y1 && t <= tk::y20) {
+        switch (ClassifyToken(t, routines)) {
+        case TTokenAction::Variable: PushVariable(t); break;
+        case TTokenAction::YFunction: {
             TValue r;
             EvaluateAtX(YfxFunctions[t - tk::y1 + 1].equation, x_, false, depth_, r);
             Push(r);
-        } else if (t == tk::X || t == tk::Y) {
+            break;
+        }
+        case TTokenAction::PairOfXY:
+        case TTokenAction::PairOfZW: {
             TValue r;
             if (t == tk::X)
                 PairValue(x_, y_, r);
             else
                 PairValue(z_, w_, r);
             Push(r);
-        } else if (t >= tk::PointP && t <= tk::PointO) {
+            break;
+        }
+        case TTokenAction::Point: {
             TValue r;
             PointTokenValue(t, x_, y_, z_, w_, depth_, r);
             Push(r);
-        } else if (t >= tk::SlotCode(tk::FirstSlot) && t <= tk::SlotCode(tk::LastSlot)) {
+            break;
+        }
+        case TTokenAction::ConstantSlot:
             Push(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
-        } else if (t < RoutineTableSize && routines.OneArg[t]) {
+            break;
+        case TTokenAction::OneArg: {
             TValue r = EmptyValue(1);
             routines.OneArg[t](Pop(), r);
             Push(r);
-        } else if (t == tk::P2) {
-            PushPointPart();
-        } else if (t < RoutineTableSize && routines.TwoArg[t]) {
+            break;
+        }
+        case TTokenAction::PointPart: PushPointPart(); break;
+        case TTokenAction::TwoArg: {
             const TValue b = Pop();
             const TValue a = Pop();
             TValue r = EmptyValue(1);
             routines.TwoArg[t](a, b, r);
             Push(r);
-        } else if ((t >= tk::f1 && t <= tk::f5) || t == tk::f || t == tk::g || t == tk::h) {
-            CallUserFunction(t);
-        } else if (t < RoutineTableSize && routines.MultiArg[t]) {
-            CallMultiArg(routines.MultiArg[t]);
-        } else if (t == tk::Sum || t == tk::Product || t == tk::Intgr) {
-            OpenBinder(t == tk::Sum ? bkSum : t == tk::Product ? bkProduct : bkIntgr, pos);
-        } else if (t == tk::Send) {
-            pos = EndPass(pos);
-            continue;
-        } else if (t == tk::cof || t == tk::solv) {
-            pos = RunNumericBinder(t, pos);
-            continue;
-        } else if (t == tk::r) {
-            Push(EmptyValue(1));
+            break;
+        }
+        case TTokenAction::UserFunction: CallUserFunction(t); break;
+        case TTokenAction::MultiArg: CallMultiArg(routines.MultiArg[t]); break;
+        case TTokenAction::Binder: OpenBinder(BinderKindOf(t), pos); break;
+        case TTokenAction::EndPass: pos = EndPass(pos); continue;
+        case TTokenAction::NumericBinder: pos = RunNumericBinder(t, pos); continue;
+        case TTokenAction::Undefined: Push(EmptyValue(1)); break;
+        case TTokenAction::None: break;
         }
         ++pos;
     }
