@@ -42,21 +42,17 @@ struct Operand {
     TAValue* own = nullptr;
 };
 
-struct ColumnBinderFrame {
+// The loop state (TBinderStart) and what the frame keeps to give back when it closes.
+struct ColumnBinderFrame : TBinderStart {
     std::uint8_t Kind;
     int ParamIndex;
     std::size_t LoopStart;
     int Counter;
     int NodeIndex;
-    Extended Current;
-    Extended Upper;
-    Extended HalfWidth;
-    Extended Midpoint;
     Extended SavedSlot;          // the parameter's value before the loop
     const TAValue* SavedColumns; // the input x or y before the loop
     TAValue* Bound;              // x or y while bound: the loop value in every column
     TAValue* Accumulator;
-    bool Valid;
 };
 
 bool IsStepValued(char16_t t) {
@@ -584,12 +580,7 @@ void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValu
     fr.Bound = nullptr;
     fr.SavedColumns = nullptr;
     fr.SavedSlot = 0;
-    const TBinderStart start = BinderStart(kind, lower, upper, hasSlot);
-    fr.Valid = start.Valid;
-    fr.Current = start.Current;
-    fr.Upper = start.Upper;
-    fr.HalfWidth = start.HalfWidth;
-    fr.Midpoint = start.Midpoint;
+    static_cast<TBinderStart&>(fr) = BinderStart(kind, lower, upper, hasSlot);
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
         ++OpenBinders[slot];

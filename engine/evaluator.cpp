@@ -25,20 +25,16 @@ constexpr int NoSlot = -2;
 // Sum and Product look at the abort keys once per this many passes.
 constexpr int AbortPollPasses = 256;
 
-struct BinderFrame {
+// The loop state (TBinderStart) and what the frame keeps to give back when it closes.
+struct BinderFrame : TBinderStart {
     std::uint8_t Kind;
     int ParamIndex;
     int LoopStart;
     int Counter;
     int NodeIndex;
-    Extended Current;
-    Extended Upper;
-    Extended HalfWidth;
-    Extended Midpoint;
     TValue Saved;       // the input x or y, or the parameter's value before the loop
     Extended SavedSlot; // the Parameters slot before the loop
     TValue Accumulator;
-    bool Valid;
 };
 
 bool AbortKeyHeld() {
@@ -204,12 +200,7 @@ void Evaluation::OpenBinder(std::uint8_t kind, std::size_t pos) {
     fr.LoopStart = static_cast<int>(pos + 1);
     fr.Counter = 0;
     fr.NodeIndex = 1;
-    const TBinderStart start = BinderStart(kind, lo, hi, hasSlot);
-    fr.Valid = start.Valid;
-    fr.Current = start.Current;
-    fr.Upper = start.Upper;
-    fr.HalfWidth = start.HalfWidth;
-    fr.Midpoint = start.Midpoint;
+    static_cast<TBinderStart&>(fr) = BinderStart(kind, lo, hi, hasSlot);
     fr.Accumulator = kind == bkProduct ? ComplexValue(1, 0) : ComplexValue(0, 0);
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
