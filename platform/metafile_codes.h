@@ -1,8 +1,10 @@
-// The codes both metafile formats use for pen modes, pen styles and hatch styles.
+// What both metafile formats share: the codes for pen modes, pen styles and hatch styles, and the
+// rectangles that stand for a filled or framed rectangle drawn without a pen.
 #pragma once
 
 #include "platform/canvas_types.h"
 
+#include <array>
 #include <cstdint>
 #include <uemf.h>
 
@@ -28,4 +30,18 @@ inline uint16_t MetafileHatch(TBrushStyle s) {
     case bsCross: return U_HS_CROSS;
     default: return U_HS_DIAGCROSS;
     }
+}
+
+// A rectangle record drawn without a pen covers one more pixel to the right and below; this is
+// the record's rectangle for pixels Left..Right - 1 and Top..Bottom - 1.
+inline TRect PenlessRect(const TRect& r) {
+    return TRect{r.Left, r.Top, r.Right + 1, r.Bottom + 1};
+}
+
+// The four one-pixel sides of a framed rectangle, as penless rectangle records.
+inline std::array<TRect, 4> FrameSides(const TRect& q) {
+    return {PenlessRect({q.Left, q.Top, q.Right, q.Top + 1}),
+            PenlessRect({q.Left, q.Bottom - 1, q.Right, q.Bottom}),
+            PenlessRect({q.Left, q.Top, q.Left + 1, q.Bottom}),
+            PenlessRect({q.Right - 1, q.Top, q.Right, q.Bottom})};
 }

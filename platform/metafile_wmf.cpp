@@ -178,18 +178,11 @@ private:
         case Op::Chord: Apply(r, false), Emit(U_WMRCHORD_set(pts[0], pts[1], Rc(r.rect))); break;
         case Op::FillRect:
             Apply(r, true);
-            Emit(U_WMRRECTANGLE_set(
-                Rc(TRect{r.rect.Left, r.rect.Top, r.rect.Right + 1, r.rect.Bottom + 1})));
+            Emit(U_WMRRECTANGLE_set(Rc(PenlessRect(r.rect))));
             break;
         case Op::FrameRect: {
             Apply(r, true);
-            const TRect& q = r.rect;
-            const TRect sides[4] = {{q.Left, q.Top, q.Right, q.Top + 1},
-                                    {q.Left, q.Bottom - 1, q.Right, q.Bottom},
-                                    {q.Left, q.Top, q.Left + 1, q.Bottom},
-                                    {q.Right - 1, q.Top, q.Right, q.Bottom}};
-            for (const TRect& e : sides)
-                Emit(U_WMRRECTANGLE_set(Rc(TRect{e.Left, e.Top, e.Right + 1, e.Bottom + 1})));
+            for (const TRect& e : FrameSides(r.rect)) Emit(U_WMRRECTANGLE_set(Rc(e)));
             break;
         }
         case Op::Text: {
