@@ -1,5 +1,6 @@
 // The value library against MPFR at 128 bits, over each function's whole real domain.
 #include "core/value_functions.h"
+#include "tests/core/value_modes_fixture.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -66,17 +67,8 @@ Extended Sample(std::mt19937_64& rng, const Range& r) {
 
 constexpr int Samples = 4000;
 
-class ValueAccuracy : public ::testing::Test {
+class ValueAccuracy : public DefaultValueModes {
 protected:
-    void SetUp() override {
-        ComplexMode = false;
-        KakuMode = 1;
-        LogMode = 2;
-        AreaMode = 1;
-        AllowSqrtN = true;
-    }
-    void TearDown() override { SetUp(); }
-
     // Worst error of fn over the range; the reference is rounded into the value range first
     // (magnitudes at or below 1E-2415 count as 0, which must then be returned exactly).
     void CheckUnary(const char* what, void (*fn)(TValue, TValue&), const Reference& ref,

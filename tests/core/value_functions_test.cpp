@@ -1,5 +1,6 @@
 #include "core/value_functions.h"
 #include "core/value_random.h"
+#include "tests/core/value_modes_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,7 @@ std::string Show(const TValue& v) {
     return ::testing::AssertionFailure() << "got " << Show(got) << ", want " << Show(want);
 }
 
-// Every mode the value library reads, restored after each test.
-class ValueFunctions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ComplexMode = false;
-        KakuMode = 1;
-        LogMode = 2;
-        AreaMode = 1;
-        AllowSqrtN = true;
-    }
-    void TearDown() override { SetUp(); }
-};
+class ValueFunctions : public DefaultValueModes {};
 
 // Which settings a case runs under: -1 means both.
 struct Modes {

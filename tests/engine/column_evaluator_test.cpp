@@ -62,14 +62,8 @@ bool SameValue(const TValue& a, const TValue& b) {
 class ColumnEvaluatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseDefaultLocaleTokenTables();
-        InitNumericTables();
-        ClearAllObjects();
-        ResetParameters();
-        EvalHooks() = EvaluatorHooks{};
+        StartEvaluationTest();
         InstallNumericMethods();
-        DragPointNo = -1;
-        EvalAborted = false;
         ResetPointDependencyCache();
         savedKaku_ = KakuMode;
         savedComplex_ = ComplexMode;

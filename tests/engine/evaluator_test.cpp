@@ -22,13 +22,7 @@ namespace {
 class EvaluatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseDefaultLocaleTokenTables();
-        InitNumericTables();
-        ClearAllObjects();
-        ResetParameters();
-        EvalHooks() = EvaluatorHooks{};
-        DragPointNo = -1;
-        EvalAborted = false;
+        StartEvaluationTest();
         ComplexMode = false;
         Iinterval.SliceNo = 10;
         Parameters[1].value = 2;

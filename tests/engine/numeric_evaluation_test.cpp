@@ -27,14 +27,8 @@ struct Expect {
 class NumericEvaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseDefaultLocaleTokenTables();
-        InitNumericTables();
-        ClearAllObjects();
-        ResetParameters();
-        EvalHooks() = EvaluatorHooks{};
+        StartEvaluationTest();
         InstallNumericMethods();
-        DragPointNo = -1;
-        EvalAborted = false;
         if (!MainScale) MainScale = new ScaleT;
         MainScale->x.Low = -5;
         MainScale->x.High = 5;
