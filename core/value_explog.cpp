@@ -19,6 +19,18 @@ bool NearInteger(Extended x, std::int32_t& n) {
 // b ln m is carried in two parts, since every unit of its last place would be one of the result.
 void PositivePower(const Extended& m, Extended b, TValue& r) {
     using namespace x87detail;
+    std::uint64_t f;
+    int e;
+    if (Decompose(m, f, e)) {
+        // While |b ln m| < 1 the roundings of the 64-bit logarithm and of the product show in
+        // the result as at most about two units of its last place.
+        const Extended z = b * LnOfBits(f, e);
+        if (std::fabs(z) < 1) {
+            const double zh = static_cast<double>(z);
+            StoreReal(r, ExpOfDoubles(zh, static_cast<double>(z - zh)));
+            return;
+        }
+    }
     double lh, ll;
     if (!LnDoubleDouble(m, lh, ll)) {
         // A subnormal m: rare enough for the C library.
@@ -74,10 +86,12 @@ void RealPowerOf(const Extended& m, Extended b, bool integral, std::int32_t n, T
 }
 
 // The power of two defined reals outside the complex mode.
-void RealValuePower(Extended x, Extended b, TValue& r) {
-    if (std::fabs(b) < IntLimit && NearZero(b - TruncX87(b))) b = RoundX87(b);
+void RealValuePower(const Extended& x, Extended b, TValue& r) {
     std::int32_t n = 0;
     const bool integral = NearInteger(b, n);
+    // An exponent just above a whole number in magnitude is that number (only a whole-number
+    // exponent can be; the test is left out for the others).
+    if (integral && NearZero(b - TruncX87(b))) b = RoundX87(b);
     if (x == 0) {
         if (b > 0)
             r = RealValue(0);
@@ -87,7 +101,11 @@ void RealValuePower(Extended x, Extended b, TValue& r) {
             r = EmptyValue(1);
         return;
     }
-    RealPowerOf(std::fabs(x), b, integral, n, r);
+    // A positive base is read in place: its bits are loaded without a store of the magnitude.
+    if (x > 0)
+        RealPowerOf(x, b, integral, n, r);
+    else
+        RealPowerOf(std::fabs(x), b, integral, n, r);
     if (x > 0 || !r.effective) return;
     if (!NearZero(b - TruncX87(b))) {
         r = EmptyValue(1);
@@ -105,6 +123,13 @@ TValue LnOf(TValue a) {
 } // namespace
 
 void ValueExp(TValue a, TValue& r) {
+    // Read as two doubles, the argument needs no x87 load and the kernel runs in SSE arithmetic;
+    // e^-680 and e^680 lie well inside the value range.
+    double hi, lo;
+    if (DefinedReal(a) && x87detail::SplitToDoubles(a.value, hi, lo) && std::fabs(hi) < 680) {
+        StoreReal(r, x87detail::ExpOfDoubles(hi, lo));
+        return;
+    }
     // e^-5500 is still far above the lower bound of the value range.
     if (DefinedReal(a) && a.value < 1033 && a.value > -5500) {
         StoreReal(r, ExpInRangeX87(a.value));

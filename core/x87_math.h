@@ -99,6 +99,17 @@ inline bool ReduceHalfPi(Extended x, Extended& r, unsigned& quadrant) {
     return std::fabs(r) > 0x1p-24;
 }
 
+// The integer nearest to t (|t| < 2^31), halves to even, in SSE arithmetic: the x87 rounding
+// and integer store are microcoded.
+inline double NearestInteger(double t, int& k) {
+    constexpr double Shifter = 0x1.8p52; // adding it rounds to an integer held in the low bits
+    const double ks = t + Shifter;
+    std::int64_t bits;
+    std::memcpy(&bits, &ks, sizeof bits);
+    k = static_cast<int>(bits);
+    return ks - Shifter;
+}
+
 // 2^m as a double for |m| <= 1022, and as an Extended for -16382 <= m <= 16383.
 inline double Pow2Double(int m) {
     const std::uint64_t bits = static_cast<std::uint64_t>(m + 1023) << 52;
@@ -123,8 +134,8 @@ inline Extended Pow2Extended(int m) {
 // Unchecked, the caller guarantees |x| < 11400.
 template <bool WithLow, bool Checked = true> inline Extended ExpCore(Extended x, Extended lo) {
     if (Checked && !(std::fabs(x) < 11400)) return ExpLarge(x);
-    const Extended kf = RoundX87(x * InvLn2By32);
-    const int k = static_cast<int>(IntegralToInt64(kf));
+    int k;
+    const Extended kf = NearestInteger(static_cast<double>(x) * InvLn2By32, k);
     Extended r = (x - kf * Ln2By32Hi) - kf * Ln2By32Lo; // |r| <= 1.01 ln2/64
     if constexpr (WithLow) r += lo;
     const int j = k & 31;
@@ -243,14 +254,50 @@ inline bool LnDoubleDouble(const Extended& x, double& hi, double& lo) {
     return true;
 }
 
+// x = hi + lo exactly, read from the bits without the x87 unit, for 2^-959 <= |x| < 2^1000;
+// false otherwise (zero, tiny, huge, not finite).
+inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
+    std::uint64_t mantissa;
+    std::uint16_t se;
+    std::memcpy(&mantissa, &x, 8);
+    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    const int e = (se & 0x7fff) - 16383;
+    if (!(mantissa >> 63) || e < -959 || e >= 1000) return false;
+    const double sign = (se & 0x8000) != 0 ? -1.0 : 1.0;
+    hi = static_cast<double>(static_cast<std::int64_t>(mantissa >> 11)) *
+         (sign * Pow2Double(e - 52));
+    lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) *
+         (sign * Pow2Double(e - 63));
+    return true;
+}
+
+// e^(hi + lo) for |hi| < 680 and |lo| <= 2^-50 |hi|, with hi + lo = (256 m + j) ln2/256 + r:
+// 2^m 2^(j/256) e^r. The reduction and the polynomial run in SSE doubles; only th + th r + s,
+// whose terms carry the last bits, is summed by the x87 unit.
+inline Extended ExpOfDoubles(double hi, double lo) {
+    int k;
+    const double kd = NearestInteger(hi * InvLn2By256, k);
+    // r = rh + rl: hi - k Ln2By256Hi is exact (k times the constant is, and the two lie within
+    // a factor 2); rl, below 2^-25, enters only the small terms, as e^rl - 1 = w.
+    const double rh = hi - kd * Ln2By256Hi;
+    const double rl = lo - kd * Ln2By256Lo;
+    const double w = rl + rl * (0.5 * rl);
+    // e^rh - 1 - rh = c below 2^-20, so double's rounding of it stays under 2^-72; e^r is
+    // (1 + rh + c)(1 + w).
+    const double z = rh * rh;
+    const double c =
+        z * ((0.5 + rh * (1.0 / 6)) + z * ((1.0 / 24 + rh * (1.0 / 120)) + z * (1.0 / 720)));
+    const double scale = Pow2Double(k >> 8);
+    const double th = Exp2Table256[k & 255][0] * scale;
+    const double s = th * (c + w * (1 + (rh + c))) + Exp2Table256[k & 255][1] * scale * (1 + rh);
+    return th + (Extended(th) * rh + s);
+}
+
 // e^(hi + lo) for |hi| < 11000 and |lo| <= 2^-50 |hi|.
 inline Extended ExpDoubleDouble(double hi, double lo) {
-    constexpr double Shifter = 0x1.8p52; // adding it rounds to an integer held in the low bits
-    const double ks = hi * InvLn2By32 + Shifter;
-    const double kd = ks - Shifter;
-    std::int64_t kbits;
-    std::memcpy(&kbits, &ks, sizeof kbits);
-    const int k = static_cast<int>(kbits);
+    if (std::fabs(hi) < 680) return ExpOfDoubles(hi, lo);
+    int k;
+    const double kd = NearestInteger(hi * InvLn2By32, k);
     double rh, rl;
     TwoSum(hi - kd * Ln2By32Hi34, -(kd * Ln2By32Lo34), rh, rl);
     rl += lo;
@@ -391,8 +438,11 @@ inline Extended LnOfBits(std::uint64_t f, int e) {
     const LnEntry& t = LnReduce(f, a, b);
     const Extended r = a + b;
     // ln x = e ln2 - ln(invc) + ln(1 + r): the first high parts sum exactly in double, the cubic
-    // and higher terms of ln(1 + r) (below 2^-24) and the low parts go in double too.
-    const double rd = static_cast<double>(r);
+    // and higher terms of ln(1 + r) (below 2^-24) and the low parts go in double too, with r in
+    // double taken from the parts directly rather than from the x87 sum.
+    const double rd =
+        a + static_cast<double>(static_cast<std::int64_t>(f & ((std::uint64_t(1) << 40) - 1))) *
+                t.invcScaled;
     const double ed = e;
     const double high = ed * Ln2Hi38 + t.lnHi;
     const double low = (ed * Ln2Lo38 + t.lnLo) + rd * rd * rd * (LnQ[0][0] + rd * LnQTail(rd));
