@@ -85,6 +85,11 @@ bool HyperbolicRealArg(const TValue& a) {
 } // namespace
 
 void ValueSin(TValue a, TValue& r) {
+    Extended v;
+    if (DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v)) {
+        SetRealAtMostOne(r, v);
+        return;
+    }
     if (DefinedReal(a)) {
         SetRealAtMostOne(r, SinAngle(a.value));
         return;
@@ -95,6 +100,11 @@ void ValueSin(TValue a, TValue& r) {
 }
 
 void ValueCos(TValue a, TValue& r) {
+    Extended v;
+    if (DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v, 1)) {
+        SetRealAtMostOne(r, v);
+        return;
+    }
     if (DefinedReal(a)) {
         SetRealAtMostOne(r, CosAngle(a.value));
         return;
@@ -107,7 +117,7 @@ void ValueCos(TValue a, TValue& r) {
 void ValueTan(TValue a, TValue& r) {
     if (DefinedReal(a)) {
         Extended s, c;
-        SinCosAngle(a.value, s, c);
+        if (KakuMode == 2 || !x87detail::SinCosOfBits(a.value, s, c)) SinCosAngle(a.value, s, c);
         // As sin / cos: a cosine that counts as zero makes it undefined.
         const Extended ac = std::fabs(c);
         if (ac >= 1.0000001E-17 || ac >= 1E-17L)

@@ -72,21 +72,28 @@ inline double TailPoly(const double (*c)[2], double z) {
     return (c[2][0] + c[3][0] * z) + (c[4][0] + c[5][0] * z) * z2 + c[6][0] * (z2 * z2);
 }
 
-// sin r and cos r for |r| <= 1.01 pi/4; the leading coefficients in two parts.
-inline Extended SinPoly(Extended r) {
-    const Extended z = r * r;
-    const double t = TailPoly(SinG, static_cast<double>(z));
+// sin r and cos r for |r| <= 1.01 pi/4 with z = r^2 and t the tail polynomial's value at z in
+// double; the leading coefficients in two parts.
+inline Extended SinPoly(Extended r, Extended z, double t) {
     const Extended g = SinG[0][0] + (SinG[0][1] + z * (SinG[1][0] + (SinG[1][1] + z * t)));
     return r + (r * z) * g;
 }
 
-inline Extended CosPoly(Extended r) {
-    const Extended z = r * r;
-    const double t = TailPoly(CosH, static_cast<double>(z));
+inline Extended CosPoly(Extended z, double t) {
     const Extended h = CosH[0][0] + (CosH[0][1] + z * (CosH[1][0] + (CosH[1][1] + z * t)));
     // 1 - z/2 rounded, plus what that rounding lost.
     const Extended hz = 0.5 * z, w = 1 - hz;
     return w + (((1 - w) - hz) + z * (z * h));
+}
+
+inline Extended SinPoly(Extended r) {
+    const Extended z = r * r;
+    return SinPoly(r, z, TailPoly(SinG, static_cast<double>(z)));
+}
+
+inline Extended CosPoly(Extended r) {
+    const Extended z = r * r;
+    return CosPoly(z, TailPoly(CosH, static_cast<double>(z)));
 }
 
 // x - k pi/2 for the nearest k; false when x is too large for the exact three-piece reduction
@@ -268,6 +275,50 @@ inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
          (sign * Pow2Double(e - 52));
     lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) *
          (sign * Pow2Double(e - 63));
+    return true;
+}
+
+// x - k pi/2 = r for x in radians read from its bits, with z = r^2 and zd = r^2 in double for the
+// tail polynomials; for 2^-959 <= |x| < 1.5 2^20 and x not within 2^-24 of a multiple of pi/2
+// (false otherwise). k and zd come from SSE arithmetic on the two doubles of x, in parallel with
+// the x87 unit's exact reduction: k PiHalf1 is an exact double for |k| < 2^20.
+inline bool ReduceFromBits(const Extended& x, Extended& r, Extended& z, double& zd, int& k) {
+    double xh, xl;
+    if (!SplitToDoubles(x, xh, xl) || !(std::fabs(xh) < 0x1.8p+20)) return false;
+    const double kd = NearestInteger(xh * TwoOverPi, k);
+    const double rd = (xh - kd * PiHalf1) + (xl - kd * PiHalf2);
+    if (!(std::fabs(rd) > 0x1.000001p-24)) return false;
+    zd = rd * rd;
+    r = ((x - kd * PiHalf1) - kd * PiHalf2) - kd * PiHalf3;
+    z = r * r;
+    return true;
+}
+
+// sin x for x in radians, with the domain of ReduceFromBits; cos x is sin of the next quadrant.
+inline bool SinOfBits(const Extended& x, Extended& s, int quarterTurns = 0) {
+    Extended r, z;
+    double zd;
+    int k;
+    if (!ReduceFromBits(x, r, z, zd, k)) return false;
+    k += quarterTurns;
+    const Extended v =
+        (k & 1) != 0 ? CosPoly(z, TailPoly(CosH, zd)) : SinPoly(r, z, TailPoly(SinG, zd));
+    s = (k & 2) != 0 ? -v : v;
+    return true;
+}
+
+inline bool SinCosOfBits(const Extended& x, Extended& s, Extended& c) {
+    Extended r, z;
+    double zd;
+    int k;
+    if (!ReduceFromBits(x, r, z, zd, k)) return false;
+    const Extended sr = SinPoly(r, z, TailPoly(SinG, zd)), cr = CosPoly(z, TailPoly(CosH, zd));
+    switch (k & 3) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+    }
     return true;
 }
 
