@@ -7,11 +7,22 @@ using namespace valuelib;
 namespace {
 
 // Round(x) as an integer when x lies within 1E-11 of it and inside the 32-bit range.
-bool NearInteger(Extended x, std::int32_t& n) {
+inline bool NearInteger(Extended x, std::int32_t& n) {
     if (!(std::fabs(x) < IntLimit)) return false;
     const Extended k = RoundX87(x);
     if (!NearZero(x - k)) return false;
     n = static_cast<std::int32_t>(IntegralToInt64(k));
+    return true;
+}
+
+// m^b for m = (1 + f 2^-63) 2^e when |b ln m| < 1, where the roundings of the 64-bit logarithm
+// and of the product show in the result as at most about two units of its last place; false
+// (r untouched) otherwise.
+inline bool SmallPowerOfBits(std::uint64_t f, int e, const Extended& b, TValue& r) {
+    const Extended z = b * LnOfBits(f, e);
+    if (!(std::fabs(z) < 1)) return false;
+    const double zh = static_cast<double>(z);
+    StoreReal(r, x87detail::ExpOfDoubles(zh, static_cast<double>(z - zh)));
     return true;
 }
 
@@ -21,16 +32,7 @@ void PositivePower(const Extended& m, Extended b, TValue& r) {
     using namespace x87detail;
     std::uint64_t f;
     int e;
-    if (Decompose(m, f, e)) {
-        // While |b ln m| < 1 the roundings of the 64-bit logarithm and of the product show in
-        // the result as at most about two units of its last place.
-        const Extended z = b * LnOfBits(f, e);
-        if (std::fabs(z) < 1) {
-            const double zh = static_cast<double>(z);
-            StoreReal(r, ExpOfDoubles(zh, static_cast<double>(z - zh)));
-            return;
-        }
-    }
+    if (Decompose(m, f, e) && SmallPowerOfBits(f, e, b, r)) return;
     double lh, ll;
     if (!LnDoubleDouble(m, lh, ll)) {
         // A subnormal m: rare enough for the C library.
@@ -276,6 +278,14 @@ void RealPower(TValue m, TValue b, TValue& r) {
 
 void ValuePower(TValue a, TValue b, TValue& r) {
     if (!ComplexMode && DefinedReal(a) && DefinedReal(b)) {
+        // The common case inline: a positive normal base and an exponent that is not a whole
+        // number, as RealValuePower would take it.
+        std::uint64_t f;
+        int e;
+        std::int32_t n;
+        if (x87detail::Decompose(a.value, f, e) && !NearInteger(b.value, n) &&
+            SmallPowerOfBits(f, e, b.value, r))
+            return;
         RealValuePower(a.value, b.value, r);
         return;
     }

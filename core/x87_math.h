@@ -270,11 +270,13 @@ inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
     std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
     const int e = (se & 0x7fff) - 16383;
     if (!(mantissa >> 63) || e < -959 || e >= 1000) return false;
-    const double sign = (se & 0x8000) != 0 ? -1.0 : 1.0;
-    hi = static_cast<double>(static_cast<std::int64_t>(mantissa >> 11)) *
-         (sign * Pow2Double(e - 52));
-    lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) *
-         (sign * Pow2Double(e - 63));
+    // 2^(e - 63) with x's sign: both products below are exact.
+    const std::uint64_t scaleBits =
+        (static_cast<std::uint64_t>(e + 960) << 52) | (static_cast<std::uint64_t>(se >> 15) << 63);
+    double scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    hi = static_cast<double>(static_cast<std::int64_t>(mantissa >> 11)) * (scale * 0x1p11);
+    lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) * scale;
     return true;
 }
 
@@ -334,13 +336,15 @@ inline Extended ExpOfDoubles(double hi, double lo) {
     const double rl = lo - kd * Ln2By256Lo;
     const double w = rl + rl * (0.5 * rl);
     // e^rh - 1 - rh = c below 2^-20, so double's rounding of it stays under 2^-72; e^r is
-    // (1 + rh + c)(1 + w).
+    // (1 + rh + c)(1 + w) = 1 + rh + [w (1 + rh) + c (1 + w)], and the table's low part needs
+    // only (1 + rh). What does not wait for c is summed first.
+    const double scale = Pow2Double(k >> 8);
+    const double th = Exp2Table256[k & 255][0] * scale;
+    const double early = th * (w * (1 + rh)) + Exp2Table256[k & 255][1] * scale * (1 + rh);
     const double z = rh * rh;
     const double c =
         z * ((0.5 + rh * (1.0 / 6)) + z * ((1.0 / 24 + rh * (1.0 / 120)) + z * (1.0 / 720)));
-    const double scale = Pow2Double(k >> 8);
-    const double th = Exp2Table256[k & 255][0] * scale;
-    const double s = th * (c + w * (1 + (rh + c))) + Exp2Table256[k & 255][1] * scale * (1 + rh);
+    const double s = (th + th * w) * c + early;
     return th + (Extended(th) * rh + s);
 }
 
@@ -496,7 +500,10 @@ inline Extended LnOfBits(std::uint64_t f, int e) {
                 t.invcScaled;
     const double ed = e;
     const double high = ed * Ln2Hi38 + t.lnHi;
-    const double low = (ed * Ln2Lo38 + t.lnLo) + rd * rd * rd * (LnQ[0][0] + rd * LnQTail(rd));
+    // The cubic and higher terms as rd^3 LnQ[0] + rd^4 LnQTail(rd), so that they wait on few
+    // products in a row.
+    const double z = rd * rd;
+    const double low = ((ed * Ln2Lo38 + t.lnLo) + (z * rd) * LnQ[0][0]) + (z * z) * LnQTail(rd);
     return high + (r + (-0.5 * (r * r) + low));
 }
 
