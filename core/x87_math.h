@@ -270,12 +270,15 @@ inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
     std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
     const int e = (se & 0x7fff) - 16383;
     if (!(mantissa >> 63) || e < -959 || e >= 1000) return false;
-    // 2^(e - 63) with x's sign: both products below are exact.
-    const std::uint64_t scaleBits =
-        (static_cast<std::uint64_t>(e + 960) << 52) | (static_cast<std::uint64_t>(se >> 15) << 63);
+    // hi is the upper 53 bits of the significand, put together as a double's bits; lo the
+    // remaining 11 times 2^(e - 63) with x's sign (an exact product).
+    const std::uint64_t sign = static_cast<std::uint64_t>(se >> 15) << 63;
+    const std::uint64_t hiBits = sign | (static_cast<std::uint64_t>(e + 1023) << 52) |
+                                 ((mantissa >> 11) & ((std::uint64_t(1) << 52) - 1));
+    const std::uint64_t scaleBits = sign | (static_cast<std::uint64_t>(e + 960) << 52);
     double scale;
+    std::memcpy(&hi, &hiBits, sizeof hi);
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    hi = static_cast<double>(static_cast<std::int64_t>(mantissa >> 11)) * (scale * 0x1p11);
     lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) * scale;
     return true;
 }
