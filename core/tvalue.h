@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -39,6 +40,12 @@ inline TValue ComplexValue(Extended re, Extended im) {
 }
 inline constexpr TValue EmptyValue(std::uint8_t d) {
     return TValue{d, 0, 0, false};
+}
+// r = EmptyValue(d) written as bytes (both zeros are all-zero bits): assigned as a value, the
+// zeros would go through two 80-bit stores of the x87 unit.
+inline void SetEmpty(TValue& r, std::uint8_t d) {
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    r.dimension = d;
 }
 inline TValue BoolValue(bool b) {
     return b ? TValue{1, 1, 0, true} : EmptyValue(0);

@@ -71,7 +71,7 @@ void DemoteComplex(TValue& a);
 inline bool CheckUnaryArg(const TValue& a, TValue& r) {
     const std::uint8_t d = a.dimension;
     const bool e = a.effective;
-    r = EmptyValue(ComplexMode ? d : 1);
+    SetEmpty(r, ComplexMode ? d : 1);
     return e && (d == 1 || (ComplexMode && d == 2));
 }
 bool NotRealArg(TValue& a);

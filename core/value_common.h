@@ -63,4 +63,12 @@ inline bool RealArg(TValue& a) {
     return !NotRealArg(a);
 }
 
+// RealArg, with r undefined when it fails. A defined real, the common case, skips the store of
+// the undefined result.
+inline bool RealArgOr(TValue& a, TValue& r) {
+    if (DefinedReal(a)) return true;
+    SetEmpty(r, 1);
+    return RealArg(a);
+}
+
 } // namespace valuelib

@@ -231,8 +231,7 @@ Extended CbrtReal(Extended x) {
 }
 
 void ValueCbrt(TValue a, TValue& r) {
-    r = EmptyValue(1);
-    if (!RealArg(a)) return;
+    if (!RealArgOr(a, r)) return;
     SetReal(r, CbrtReal(a.value));
 }
 

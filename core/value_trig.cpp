@@ -134,22 +134,27 @@ void ValueTan(TValue a, TValue& r) {
 }
 
 void ValueArcSin(TValue a, TValue& r) {
-    r = EmptyValue(1);
-    if (!RealArg(a) || !(std::fabs(a.value) <= 1)) return;
+    if (!RealArgOr(a, r)) return;
+    if (!(std::fabs(a.value) <= 1)) {
+        r = EmptyValue(1);
+        return;
+    }
     const Extended x = a.value;
     SetReal(r, AngleResult(ArcTan2X87(x, SqrtX87((1 - x) * (1 + x)))));
 }
 
 void ValueArcCos(TValue a, TValue& r) {
-    r = EmptyValue(1);
-    if (!RealArg(a) || !(std::fabs(a.value) <= 1)) return;
+    if (!RealArgOr(a, r)) return;
+    if (!(std::fabs(a.value) <= 1)) {
+        r = EmptyValue(1);
+        return;
+    }
     const Extended x = a.value;
     SetReal(r, AngleResult(ArcTan2X87(SqrtX87((1 - x) * (1 + x)), x)));
 }
 
 void ValueArcTan(TValue a, TValue& r) {
-    r = EmptyValue(1);
-    if (!RealArg(a)) return;
+    if (!RealArgOr(a, r)) return;
     SetReal(r, AngleResult(ArcTan2X87(a.value, 1)));
 }
 
@@ -162,8 +167,7 @@ void ValueRoll(TValue a, TValue& r) {
 }
 
 void ValueDegree(TValue a, TValue& r) {
-    r = EmptyValue(1);
-    if (!RealArg(a)) return;
+    if (!RealArgOr(a, r)) return;
     SetReal(r, KakuMode == 1 ? a.value * PiOver180 : a.value);
 }
 
