@@ -7,6 +7,7 @@
 #include "core/value_curves.h"
 #include "core/value_functions.h"
 #include "engine/column_evaluation.h"
+#include "engine/column_kernel_passes.h"
 #include "engine/column_kernels.h"
 #include "engine/column_numeric.h"
 #include "engine/column_ops.h"
@@ -83,9 +84,9 @@ Extended TermCount(const TValue& lower, const TValue& upper) {
 
 class ColumnEvaluation {
 public:
+    // R: the formula's result, which the last pass may write cleaned (ResultWritten).
     ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
-                     const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth)
-        : f_(F), in_(in), cols_(in.cols), x_(&X), y_(&Y), z_(&Z), w_(&W), depth_(Depth) {}
+                     const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth, TAValue& R);
     ~ColumnEvaluation();
     ColumnEvaluation(const ColumnEvaluation&) = delete;
     ColumnEvaluation& operator=(const ColumnEvaluation&) = delete;
@@ -93,6 +94,8 @@ public:
     // Runs the tokens from..to - 1.
     void Run(std::size_t from, std::size_t to);
     bool Failed() const { return failed_ || count_ == 0; }
+    // The last pass wrote its cleaned values into R, and R is on top of the stack.
+    bool ResultWritten() const { return resultWritten_; }
     Operand Pop() {
         if (count_ == 0) {
             TAValue* undefined = Constant(EmptyValue(1));
@@ -144,7 +147,10 @@ private:
     void PushCachedPoint(int n, int part);
     void PointPart();
     void OneOperand(char16_t t, OneArgRoutine routine);
-    void TwoOperands(char16_t t, TwoArgRoutine routine);
+    void TwoOperands(char16_t t, TwoArgRoutine routine, bool last);
+    bool FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
+                       const TRoutineTables& routines) const;
+    void FusedOperands(char16_t t, char16_t u, bool last);
     void CallUserFunction(char16_t t);
     void CallMultiArg(char16_t t, MultiArgRoutine routine);
     std::size_t Binder(std::uint8_t kind, std::size_t pos);
@@ -168,6 +174,9 @@ private:
     const TAValue* z_;
     const TAValue* w_;
     int depth_;
+    TAValue* result_;
+    std::size_t lastAction_ = std::u16string_view::npos; // the last token that does anything
+    bool resultWritten_ = false;
     int count_ = 0;
     int frames_ = 0;
     bool failed_ = false;
@@ -175,6 +184,18 @@ private:
     Operand stack_[OperandStackSize];
     ColumnBinderFrame frame_[BinderFrameLimit];
 };
+
+ColumnEvaluation::ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
+                                   const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
+                                   TAValue& R)
+    : f_(F), in_(in), cols_(in.cols), x_(&X), y_(&Y), z_(&Z), w_(&W), depth_(Depth), result_(&R) {
+    const TRoutineTables& routines = RoutineTables();
+    for (std::size_t i = F.Exec.size(); i-- > 0;) {
+        if (ClassifyToken(F.Exec[i], routines) == TTokenAction::None) continue;
+        lastAction_ = i;
+        break;
+    }
+}
 
 ColumnEvaluation::~ColumnEvaluation() {
     // Loops left open by a failure still give their variables back.
@@ -425,7 +446,8 @@ void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
     PushOwned(r);
 }
 
-void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine) {
+// The last pass of a kernel token writes the formula's result, cleaned, instead of a pool array.
+void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last) {
     Operand b = Pop();
     Operand a = Pop();
     if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
@@ -433,32 +455,67 @@ void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine) {
     if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
     const TAValue* left = a.a;
     const TAValue* right = b.a;
+    const bool intoResult = last && IsKernelToken(t);
     TAValue* r;
     if (t == tk::And || t == tk::Or) {
         r = Acquire();
         ApplySelectColumns(cols_, t == tk::And ? ValueAnd : ValueOr, *left, *right, *r);
     } else {
-        r = a.own != nullptr ? Target(a) : Target(b);
-        switch (t) {
-        case tk::Eq:
+        r = intoResult ? result_ : a.own != nullptr ? Target(a) : Target(b);
+        if (IsKernelToken(t)) {
+            KernelColumns(t, cols_, *left, *right, *r, intoResult);
+        } else if (t == tk::Eq) {
             // Over columns an equation holds at the columns that carry its solutions.
             ApplyBinaryColumns(cols_, column_kernels::Sub{}, *left, *right, *r);
             ZeroCrossingColumns(cols_, *r, *r);
-            break;
-        case tk::Plus: ApplyBinaryColumns(cols_, column_kernels::Add{}, *left, *right, *r); break;
-        case tk::Minus: ApplyBinaryColumns(cols_, column_kernels::Sub{}, *left, *right, *r); break;
-        case tk::Dot: ApplyBinaryColumns(cols_, column_kernels::Mul{}, *left, *right, *r); break;
-        case tk::Slash: ApplyBinaryColumns(cols_, column_kernels::Div{}, *left, *right, *r); break;
-        case tk::Caret:
-            ApplyBinaryColumns(cols_, column_kernels::Power{}, *left, *right, *r);
-            break;
-        default: ApplyBinaryColumns(cols_, routine, *left, *right, *r); break;
+        } else {
+            ApplyBinaryColumns(cols_, routine, *left, *right, *r);
         }
     }
     Release(a);
     Release(b);
     if (IsStepValued(t)) MarkValueChanges(cols_, *r);
-    PushOwned(r);
+    if (intoResult) {
+        Push(*r);
+        resultWritten_ = true;
+    } else {
+        PushOwned(r);
+    }
+}
+
+// A kernel token whose result the next token takes as its right operand, the operand below
+// t's two operands its left one (P A B t u): the two run as one pass.
+bool ColumnEvaluation::FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
+                                     const TRoutineTables& routines) const {
+    const std::size_t next = pos + 1;
+    return IsKernelToken(t) && count_ >= 3 && next < to && next < f_.Exec.size() &&
+           TakesFusedOperand(f_.Exec[next]) &&
+           ClassifyToken(f_.Exec[next], routines) == TTokenAction::TwoArg;
+}
+
+void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
+    Operand b = Pop();
+    Operand a = Pop();
+    Operand p = Pop();
+    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
+    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    const TAValue* P = p.a;
+    const TAValue* A = a.a;
+    const TAValue* B = b.a;
+    TAValue* r = last               ? result_
+                 : p.own != nullptr ? Target(p)
+                 : a.own != nullptr ? Target(a)
+                                    : Target(b);
+    FusedKernelColumns(t, u, cols_, *P, *A, *B, *r, last);
+    Release(p);
+    Release(a);
+    Release(b);
+    if (last) {
+        Push(*r);
+        resultWritten_ = true;
+    } else {
+        PushOwned(r);
+    }
 }
 
 void ColumnEvaluation::CallUserFunction(char16_t t) {
@@ -814,7 +871,15 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
             break;
         case TTokenAction::OneArg: OneOperand(t, routines.OneArg[t]); break;
         case TTokenAction::PointPart: PointPart(); break;
-        case TTokenAction::TwoArg: TwoOperands(t, routines.TwoArg[t]); break;
+        case TTokenAction::TwoArg:
+            if (FusesWithNext(t, pos, to, routines)) {
+                const char16_t u = s[++pos];
+                if (SpecialTokens[u]) MarkSpecialToken();
+                FusedOperands(t, u, pos == lastAction_);
+            } else {
+                TwoOperands(t, routines.TwoArg[t], pos == lastAction_);
+            }
+            break;
         case TTokenAction::UserFunction: CallUserFunction(t); break;
         case TTokenAction::MultiArg: CallMultiArg(t, routines.MultiArg[t]); break;
         case TTokenAction::Binder: pos = Binder(BinderKindOf(t), pos); continue;
@@ -843,14 +908,14 @@ void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAV
         EvalAborted = true;
         return;
     }
-    ColumnEvaluation e(F, in, X, Y, Z, W, Depth);
+    ColumnEvaluation e(F, in, X, Y, Z, W, Depth, R);
     e.Run(0, F.Exec.size());
     if (e.Failed()) {
         FillSpan(in.cols, EmptyValue(1), R);
         return;
     }
     Operand v = e.Pop();
-    ApplyUnaryColumns(in.cols, column_kernels::Clean{}, *v.a, R);
+    if (!e.ResultWritten()) ApplyUnaryColumns(in.cols, column_kernels::Clean{}, *v.a, R);
     e.Release(v);
 }
 

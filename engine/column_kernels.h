@@ -18,13 +18,18 @@ inline bool DefinedReals(const TValue& a, const TValue& b) {
     return a.dimension == 1 && b.dimension == 1 && a.effective && b.effective;
 }
 
-// SetRanged(r, 1, v, From.Ivalue), with the x87 unit doing only the arithmetic: most values lie
-// well inside the range, which double constants (cheap to load) show, and the imaginary part
-// is copied as bytes instead of through the unit.
-inline void StoreReal(TValue& r, Extended v, const TValue& From) {
+// Most values lie well inside the range, which double constants (cheap to load) show.
+inline bool WellInRange(Extended v) {
     const Extended av = std::fabs(v);
+    return av < 1E300 && (av > 1E-300 || v == 0);
+}
+
+// SetRanged(r, 1, v, From.Ivalue), with the x87 unit doing only the arithmetic: the imaginary
+// part is copied as bytes instead of through the unit.
+inline void StoreReal(TValue& r, Extended v, const TValue& From) {
     bool ok = true;
-    if (!(av < 1E300 && (av > 1E-300 || v == 0))) {
+    if (!WellInRange(v)) {
+        const Extended av = std::fabs(v);
         if (av <= ValueRangeLow) v = 0;
         ok = av < ValueRangeHigh;
     }
@@ -34,76 +39,102 @@ inline void StoreReal(TValue& r, Extended v, const TValue& From) {
     r.effective = ok;
 }
 
+// Real(a, b, v, From) of each kernel: true for the operand pairs the kernel computes in place,
+// with the result v before StoreReal(r, v, *From); false for the pairs it hands to the routine.
+
+// Add, Sub and Mul compute a left operand that Left accepts with any defined real in place (Of),
+// the result keeping the imaginary bytes of the left operand (KeepsLeft) or of the right one.
+template <typename K, void (*Routine)(TValue, TValue, TValue&)> struct InPlace {
+    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
+        if (!K::Left(a) || b.dimension != 1 || !b.effective) return false;
+        v = K::Of(a.value, b.value);
+        From = K::KeepsLeft ? &a : &b;
+        return true;
+    }
+    void operator()(const TValue& a, const TValue& b, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        if (Real(a, b, v, from))
+            StoreReal(r, v, *from);
+        else
+            Routine(a, b, r);
+    }
+};
+
 // The compiler writes a leading sign as SZERO - x: SZERO takes the other operand's kind.
-inline bool DefinedRealsOrSigned(const TValue& a, const TValue& b) {
-    return (a.dimension == 1 || a.dimension == 255) && b.dimension == 1 && a.effective &&
-           b.effective;
+inline bool RealOrSigned(const TValue& a) {
+    return (a.dimension == 1 || a.dimension == 255) && a.effective;
 }
 
-struct Add {
-    void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (DefinedRealsOrSigned(a, b))
-            StoreReal(r, a.value + b.value, a);
-        else
-            ValueAdd(a, b, r);
-    }
+struct Add : InPlace<Add, ValueAdd> {
+    static bool Left(const TValue& a) { return RealOrSigned(a); }
+    static constexpr bool KeepsLeft = true;
+    static Extended Of(Extended a, Extended b) { return a + b; }
 };
 
-struct Sub {
-    void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (DefinedRealsOrSigned(a, b))
-            StoreReal(r, a.value - b.value, a);
-        else
-            ValueSub(a, b, r);
-    }
+struct Sub : InPlace<Sub, ValueSub> {
+    static bool Left(const TValue& a) { return RealOrSigned(a); }
+    static constexpr bool KeepsLeft = true;
+    static Extended Of(Extended a, Extended b) { return a - b; }
 };
 
-struct Mul {
-    void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (DefinedReals(a, b))
-            StoreReal(r, a.value * b.value, b);
-        else
-            ValueMul(a, b, r);
-    }
+struct Mul : InPlace<Mul, ValueMul> {
+    static bool Left(const TValue& a) { return a.dimension == 1 && a.effective; }
+    static constexpr bool KeepsLeft = false;
+    static Extended Of(Extended a, Extended b) { return a * b; }
 };
 
 struct Div {
+    // A divisor this small counts as zero, as in the value routine.
+    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
+        if (!DefinedReals(a, b) || std::fabs(b.value) < 1E-17L) return false;
+        v = a.value / b.value;
+        From = &a;
+        return true;
+    }
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (!DefinedReals(a, b)) {
-            ValueDiv(a, b, r);
-            return;
-        }
-        // A divisor this small counts as zero, as in the value routine.
-        if (std::fabs(b.value) < 1E-17L)
+        Extended v;
+        const TValue* from;
+        if (Real(a, b, v, from))
+            StoreReal(r, v, *from);
+        else if (DefinedReals(a, b))
             r = EmptyValue(1);
         else
-            StoreReal(r, a.value / b.value, a);
+            ValueDiv(a, b, r);
     }
 };
 
 // Powers of a real with a small positive whole exponent (x^2, x^3): repeated multiplication of
 // the magnitude as the value routine does it, the sign put back for odd exponents.
 struct Power {
+    // The square in place; large squares take the general power's range rules.
+    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
+        if (ComplexMode || !DefinedReals(a, b) || b.value != 2 || a.value == 0) return false;
+        v = a.value * a.value;
+        From = &Zero;
+        return v <= 1E17;
+    }
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
-        if (ComplexMode || !DefinedReals(a, b)) {
-            ValuePower(a, b, r);
+        Extended v;
+        const TValue* from;
+        if (Real(a, b, v, from)) {
+            StoreReal(r, v, *from);
             return;
         }
         const Extended x = a.value;
-        if (b.value == 2 && x != 0) {
-            // Large squares take the general power's range rules.
-            const Extended p = x * x;
-            if (p <= 1E17) {
-                StoreReal(r, p, Zero);
-                return;
-            }
-        } else if (b.value >= 1 && b.value <= 64 && b.value == TruncX87(b.value) && x != 0) {
-            const auto n = static_cast<std::int32_t>(b.value);
+        const Extended e = b.value;
+        if (!ComplexMode && DefinedReals(a, b) && e != 2 && e >= 1 && e <= 64 && e == TruncX87(e) &&
+            x != 0) {
+            const auto n = static_cast<std::int32_t>(e);
             RealIntPower(std::fabs(x), n, r);
             if (r.effective) {
                 if (x < 0 && (n & 1) != 0) r.value = -r.value;
                 return;
             }
+            // r may be a or b, which RealIntPower has overwritten: the general power gets the
+            // two reals as they were.
+            ValuePower(RealValue(x), RealValue(e), r);
+            return;
         }
         ValuePower(a, b, r);
     }
@@ -125,6 +156,35 @@ struct Clean {
         if (a.dimension != 2) return;
         const Extended iv = SnapFraction(a.Ivalue);
         if (iv != a.Ivalue) r.Ivalue = iv;
+    }
+};
+
+// K, then Clean on its result when Cleaned: the last pass of a formula cleans as it goes.
+template <typename K, bool Cleaned> struct Then {
+    void operator()(const TValue& a, const TValue& b, TValue& r) const {
+        K{}(a, b, r);
+        if constexpr (Cleaned) Clean{}(r, r);
+    }
+};
+
+// Two operations in one pass, U(p, T(a, b)): every pass over the column arrays loads and stores
+// 80-bit values, which costs more than the arithmetic between, so the value between the two
+// stays in a register while both are plain real arithmetic. The results are those of the two
+// kernels one after the other, bit for bit.
+// T is any kernel with Real, U one of Add, Sub and Mul; Clean follows when Cleaned.
+template <typename T, typename U, bool Cleaned> struct Fused {
+    void operator()(const TValue& p, const TValue& a, const TValue& b, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        // T's result is then a defined real with the imaginary bytes of *from.
+        if (T::Real(a, b, v, from) && WellInRange(v) && U::Left(p)) {
+            StoreReal(r, U::Of(p.value, v), U::KeepsLeft ? p : *from);
+        } else {
+            TValue m;
+            T{}(a, b, m);
+            U{}(p, m, r);
+        }
+        if constexpr (Cleaned) Clean{}(r, r);
     }
 };
 

@@ -69,6 +69,46 @@ void ApplyBinaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, con
     R.constance = false;
 }
 
+namespace column_ops_detail {
+// The columns lo..hi of an operand, or for a constant operand its copy Held at every column.
+class HeldReader {
+public:
+    HeldReader(const ColumnSpan& cols, const TAValue& A, const TValue& Held)
+        : p_(A.constance ? &Held : &A.D[cols.lo]), stride_(A.constance ? 0 : 1) {
+        if (!A.constance) static_cast<void>(A.D[cols.hi]);
+    }
+    const TValue& operator[](int i) const { return p_[i * stride_]; }
+
+private:
+    const TValue* p_;
+    int stride_;
+};
+} // namespace column_ops_detail
+
+// Proc(p, a, b, r). R may be P, A or B: a column's operands are read before its result is
+// written, and constant operands are read from copies made before the loop.
+template <typename Proc>
+void ApplyTernaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& P, const TAValue& A,
+                         const TAValue& B, TAValue& R) {
+    const TValue p0 = P.D[cols.lo];
+    const TValue a0 = A.D[cols.lo];
+    const TValue b0 = B.D[cols.lo];
+    if (P.constance && A.constance && B.constance) {
+        TValue r;
+        proc(p0, a0, b0, r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    using column_ops_detail::HeldReader;
+    const HeldReader p(cols, P, p0);
+    const HeldReader a(cols, A, a0);
+    const HeldReader b(cols, B, b0);
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) proc(p[i], a[i], b[i], r[i]);
+    R.constance = false;
+}
+
 // Proc(a, b, which, r) for and/or; a switch of the chosen operand is a break unless the two
 // operands agree at one of the two columns. R may not be A or B.
 template <typename Proc>

@@ -1,0 +1,69 @@
+#include "engine/column_kernel_passes.h"
+
+#include "engine/column_kernels.h"
+#include "engine/column_ops.h"
+#include "engine/token_codes.h"
+
+namespace {
+
+using namespace column_kernels;
+
+template <bool Cleaned>
+void Single(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B, TAValue& R) {
+    switch (t) {
+    case tk::Plus: ApplyBinaryColumns(cols, Then<Add, Cleaned>{}, A, B, R); return;
+    case tk::Minus: ApplyBinaryColumns(cols, Then<Sub, Cleaned>{}, A, B, R); return;
+    case tk::Dot: ApplyBinaryColumns(cols, Then<Mul, Cleaned>{}, A, B, R); return;
+    case tk::Slash: ApplyBinaryColumns(cols, Then<Div, Cleaned>{}, A, B, R); return;
+    default: ApplyBinaryColumns(cols, Then<Power, Cleaned>{}, A, B, R); return;
+    }
+}
+
+template <typename T, bool Cleaned>
+void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
+               const TAValue& B, TAValue& R) {
+    switch (u) {
+    case tk::Plus: ApplyTernaryColumns(cols, Fused<T, Add, Cleaned>{}, P, A, B, R); return;
+    case tk::Minus: ApplyTernaryColumns(cols, Fused<T, Sub, Cleaned>{}, P, A, B, R); return;
+    default: ApplyTernaryColumns(cols, Fused<T, Mul, Cleaned>{}, P, A, B, R); return;
+    }
+}
+
+template <bool Cleaned>
+void Pair(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
+          const TAValue& B, TAValue& R) {
+    switch (t) {
+    case tk::Plus: FusedWith<Add, Cleaned>(u, cols, P, A, B, R); return;
+    case tk::Minus: FusedWith<Sub, Cleaned>(u, cols, P, A, B, R); return;
+    case tk::Dot: FusedWith<Mul, Cleaned>(u, cols, P, A, B, R); return;
+    case tk::Slash: FusedWith<Div, Cleaned>(u, cols, P, A, B, R); return;
+    default: FusedWith<Power, Cleaned>(u, cols, P, A, B, R); return;
+    }
+}
+
+} // namespace
+
+bool IsKernelToken(char16_t Token) {
+    return Token == tk::Plus || Token == tk::Minus || Token == tk::Dot || Token == tk::Slash ||
+           Token == tk::Caret;
+}
+
+bool TakesFusedOperand(char16_t Token) {
+    return Token == tk::Plus || Token == tk::Minus || Token == tk::Dot;
+}
+
+void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B,
+                   TAValue& R, bool Cleaned) {
+    if (Cleaned)
+        Single<true>(t, cols, A, B, R);
+    else
+        Single<false>(t, cols, A, B, R);
+}
+
+void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P,
+                        const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
+    if (Cleaned)
+        Pair<true>(t, u, cols, P, A, B, R);
+    else
+        Pair<false>(t, u, cols, P, A, B, R);
+}

@@ -1,0 +1,24 @@
+// The passes over whole columns of the arithmetic tokens + - · / ^, which the column kernels
+// compute: one token per pass, or two tokens in one pass where the second takes the first's
+// result as its right operand.
+#pragma once
+
+#include "core/curve_samples.h"
+#include "engine/column_span.h"
+
+// + - · / ^: the tokens with a column kernel.
+bool IsKernelToken(char16_t Token);
+
+// + - ·: the kernel tokens that may take another kernel token's result in the same pass. They
+// have no continuity rule of their own and are not step-valued.
+bool TakesFusedOperand(char16_t Token);
+
+// t(A, B) per column into R (R may be A or B), cleaned as the formula's result when Cleaned.
+void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B,
+                   TAValue& R, bool Cleaned);
+
+// u(P, t(A, B)) per column in one pass into R (R may be P, A or B), for t a kernel token and u
+// one that TakesFusedOperand; cleaned as the formula's result when Cleaned. The continuity rules
+// of t are the caller's.
+void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P,
+                        const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned);
