@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -182,7 +183,11 @@ private:
     bool failed_ = false;
     bool specialMarked_ = false;
     Operand stack_[OperandStackSize];
-    ColumnBinderFrame frame_[BinderFrameLimit];
+    // A frame comes to life when a binder opens it: constructing all of them with every
+    // evaluation (one per strip of columns) would cost more than a short formula.
+    union {
+        ColumnBinderFrame frame_[BinderFrameLimit];
+    };
 };
 
 ColumnEvaluation::ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in, const TAValue& X,
@@ -624,7 +629,7 @@ void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValu
         failed_ = true;
         return;
     }
-    ColumnBinderFrame& fr = frame_[frames_++];
+    ColumnBinderFrame& fr = *new (&frame_[frames_++]) ColumnBinderFrame;
     int slot = NoSlot;
     const bool hasSlot =
         RoundedInt(index, slot) && slot >= Parameters.Low() && slot <= Parameters.High();

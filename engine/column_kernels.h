@@ -99,6 +99,8 @@ struct Div {
             StoreReal(r, v, *from);
         else if (DefinedReals(a, b))
             r = EmptyValue(1);
+        else if (b.dimension == 1 && !a.effective)
+            r = EmptyValue(a.dimension); // as the value routine answers, without the call
         else
             ValueDiv(a, b, r);
     }

@@ -43,10 +43,11 @@ void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAVa
 }
 
 // Proc(a, b, r). R may be A or B: a constant operand is read once before the loop, and the
-// routines take their operands by value.
+// routines take their operands by value. Flattened, like ApplyTernaryColumns: the column
+// kernels must be inlined into the loop whole, which the compiler does not always choose to do.
 template <typename Proc>
-void ApplyBinaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, const TAValue& B,
-                        TAValue& R) {
+[[gnu::flatten]] void ApplyBinaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A,
+                                         const TAValue& B, TAValue& R) {
     const TValue a0 = A.D[cols.lo];
     const TValue b0 = B.D[cols.lo];
     if (A.constance && B.constance) {
@@ -88,8 +89,8 @@ private:
 // Proc(p, a, b, r). R may be P, A or B: a column's operands are read before its result is
 // written, and constant operands are read from copies made before the loop.
 template <typename Proc>
-void ApplyTernaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& P, const TAValue& A,
-                         const TAValue& B, TAValue& R) {
+[[gnu::flatten]] void ApplyTernaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& P,
+                                          const TAValue& A, const TAValue& B, TAValue& R) {
     const TValue p0 = P.D[cols.lo];
     const TValue a0 = A.D[cols.lo];
     const TValue b0 = B.D[cols.lo];
