@@ -314,6 +314,37 @@ const DiffCase DiffCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Formulas, ColumnsMatchScalar, ::testing::ValuesIn(DiffCases));
 
+// A kernel token and the + - · that takes its result run as one pass (P A B t u): constant
+// operands in each place, the operand order of - and of a leading sign, intermediates that are
+// undefined, points, or far from 1 in size, the pass that writes the formula's result, and pairs
+// inside and around Sum and Intgr frames.
+const DiffCase FusedCases[] = {
+    {"2-x^2", 1},
+    {"x-2^x", 1},
+    {"x-2*3", 1},
+    {"2-3*4+x", 1},
+    {"a-b*x", 1},
+    {"x-x/3", 1},
+    {"-x*3+x", 1},
+    {"-x^2", 1},
+    {"x+1/(x-1)", 1},
+    {"x-sqrt(x)*2", 1},
+    {"x+2/(x-0.5)^0", 1},
+    {"(1,x)+2*(x,1)", 1},
+    {"x*(x,1)^2-1", 1},
+    {"x+(10^160*x)^2", 1},
+    {"x-10^(-2000)*x", 1},
+    {"x-10^299*(100x)", 1},
+    {"x-(10^9*x)^2", 1},
+    {"x^(x^2)+1", 1}, // the power kernel writing over its own exponent column
+    {"Sum(k,1,3,x-k*x)", 1},
+    {"Sum(k,1,x,1-k^2)", 1},
+    {"x-Sum(k,1,3,k)*x", 1},
+    {"Intgr(t,0,1,x-t^2)+x*x", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(FusedPasses, ColumnsMatchScalar, ::testing::ValuesIn(FusedCases));
+
 struct FlagCase {
     const char* text;
     std::uint8_t kaku;
@@ -331,6 +362,9 @@ TEST_F(ColumnEvaluatorTest, ContinuityFlagsOfEachRule) {
         {"1/(x^2+1)", 1, {}, false},
         {"(x-0.01)^(-2)", 1, {201}, false},
         {"x^(1/2)+x^2", 1, {}, false},
+        // The same rules on the first token of a pair that runs as one pass.
+        {"x-1/(x-0.01)", 1, {201}, false},
+        {"1+(x-0.01)^(-2)", 1, {201}, false},
         {"tan(x)", 1, tanPoles, false},
         {"0*tan(x)", 1, tanPoles, false},
         {"tan(30x)", 2, {80, 81, 320, 321}, false},
