@@ -75,6 +75,31 @@ const bool registered = [] {
         Libm(
             s, [](double x) { return std::atan(x); }, 0.7);
     });
+    RegisterBenchmark("arcsin", [](State& s) { Unary<ValueArcSin>(s, 0.7L); });
+    RegisterBenchmark("arcsin/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::asin(x); }, 0.7);
+    });
+    RegisterBenchmark("arccos", [](State& s) { Unary<ValueArcCos>(s, 0.7L); });
+    RegisterBenchmark("arccos/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::acos(x); }, 0.7);
+    });
+    RegisterBenchmark("sinh", [](State& s) { Unary<ValueSinh>(s, 1.7L); });
+    RegisterBenchmark("sinh/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::sinh(x); }, 1.7);
+    });
+    RegisterBenchmark("cosh", [](State& s) { Unary<ValueCosh>(s, 1.7L); });
+    RegisterBenchmark("cosh/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::cosh(x); }, 1.7);
+    });
+    RegisterBenchmark("tanh", [](State& s) { Unary<ValueTanh>(s, 0.7L); });
+    RegisterBenchmark("tanh/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::tanh(x); }, 0.7);
+    });
     RegisterBenchmark("exp", [](State& s) { Unary<ValueExp>(s, 3.21L); });
     RegisterBenchmark("exp/double", [](State& s) {
         Libm(
@@ -84,6 +109,16 @@ const bool registered = [] {
     RegisterBenchmark("ln/double", [](State& s) {
         Libm(
             s, [](double x) { return std::log(x); }, 123.456);
+    });
+    RegisterBenchmark("log10", [](State& s) { Unary<ValueLog>(s, 123.456L); });
+    RegisterBenchmark("log10/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::log10(x); }, 123.456);
+    });
+    RegisterBenchmark("cbrt", [](State& s) { Unary<ValueCbrt>(s, 123.456L); });
+    RegisterBenchmark("cbrt/double", [](State& s) {
+        Libm(
+            s, [](double x) { return std::cbrt(x); }, 123.456);
     });
     RegisterBenchmark("sqrt", [](State& s) { Unary<ValueSqrt>(s, 123.456L); });
     RegisterBenchmark("sqrt/double", [](State& s) {

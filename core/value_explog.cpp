@@ -227,7 +227,16 @@ void ValueSqrt(TValue a, TValue& r) {
 }
 
 Extended CbrtReal(Extended x) {
-    return x >= 0 ? std::cbrt(x) : -std::cbrt(-x);
+    const Extended ax = std::fabs(x);
+    if (!(ax > 0x1p-1000 && ax < 0x1p1000)) return x >= 0 ? std::cbrt(x) : -std::cbrt(-x);
+    // The double root refined by one Newton step, y - (y^3 - x) / (3 y^2): the step is about
+    // 2^-53 of y, so its factor 1 / (3 y^2) needs only double precision, while y^3 - x is
+    // taken in 64-bit arithmetic.
+    const double yd = std::cbrt(static_cast<double>(ax));
+    const double inv = 1 / (3 * yd * yd);
+    const Extended y = yd;
+    const Extended r = y - (y * y * y - ax) * inv;
+    return x >= 0 ? r : -r;
 }
 
 void ValueCbrt(TValue a, TValue& r) {

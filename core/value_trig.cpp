@@ -172,6 +172,13 @@ void ValueDegree(TValue a, TValue& r) {
 }
 
 void ValueCosh(TValue a, TValue& r) {
+    double hi, lo;
+    if (DefinedReal(a) && x87detail::SplitToDoubles(a.value, hi, lo) && std::fabs(hi) < 680) {
+        const Extended e =
+            hi < 0 ? x87detail::ExpOfDoubles(-hi, -lo) : x87detail::ExpOfDoubles(hi, lo);
+        StoreReal(r, (e + 1 / e) / 2);
+        return;
+    }
     if (!CheckUnaryArg(a, r)) return;
     if (a.dimension == 1) {
         if (!HyperbolicRealArg(a)) return;
