@@ -327,6 +327,43 @@ inline bool SinCosOfBits(const Extended& x, Extended& s, Extended& c) {
     return true;
 }
 
+// asin(xh + xl) for 0 <= xh <= 0.75 + 1/256, from the table's Taylor polynomial at the nearest
+// x0 = k/128: d = x - x0 is exact in Extended (dh = xh - x0 exactly), a1 d is taken by the x87
+// unit and the terms below 2^-15 of the result in double.
+inline Extended AsinOfDoubles(double xh, double xl) {
+    int k;
+    const double kd = NearestInteger(xh * 128, k);
+    const AsinEntry& t = AsinTable[k];
+    const double dh = xh - kd * (1.0 / 128);
+    const double d = dh + xl, z = d * d;
+    const double* c = t.c;
+    const double z2 = z * z;
+    const double tail = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * z) +
+                        z2 * (((c[4] + c[5] * d) + (c[6] + c[7] * d) * z) + c[8] * z2);
+    const double small = (t.a0[1] + t.a1[1] * d) + z * tail;
+    return t.a0[0] + ((Extended(dh) + xl) * t.a1[0] + small);
+}
+
+// asin |x| read from its bits, for 2^-959 <= |x| <= 1 (false otherwise): A itself below 0.75,
+// and above it A = asin y with y = sqrt((1 - |x|) / 2), where asin |x| = pi/2 - 2 A (outer).
+inline bool AsinParts(const Extended& x, Extended& A, bool& outer, bool& negative) {
+    double xh, xl;
+    if (!SplitToDoubles(x, xh, xl)) return false;
+    negative = xh < 0;
+    if (negative) xh = -xh, xl = -xl;
+    if (!(xh < 1 || (xh == 1 && xl == 0))) return false;
+    outer = xh > 0.75;
+    if (!outer) {
+        A = AsinOfDoubles(xh, xl);
+        return true;
+    }
+    // 1 - |x| is exact for |x| >= 1/2, and so is the halving.
+    const Extended y = SqrtX87((1 - (Extended(xh) + xl)) * 0.5);
+    const double yh = static_cast<double>(y);
+    A = AsinOfDoubles(yh, static_cast<double>(y - yh));
+    return true;
+}
+
 // e^(hi + lo) for |hi| < 680 and |lo| <= 2^-50 |hi|, with hi + lo = (256 m + j) ln2/256 + r:
 // 2^m 2^(j/256) e^r. The reduction and the polynomial run in SSE doubles; only th + th r + s,
 // whose terms carry the last bits, is summed by the x87 unit.
