@@ -328,8 +328,8 @@ inline bool SinCosOfBits(const Extended& x, Extended& s, Extended& c) {
 }
 
 // asin(xh + xl) for 0 <= xh <= 0.75 + 1/256, from the table's Taylor polynomial at the nearest
-// x0 = k/128: d = x - x0 is exact in Extended (dh = xh - x0 exactly), a1 d is taken by the x87
-// unit and the terms below 2^-15 of the result in double.
+// x0 = k/128: d = x - x0 = dh + xl (dh = xh - x0 exactly); a1 dh is taken by the x87 unit, the
+// terms below 2^-15 of the result in double.
 inline Extended AsinOfDoubles(double xh, double xl) {
     int k;
     const double kd = NearestInteger(xh * 128, k);
@@ -340,8 +340,8 @@ inline Extended AsinOfDoubles(double xh, double xl) {
     const double z2 = z * z;
     const double tail = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * z) +
                         z2 * (((c[4] + c[5] * d) + (c[6] + c[7] * d) * z) + c[8] * z2);
-    const double small = (t.a0[1] + t.a1[1] * d) + z * tail;
-    return t.a0[0] + ((Extended(dh) + xl) * t.a1[0] + small);
+    const double small = (t.a0[1] + (t.a1[1] * d + t.a1[0] * xl)) + z * tail;
+    return t.a0[0] + (Extended(dh) * t.a1[0] + small);
 }
 
 // asin |x| read from its bits, for 2^-959 <= |x| <= 1 (false otherwise): A itself below 0.75,
