@@ -357,10 +357,14 @@ inline bool AsinParts(const Extended& x, Extended& A, bool& outer, bool& negativ
         A = AsinOfDoubles(xh, xl);
         return true;
     }
-    // 1 - |x| is exact for |x| >= 1/2, and so is the halving.
-    const Extended y = SqrtX87((1 - (Extended(xh) + xl)) * 0.5);
-    const double yh = static_cast<double>(y);
-    A = AsinOfDoubles(yh, static_cast<double>(y - yh));
+    // y^2 = t = th + tl exactly: 1 - xh is exact for xh >= 1/2, and so is the halving. The
+    // double root y0 takes one correction, (t - y0^2) / (2 y0), with y0^2 exact in two parts.
+    const double th = (1 - xh) * 0.5, tl = -0.5 * xl;
+    const double y0 = std::sqrt(th + tl);
+    double p, e;
+    TwoProd(y0, y0, p, e);
+    const double y1 = y0 > 0 ? (((th - p) - e) + tl) * (0.5 / y0) : 0;
+    A = AsinOfDoubles(y0, y1);
     return true;
 }
 
