@@ -117,6 +117,10 @@ void ValueCos(TValue a, TValue& r) {
 void ValueTan(TValue a, TValue& r) {
     if (DefinedReal(a)) {
         Extended s, c;
+        if (KakuMode != 2 && x87detail::TanSmallOfBits(a.value, s)) {
+            StoreReal(r, s);
+            return;
+        }
         if (KakuMode == 2 || !x87detail::SinCosOfBits(a.value, s, c)) SinCosAngle(a.value, s, c);
         // As sin / cos: a cosine that counts as zero makes it undefined.
         const Extended ac = std::fabs(c);

@@ -327,6 +327,21 @@ inline bool SinCosOfBits(const Extended& x, Extended& s, Extended& c) {
     return true;
 }
 
+// tan x for 2^-959 <= |x| < 1/16 read from its bits (false otherwise): the Taylor series with
+// its terms from x^5 on in double (below 2^-8 of the result) and 1/3 in two parts.
+inline bool TanSmallOfBits(const Extended& x, Extended& t) {
+    double xh, xl;
+    if (!SplitToDoubles(x, xh, xl) || !(std::fabs(xh) < 0.0625)) return false;
+    const double zd = xh * xh, z2 = zd * zd;
+    const double q =
+        (TanQ[0] + TanQ[1] * zd) + z2 * ((TanQ[2] + TanQ[3] * zd) + z2 * (TanQ[4] + TanQ[5] * zd));
+    const Extended xe = Extended(xh) + xl;
+    const Extended z = xe * xe;
+    const Extended g = TanThird[0] + (TanThird[1] + z * q);
+    t = xe + (xe * z) * g;
+    return true;
+}
+
 // asin(xh + xl) for 0 <= xh <= 0.75 + 1/256, from the table's Taylor polynomial at the nearest
 // x0 = k/128: d = x - x0 = dh + xl (dh = xh - x0 exactly); a1 dh is taken by the x87 unit, the
 // terms below 2^-15 of the result in double.

@@ -827,6 +827,12 @@ inline constexpr AsinEntry AsinTable[97] = {
       0x1.d7fc9ea434b1ap+5, 0x1.734b4ef9d2b85p+7, 0x1.2decf3f000bbcp+9, 0x1.f784b3f72f19cp+10,
       0x1.ac3155980dbdcp+12}},
 };
+// tan x = x + x z (1/3 + z TanQ(z)) for z = x^2, |x| < 1/16: 1/3 as {high, low} and the Taylor
+// coefficients of x^5 .. x^15 (the x^17 term is below 2^-74 of the result).
+inline constexpr double TanThird[2] = {0x1.5555555555555p-2, 0x1.5555555555555p-56};
+inline constexpr double TanQ[6] = {0x1.1111111111111p-3, 0x1.ba1ba1ba1ba1cp-5,
+                                   0x1.664f4882c10fap-6, 0x1.226e355e6c23dp-7,
+                                   0x1.d6d3d0e157de0p-9, 0x1.7da36452b75e3p-10};
 // ln2/32 with 44 significant bits (k times it is exact for |k| < 2^20) and the rest; 32/ln2.
 inline constexpr double Ln2By32Hi = 0x1.62e42fefa3a00p-6, Ln2By32Lo = -0x1.0ca86c3898d00p-54;
 inline constexpr double InvLn2By32 = 0x1.71547652b82fep+5;
