@@ -190,6 +190,10 @@ TEST_F(ValueAccuracy, TrigonometricFunctionsInRadians) {
     }
     CheckUnary("arcsin", ValueArcSin, Plain(mpfr_asin), Unit, 3);
     CheckUnary("arccos", ValueArcCos, Plain(mpfr_acos), Unit, 3);
+    // Small magnitudes on a log scale: the first interval of the arcsine's table.
+    const Range UnitLog{1E-30L, 1, true, true};
+    CheckUnary("arcsin", ValueArcSin, Plain(mpfr_asin), UnitLog, 3);
+    CheckUnary("arccos", ValueArcCos, Plain(mpfr_acos), UnitLog, 3);
     CheckUnary("arctan", ValueArcTan, Plain(mpfr_atan), Wide, 3);
 }
 
