@@ -39,9 +39,11 @@ template <typename Arg> void MarkIntStepsOf(const ColumnSpan& cols, Arg arg) {
     }
 }
 
-// Both operands real (near-real values reduced first, on copies).
+// Both operands real (near-real values reduced first, on copies; reducing leaves an undefined
+// value undefined).
 bool RealPair(const TValue& a, const TValue& b) {
-    if (a.dimension == 1 && b.dimension == 1 && a.effective && b.effective) return true;
+    if (!a.effective || !b.effective) return false;
+    if (a.dimension == 1 && b.dimension == 1) return true;
     TValue ra = a;
     TValue rb = b;
     return !NotRealArgs(ra, rb);

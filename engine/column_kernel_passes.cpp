@@ -8,36 +8,13 @@ namespace {
 
 using namespace column_kernels;
 
-template <bool Cleaned>
-void Single(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B, TAValue& R) {
-    switch (t) {
-    case tk::Plus: ApplyBinaryColumns(cols, Then<Add, Cleaned>{}, A, B, R); return;
-    case tk::Minus: ApplyBinaryColumns(cols, Then<Sub, Cleaned>{}, A, B, R); return;
-    case tk::Dot: ApplyBinaryColumns(cols, Then<Mul, Cleaned>{}, A, B, R); return;
-    case tk::Slash: ApplyBinaryColumns(cols, Then<Div, Cleaned>{}, A, B, R); return;
-    default: ApplyBinaryColumns(cols, Then<Power, Cleaned>{}, A, B, R); return;
-    }
-}
-
-template <typename T, bool Cleaned>
+template <typename T>
 void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
-               const TAValue& B, TAValue& R) {
+               const TAValue& B, TAValue& R, bool Cleaned) {
     switch (u) {
-    case tk::Plus: ApplyTernaryColumns(cols, Fused<T, Add, Cleaned>{}, P, A, B, R); return;
-    case tk::Minus: ApplyTernaryColumns(cols, Fused<T, Sub, Cleaned>{}, P, A, B, R); return;
-    default: ApplyTernaryColumns(cols, Fused<T, Mul, Cleaned>{}, P, A, B, R); return;
-    }
-}
-
-template <bool Cleaned>
-void Pair(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
-          const TAValue& B, TAValue& R) {
-    switch (t) {
-    case tk::Plus: FusedWith<Add, Cleaned>(u, cols, P, A, B, R); return;
-    case tk::Minus: FusedWith<Sub, Cleaned>(u, cols, P, A, B, R); return;
-    case tk::Dot: FusedWith<Mul, Cleaned>(u, cols, P, A, B, R); return;
-    case tk::Slash: FusedWith<Div, Cleaned>(u, cols, P, A, B, R); return;
-    default: FusedWith<Power, Cleaned>(u, cols, P, A, B, R); return;
+    case tk::Plus: ApplyTernaryColumns(cols, Fused<T, Add>{Cleaned}, P, A, B, R); return;
+    case tk::Minus: ApplyTernaryColumns(cols, Fused<T, Sub>{Cleaned}, P, A, B, R); return;
+    default: ApplyTernaryColumns(cols, Fused<T, Mul>{Cleaned}, P, A, B, R); return;
     }
 }
 
@@ -54,16 +31,22 @@ bool TakesFusedOperand(char16_t Token) {
 
 void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B,
                    TAValue& R, bool Cleaned) {
-    if (Cleaned)
-        Single<true>(t, cols, A, B, R);
-    else
-        Single<false>(t, cols, A, B, R);
+    switch (t) {
+    case tk::Plus: ApplyBinaryColumns(cols, Then<Add>{Cleaned}, A, B, R); return;
+    case tk::Minus: ApplyBinaryColumns(cols, Then<Sub>{Cleaned}, A, B, R); return;
+    case tk::Dot: ApplyBinaryColumns(cols, Then<Mul>{Cleaned}, A, B, R); return;
+    case tk::Slash: ApplyBinaryColumns(cols, Then<Div>{Cleaned}, A, B, R); return;
+    default: ApplyBinaryColumns(cols, Then<Power>{Cleaned}, A, B, R); return;
+    }
 }
 
 void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P,
                         const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
-    if (Cleaned)
-        Pair<true>(t, u, cols, P, A, B, R);
-    else
-        Pair<false>(t, u, cols, P, A, B, R);
+    switch (t) {
+    case tk::Plus: FusedWith<Add>(u, cols, P, A, B, R, Cleaned); return;
+    case tk::Minus: FusedWith<Sub>(u, cols, P, A, B, R, Cleaned); return;
+    case tk::Dot: FusedWith<Mul>(u, cols, P, A, B, R, Cleaned); return;
+    case tk::Slash: FusedWith<Div>(u, cols, P, A, B, R, Cleaned); return;
+    default: FusedWith<Power>(u, cols, P, A, B, R, Cleaned); return;
+    }
 }

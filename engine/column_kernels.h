@@ -25,14 +25,16 @@ inline bool WellInRange(Extended v) {
 }
 
 // SetRanged(r, 1, v, From.Ivalue), with the x87 unit doing only the arithmetic: the imaginary
-// part is copied as bytes instead of through the unit.
-inline void StoreReal(TValue& r, Extended v, const TValue& From) {
+// part is copied as bytes instead of through the unit. Cleaned: Clean on r as well, done to the
+// value before it is stored, since reading an 80-bit store straight back stalls.
+inline void StoreReal(TValue& r, Extended v, const TValue& From, bool Cleaned = false) {
     bool ok = true;
     if (!WellInRange(v)) {
         const Extended av = std::fabs(v);
         if (av <= ValueRangeLow) v = 0;
         ok = av < ValueRangeHigh;
     }
+    if (Cleaned && ok && !(std::fabs(v) >= 1E17)) v = SnapFraction(v);
     r.value = v;
     std::memcpy(&r.Ivalue, &From.Ivalue, sizeof r.Ivalue);
     r.dimension = 1;
@@ -162,10 +164,17 @@ struct Clean {
 };
 
 // K, then Clean on its result when Cleaned: the last pass of a formula cleans as it goes.
-template <typename K, bool Cleaned> struct Then {
+template <typename K> struct Then {
+    bool Cleaned;
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        if (K::Real(a, b, v, from)) {
+            StoreReal(r, v, *from, Cleaned);
+            return;
+        }
         K{}(a, b, r);
-        if constexpr (Cleaned) Clean{}(r, r);
+        if (Cleaned) Clean{}(r, r);
     }
 };
 
@@ -174,19 +183,20 @@ template <typename K, bool Cleaned> struct Then {
 // stays in a register while both are plain real arithmetic. The results are those of the two
 // kernels one after the other, bit for bit.
 // T is any kernel with Real, U one of Add, Sub and Mul; Clean follows when Cleaned.
-template <typename T, typename U, bool Cleaned> struct Fused {
+template <typename T, typename U> struct Fused {
+    bool Cleaned;
     void operator()(const TValue& p, const TValue& a, const TValue& b, TValue& r) const {
         Extended v;
         const TValue* from;
         // T's result is then a defined real with the imaginary bytes of *from.
         if (T::Real(a, b, v, from) && WellInRange(v) && U::Left(p)) {
-            StoreReal(r, U::Of(p.value, v), U::KeepsLeft ? p : *from);
-        } else {
-            TValue m;
-            T{}(a, b, m);
-            U{}(p, m, r);
+            StoreReal(r, U::Of(p.value, v), U::KeepsLeft ? p : *from, Cleaned);
+            return;
         }
-        if constexpr (Cleaned) Clean{}(r, r);
+        TValue m;
+        T{}(a, b, m);
+        U{}(p, m, r);
+        if (Cleaned) Clean{}(r, r);
     }
 };
 

@@ -106,7 +106,12 @@ template <typename Proc>
     const HeldReader b(cols, B, b0);
     TValue* r = ColumnWriter(cols, R);
     const int n = cols.hi - cols.lo;
-    for (int i = 0; i <= n; ++i) proc(p[i], a[i], b[i], r[i]);
+    // A constant right operand (x^2, 2·x) is the common case: read from the local directly, its
+    // tests are left to the loop-invariant code motion.
+    if (B.constance)
+        for (int i = 0; i <= n; ++i) proc(p[i], a[i], b0, r[i]);
+    else
+        for (int i = 0; i <= n; ++i) proc(p[i], a[i], b[i], r[i]);
     R.constance = false;
 }
 
