@@ -139,12 +139,9 @@ void ValueTan(TValue a, TValue& r) {
 
 void ValueArcSin(TValue a, TValue& r) {
     if (!RealArgOr(a, r)) return;
-    Extended A;
-    bool outer, negative;
-    if (x87detail::AsinParts(a.value, A, outer, negative)) {
-        const Extended v =
-            outer ? (x87tables::PiHalfParts[0] - 2 * A) + x87tables::PiHalfParts[1] : A;
-        StoreReal(r, AngleResult(negative ? -v : v));
+    Extended v;
+    if (x87detail::AsinOfBits(a.value, v)) {
+        StoreReal(r, AngleResult(v));
         return;
     }
     if (!(std::fabs(a.value) <= 1)) {
@@ -157,17 +154,8 @@ void ValueArcSin(TValue a, TValue& r) {
 
 void ValueArcCos(TValue a, TValue& r) {
     if (!RealArgOr(a, r)) return;
-    Extended A;
-    bool outer, negative;
-    if (x87detail::AsinParts(a.value, A, outer, negative)) {
-        // acos x = pi/2 - asin x, with the half-angle form 2 A or pi - 2 A beyond 0.75.
-        Extended v;
-        if (!outer)
-            v = (x87tables::PiHalfParts[0] - (negative ? -A : A)) + x87tables::PiHalfParts[1];
-        else if (!negative)
-            v = 2 * A;
-        else
-            v = (x87tables::PiParts[0] - 2 * A) + x87tables::PiParts[1];
+    Extended v;
+    if (x87detail::AcosOfBits(a.value, v)) {
         StoreReal(r, AngleResult(v));
         return;
     }

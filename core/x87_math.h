@@ -344,8 +344,8 @@ inline bool TanSmallOfBits(const Extended& x, Extended& t) {
 
 // asin(xh + xl) for 0 <= xh <= 0.75 + 1/256, from the table's Taylor polynomial at the nearest
 // x0 = k/128: d = x - x0 = dh + xl (dh = xh - x0 exactly); a1 dh is taken by the x87 unit, the
-// terms below 2^-15 of the result in double.
-inline Extended AsinOfDoubles(double xh, double xl) {
+// terms below 2^-15 of the result in double. With Acos, acos(xh + xl) = b0 - (a1 d + ...).
+template <bool Acos = false> inline Extended AsinOfDoubles(double xh, double xl) {
     int k;
     const double kd = NearestInteger(xh * 128, k);
     const AsinEntry& t = AsinTable[k];
@@ -355,31 +355,60 @@ inline Extended AsinOfDoubles(double xh, double xl) {
     const double z2 = z * z;
     const double tail = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * z) +
                         z2 * (((c[4] + c[5] * d) + (c[6] + c[7] * d) * z) + c[8] * z2);
-    const double small = (t.a0[1] + (t.a1[1] * d + t.a1[0] * xl)) + z * tail;
-    return t.a0[0] + (Extended(dh) * t.a1[0] + small);
+    const double lin = t.a1[1] * d + t.a1[0] * xl;
+    if constexpr (Acos) return t.b0[0] + (((t.b0[1] - lin) - z * tail) - Extended(dh) * t.a1[0]);
+    return t.a0[0] + (Extended(dh) * t.a1[0] + ((t.a0[1] + lin) + z * tail));
 }
 
-// asin |x| read from its bits, for 2^-959 <= |x| <= 1 (false otherwise): A itself below 0.75,
-// and above it A = asin y with y = sqrt((1 - |x|) / 2), where asin |x| = pi/2 - 2 A (outer).
-inline bool AsinParts(const Extended& x, Extended& A, bool& outer, bool& negative) {
-    double xh, xl;
+// |x| = xh + xl for 2^-959 <= |x| <= 1 read from its bits, and x's sign; false otherwise.
+inline bool SplitUnitArg(const Extended& x, double& xh, double& xl, bool& negative) {
     if (!SplitToDoubles(x, xh, xl)) return false;
     negative = xh < 0;
     if (negative) xh = -xh, xl = -xl;
-    if (!(xh < 1 || (xh == 1 && xl == 0))) return false;
-    outer = xh > 0.75;
-    if (!outer) {
-        A = AsinOfDoubles(xh, xl);
-        return true;
-    }
-    // y^2 = t = th + tl exactly: 1 - xh is exact for xh >= 1/2, and so is the halving. The
-    // double root y0 takes one correction, (t - y0^2) / (2 y0), with y0^2 exact in two parts.
+    return xh < 1 || (xh == 1 && xl == 0);
+}
+
+// y = y0 + y1 = sqrt((1 - x) / 2) for 1/2 <= x = xh + xl <= 1, with asin x = pi/2 - 2 asin y and
+// acos x = 2 asin y. y^2 = th + tl exactly: 1 - xh is exact, and so is the halving; the double
+// root y0 takes one correction, (t - y0^2) / (2 y0), with y0^2 exact in two parts.
+inline void HalfAngleRoot(double xh, double xl, double& y0, double& y1) {
     const double th = (1 - xh) * 0.5, tl = -0.5 * xl;
-    const double y0 = std::sqrt(th + tl);
+    y0 = std::sqrt(th + tl);
     double p, e;
     TwoProd(y0, y0, p, e);
-    const double y1 = y0 > 0 ? (((th - p) - e) + tl) * (0.5 / y0) : 0;
-    A = AsinOfDoubles(y0, y1);
+    y1 = y0 > 0 ? (((th - p) - e) + tl) * (0.5 / y0) : 0;
+}
+
+// asin x and acos x in radians read from x's bits, for 2^-959 <= |x| <= 1 (false otherwise): the
+// table below 0.75 in magnitude, the half-angle form above.
+inline bool AsinOfBits(const Extended& x, Extended& v) {
+    double xh, xl, y0, y1;
+    bool negative;
+    if (!SplitUnitArg(x, xh, xl, negative)) return false;
+    Extended a;
+    if (xh <= 0.75) {
+        a = AsinOfDoubles(xh, xl);
+    } else {
+        HalfAngleRoot(xh, xl, y0, y1);
+        a = (PiHalfParts[0] - 2 * AsinOfDoubles(y0, y1)) + PiHalfParts[1];
+    }
+    v = negative ? -a : a;
+    return true;
+}
+
+inline bool AcosOfBits(const Extended& x, Extended& v) {
+    double xh, xl, y0, y1;
+    bool negative;
+    if (!SplitUnitArg(x, xh, xl, negative)) return false;
+    if (xh <= 0.75) {
+        // acos(-|x|) = pi/2 + asin |x|.
+        v = negative ? (PiHalfParts[0] + AsinOfDoubles(xh, xl)) + PiHalfParts[1]
+                     : AsinOfDoubles<true>(xh, xl);
+        return true;
+    }
+    HalfAngleRoot(xh, xl, y0, y1);
+    const Extended a2 = 2 * AsinOfDoubles(y0, y1);
+    v = negative ? (PiParts[0] - a2) + PiParts[1] : a2;
     return true;
 }
 
