@@ -343,19 +343,21 @@ inline bool TanSmallOfBits(const Extended& x, Extended& t) {
 }
 
 // asin(xh + xl) for 0 <= xh <= 0.75 + 1/256, from the table's Taylor polynomial at the nearest
-// x0 = k/128: d = x - x0 = dh + xl (dh = xh - x0 exactly); a1 dh is taken by the x87 unit, the
+// x0 = k/128: x - x0 = dh + xl (dh = xh - x0 exactly); a1 dh is taken by the x87 unit, the
 // terms below 2^-15 of the result in double. With Acos, acos(xh + xl) = b0 - (a1 d + ...).
 template <bool Acos = false> inline Extended AsinOfDoubles(double xh, double xl) {
     int k;
     const double kd = NearestInteger(xh * 128, k);
     const AsinEntry& t = AsinTable[k];
     const double dh = xh - kd * (1.0 / 128);
-    const double d = dh + xl, z = d * d;
+    // The polynomial is taken at dh, so that xl (which may come late) enters only the linear
+    // correction xl (a1 + 2 c[0] dh); what that leaves out is below 2^-100 of the result.
+    const double z = dh * dh;
     const double* c = t.c;
     const double z2 = z * z;
-    const double tail = ((c[0] + c[1] * d) + (c[2] + c[3] * d) * z) +
-                        z2 * (((c[4] + c[5] * d) + (c[6] + c[7] * d) * z) + c[8] * z2);
-    const double lin = t.a1[1] * d + t.a1[0] * xl;
+    const double tail = ((c[0] + c[1] * dh) + (c[2] + c[3] * dh) * z) +
+                        z2 * (((c[4] + c[5] * dh) + (c[6] + c[7] * dh) * z) + c[8] * z2);
+    const double lin = t.a1[1] * dh + xl * (t.a1[0] + 2 * c[0] * dh);
     if constexpr (Acos) return t.b0[0] + (((t.b0[1] - lin) - z * tail) - Extended(dh) * t.a1[0]);
     return t.a0[0] + (Extended(dh) * t.a1[0] + ((t.a0[1] + lin) + z * tail));
 }
