@@ -152,6 +152,10 @@ private:
     bool FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
                        const TRoutineTables& routines) const;
     void FusedOperands(char16_t t, char16_t u, bool last);
+    bool PlainOperand(char16_t t, bool& constant) const;
+    bool ChainsAfter(char16_t t, std::size_t pos, std::size_t to) const;
+    void PushPlain(char16_t t);
+    void ChainedOperands(char16_t t, char16_t u, char16_t v, bool last);
     void CallUserFunction(char16_t t);
     void CallMultiArg(char16_t t, MultiArgRoutine routine);
     std::size_t Binder(std::uint8_t kind, std::size_t pos);
@@ -523,6 +527,68 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     }
 }
 
+// A token that pushes its value without evaluating anything, so that it may run before the
+// pass of the tokens in front of it; constant when its value is the same in every column.
+bool ColumnEvaluation::PlainOperand(char16_t t, bool& constant) const {
+    const TTokenAction action = ClassifyToken(t, RoutineTables());
+    constant = true;
+    if (action == TTokenAction::ConstantSlot) return true;
+    if (action != TTokenAction::Variable) return false;
+    TValue fixed;
+    if (FixedTokenValue(t, fixed)) return true;
+    constant = false;
+    if (t == tk::x || t == tk::y || t == tk::z || t == tk::w) return true;
+    const int k = TokenIndexFromFirstParam(t);
+    return !Parameters[k].Defmode || OpenBinders[k] > 0 || (k == in_.Index && in_.X2 != nullptr);
+}
+
+// After the fused pair of t ending at pos: a plain operand C and a token that takes the pair's
+// result and C (P A B t u C v), a divisor C only when constant.
+bool ColumnEvaluation::ChainsAfter(char16_t t, std::size_t pos, std::size_t to) const {
+    const std::u16string_view s = f_.Exec;
+    bool constant = false;
+    return StartsChain(t) && pos + 2 < to && pos + 2 < s.size() && count_ < OperandStackSize &&
+           TakesChainedOperand(s[pos + 2]) && PlainOperand(s[pos + 1], constant) &&
+           (constant || s[pos + 2] != tk::Slash) &&
+           ClassifyToken(s[pos + 2], RoutineTables()) == TTokenAction::TwoArg;
+}
+
+void ColumnEvaluation::PushPlain(char16_t t) {
+    if (ClassifyToken(t, RoutineTables()) == TTokenAction::ConstantSlot)
+        PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
+    else
+        PushVariable(t);
+}
+
+void ColumnEvaluation::ChainedOperands(char16_t t, char16_t u, char16_t v, bool last) {
+    Operand c = Pop();
+    Operand b = Pop();
+    Operand a = Pop();
+    Operand p = Pop();
+    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
+    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    const TAValue* P = p.a;
+    const TAValue* A = a.a;
+    const TAValue* B = b.a;
+    const TAValue* C = c.a;
+    TAValue* r = last               ? result_
+                 : p.own != nullptr ? Target(p)
+                 : a.own != nullptr ? Target(a)
+                 : b.own != nullptr ? Target(b)
+                                    : Target(c);
+    ChainedKernelColumns(t, u, v, cols_, *P, *A, *B, *C, *r, last);
+    Release(p);
+    Release(a);
+    Release(b);
+    Release(c);
+    if (last) {
+        Push(*r);
+        resultWritten_ = true;
+    } else {
+        PushOwned(r);
+    }
+}
+
 void ColumnEvaluation::CallUserFunction(char16_t t) {
     Operand w = Pop(), z = Pop(), y = Pop(), x = Pop();
     Operand mode = Pop();
@@ -871,16 +937,23 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
         case TTokenAction::PairOfXY: PushPair(*x_, *y_); break;
         case TTokenAction::PairOfZW: PushPair(*z_, *w_); break;
         case TTokenAction::Point: PushPoint(TokenIndexFromFirstPoint(t), 0); break;
-        case TTokenAction::ConstantSlot:
-            PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
-            break;
+        case TTokenAction::ConstantSlot: PushPlain(t); break;
         case TTokenAction::OneArg: OneOperand(t, routines.OneArg[t]); break;
         case TTokenAction::PointPart: PointPart(); break;
         case TTokenAction::TwoArg:
             if (FusesWithNext(t, pos, to, routines)) {
                 const char16_t u = s[++pos];
                 if (SpecialTokens[u]) MarkSpecialToken();
-                FusedOperands(t, u, pos == lastAction_);
+                if (ChainsAfter(t, pos, to)) {
+                    const char16_t c = s[++pos];
+                    if (SpecialTokens[c]) MarkSpecialToken();
+                    PushPlain(c);
+                    const char16_t v = s[++pos];
+                    if (SpecialTokens[v]) MarkSpecialToken();
+                    ChainedOperands(t, u, v, pos == lastAction_);
+                } else {
+                    FusedOperands(t, u, pos == lastAction_);
+                }
             } else {
                 TwoOperands(t, routines.TwoArg[t], pos == lastAction_);
             }

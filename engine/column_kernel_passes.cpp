@@ -18,6 +18,29 @@ void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAVal
     }
 }
 
+template <typename T, typename U>
+void ChainedWith(char16_t v, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
+                 const TAValue& B, const TAValue& C, TAValue& R, bool Cleaned) {
+    switch (v) {
+    case tk::Plus: ApplyQuaternaryColumns(cols, Chained<T, U, Add>{Cleaned}, P, A, B, C, R); return;
+    case tk::Minus:
+        ApplyQuaternaryColumns(cols, Chained<T, U, Sub>{Cleaned}, P, A, B, C, R);
+        return;
+    case tk::Dot: ApplyQuaternaryColumns(cols, Chained<T, U, Mul>{Cleaned}, P, A, B, C, R); return;
+    default: ApplyQuaternaryColumns(cols, Chained<T, U, Div>{Cleaned}, P, A, B, C, R); return;
+    }
+}
+
+template <typename T>
+void ChainedAfter(char16_t u, char16_t v, const ColumnSpan& cols, const TAValue& P,
+                  const TAValue& A, const TAValue& B, const TAValue& C, TAValue& R, bool Cleaned) {
+    switch (u) {
+    case tk::Plus: ChainedWith<T, Add>(v, cols, P, A, B, C, R, Cleaned); return;
+    case tk::Minus: ChainedWith<T, Sub>(v, cols, P, A, B, C, R, Cleaned); return;
+    default: ChainedWith<T, Mul>(v, cols, P, A, B, C, R, Cleaned); return;
+    }
+}
+
 } // namespace
 
 bool IsKernelToken(char16_t Token) {
@@ -49,4 +72,21 @@ void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TA
     case tk::Slash: FusedWith<Div>(u, cols, P, A, B, R, Cleaned); return;
     default: FusedWith<Power>(u, cols, P, A, B, R, Cleaned); return;
     }
+}
+
+bool StartsChain(char16_t Token) {
+    return Token == tk::Dot || Token == tk::Caret;
+}
+
+bool TakesChainedOperand(char16_t Token) {
+    return TakesFusedOperand(Token) || Token == tk::Slash;
+}
+
+void ChainedKernelColumns(char16_t t, char16_t u, char16_t v, const ColumnSpan& cols,
+                          const TAValue& P, const TAValue& A, const TAValue& B, const TAValue& C,
+                          TAValue& R, bool Cleaned) {
+    if (t == tk::Dot)
+        ChainedAfter<Mul>(u, v, cols, P, A, B, C, R, Cleaned);
+    else
+        ChainedAfter<Power>(u, v, cols, P, A, B, C, R, Cleaned);
 }

@@ -1,6 +1,6 @@
 // The passes over whole columns of the arithmetic tokens + - · / ^, which the column kernels
-// compute: one token per pass, or two tokens in one pass where the second takes the first's
-// result as its right operand.
+// compute: one token per pass; two tokens in one pass where the second takes the first's result
+// as its right operand; three, where a third takes that result as its left operand.
 #pragma once
 
 #include "core/curve_samples.h"
@@ -22,3 +22,17 @@ void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const T
 // of t are the caller's.
 void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TAValue& P,
                         const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned);
+
+// · ^: the kernel tokens whose fused pair may take a third token (the terms of polynomials;
+// every further kind would cost compiling time for formulas seldom met).
+bool StartsChain(char16_t Token);
+
+// + - · /: the kernel tokens that may take a fused pair's result as their left operand in the
+// same pass. The caller keeps to a constant divisor, whose continuity rule adds nothing.
+bool TakesChainedOperand(char16_t Token);
+
+// v(u(P, t(A, B)), C) per column in one pass into R (R may be any operand), as
+// FusedKernelColumns with t one that StartsChain and v one that TakesChainedOperand.
+void ChainedKernelColumns(char16_t t, char16_t u, char16_t v, const ColumnSpan& cols,
+                          const TAValue& P, const TAValue& A, const TAValue& B, const TAValue& C,
+                          TAValue& R, bool Cleaned);

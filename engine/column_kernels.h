@@ -43,15 +43,21 @@ inline void StoreReal(TValue& r, Extended v, const TValue& From, bool Cleaned = 
 
 // Real(a, b, v, From) of each kernel: true for the operand pairs the kernel computes in place,
 // with the result v before StoreReal(r, v, *From); false for the pairs it hands to the routine.
+// RealAfter(x, XFrom, b, v, From) of Add, Sub, Mul and Div: the same for a left operand that is
+// a defined real x with the imaginary bytes of *XFrom (a result not yet stored).
 
 // Add, Sub and Mul compute a left operand that Left accepts with any defined real in place (Of),
 // the result keeping the imaginary bytes of the left operand (KeepsLeft) or of the right one.
 template <typename K, void (*Routine)(TValue, TValue, TValue&)> struct InPlace {
-    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
-        if (!K::Left(a) || b.dimension != 1 || !b.effective) return false;
-        v = K::Of(a.value, b.value);
-        From = K::KeepsLeft ? &a : &b;
+    static bool RealAfter(Extended x, const TValue* XFrom, const TValue& b, Extended& v,
+                          const TValue*& From) {
+        if (b.dimension != 1 || !b.effective) return false;
+        v = K::Of(x, b.value);
+        From = K::KeepsLeft ? XFrom : &b;
         return true;
+    }
+    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
+        return K::Left(a) && RealAfter(a.value, &a, b, v, From);
     }
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
         Extended v;
@@ -88,11 +94,15 @@ struct Mul : InPlace<Mul, ValueMul> {
 
 struct Div {
     // A divisor this small counts as zero, as in the value routine.
-    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
-        if (!DefinedReals(a, b) || std::fabs(b.value) < 1E-17L) return false;
-        v = a.value / b.value;
-        From = &a;
+    static bool RealAfter(Extended x, const TValue* XFrom, const TValue& b, Extended& v,
+                          const TValue*& From) {
+        if (b.dimension != 1 || !b.effective || std::fabs(b.value) < 1E-17L) return false;
+        v = x / b.value;
+        From = XFrom;
         return true;
+    }
+    static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
+        return a.dimension == 1 && a.effective && RealAfter(a.value, &a, b, v, From);
     }
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
         Extended v;
@@ -196,6 +206,27 @@ template <typename T, typename U> struct Fused {
         TValue m;
         T{}(a, b, m);
         U{}(p, m, r);
+        if (Cleaned) Clean{}(r, r);
+    }
+};
+
+// Three operations in one pass, V(U(p, T(a, b)), c), for V one of Add, Sub, Mul and Div.
+template <typename T, typename U, typename V> struct Chained {
+    bool Cleaned;
+    void operator()(const TValue& p, const TValue& a, const TValue& b, const TValue& c,
+                    TValue& r) const {
+        Extended v, w, x;
+        const TValue *from, *xFrom;
+        // U's result is then a defined real w with the imaginary bytes of U's choice.
+        if (T::Real(a, b, v, from) && WellInRange(v) && U::Left(p) &&
+            WellInRange(w = U::Of(p.value, v)) &&
+            V::RealAfter(w, U::KeepsLeft ? &p : from, c, x, xFrom)) {
+            StoreReal(r, x, *xFrom, Cleaned);
+            return;
+        }
+        TValue m;
+        Fused<T, U>{false}(p, a, b, m);
+        V{}(m, c, r);
         if (Cleaned) Clean{}(r, r);
     }
 };

@@ -115,6 +115,32 @@ template <typename Proc>
     R.constance = false;
 }
 
+// Proc(p, a, b, c, r), as ApplyTernaryColumns.
+template <typename Proc>
+[[gnu::flatten]] void ApplyQuaternaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& P,
+                                             const TAValue& A, const TAValue& B, const TAValue& C,
+                                             TAValue& R) {
+    const TValue p0 = P.D[cols.lo];
+    const TValue a0 = A.D[cols.lo];
+    const TValue b0 = B.D[cols.lo];
+    const TValue c0 = C.D[cols.lo];
+    if (P.constance && A.constance && B.constance && C.constance) {
+        TValue r;
+        proc(p0, a0, b0, c0, r);
+        FillSpan(cols, r, R);
+        return;
+    }
+    using column_ops_detail::HeldReader;
+    const HeldReader p(cols, P, p0);
+    const HeldReader a(cols, A, a0);
+    const HeldReader b(cols, B, b0);
+    const HeldReader c(cols, C, c0);
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) proc(p[i], a[i], b[i], c[i], r[i]);
+    R.constance = false;
+}
+
 // Proc(a, b, which, r) for and/or; a switch of the chosen operand is a break unless the two
 // operands agree at one of the two columns. R may not be A or B.
 template <typename Proc>

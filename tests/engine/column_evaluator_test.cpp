@@ -341,6 +341,15 @@ const DiffCase FusedCases[] = {
     {"Sum(k,1,x,1-k^2)", 1},
     {"x-Sum(k,1,3,k)*x", 1},
     {"Intgr(t,0,1,x-t^2)+x*x", 1},
+    // A third token and the operand before it join the pair's pass (P A B t u C v) when that
+    // operand needs no evaluation, and a divisor only when constant.
+    {"(2-x^2)/10", 1},
+    {"(1+3*x)*x", 1},
+    {"(1+3*x)/x", 1},
+    {"(1+3*x)-d", 1},
+    {"(x-x^2)+y", 1},
+    {"(x*x^2)/Pi+x", 1},
+    {"(1-sqrt(x)*2)/3", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(FusedPasses, ColumnsMatchScalar, ::testing::ValuesIn(FusedCases));
