@@ -1,4 +1,5 @@
 #include "core/value_common.h"
+#include "core/value_fast_paths.h"
 #include "core/value_functions.h"
 #include "core/x87_math.h"
 
@@ -125,13 +126,7 @@ TValue LnOf(TValue a) {
 } // namespace
 
 void ValueExp(TValue a, TValue& r) {
-    // Read as two doubles, the argument needs no x87 load and the kernel runs in SSE arithmetic;
-    // e^-680 and e^680 lie well inside the value range.
-    double hi, lo;
-    if (DefinedReal(a) && x87detail::SplitToDoubles(a.value, hi, lo) && std::fabs(hi) < 680) {
-        StoreReal(r, x87detail::ExpOfDoubles(hi, lo));
-        return;
-    }
+    if (ExpOfReal(a, r)) return;
     // e^-5500 is still far above the lower bound of the value range.
     if (DefinedReal(a) && a.value < 1033 && a.value > -5500) {
         StoreReal(r, ExpInRangeX87(a.value));
@@ -207,16 +202,7 @@ void ValueLogBase(TValue b, TValue x, TValue& r) {
 }
 
 void ValueSqrt(TValue a, TValue& r) {
-    std::uint64_t f;
-    int e;
-    if (DefinedReal(a) && x87detail::Decompose(a.value, f, e)) {
-        // Positive and normal: a root between 2^-8000 and 2^8000 lies inside the value range.
-        if (e > -16000 && e < 16000)
-            StoreReal(r, SqrtX87(a.value));
-        else
-            SetReal(r, SqrtX87(a.value));
-        return;
-    }
+    if (SqrtOfReal(a, r)) return;
     r = EmptyValue(1);
     if (!RealArg(a)) return;
     const Extended x = a.value;

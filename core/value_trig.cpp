@@ -1,4 +1,5 @@
 #include "core/value_common.h"
+#include "core/value_fast_paths.h"
 #include "core/value_functions.h"
 #include "core/x87_math.h"
 
@@ -85,11 +86,7 @@ bool HyperbolicRealArg(const TValue& a) {
 } // namespace
 
 void ValueSin(TValue a, TValue& r) {
-    Extended v;
-    if (DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v)) {
-        SetRealAtMostOne(r, v);
-        return;
-    }
+    if (SinOfReal(a, r)) return;
     if (DefinedReal(a)) {
         SetRealAtMostOne(r, SinAngle(a.value));
         return;
@@ -100,11 +97,7 @@ void ValueSin(TValue a, TValue& r) {
 }
 
 void ValueCos(TValue a, TValue& r) {
-    Extended v;
-    if (DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v, 1)) {
-        SetRealAtMostOne(r, v);
-        return;
-    }
+    if (CosOfReal(a, r)) return;
     if (DefinedReal(a)) {
         SetRealAtMostOne(r, CosAngle(a.value));
         return;

@@ -449,7 +449,22 @@ void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
     if (t == tk::frc) MarkIntSteps(cols_, *a.a);
     const TAValue* in = a.a;
     TAValue* r = Target(a);
-    ApplyUnaryColumns(cols_, routine, *in, *r);
+    using column_kernels::WithFastPath;
+    switch (t) {
+    case tk::Sqrt:
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SqrtOfReal>{routine}, *in, *r);
+        break;
+    case tk::sin:
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SinOfReal>{routine}, *in, *r);
+        break;
+    case tk::cos:
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::CosOfReal>{routine}, *in, *r);
+        break;
+    case tk::exp:
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::ExpOfReal>{routine}, *in, *r);
+        break;
+    default: ApplyUnaryColumns(cols_, routine, *in, *r); break;
+    }
     Release(a);
     if (IsStepValued(t)) MarkValueChanges(cols_, *r);
     PushOwned(r);

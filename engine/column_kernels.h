@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/tvalue_arith.h"
+#include "core/value_fast_paths.h"
 #include "core/value_functions.h"
 #include "core/value_modes.h"
 
@@ -13,6 +14,15 @@
 #include <cstring>
 
 namespace column_kernels {
+
+// A one-operand routine with its defined-real fast path inline (Fast, from
+// core/value_fast_paths.h): the routine itself only for what Fast leaves.
+template <bool (*Fast)(const TValue&, TValue&)> struct WithFastPath {
+    void (*routine)(TValue, TValue&);
+    void operator()(const TValue& a, TValue& r) const {
+        if (!Fast(a, r)) routine(a, r);
+    }
+};
 
 inline bool DefinedReals(const TValue& a, const TValue& b) {
     return a.dimension == 1 && b.dimension == 1 && a.effective && b.effective;

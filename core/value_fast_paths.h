@@ -1,0 +1,47 @@
+// The defined-real fast paths of the value routines most formulas call, inline so that the column
+// evaluator's loops run them without a call per column; each routine starts with its own.
+// False leaves r untouched for the routine's general path.
+#pragma once
+
+#include "core/value_common.h"
+#include "core/value_modes.h"
+#include "core/x87_math.h"
+
+namespace valuelib {
+
+inline bool SqrtOfReal(const TValue& a, TValue& r) {
+    std::uint64_t f;
+    int e;
+    if (!DefinedReal(a) || !x87detail::Decompose(a.value, f, e)) return false;
+    // Positive and normal: a root between 2^-8000 and 2^8000 lies inside the value range.
+    if (e > -16000 && e < 16000)
+        StoreReal(r, SqrtX87(a.value));
+    else
+        SetReal(r, SqrtX87(a.value));
+    return true;
+}
+
+inline bool SinOfReal(const TValue& a, TValue& r) {
+    Extended v;
+    if (!DefinedReal(a) || KakuMode == 2 || !x87detail::SinOfBits(a.value, v)) return false;
+    SetRealAtMostOne(r, v);
+    return true;
+}
+
+inline bool CosOfReal(const TValue& a, TValue& r) {
+    Extended v;
+    if (!DefinedReal(a) || KakuMode == 2 || !x87detail::SinOfBits(a.value, v, 1)) return false;
+    SetRealAtMostOne(r, v);
+    return true;
+}
+
+// e^-680 and e^680 lie well inside the value range.
+inline bool ExpOfReal(const TValue& a, TValue& r) {
+    double hi, lo;
+    if (!DefinedReal(a) || !x87detail::SplitToDoubles(a.value, hi, lo) || !(std::fabs(hi) < 680))
+        return false;
+    StoreReal(r, x87detail::ExpOfDoubles(hi, lo));
+    return true;
+}
+
+} // namespace valuelib
