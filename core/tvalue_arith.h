@@ -22,11 +22,15 @@ inline Extended SnapFraction(Extended x) {
     const Extended a = std::fabs(x);
     // Below 1 the integer part is 0 (x * 0 gives it x's sign); from 2048 on one unit in the last
     // place exceeds 1E-17, so x is integral or keeps its fraction. Only the range between needs
-    // the truncation, which on the x87 unit is one instruction where the library's is a call.
+    // the test.
     if (a < 1) return a < 1.0000001E-17 && a < 1E-17L ? x * 0 : x;
     if (a >= 2048) return x;
-    const Extended i = TruncX87(x);
-    return std::fabs(x - i) < 1E-17L ? i : x;
+    // The integer toward zero within 1E-17 of x: the nearest one (a register operation, where
+    // truncation goes through memory) when it is not beyond x. The double bound settles most
+    // cases without loading the 80-bit constant.
+    const Extended k = RoundX87(x);
+    const Extended d = std::fabs(x - k);
+    return d < 1.0000001E-17 && d < 1E-17L && std::fabs(k) <= a ? k : x;
 }
 inline void CleanValue(TValue a, TValue& r) {
     r = a;
