@@ -4,6 +4,8 @@
 #include "core/value_functions.h"
 #include "core/value_modes.h"
 
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 TAContinue ColumnContinue;
@@ -49,9 +51,17 @@ bool RealPair(const TValue& a, const TValue& b) {
     return !NotRealArgs(ra, rb);
 }
 
-bool SignChanges(Extended a, Extended b) {
-    const Extended p = a * b;
-    return p < 0 || std::isnan(p);
+// a b < 0 for the numbers of two defined values, read from their bits: the signs differ and
+// neither is zero. Defined values are finite and inside the value range, so their product
+// neither overflows nor underflows to zero.
+bool SignChanges(const Extended& a, const Extended& b) {
+    std::uint64_t ma, mb;
+    std::uint16_t sa, sb;
+    std::memcpy(&ma, &a, sizeof ma);
+    std::memcpy(&mb, &b, sizeof mb);
+    std::memcpy(&sa, reinterpret_cast<const unsigned char*>(&a) + 8, sizeof sa);
+    std::memcpy(&sb, reinterpret_cast<const unsigned char*>(&b) + 8, sizeof sb);
+    return ((sa ^ sb) & 0x8000) != 0 && ma != 0 && mb != 0;
 }
 
 } // namespace

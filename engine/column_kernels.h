@@ -106,7 +106,10 @@ struct Div {
     // A divisor this small counts as zero, as in the value routine.
     static bool RealAfter(Extended x, const TValue* XFrom, const TValue& b, Extended& v,
                           const TValue*& From) {
-        if (b.dimension != 1 || !b.effective || std::fabs(b.value) < 1E-17L) return false;
+        if (b.dimension != 1 || !b.effective) return false;
+        // The double bound settles most divisors without loading the 80-bit constant.
+        const Extended ab = std::fabs(b.value);
+        if (ab < 1.0000001E-17 && ab < 1E-17L) return false;
         v = x / b.value;
         From = XFrom;
         return true;
