@@ -149,6 +149,10 @@ private:
     void PointPart();
     void OneOperand(char16_t t, OneArgRoutine routine);
     void TwoOperands(char16_t t, TwoArgRoutine routine, bool last);
+    // The break flags of t's operands, before a pass of t.
+    void MarkOperandBreaks(char16_t t, const Operand& a, const Operand& b);
+    // A pass's array onto the stack: the formula's result when the pass wrote it.
+    void PushPass(TAValue* r, bool intoResult);
     bool FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
                        const TRoutineTables& routines) const;
     void FusedOperands(char16_t t, char16_t u, bool last);
@@ -470,13 +474,26 @@ void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
     PushOwned(r);
 }
 
+void ColumnEvaluation::MarkOperandBreaks(char16_t t, const Operand& a, const Operand& b) {
+    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
+    if (t == tk::Percent) MarkPowerPoles(cols_, *b.a, *a.a);
+    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+}
+
+void ColumnEvaluation::PushPass(TAValue* r, bool intoResult) {
+    if (intoResult) {
+        Push(*r);
+        resultWritten_ = true;
+    } else {
+        PushOwned(r);
+    }
+}
+
 // The last pass of a kernel token writes the formula's result, cleaned, instead of a pool array.
 void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last) {
     Operand b = Pop();
     Operand a = Pop();
-    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
-    if (t == tk::Percent) MarkPowerPoles(cols_, *b.a, *a.a);
-    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    MarkOperandBreaks(t, a, b);
     const TAValue* left = a.a;
     const TAValue* right = b.a;
     const bool intoResult = last && IsKernelToken(t);
@@ -499,12 +516,7 @@ void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last)
     Release(a);
     Release(b);
     if (IsStepValued(t)) MarkValueChanges(cols_, *r);
-    if (intoResult) {
-        Push(*r);
-        resultWritten_ = true;
-    } else {
-        PushOwned(r);
-    }
+    PushPass(r, intoResult);
 }
 
 // A kernel token whose result the next token takes as its right operand, the operand below
@@ -521,8 +533,7 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     Operand b = Pop();
     Operand a = Pop();
     Operand p = Pop();
-    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
-    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    MarkOperandBreaks(t, a, b);
     const TAValue* P = p.a;
     const TAValue* A = a.a;
     const TAValue* B = b.a;
@@ -534,12 +545,7 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     Release(p);
     Release(a);
     Release(b);
-    if (last) {
-        Push(*r);
-        resultWritten_ = true;
-    } else {
-        PushOwned(r);
-    }
+    PushPass(r, last);
 }
 
 // A token that pushes its value without evaluating anything, so that it may run before the
@@ -580,8 +586,7 @@ void ColumnEvaluation::ChainedOperands(char16_t t, char16_t u, char16_t v, bool 
     Operand b = Pop();
     Operand a = Pop();
     Operand p = Pop();
-    if (t == tk::Caret) MarkPowerPoles(cols_, *a.a, *b.a);
-    if (t == tk::Slash) MarkDivisorSignChanges(cols_, *a.a, *b.a);
+    MarkOperandBreaks(t, a, b);
     const TAValue* P = p.a;
     const TAValue* A = a.a;
     const TAValue* B = b.a;
@@ -596,12 +601,7 @@ void ColumnEvaluation::ChainedOperands(char16_t t, char16_t u, char16_t v, bool 
     Release(a);
     Release(b);
     Release(c);
-    if (last) {
-        Push(*r);
-        resultWritten_ = true;
-    } else {
-        PushOwned(r);
-    }
+    PushPass(r, last);
 }
 
 void ColumnEvaluation::CallUserFunction(char16_t t) {
@@ -897,12 +897,8 @@ std::size_t ColumnEvaluation::EndPass(std::size_t pos) {
 // cof and solv: the body up to the matching Send is handed to the scalar numerical methods.
 std::size_t ColumnEvaluation::NumericBinder(char16_t t, std::size_t pos) {
     Operand n = Pop();
-    const std::u16string_view rest = f_.Exec.substr(pos + 1);
-    const int m = FindMatchingSend(tk::Send, rest);
-    const std::size_t bodyLength = m < 0 ? rest.size() : static_cast<std::size_t>(m);
-    TFormulaView body;
-    body.Exec = rest.substr(0, bodyLength);
-    body.Consts = f_.Consts;
+    const TFormulaView body = NumericBinderBody(f_, pos);
+    const std::size_t bodyLength = body.Exec.size();
     const TValue first = First(n);
     int number = 0;
     if (t == tk::cof) {

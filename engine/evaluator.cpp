@@ -262,12 +262,8 @@ std::size_t Evaluation::EndPass(std::size_t pos) {
 
 std::size_t Evaluation::RunNumericBinder(char16_t t, std::size_t pos) {
     const TValue n = Pop();
-    const std::u16string_view rest = f_.Exec.substr(pos + 1);
-    const int m = FindMatchingSend(tk::Send, rest);
-    const std::size_t bodyLength = m < 0 ? rest.size() : static_cast<std::size_t>(m);
-    TFormulaView body;
-    body.Exec = rest.substr(0, bodyLength);
-    body.Consts = f_.Consts;
+    const TFormulaView body = NumericBinderBody(f_, pos);
+    const std::size_t bodyLength = body.Exec.size();
     TValue r = EmptyValue(1);
     int number = 0;
     if (t == tk::cof) {
@@ -376,6 +372,15 @@ void ParamTokenValue(char16_t Token, TValue& R) {
 void PointTokenValue(char16_t Token, const TValue& X, const TValue& Y, const TValue& Z,
                      const TValue& W, int Depth, TValue& R) {
     GetPointValue(TokenIndexFromFirstPoint(Token), 0, X, Y, Z, W, false, Depth, R);
+}
+
+TFormulaView NumericBinderBody(const TFormulaView& F, std::size_t pos) {
+    const std::u16string_view rest = F.Exec.substr(pos + 1);
+    const int m = FindMatchingSend(tk::Send, rest);
+    TFormulaView body;
+    body.Exec = rest.substr(0, m < 0 ? rest.size() : static_cast<std::size_t>(m));
+    body.Consts = F.Consts;
+    return body;
 }
 
 int FindMatchingSend(char16_t Close, std::u16string_view Tokens) {

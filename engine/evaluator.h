@@ -50,3 +50,5 @@ void PointTokenValue(char16_t Token, const TValue& X, const TValue& Y, const TVa
 // Position (0-based) in Tokens where the nesting count, starting at 1, drops below 1: a binder
 // token adds 1 and Close subtracts 1. -1 when it never does.
 int FindMatchingSend(char16_t Close, std::u16string_view Tokens);
+// The body of the cof or solv binder at pos of F: its tokens up to the matching Send (or the end).
+TFormulaView NumericBinderBody(const TFormulaView& F, std::size_t pos);
