@@ -100,9 +100,12 @@ void MarkDivisorSignChanges(const ColumnSpan& cols, const TAValue& A, const TAVa
     if (B.constance) return; // a constant divisor never changes sign
     const ColumnReader a(cols, A);
     const ColumnReader b(cols, B);
+    // Each column's pair is tested once, and its answer kept for the next step.
+    bool previous = RealPair(a[0], b[0]);
     for (int i = 1; i <= cols.hi - cols.lo; ++i) {
-        if (!RealPair(a[i - 1], b[i - 1]) || !RealPair(a[i], b[i])) continue;
-        if (SignChanges(b[i - 1].value, b[i].value)) MarkBreak(cols.lo + i);
+        const bool current = RealPair(a[i], b[i]);
+        if (previous && current && SignChanges(b[i - 1].value, b[i].value)) MarkBreak(cols.lo + i);
+        previous = current;
     }
 }
 
@@ -113,10 +116,12 @@ void MarkPowerPoles(const ColumnSpan& cols, const TAValue& Base, const TAValue& 
         return;
     const ColumnReader base(cols, Base);
     const ColumnReader exponent(cols, Exponent);
+    bool previous = RealPair(base[0], exponent[0]);
     for (int i = 1; i <= cols.hi - cols.lo; ++i) {
-        if (!RealPair(base[i - 1], exponent[i - 1]) || !RealPair(base[i], exponent[i])) continue;
-        if (exponent[i - 1].value < 0 && exponent[i].value < 0 &&
+        const bool current = RealPair(base[i], exponent[i]);
+        if (previous && current && exponent[i - 1].value < 0 && exponent[i].value < 0 &&
             SignChanges(base[i - 1].value, base[i].value))
             MarkBreak(cols.lo + i);
+        previous = current;
     }
 }
