@@ -493,7 +493,8 @@ void ColumnEvaluation::PushPass(TAValue* r, bool intoResult) {
 void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last) {
     Operand b = Pop();
     Operand a = Pop();
-    MarkOperandBreaks(t, a, b);
+    // The division's pass marks the divisor's sign changes itself.
+    if (t != tk::Slash) MarkOperandBreaks(t, a, b);
     const TAValue* left = a.a;
     const TAValue* right = b.a;
     const bool intoResult = last && IsKernelToken(t);

@@ -1,5 +1,6 @@
 #include "engine/column_kernel_passes.h"
 
+#include "engine/column_continuity.h"
 #include "engine/column_kernels.h"
 #include "engine/column_ops.h"
 #include "engine/token_codes.h"
@@ -7,6 +8,29 @@
 namespace {
 
 using namespace column_kernels;
+
+// A division pass that marks the divisor's sign changes as it goes, each column's operands read
+// before its result is written (R may be A or B); a constant dividend is read from its copy.
+template <typename Proc>
+[[gnu::flatten]] void ApplyDivisionColumns(const ColumnSpan& cols, Proc proc, const TAValue& A,
+                                           const TAValue& B, TAValue& R) {
+    // A constant divisor never changes sign.
+    if (B.constance) {
+        ApplyBinaryColumns(cols, proc, A, B, R);
+        return;
+    }
+    const TValue a0 = A.D[cols.lo];
+    const ColumnReader a(cols, A);
+    const ColumnReader b(cols, B);
+    TValue* r = ColumnWriter(cols, R);
+    DivisorSignWatch watch;
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) {
+        watch.Step(cols.lo + i, A.constance ? a0 : a[i], b[i]);
+        proc(A.constance ? a0 : a[i], b[i], r[i]);
+    }
+    R.constance = false;
+}
 
 template <typename T>
 void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
@@ -58,7 +82,7 @@ void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const T
     case tk::Plus: ApplyBinaryColumns(cols, Then<Add>{Cleaned}, A, B, R); return;
     case tk::Minus: ApplyBinaryColumns(cols, Then<Sub>{Cleaned}, A, B, R); return;
     case tk::Dot: ApplyBinaryColumns(cols, Then<Mul>{Cleaned}, A, B, R); return;
-    case tk::Slash: ApplyBinaryColumns(cols, Then<Div>{Cleaned}, A, B, R); return;
+    case tk::Slash: ApplyDivisionColumns(cols, Then<Div>{Cleaned}, A, B, R); return;
     default: ApplyBinaryColumns(cols, Then<Power>{Cleaned}, A, B, R); return;
     }
 }

@@ -368,6 +368,7 @@ TEST_F(ColumnEvaluatorTest, ContinuityFlagsOfEachRule) {
     const FlagCase cases[] = {
         {"1/x", 1, {}, false}, // the column on x = 0 is undefined instead
         {"1/(x-0.01)", 1, {201}, false},
+        {"x/(x-0.01)", 1, {201}, false}, // the quotient written over the divisor's own array
         {"1/(x^2+1)", 1, {}, false},
         {"(x-0.01)^(-2)", 1, {201}, false},
         {"x^(1/2)+x^2", 1, {}, false},
