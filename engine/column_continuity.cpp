@@ -100,13 +100,8 @@ void MarkDivisorSignChanges(const ColumnSpan& cols, const TAValue& A, const TAVa
     if (B.constance) return; // a constant divisor never changes sign
     const ColumnReader a(cols, A);
     const ColumnReader b(cols, B);
-    // Each column's pair is tested once, and its answer kept for the next step.
-    bool previous = RealPair(a[0], b[0]);
-    for (int i = 1; i <= cols.hi - cols.lo; ++i) {
-        const bool current = RealPair(a[i], b[i]);
-        if (previous && current && SignChanges(b[i - 1].value, b[i].value)) MarkBreak(cols.lo + i);
-        previous = current;
-    }
+    DivisorSignWatch watch;
+    for (int i = 0; i <= cols.hi - cols.lo; ++i) watch.Step(cols.lo + i, a[i], b[i]);
 }
 
 void MarkPowerPoles(const ColumnSpan& cols, const TAValue& Base, const TAValue& Exponent) {
