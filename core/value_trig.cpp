@@ -130,10 +130,14 @@ void ValueTan(TValue a, TValue& r) {
     r = DivValues(s, c);
 }
 
-void ValueArcSin(TValue a, TValue& r) {
+namespace {
+
+// arcsin (Cos false) and arccos: the table kernels from the argument's bits, and atan2 of the
+// root for what they leave (tiny arguments, reduced near-real values, the domain's outside).
+template <bool Cos> void InverseSine(TValue a, TValue& r) {
     if (!RealArgOr(a, r)) return;
     Extended v;
-    if (x87detail::AsinOfBits(a.value, v)) {
+    if (Cos ? x87detail::AcosOfBits(a.value, v) : x87detail::AsinOfBits(a.value, v)) {
         StoreReal(r, AngleResult(v));
         return;
     }
@@ -142,22 +146,18 @@ void ValueArcSin(TValue a, TValue& r) {
         return;
     }
     const Extended x = a.value;
-    SetReal(r, AngleResult(ArcTan2X87(x, SqrtX87((1 - x) * (1 + x)))));
+    const Extended root = SqrtX87((1 - x) * (1 + x));
+    SetReal(r, AngleResult(Cos ? ArcTan2X87(root, x) : ArcTan2X87(x, root)));
+}
+
+} // namespace
+
+void ValueArcSin(TValue a, TValue& r) {
+    InverseSine<false>(a, r);
 }
 
 void ValueArcCos(TValue a, TValue& r) {
-    if (!RealArgOr(a, r)) return;
-    Extended v;
-    if (x87detail::AcosOfBits(a.value, v)) {
-        StoreReal(r, AngleResult(v));
-        return;
-    }
-    if (!(std::fabs(a.value) <= 1)) {
-        r = EmptyValue(1);
-        return;
-    }
-    const Extended x = a.value;
-    SetReal(r, AngleResult(ArcTan2X87(SqrtX87((1 - x) * (1 + x)), x)));
+    InverseSine<true>(a, r);
 }
 
 void ValueArcTan(TValue a, TValue& r) {
