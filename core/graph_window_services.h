@@ -22,17 +22,6 @@ struct GraphWindowServices {
     };
     // The pointer position in world coordinates (the formula token mousePos).
     std::function<TValue()> MouseIsV = [] { return TValue{2, 0, 0, true}; };
-    // A point of the relation's curve near pixel (px, py); false when none is found.
-    std::function<bool(TEquationFunction& cfunc, Extended px, Extended py, Extended& rx,
-                       Extended& ry)>
-        OnCfnNo3 =
-            [](TEquationFunction&, Extended, Extended, Extended&, Extended&) { return false; };
-    // Coordinate text of a number for an axis.
-    std::function<QString(const ScaleSubT& axis, int digits, Extended x)> FormatNumberText =
-        [](const ScaleSubT&, int, Extended x) { return QString::number(double(x), 'g', 6); };
-    // Turns number text in F.TextType into a compiled constant list for point PointNo.
-    std::function<bool(TTarvikfunction& F, int PointNo, bool Flag)> FormatPointText =
-        [](TTarvikfunction&, int, bool) { return true; };
     // Free-hand strokes: none stored, and drawing all of them onto a canvas.
     std::function<bool()> FreePenEmpty = [] { return true; };
     std::function<void(TCanvas&)> FreePenDrawAll = [](TCanvas&) {};

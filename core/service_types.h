@@ -3,7 +3,4 @@
 
 class TBitmap;
 class TCanvas;
-class ScaleSubT;
 class TstringData;
-struct TTarvikfunction;
-struct TEquationFunction;

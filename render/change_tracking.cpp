@@ -3,6 +3,7 @@
 #include "engine/token_codes.h"
 
 TTokenSet ChangedNames;
+TTokenSet LastChangedNames;
 
 namespace {
 
@@ -69,6 +70,7 @@ void ClearChangeFlags() {
     AllChanged = ValuesChanged = ScaleChanged = FiguresChanged = LocusStep = AfterImageChanged =
         false;
     ClearTokenSet(ChangedNames);
+    ClearTokenSet(LastChangedNames);
 }
 
 void ResetChangeTracking() {

@@ -8,6 +8,8 @@
 
 // Token codes of the objects changed since the last redraw.
 extern TTokenSet ChangedNames;
+// ChangedNames as the last propagation found it: the names edited or dragged themselves.
+extern TTokenSet LastChangedNames;
 
 // The characters of names, each a token code, into ChangedNames.
 void MarkNamesChanged(const std::u16string& names);
@@ -29,6 +31,6 @@ bool IsFiguresChanged();
 bool IsLocusStep();
 bool IsAfterImageChanged();
 
-// The six flags cleared and the changed-name set emptied (end of every redraw).
+// The six flags cleared and both changed-name sets emptied (end of every redraw).
 void ClearChangeFlags();
 void ResetChangeTracking();
