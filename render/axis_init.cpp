@@ -1,6 +1,7 @@
 #include "core/graph_window_services.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
+#include "render/label_markup.h"
 #include "render/scale.h"
 #include "render/scale_sub.h"
 
@@ -47,7 +48,7 @@ void ScaleSubT::Init(QChar letter1, int) {
 }
 
 void ScaleSubT::SetSletter() {
-    const QString s = ScaleT::ChangeMemoLetter(Letter, -2);
+    const QString s = ChangeMemoLetter(Letter, -2);
     QString plain;
     plain.reserve(s.size());
     for (QChar c : s)

@@ -81,9 +81,6 @@ public:
     // The axis pen width in screen pixels, and the tick length of the axis drawer.
     std::uint8_t GetAxiswidth() const;
     int Dd() const;
-
-    // Label markup turned into the render string of the rich-text line renderer.
-    static QString ChangeMemoLetter(const QString& str, int Identity);
 };
 
 // The one coordinate system, created by the renderer's module initialisation.
