@@ -1,6 +1,8 @@
 #include "render/coordinate_text.h"
 
+#include "core/float_text.h"
 #include "core/start_globals.h"
+#include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
 #include "engine/token_codes.h"
 
@@ -12,6 +14,8 @@
 bool DragSnapped = false;
 
 namespace {
+
+constexpr int MaxNumberLength = 20;
 
 // Fixed notation with exactly Decimals decimals, '.' as the point, no "-" on a text of zeros.
 std::string FixedText(Extended X, int Decimals) {
@@ -25,6 +29,25 @@ std::string FixedText(Extended X, int Decimals) {
     return s;
 }
 
+// Formulas take number texts of at most 20 characters: fewer decimals where the integer part is
+// long, and a power of ten (1.5*10^(25)) where it alone would not fit.
+QString NumberBody(Extended X, int Decimals) {
+    std::string s = FixedText(X, Decimals);
+    const std::size_t sign = s.starts_with('-') ? 1 : 0;
+    const std::size_t point = s.find('.');
+    const int integerDigits = static_cast<int>((point == std::string::npos ? s.size() : point) - sign);
+    if (integerDigits > MaxNumberLength) {
+        QString t = FormatGeneral(X, 15, DecimalSep);
+        ExponentToPower(t);
+        return t;
+    }
+    if (static_cast<int>(s.size() - sign) > MaxNumberLength)
+        s = FixedText(X, std::max(0, MaxNumberLength - 1 - integerDigits));
+    QString t = QString::fromStdString(s);
+    t.replace(QChar('.'), DecimalSep);
+    return t;
+}
+
 } // namespace
 
 QString FormatNumberText(const ScaleSubT& Axis, int Digits, Extended X) {
@@ -34,8 +57,7 @@ QString FormatNumberText(const ScaleSubT& Axis, int Digits, Extended X) {
     if (!std::isfinite(X) || std::fabs(X) < 1E-17L) X = 0;
     // The general format's range: written with 9 decimals instead of an exponent.
     if (X != 0 && std::fabs(X) <= 1E-7L) d = 9;
-    QString t = QString::fromStdString(FixedText(X, d));
-    t.replace(QChar('.'), DecimalSep);
+    QString t = NumberBody(X, d);
     if (!t.startsWith(QChar('-'))) t.prepend(QChar(' '));
     if (Digits > 0) {
         if (t.size() > Digits)
@@ -51,6 +73,7 @@ QString PixelNumberText(int Pixel, const ScaleSubT& Axis, int Digits) {
 }
 
 bool FormatPointText(TTarvikfunction& F, int Count) {
+    if (F.TextType.contains(QChar('^'))) return CompileFormulaText(F, -2);
     F.DispType.clear();
     for (QChar c : F.TextType) {
         if (c == ListSep)
