@@ -302,6 +302,13 @@ TEST_F(PointValuesTest, PointKeptOnARegionSearchedInItsImage) {
     EXPECT_EQ(Value(1).kind, pkEmpty);
     EXPECT_EQ(PntFunctions[1].pV.TextType, QStringLiteral("(4,4)"));
     EXPECT_NE(texts, PntFunctions[1].pV.TextType);
+    // A single comparison is a region too: searched in its (empty) image, not on its boundary.
+    SetPoint(2, pkPoint, "3", "0");
+    Bind(2, QStringLiteral("x^2+y^2<=4"), 2);
+    CfnImage[2][0][401] = 1;
+    Drag(2, QStringLiteral("3"), QStringLiteral("0"));
+    GetPntValue(*MainScale);
+    EXPECT_EQ(Value(2).kind, pkEmpty);
 }
 
 // The pixel rows are 0..VHigh: with 404 rows the last block row is complete and searched.
@@ -448,5 +455,30 @@ TEST_F(PointValuesTest, EquationSearchFromAFarStartAndItsFailures) {
     shortCode.equation.ExecType = {tk::x, tk::Blank};
     ASSERT_TRUE(OnCfnNo3(*MainScale, shortCode, 100, 100, rx, ry));
     EXPECT_NEAR(double(rx), 0, 0.05);
+    // A view one pixel wide has no search circles (their probe spacing would be 0).
+    SetAxis(MainScale->x, 'x', 1);
+    EXPECT_FALSE(OnCfnNo3(*MainScale, CfnFunctions[3], 0, 200, rx, ry));
     EXPECT_EQ(DragPointNo, -1);
+}
+
+TEST_F(PointValuesTest, NearestCurveWinsAndAPointerOnTheCurveIsNotConfirmed) {
+    auto curve = [](const char* F) {
+        TEquationFunction E = DefaultEquation;
+        Compile(E.equation, QString::fromUtf8(F), -2);
+        return E;
+    };
+    const std::vector<TEquationFunction> lines = {curve("y-1"), curve("y-1.5"), curve("y-1.5")};
+    Extended rx = 0, ry = 0;
+    // Pointer at (0, 1.3): y = 1.5 is nearer; of the two equal ones the first.
+    EXPECT_EQ(OnfxNo(*MainScale, lines, 200, 148, rx, ry, 16), 2);
+    EXPECT_NEAR(double(ry), 1.5, 0.01);
+    EXPECT_NEAR(double(rx), 0, 0.01);
+    // Too far for the tolerance: none, and rx, ry are the pointer's own position.
+    EXPECT_EQ(OnfxNo(*MainScale, lines, 200, 300, rx, ry, 4), 0);
+    EXPECT_EQ(ry, MainScale->y.VtoWE(300));
+    // Exactly on y = x at the origin the first step has length 0: not confirmed.
+    const std::vector<TEquationFunction> diagonal = {curve("y-x")};
+    EXPECT_EQ(OnfxNo(*MainScale, diagonal, 200, 200, rx, ry, 16), 0);
+    EXPECT_EQ(OnfxNo(*MainScale, diagonal, 203, 200, rx, ry, 16), 1);
+    EXPECT_NEAR(double(rx), double(ry), 0.01);
 }
