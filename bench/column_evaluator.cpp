@@ -2,13 +2,13 @@
 // beside muparser evaluating the same formulas in double over the same x values, one value at a
 // time. The column evaluator computes in 80-bit with undefined values and continuity flags.
 #include "engine/column_evaluator.h"
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
 #include "core/tvalue_arith.h"
 #include "engine/compile_entry.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
-#include "render/scale.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

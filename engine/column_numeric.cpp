@@ -1,10 +1,10 @@
 #include "engine/column_numeric.h"
 
+#include "coords/scale.h"
 #include "core/tvalue_arith.h"
 #include "engine/column_pool.h"
 #include "engine/lagrange.h"
 #include "engine/numeric_tables.h"
-#include "render/scale.h"
 
 #include <algorithm>
 #include <array>

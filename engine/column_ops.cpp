@@ -1,6 +1,6 @@
 #include "engine/column_ops.h"
 
-#include "render/scale.h"
+#include "coords/scale.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "engine/compile_passes.h"
 
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "engine/bracket_scan.h"
 #include "engine/lexer.h"
 #include "engine/token_edit.h"
 #include "engine/token_table.h"
-#include "render/scale.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "engine/evaluator.h"
 
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/letter_tables.h"
@@ -11,7 +12,6 @@
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "engine/token_values.h"
-#include "render/scale.h"
 
 #include <cmath>
 

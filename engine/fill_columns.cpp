@@ -1,6 +1,6 @@
 #include "engine/fill_columns.h"
 
-#include "render/scale.h"
+#include "coords/scale.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/lagrange.h"
 
+#include "coords/scale_sub.h"
 #include "engine/numeric_tables.h"
-#include "render/scale_sub.h"
 
 #include <cmath>
 

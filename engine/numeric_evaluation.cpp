@@ -1,12 +1,12 @@
 #include "engine/numeric_evaluation.h"
 
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/numeric_methods.h"
 #include "engine/numeric_tables.h"
 #include "engine/token_codes.h"
-#include "render/scale.h"
 
 #include <string>
 

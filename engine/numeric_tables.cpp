@@ -1,6 +1,6 @@
 #include "engine/numeric_tables.h"
 
-#include "render/scale_sub.h"
+#include "coords/scale_sub.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/tvalue_arith.h"
 #include "engine/dependency_queries.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
-#include "render/scale.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "engine/token_values.h"
 
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/value_functions.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
-#include "render/scale.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // whether it found a value of a fitting type.
 #pragma once
 
-#include "core/numeric.h"
+#include "platform/extended.h"
 
 #include <QString>
 #include <QStringList>

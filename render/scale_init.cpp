@@ -1,11 +1,13 @@
+#include "coords/scale.h"
 #include "core/document_tables.h"
 #include "platform/module_trace.h"
 #include "render/change_tracking.h"
+#include "render/connect_renderer.h"
 #include "render/module_init.h"
-#include "render/scale.h"
 
 void InitScale() {
     NoteModuleInit("Scale");
+    ConnectRenderer();
     if (!MainScale) MainScale = new ScaleT; // lives until the process ends
     MainScale->SetInit(0, true);
     MainScale->x.SetRatio();

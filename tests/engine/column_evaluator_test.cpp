@@ -2,6 +2,7 @@
 // binders, points and limits.
 #include "engine/column_evaluator.h"
 
+#include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
@@ -13,7 +14,6 @@
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
 #include "engine/numeric_evaluation.h"
-#include "render/scale.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 

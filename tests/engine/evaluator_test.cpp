@@ -1,3 +1,4 @@
+#include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
@@ -6,7 +7,6 @@
 #include "engine/evaluator.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
-#include "render/scale.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/engine/exec_builder.h"

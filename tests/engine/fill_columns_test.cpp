@@ -1,5 +1,5 @@
+#include "coords/scale.h"
 #include "engine/fill_columns.h"
-#include "render/scale.h"
 
 #include <gtest/gtest.h>
 

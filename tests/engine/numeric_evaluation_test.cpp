@@ -1,3 +1,4 @@
+#include "coords/scale.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
@@ -5,7 +6,6 @@
 #include "engine/evaluator_hooks.h"
 #include "engine/gauss_tables.h"
 #include "engine/numeric_evaluation.h"
-#include "render/scale.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 

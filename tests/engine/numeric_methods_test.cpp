@@ -1,7 +1,7 @@
+#include "coords/scale_sub.h"
 #include "engine/lagrange.h"
 #include "engine/numeric_methods.h"
 #include "engine/numeric_tables.h"
-#include "render/scale_sub.h"
 
 #include <gtest/gtest.h>
 

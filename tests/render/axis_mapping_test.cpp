@@ -1,7 +1,7 @@
+#include "coords/scale_sub.h"
+#include "coords/view_coord.h"
 #include "core/start_globals.h"
 #include "render/change_tracking.h"
-#include "render/scale_sub.h"
-#include "render/view_coord.h"
 
 #include <gtest/gtest.h>
 

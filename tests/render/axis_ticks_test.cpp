@@ -1,6 +1,6 @@
+#include "coords/scale.h"
+#include "coords/scale_sub.h"
 #include "render/change_tracking.h"
-#include "render/scale.h"
-#include "render/scale_sub.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "coords/scale.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/start_globals.h"
@@ -5,7 +6,6 @@
 #include "platform/settings_store.h"
 #include "render/change_tracking.h"
 #include "render/module_init.h"
-#include "render/scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/start_globals.h"
 #include "engine/token_codes.h"
 #include "render/change_tracking.h"
-#include "render/scale.h"
 #include "tests/support/recording_services.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "coords/scale.h"
 #include "core/start_globals.h"
-#include "render/scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Every test program runs with one application object that lives for the whole run.
 #include "platform/settings_store.h"
 #include "platform/sound_out.h"
+#include "render/connect_renderer.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     SetSettingsStore(std::make_unique<MemorySettingsStore>());
     // ...and none needs a sound card.
     UseSilentSound(true);
+    // Coordinate systems made by tests report to the renderer as the program's own does.
+    ConnectRenderer();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-#include "render/change_tracking.h"
-#include "render/scale.h"
+#include "coords/renderer_hooks.h"
+#include "coords/scale.h"
 
 #include <algorithm>
 #include <numbers>
@@ -41,11 +41,11 @@ void ScaleT::MeshPositionPolor(int px, int py, Extended& mx, Extended& my, Exten
 void ScaleT::NextTnum() {
     const auto it = std::upper_bound(ThetaNumTable.begin(), ThetaNumTable.end(), ThetaNum);
     if (it != ThetaNumTable.end()) ThetaNum = *it;
-    MarkScaleChanged();
+    RenderHooks.ScaleChanged();
 }
 
 void ScaleT::PreviousTnum() {
     const auto it = std::lower_bound(ThetaNumTable.begin(), ThetaNumTable.end(), ThetaNum);
     if (it != ThetaNumTable.begin()) ThetaNum = *(it - 1);
-    MarkScaleChanged();
+    RenderHooks.ScaleChanged();
 }

@@ -1,7 +1,7 @@
+#include "coords/renderer_hooks.h"
+#include "coords/scale_sub.h"
 #include "core/number_utils.h"
 #include "core/value_functions.h"
-#include "render/change_tracking.h"
-#include "render/scale_sub.h"
 
 #include <algorithm>
 #include <limits>
@@ -103,7 +103,7 @@ void ScaleSubT::Narrow() {
         found = found && StepUntilWidthChanges(*this, 0.01L, Width(), 0);
         NUmberR = found ? (first + NUmberR - 0.01L) / 2 : start;
     }
-    MarkScaleChanged();
+    RenderHooks.ScaleChanged();
 }
 
 void ScaleSubT::Wide() {
@@ -113,7 +113,7 @@ void ScaleSubT::Wide() {
         StepUntilWidthChanges(*this, -0.01L, Width(), 1);
         NUmberR = (first + NUmberR + 0.01L) / 2;
     }
-    MarkScaleChanged();
+    RenderHooks.ScaleChanged();
 }
 
 Extended ScaleSubT::MeshPosition(int Z) {

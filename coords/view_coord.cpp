@@ -1,4 +1,4 @@
-#include "render/view_coord.h"
+#include "coords/view_coord.h"
 
 #include "core/start_globals.h"
 

@@ -1,7 +1,9 @@
-// The coordinate system and the state of the renderer: the two axes, the view window
-// operations, the point and segment mappings with the clipping of long lines, the polar snap.
+// The coordinate system and the evaluation state the formula engine reads: the two axes, the
+// view window operations, the point and segment mappings with the clipping of long lines, the
+// polar snap, the per-column samples and point values.
 #pragma once
 
+#include "coords/scale_sub.h"
 #include "core/curve_samples.h"
 #include "core/layer_images.h"
 #include "core/locus_records.h"
@@ -10,9 +12,6 @@
 #include "core/plane_types.h"
 #include "core/point_records.h"
 #include "platform/canvas_types.h"
-#include "render/scale_sub.h"
-
-#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -56,7 +55,6 @@ public:
     void AreaSquare(Extended k);
     bool isSquare() const;
     void SetXvalue();
-    void SetScales(const TLImage& Image);
 
     TPoint WtoV(Extended zx, Extended zy);
     TpointE WtoVE(Extended zx, Extended zy);

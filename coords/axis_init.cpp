@@ -1,9 +1,8 @@
+#include "coords/renderer_hooks.h"
+#include "coords/scale_sub.h"
 #include "core/graph_window_services.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
-#include "render/label_markup.h"
-#include "render/scale.h"
-#include "render/scale_sub.h"
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ void ScaleSubT::Init(QChar letter1, int) {
 }
 
 void ScaleSubT::SetSletter() {
-    const QString s = ChangeMemoLetter(Letter, -2);
+    const QString s = RenderHooks.MemoLetter(Letter, -2);
     QString plain;
     plain.reserve(s.size());
     for (QChar c : s)

@@ -1,15 +1,13 @@
+#include "coords/renderer_hooks.h"
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
-#include "engine/token_codes.h"
-#include "render/change_tracking.h"
-#include "render/redraw.h"
-#include "render/scale.h"
-#include "render/view_history.h"
 
 #include <algorithm>
 
 ScaleT* MainScale = nullptr;
+RendererHooks RenderHooks;
 std::uint8_t LabelFontSize = 15;
 
 void ScaleT::SetInit(int pagecontrolHeight, bool SetAll) {
@@ -30,8 +28,7 @@ void ScaleT::SetInit(int pagecontrolHeight, bool SetAll) {
 }
 
 void ScaleT::Init(TLImage& Image) {
-    GraphDrawing = false;
-    BPntDrawing = false;
+    RenderHooks.ViewReset();
     ThetaNum = 12;
     for (int i = 1; i <= 21; ++i) Pntvalue[i].kind = pkEmpty;
     Pntvalue[22].kind = pkPoint;
@@ -45,7 +42,7 @@ void ScaleT::Init(TLImage& Image) {
 bool ScaleT::SetAreaplus(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
                          bool draw) {
     if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
-    PushAreaUndo();
+    RenderHooks.PushAreaUndo();
     return SetArea(Image, Lx, Ly, Hx, Hy, draw);
 }
 
@@ -92,11 +89,10 @@ bool ScaleT::SetArea(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx
         AreaSquare(k);
     }
     y.SetRatio();
-    MarkScaleChanged();
-    MarkNameRangeChanged(tk::y1, tk::y20);
-    MarkNamesChanged(std::u16string{tk::area, tk::areasize});
-    MarkAllChanged();
-    if (draw) SetScales(Image);
+    RenderHooks.ScaleChanged();
+    RenderHooks.AreaChanged();
+    RenderHooks.AllChanged();
+    if (draw) RenderHooks.Redraw(*this, Image);
     return true;
 }
 
@@ -114,8 +110,8 @@ void ScaleT::AreaSquare(Extended k) {
     const Extended half = k * ((x.High - x.Low) / 2) * y.VHigh / x.VHigh;
     y.Low = c - half;
     y.High = c + half;
-    MarkAllChanged();
-    MarkScaleChanged();
+    RenderHooks.AllChanged();
+    RenderHooks.ScaleChanged();
 }
 
 bool ScaleT::isSquare() const {

@@ -1,6 +1,6 @@
+#include "coords/scale.h"
+#include "coords/view_coord.h"
 #include "core/ui_scale.h"
-#include "render/scale.h"
-#include "render/view_coord.h"
 
 #include <algorithm>
 

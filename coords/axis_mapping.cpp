@@ -1,7 +1,7 @@
+#include "coords/renderer_hooks.h"
+#include "coords/scale_sub.h"
+#include "coords/view_coord.h"
 #include "core/start_globals.h"
-#include "render/change_tracking.h"
-#include "render/scale_sub.h"
-#include "render/view_coord.h"
 
 bool IsValidAxisRange(Extended Low, Extended High, int VHigh) {
     if (VHigh <= 0 || !std::isfinite(Low) || !std::isfinite(High)) return false;
@@ -27,7 +27,7 @@ void ScaleSubT::SetRatio() {
     if (Identity == QChar('y'))
         Center = VHigh - Center;
     else if (Center != oldCenter || Ratio != oldRatio)
-        MarkAllChanged();
+        RenderHooks.AllChanged();
     sigfigure = RatioV < 1 ? 1 - static_cast<int>(Trunc(std::log10(RatioV))) : 0;
 }
 

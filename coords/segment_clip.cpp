@@ -1,5 +1,5 @@
-#include "render/scale.h"
-#include "render/view_coord.h"
+#include "coords/scale.h"
+#include "coords/view_coord.h"
 
 #include <algorithm>
 
