@@ -2,9 +2,9 @@
 // relations) and shown as axis values, and their compile without the lexer.
 #pragma once
 
+#include "coords/scale_sub.h"
 #include "core/formula_records.h"
 #include "core/numeric.h"
-#include "render/scale_sub.h"
 
 #include <QString>
 

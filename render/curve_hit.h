@@ -4,9 +4,9 @@
 // relations, by the renderer and the graph window alike.
 #pragma once
 
+#include "coords/scale.h"
 #include "core/formula_records.h"
 #include "core/numeric.h"
-#include "render/scale.h"
 
 #include <span>
 

@@ -1,11 +1,11 @@
 #include "render/object_label.h"
 
+#include "coords/scale.h"
+#include "coords/view_coord.h"
 #include "core/color_output.h"
 #include "core/ui_scale.h"
 #include "platform/canvas.h"
 #include "render/label_line.h"
-#include "render/scale.h"
-#include "render/view_coord.h"
 
 namespace {
 
