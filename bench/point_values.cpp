@@ -12,7 +12,7 @@
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
 #include "render/point_values.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 
 #include <benchmark/benchmark.h>
 

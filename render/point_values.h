@@ -3,7 +3,7 @@
 // refreshed around them.
 #pragma once
 
-#include "render/scale.h"
+#include "coords/scale.h"
 
 // Recomputes S.Pntvalue and S.pntAValue for all 22 slots, refreshes the parameters defined by
 // formulas, and rewrites the coordinate texts of the points placed on relations.

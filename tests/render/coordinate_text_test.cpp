@@ -2,7 +2,7 @@
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
 #include "render/coordinate_text.h"
-#include "render/scale_sub.h"
+#include "coords/scale_sub.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 

@@ -14,7 +14,7 @@
 #include "render/curve_hit.h"
 #include "render/point_values.h"
 #include "render/region_search.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 #include "tests/engine/engine_setup.h"
 
 #include <gtest/gtest.h>
