@@ -1,8 +1,8 @@
 // The polyline buffer against the canvas it draws on: a 1280-point curve piece collected point
 // by point and drawn on a graph layer and an after-image layer, beside the same polyline handed
 // to both canvases directly. The buffer should add little to the canvases' own cost.
-#include "platform/bitmap.h"
 #include "render/polyline_buffer.h"
+#include "platform/bitmap.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

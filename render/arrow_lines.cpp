@@ -1,9 +1,9 @@
 #include "render/arrow_lines.h"
 
-#include "core/numeric.h"
 #include "core/start_globals.h"
 #include "core/styled_lines.h"
 #include "core/ui_scale.h"
+#include "platform/extended.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "render/bow_curve.h"
 
-#include "core/numeric.h"
 #include "core/start_globals.h"
 #include "core/styled_lines.h"
 #include "core/ui_scale.h"
+#include "platform/extended.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@ constexpr int MaxBezierSteps = 256;
 
 } // namespace
 
-bool BowCurvePoints(int x1, int y1, int x2, int y2, int& c1x, int& c1y, int& c2x, int& c2y,
-                    int& lx, int& ly) {
+bool BowCurvePoints(int x1, int y1, int x2, int y2, int& c1x, int& c1y, int& c2x, int& c2y, int& lx,
+                    int& ly) {
     const Extended dx = Extended(x1) - x2, dy = Extended(y1) - y2;
     const Extended D2 = dx * dx + dy * dy;
     if (D2 == 0) return false;
@@ -52,8 +52,7 @@ void DrawBowCurve(TCanvas& canvas, int x1, int y1, int x2, int y2, int& lx, int&
                               {Extended(c2x), Extended(c2y)},
                               {Extended(x2), Extended(y2)}};
     Extended polygon = 0;
-    for (int i = 0; i < 3; ++i)
-        polygon += std::hypot(P[i + 1][0] - P[i][0], P[i + 1][1] - P[i][1]);
+    for (int i = 0; i < 3; ++i) polygon += std::hypot(P[i + 1][0] - P[i][0], P[i + 1][1] - P[i][1]);
     const int n = int(std::clamp<Extended>(std::ceil(polygon / 4), MinBezierSteps, MaxBezierSteps));
     std::array<TPoint, MaxBezierSteps + 1> pts;
     for (int i = 0; i <= n; ++i) {

@@ -1,10 +1,10 @@
 #include "render/ellipses.h"
 
+#include "coords/view_coord.h"
 #include "core/number_utils.h"
 #include "core/plane_geometry.h"
 #include "core/start_globals.h"
 #include "core/styled_lines.h"
-#include "render/view_coord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +126,8 @@ void arc1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2
         return;
     }
     // The step count is capped before it becomes an integer.
-    const Extended wanted = std::max({Round(span * std::sqrt(e.a * e.b) / 36), Round(span * 90 / Pi),
-                                      Extended(4)});
+    const Extended wanted =
+        std::max({Round(span * std::sqrt(e.a * e.b) / 36), Round(span * 90 / Pi), Extended(4)});
     const Extended n = std::min(wanted, MaxArcSteps);
     const Extended dt = span / n;
     // Coarse steps of a huge arc are chords far from the outline; where the arc can show it is
@@ -163,8 +163,7 @@ void arc1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2
         DrawStyledPolygon(dcanvas, list);
 }
 
-void ellipse1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2,
-              Extended y2) {
+void ellipse1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2, Extended y2) {
     const Extended limit = ViewCoordLimit();
     const auto withinLimit = [limit](Extended v) { return std::fabs(v) <= limit; };
     const auto canvasEllipse = [&] {

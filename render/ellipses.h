@@ -3,9 +3,9 @@
 // ±ViewCoordLimit to the canvas.
 #pragma once
 
-#include "core/numeric.h"
+#include "coords/scale.h"
 #include "platform/canvas.h"
-#include "render/scale.h"
+#include "platform/extended.h"
 
 #include <cstdint>
 
@@ -19,5 +19,4 @@ constexpr std::uint8_t ArcBow = 2;    // closed by the chord
 void arc1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2, Extended y2,
           Extended x3, Extended y3, Extended x4, Extended y4, std::uint8_t arctype);
 // The whole ellipse in the box (x1, y1)-(x2, y2), outline and fill, correct at any size.
-void ellipse1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2,
-              Extended y2);
+void ellipse1(ScaleT& scale, TCanvas& dcanvas, Extended x1, Extended y1, Extended x2, Extended y2);

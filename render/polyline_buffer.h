@@ -16,8 +16,8 @@ public:
     static constexpr std::uint8_t Fill = 2;
     // FigType: how a fill is closed.
     static constexpr std::uint8_t CloseNone = 0;
-    static constexpr std::uint8_t CloseToPoint = 1; // to (xo, yo)
-    static constexpr std::uint8_t CloseToRow = 2;   // to the horizontal line y = yo
+    static constexpr std::uint8_t CloseToPoint = 1;  // to (xo, yo)
+    static constexpr std::uint8_t CloseToRow = 2;    // to the horizontal line y = yo
     static constexpr std::uint8_t CloseToColumn = 3; // to the vertical line x = xo
 
     TVPolyLine();

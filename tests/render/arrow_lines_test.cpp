@@ -82,8 +82,8 @@ TEST_F(ArrowLinesTest, HeadSizeFollowsFontMagnificationAndPenWidth) {
         EXPECT_NEAR(Distance(head[0], head[1]), c.head, 0.75) << c.magnification << c.penWidth;
         EXPECT_NEAR(Distance(head[0], head[3]), c.head, 0.75);
         // Barbs at about 20 degrees either side of the shaft.
-        EXPECT_NEAR(std::atan2(std::abs(head[1].x() - 300), head[1].y() - 100) * 180 / M_PI,
-                    19.98, 2.5);
+        EXPECT_NEAR(std::atan2(std::abs(head[1].x() - 300), head[1].y() - 100) * 180 / M_PI, 19.98,
+                    2.5);
     }
 }
 
@@ -121,10 +121,8 @@ TEST_F(ArrowLinesTest, BowBulgesAtFortyFiveDegreesOnShortChordsAndFlattensOnLong
         int magnification, chord;
         double degrees;
     } cases[] = {
-        {1, 100, 45},
-        {1, 300, 32.005},
-        {1, 200, 36.87}, // arctan 0.75
-        {2, 200, 45},    // the same chord printed at twice the resolution
+        {1, 100, 45},     {1, 300, 32.005}, {1, 200, 36.87}, // arctan 0.75
+        {2, 200, 45}, // the same chord printed at twice the resolution
         {2, 600, 32.005},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
+#include "coords/scale.h"
 #include "core/start_globals.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 #include "render/ellipses.h"
-#include "render/scale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,7 +88,9 @@ protected:
 
 TEST_F(EllipsesTest, ArcAngleThresholds) {
     // A circle of radius 100 around (300, 200); rays given by points on the circle.
-    auto ray = [](Extended t) { return std::pair<Extended, Extended>{300 + 100 * std::cos(t), 200 + 100 * std::sin(t)}; };
+    auto ray = [](Extended t) {
+        return std::pair<Extended, Extended>{300 + 100 * std::cos(t), 200 + 100 * std::sin(t)};
+    };
     struct Case {
         Extended from, to; // the start and end rays' angles, clockwise on the screen
         Op op;
@@ -193,9 +195,9 @@ TEST_F(EllipsesTest, HugeCirclesDrawTheirVisiblePartWithinTheCoordinateLimit) {
         Extended R, cx, cy; // in output pixels; the view is 600 x 400 times the magnification
         const char* picture;
     } cases[] = {
-        {1, 1E6L, 50 - 1E6L, 200, "ellipse_huge_left.png"},          // nearly straight edge
-        {1, 5000, 300, 5150, "ellipse_large_below.png"},              // visible stretch
-        {1, 3E5L, 300, 3E5L + 100, "ellipse_larger_below.png"},       // visible stretch
+        {1, 1E6L, 50 - 1E6L, 200, "ellipse_huge_left.png"},                 // nearly straight edge
+        {1, 5000, 300, 5150, "ellipse_large_below.png"},                    // visible stretch
+        {1, 3E5L, 300, 3E5L + 100, "ellipse_larger_below.png"},             // visible stretch
         {4, 1E6L, 4 * 300, 4 * 200 + 1E6L - 4 * 50, "ellipse_printed.png"}, // beyond 800000
     };
     for (const Case& c : cases) {
@@ -216,7 +218,8 @@ TEST_F(EllipsesTest, HugeCirclesDrawTheirVisiblePartWithinTheCoordinateLimit) {
             for (int x = 0; x < b.Width(); x += 41 * c.magnification) {
                 const Extended r = std::hypot(x - c.cx, y - c.cy);
                 if (std::fabs(r - c.R) > 3 * c.magnification) {
-                    EXPECT_EQ(Filled(b.Image(), x, y), r < c.R) << c.picture << " " << x << "," << y;
+                    EXPECT_EQ(Filled(b.Image(), x, y), r < c.R)
+                        << c.picture << " " << x << "," << y;
                 }
             }
         Save(b, c.picture);

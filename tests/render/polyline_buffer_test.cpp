@@ -42,7 +42,8 @@ protected:
 
 Points Wave(int n) {
     Points pts;
-    for (int i = 0; i < n; ++i) pts.emplace_back(i, 100 + int(std::lround(50 * std::sin(i * 0.05))));
+    for (int i = 0; i < n; ++i)
+        pts.emplace_back(i, 100 + int(std::lround(50 * std::sin(i * 0.05))));
     return pts;
 }
 
@@ -73,7 +74,7 @@ TEST_F(PolyLineBufferTest, WhitePenSkipsThatCanvasOnly) {
         bool aiOn, aiOnly, paintMode;
         std::size_t graphCalls, aimageCalls;
     } cases[] = {
-        {clWhite, clRed, true, false, false, 0, 1}, // curve hidden, after-image still recorded
+        {clWhite, clRed, true, false, false, 0, 1},  // curve hidden, after-image still recorded
         {clBlue, clWhite, true, false, false, 1, 0}, // curve leaving no after-image
         {clBlue, clWhite, true, false, true, 1, 0},  // same with the paint-mode after-image
         {clBlue, clRed, false, false, false, 1, 0},  // after-images off
@@ -131,10 +132,8 @@ TEST_F(PolyLineBufferTest, OnlyBrushesThatPaintSomethingFill) {
         TBrush brush;
         bool fills;
     } cases[] = {
-        {TBrush{clWhite, bsSolid, nullptr}, false},
-        {TBrush{clBlue, bsClear, nullptr}, false},
-        {TBrush{clWhite, bsCross, nullptr}, false},
-        {TBrush{clBlue, bsCross, nullptr}, true},
+        {TBrush{clWhite, bsSolid, nullptr}, false}, {TBrush{clBlue, bsClear, nullptr}, false},
+        {TBrush{clWhite, bsCross, nullptr}, false}, {TBrush{clBlue, bsCross, nullptr}, true},
         {TBrush{clWhite, bsSolid, &pattern}, true},
     };
     for (const Case& c : cases) {
@@ -206,7 +205,7 @@ TEST_F(PolyLineBufferTest, DrawsOnABitmapLayer) {
     Piece(Wave(400));
     PolyLineBuffer.SendData();
     EXPECT_EQ(layer.Image().pixelColor(200, 140), QColor(0xA0, 0xD0, 0xF0)); // filled below
-    EXPECT_EQ(layer.Image().pixelColor(200, 20), QColor(Qt::white));        // not above
+    EXPECT_EQ(layer.Image().pixelColor(200, 20), QColor(Qt::white));         // not above
     EXPECT_EQ(trace.Image().pixelColor(0, 100), QColor(Qt::red));
     const QDir dir(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(layer.Image().save(dir.filePath(QStringLiteral("polyline_buffer.png"))));
