@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +46,7 @@ struct EllipseBox {
     Extended AngleTo(Extended x, Extended y) const { return AngleOf((x - cx) / a, (y - cy) / b); }
 };
 
-// Output size of the view, and the view widened by margin design pixels on every side.
+// The size of the output area in output pixels.
 struct OutputArea {
     Extended W, H;
     explicit OutputArea(const ScaleT& s)
