@@ -47,6 +47,11 @@ public:
         Emit(U_EMRSETPOLYFILLMODE_set(U_ALTERNATE));
         Emit(U_EMRSETTEXTALIGN_set(U_TA_TOP | U_TA_LEFT));
         for (const TMetafile::Record& r : mf.Records()) Record(r);
+        // Stock objects take the places of the ones made here, so that all can be deleted.
+        for (uint32_t stock : {U_BLACK_PEN, U_WHITE_BRUSH, U_DEVICE_DEFAULT_FONT})
+            Emit(selectobject_set(stock, eht));
+        for (uint32_t* handle : {&pen, &brush, &font})
+            if (*handle) Emit(deleteobject_set(handle, eht));
         Emit(U_EMREOF_set(0, nullptr, et));
         return emf_finish(et, eht) == 0;
     }
@@ -57,6 +62,8 @@ private:
     EMFTRACK* et = nullptr;
     EMFHANDLES* eht = nullptr;
     uint32_t pen = 0, brush = 0, font = 0;
+    // The font the handle stands for; the colour is not part of it.
+    TFont fontMade;
     bool clipOn = false;
     TRect clip;
     int rop2 = -1, bkMode = -1;
@@ -66,16 +73,19 @@ private:
         if (rec) emf_append(reinterpret_cast<U_ENHMETARECORD*>(rec), et, U_REC_FREE);
     }
 
-    void Replace(uint32_t& handle, char* create, uint32_t fresh) {
-        Emit(create);
+    // Makes an object with create (which takes the handle to fill), selects it, then deletes the
+    // object it replaces.
+    template <class Create> void Replace(uint32_t& handle, Create create) {
+        uint32_t fresh = 0;
+        char* rec = create(&fresh);
+        if (!rec) return;
+        Emit(rec);
         Emit(selectobject_set(fresh, eht));
         if (handle) Emit(deleteobject_set(&handle, eht));
         handle = fresh;
     }
 
-    void SelectPen(const TPen& p) {
-        uint32_t ih = 0;
-        char* rec = nullptr;
+    char* MakePen(uint32_t* ih, const TPen& p) {
         if (p.Style != psClear && (p.Geometric || p.Width > 1)) {
             uint32_t style = U_PS_GEOMETRIC | U_PS_JOIN_ROUND | MetafilePenStyle(p.Style);
             style |= !p.Geometric || p.EndCap == pecRound ? U_PS_ENDCAP_ROUND
@@ -83,37 +93,37 @@ private:
                                                           : U_PS_ENDCAP_SQUARE;
             PU_EXTLOGPEN elp =
                 extlogpen_set(style, uint32_t(p.Width), U_BS_SOLID, Ref(p.Color), 0, 0, nullptr);
-            rec = extcreatepen_set(&ih, eht, nullptr, 0, nullptr, elp);
+            char* rec = extcreatepen_set(ih, eht, nullptr, 0, nullptr, elp);
             std::free(elp);
-        } else {
-            rec = createpen_set(
-                &ih, eht, logpen_set(MetafilePenStyle(p.Style), point32_set(1, 0), Ref(p.Color)));
+            return rec;
         }
-        Replace(pen, rec, ih);
+        return createpen_set(
+            ih, eht, logpen_set(MetafilePenStyle(p.Style), point32_set(1, 0), Ref(p.Color)));
     }
 
-    void SelectBrush(const TBrush& b, const QImage& pattern) {
-        uint32_t ih = 0;
-        char* rec = nullptr;
+    char* MakeBrush(uint32_t* ih, const TBrush& b, const QImage& pattern) {
         if (!pattern.isNull()) {
             MetafileDib dib(pattern);
             PU_BITMAPINFO bmi = bitmapinfo_set(dib.header, nullptr);
-            rec = createdibpatternbrushpt_set(&ih, eht, U_DIB_RGB_COLORS, bmi,
-                                              uint32_t(dib.pixels.size()), dib.pixels.data());
+            char* rec = createdibpatternbrushpt_set(ih, eht, U_DIB_RGB_COLORS, bmi,
+                                                    uint32_t(dib.pixels.size()), dib.pixels.data());
             std::free(bmi);
-        } else {
-            const uint32_t style = b.Style == bsSolid   ? U_BS_SOLID
-                                   : b.Style == bsClear ? U_BS_NULL
-                                                        : U_BS_HATCHED;
-            rec = createbrushindirect_set(
-                &ih, eht,
-                logbrush_set(style, Ref(b.Color),
-                             int32_t(style == U_BS_HATCHED ? MetafileHatch(b.Style) : 0)));
+            return rec;
         }
-        Replace(brush, rec, ih);
+        const uint32_t style = b.Style == bsSolid   ? U_BS_SOLID
+                               : b.Style == bsClear ? U_BS_NULL
+                                                    : U_BS_HATCHED;
+        return createbrushindirect_set(
+            ih, eht,
+            logbrush_set(style, Ref(b.Color),
+                         int32_t(style == U_BS_HATCHED ? MetafileHatch(b.Style) : 0)));
     }
 
-    void SelectFont(const TFont& f) {
+    // Selects the font for text; one already made that way stays.
+    void UseFont(const TFont& f) {
+        TFont wanted = f;
+        wanted.Color = clBlack;
+        if (font && wanted == fontMade) return;
         std::vector<uint16_t> face(32, 0);
         const QString name = f.Name.left(31);
         for (int i = 0; i < name.size(); ++i) face[std::size_t(i)] = name[i].unicode();
@@ -123,10 +133,10 @@ private:
             (f.Style & fsStrikeOut) ? 1 : 0, IsSymbolFace(f.Name) ? U_SYMBOL_CHARSET : f.Charset,
             U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
             U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
-        uint32_t ih = 0;
-        Replace(font,
-                extcreatefontindirectw_set(&ih, eht, reinterpret_cast<const char*>(&lf), nullptr),
-                ih);
+        Replace(font, [&](uint32_t* ih) {
+            return extcreatefontindirectw_set(ih, eht, reinterpret_cast<const char*>(&lf), nullptr);
+        });
+        fontMade = wanted;
     }
 
     void SetRop2(int mode) {
@@ -156,9 +166,8 @@ private:
         if (r.state != last || brushOnly != penForFill) {
             TPen p = s.pen;
             if (brushOnly) p.Style = psClear;
-            SelectPen(p);
-            SelectBrush(s.brush, s.pattern);
-            SelectFont(s.font);
+            Replace(pen, [&](uint32_t* ih) { return MakePen(ih, p); });
+            Replace(brush, [&](uint32_t* ih) { return MakeBrush(ih, s.brush, s.pattern); });
             last = r.state;
             penForFill = brushOnly;
         }
@@ -231,6 +240,7 @@ private:
 
     void Text(const TMetafile::Record& r, const TMetafile::State& s) {
         Apply(r, false);
+        UseFont(s.font);
         if (s.font.Color != textColor)
             Emit(U_EMRSETTEXTCOLOR_set(Ref(s.font.Color))), textColor = s.font.Color;
         std::vector<uint16_t> chars;

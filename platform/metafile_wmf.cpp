@@ -1,10 +1,12 @@
 // Writing a recording as a placeable Windows metafile through libuemf. Coordinates are 16-bit
-// in this format and text is 8-bit (characters outside Latin-1 become '?').
+// in this format and text is 8-bit: Latin-1, or Shift-JIS with the Japanese character set for
+// text (or a face name) beyond Latin-1.
 #include "platform/metafile.h"
 
 #include "platform/fonts.h"
 #include "platform/metafile_codes.h"
 #include "platform/metafile_dib.h"
+#include "platform/shift_jis.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -27,6 +29,25 @@ U_POINT16 Pt(TPoint p) {
 U_RECT16 Rc(const TRect& r) {
     return U_RECT16_set(point16_set(C16(r.Left), C16(r.Top)),
                         point16_set(C16(r.Right), C16(r.Bottom)));
+}
+
+bool IsLatin1(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
+}
+
+// Text as 8-bit characters for the font's character set: the Symbol face's codes (also at
+// 0xF020..0xF0FE) as they are, Latin-1 as it is, Shift-JIS otherwise. byteCounts gets the
+// number of bytes of each character.
+QByteArray EightBit(const QString& text, bool symbol, bool shiftJis,
+                    std::vector<int>& byteCounts) {
+    if (shiftJis) return EncodeShiftJis(text, &byteCounts);
+    QByteArray out;
+    byteCounts.assign(std::size_t(text.size()), 1);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(u < 256 ? char(u) : symbol && u >= 0xF000 && u <= 0xF0FF ? char(u & 0xFF) : '?');
+    }
+    return out;
 }
 
 class WmfWriter {
@@ -53,7 +74,10 @@ public:
         Emit(U_WMRSETPOLYFILLMODE_set(U_ALTERNATE));
         Emit(U_WMRSAVEDC_set());
         for (const TMetafile::Record& r : mf.Records()) Record(r);
+        // The saved context selects none of the objects made here, so all can go.
         Emit(U_WMRRESTOREDC_set(-1));
+        for (uint32_t* handle : {&pen, &brush, &font})
+            if (*handle != kNone) Emit(wdeleteobject_set(handle, wht));
         Emit(U_WMREOF_set());
         return wmf_finish(wt) == 0;
     }
@@ -63,7 +87,13 @@ private:
     int dpi;
     WMFTRACK* wt = nullptr;
     WMFHANDLES* wht = nullptr;
-    uint32_t pen = 0, brush = 0, font = 0;
+    // Object table slots count from 0.
+    static constexpr uint32_t kNone = uint32_t(-1);
+    uint32_t pen = kNone, brush = kNone, font = kNone;
+    // The font the handle stands for, with the character set it was made with; the colour is
+    // not part of it.
+    TFont fontMade;
+    bool fontSelected = false;
     bool clipOn = false;
     TRect clip;
     uint32_t last = uint32_t(-1);
@@ -73,10 +103,15 @@ private:
         if (rec) wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, U_REC_FREE);
     }
 
-    void Replace(uint32_t& handle, char* create, uint32_t fresh) {
-        Emit(create);
+    // Makes an object with create (which takes the table slot to fill), selects it, then deletes
+    // the object it replaces.
+    template <class Create> void Replace(uint32_t& handle, Create create) {
+        uint32_t fresh = 0;
+        char* rec = create(&fresh);
+        if (!rec) return;
+        Emit(rec);
         Emit(wselectobject_set(fresh, wht));
-        if (handle) Emit(wdeleteobject_set(&handle, wht));
+        if (handle != kNone) Emit(wdeleteobject_set(&handle, wht));
         handle = fresh;
     }
 
@@ -91,54 +126,99 @@ private:
             clipOn = s.clipOn;
             clip = s.clip;
             last = uint32_t(-1);
+            fontSelected = false;
         }
-        if (r.state != last || brushOnly != penForFill) {
-            uint32_t ih = 0;
-            const TPen& p = s.pen;
-            const uint16_t style = brushOnly ? U_PS_NULL : MetafilePenStyle(p.Style);
-            Replace(pen,
-                    wcreatepenindirect_set(
-                        &ih, wht, U_PEN_set(style, uint16_t(std::max(1, p.Width)), Ref(p.Color))),
-                    ih);
-            if (!s.pattern.isNull()) {
+        if (r.state == last && brushOnly == penForFill) return;
+        const TPen& p = s.pen;
+        const uint16_t style = brushOnly ? U_PS_NULL : MetafilePenStyle(p.Style);
+        Replace(pen, [&](uint32_t* ih) {
+            return wcreatepenindirect_set(
+                ih, wht, U_PEN_set(style, uint16_t(std::max(1, p.Width)), Ref(p.Color)));
+        });
+        if (!s.pattern.isNull()) {
+            Replace(brush, [&](uint32_t* ih) {
                 MetafileDib dib(s.pattern);
                 PU_BITMAPINFO bmi = bitmapinfo_set(dib.header, nullptr);
-                Replace(brush,
-                        wcreatedibpatternbrush_srcdib_set(&ih, wht, U_DIB_RGB_COLORS, bmi,
-                                                          uint32_t(dib.pixels.size()),
-                                                          dib.pixels.data()),
-                        ih);
+                char* rec = wcreatedibpatternbrush_srcdib_set(
+                    ih, wht, U_DIB_RGB_COLORS, bmi, uint32_t(dib.pixels.size()), dib.pixels.data());
                 std::free(bmi);
-            } else {
-                const uint16_t bs = s.brush.Style == bsSolid   ? U_BS_SOLID
-                                    : s.brush.Style == bsClear ? U_BS_NULL
-                                                               : U_BS_HATCHED;
-                Replace(brush,
-                        wcreatebrushindirect_set(
-                            &ih, wht,
-                            U_WLOGBRUSH_set(bs, Ref(s.brush.Color),
-                                            bs == U_BS_HATCHED ? MetafileHatch(s.brush.Style) : 0)),
-                        ih);
-            }
-            QByteArray face = s.font.Name.toLatin1().left(31);
-            U_FONT* f =
-                U_FONT_set(C16(s.font.Height), C16(s.font.Width), 0, 0,
-                           (s.font.Style & fsBold) ? U_FW_BOLD : U_FW_NORMAL,
-                           (s.font.Style & fsItalic) ? 1 : 0, (s.font.Style & fsUnderline) ? 1 : 0,
-                           (s.font.Style & fsStrikeOut) ? 1 : 0,
-                           IsSymbolFace(s.font.Name) ? U_SYMBOL_CHARSET : s.font.Charset,
-                           U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
-                           U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
-            Replace(font, wcreatefontindirect_set(&ih, wht, f), ih);
-            std::free(f);
-            Emit(U_WMRSETROP2_set(kMetafileRop2[(brushOnly ? pmCopy : p.Mode) & 15]));
-            Emit(U_WMRSETBKMODE_set(
-                s.brush.Style == bsSolid && s.pattern.isNull() ? U_OPAQUE : U_TRANSPARENT));
-            Emit(U_WMRSETBKCOLOR_set(Ref(s.brush.Color)));
-            Emit(U_WMRSETTEXTCOLOR_set(Ref(s.font.Color)));
-            last = r.state;
-            penForFill = brushOnly;
+                return rec;
+            });
+        } else {
+            const uint16_t bs = s.brush.Style == bsSolid   ? U_BS_SOLID
+                                : s.brush.Style == bsClear ? U_BS_NULL
+                                                           : U_BS_HATCHED;
+            Replace(brush, [&](uint32_t* ih) {
+                return wcreatebrushindirect_set(
+                    ih, wht,
+                    U_WLOGBRUSH_set(bs, Ref(s.brush.Color),
+                                    bs == U_BS_HATCHED ? MetafileHatch(s.brush.Style) : 0));
+            });
         }
+        Emit(U_WMRSETROP2_set(kMetafileRop2[(brushOnly ? pmCopy : p.Mode) & 15]));
+        Emit(U_WMRSETBKMODE_set(s.brush.Style == bsSolid && s.pattern.isNull() ? U_OPAQUE
+                                                                               : U_TRANSPARENT));
+        Emit(U_WMRSETBKCOLOR_set(Ref(s.brush.Color)));
+        Emit(U_WMRSETTEXTCOLOR_set(Ref(s.font.Color)));
+        last = r.state;
+        penForFill = brushOnly;
+    }
+
+    // Selects the font in the character set; a font already made that way is selected again.
+    void UseFont(const TFont& f, uint8_t charset) {
+        TFont wanted = f;
+        wanted.Color = clBlack;
+        wanted.Charset = charset;
+        if (font != kNone && wanted == fontMade) {
+            if (!fontSelected) Emit(wselectobject_set(font, wht));
+            fontSelected = true;
+            return;
+        }
+        std::vector<int> counts;
+        QByteArray face = EightBit(f.Name, false, charset == U_SHIFTJIS_CHARSET, counts);
+        // At most 31 bytes, not cutting a double-byte character.
+        qsizetype keep = 0;
+        for (int n : counts) {
+            if (keep + n > 31) break;
+            keep += n;
+        }
+        face.truncate(keep);
+        Replace(font, [&](uint32_t* ih) {
+            U_FONT* uf = U_FONT_set(C16(f.Height), C16(f.Width), 0, 0,
+                                    (f.Style & fsBold) ? U_FW_BOLD : U_FW_NORMAL,
+                                    (f.Style & fsItalic) ? 1 : 0, (f.Style & fsUnderline) ? 1 : 0,
+                                    (f.Style & fsStrikeOut) ? 1 : 0, charset, U_OUT_DEFAULT_PRECIS,
+                                    U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
+                                    U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
+            char* rec = wcreatefontindirect_set(ih, wht, uf);
+            std::free(uf);
+            return rec;
+        });
+        fontMade = wanted;
+        fontSelected = true;
+    }
+
+    void Text(const TMetafile::Record& r, const TMetafile::State& s) {
+        Apply(r, false);
+        const bool symbol = IsSymbolFace(s.font.Name);
+        // A Japanese face name also takes Shift-JIS, when the text loses nothing by it.
+        const bool shiftJis =
+            !symbol && (!IsLatin1(r.text) ||
+                        (!IsLatin1(s.font.Name) &&
+                         EncodeShiftJis(r.text).count('?') == r.text.count(QLatin1Char('?'))));
+        UseFont(s.font, symbol ? U_SYMBOL_CHARSET : shiftJis ? U_SHIFTJIS_CHARSET : s.font.Charset);
+        std::vector<int> counts;
+        const QByteArray text = EightBit(r.text, symbol, shiftJis, counts);
+        // One advance a byte: a character's whole advance on its first byte.
+        const QFontMetrics fm(MakeQFont(s.font));
+        const QString shown = DisplayText(s.font, r.text);
+        std::vector<int16_t> dx;
+        for (qsizetype i = 0; i < shown.size() && i < qsizetype(counts.size()); ++i)
+            for (int b = 0; b < counts[std::size_t(i)]; ++b)
+                dx.push_back(b == 0 ? C16(fm.horizontalAdvance(shown[i])) : 0);
+        dx.resize(std::size_t(text.size()), 0);
+        Emit(U_WMREXTTEXTOUT_set(Pt(r.points[0]), int16_t(text.size()), 0, text.constData(),
+                                 dx.data(), Rc(r.rect)));
     }
 
     void Blit(const TRect& dest, const QImage& image, const TRect& src, uint32_t rop) {
@@ -185,23 +265,18 @@ private:
             for (const TRect& e : FrameSides(r.rect)) Emit(U_WMRRECTANGLE_set(Rc(e)));
             break;
         }
-        case Op::Text: {
+        case Op::Text: Text(r, s); break;
+        case Op::Copy: Apply(r, false), Blit(r.rect, r.image, r.source, s.copyMode); break;
+        case Op::Transparent: {
+            // Mask (black where drawn) ANDed, then the picture (black where transparent) ORed.
             Apply(r, false);
-            QByteArray text;
-            for (QChar c : r.text) text.append(c.unicode() < 256 ? char(c.unicode()) : '?');
-            const QFontMetrics fm(MakeQFont(s.font));
-            const QString shown = DisplayText(s.font, r.text);
-            std::vector<int16_t> dx;
-            for (QChar c : shown) dx.push_back(C16(fm.horizontalAdvance(c)));
-            Emit(U_WMREXTTEXTOUT_set(pts[0], int16_t(text.size()), 0, text.constData(), dx.data(),
-                                     Rc(r.rect)));
+            QImage mask, picture;
+            SplitTransparent(r.image, r.color, mask, picture);
+            const TRect all{0, 0, mask.width(), mask.height()};
+            Blit(r.rect, mask, all, SRCAND);
+            Blit(r.rect, picture, all, SRCPAINT);
             break;
         }
-        case Op::Copy: Apply(r, false), Blit(r.rect, r.image, r.source, s.copyMode); break;
-        case Op::Transparent:
-            Apply(r, false),
-                Blit(r.rect, r.image, TRect{0, 0, r.image.width(), r.image.height()}, SRCCOPY);
-            break;
         case Op::Pixel: Apply(r, false), Emit(U_WMRSETPIXEL_set(Ref(r.color), pts[0])); break;
         case Op::FloodFill: break;
         }

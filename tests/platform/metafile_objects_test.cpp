@@ -1,0 +1,227 @@
+// The pens, brushes and fonts of written EMF and WMF files, followed through the object table as
+// a player does; the 8-bit text of WMF files; transparent copies as a mask and a picture.
+#include "metafile_readback.h"
+#include "platform/bitmap.h"
+#include "platform/fonts.h"
+#include "platform/metafile.h"
+
+#include <QFontMetrics>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <uemf.h>
+#include <uwmf.h>
+
+namespace {
+
+struct Format {
+    const char* name;
+    bool (TMetafile::*save)(const QString&, int) const;
+    ReadBack (*read)(const QString&);
+    uint32_t text, blit;
+};
+const Format kFormats[] = {
+    {"emf", &TMetafile::SaveEmf, &ReadEmfFile, U_EMR_EXTTEXTOUTW, U_EMR_STRETCHDIBITS},
+    {"wmf", &TMetafile::SaveWmf, &ReadWmfFile, U_WMR_EXTTEXTOUT, U_WMR_STRETCHDIB},
+};
+
+ReadBack WriteAndRead(const TMetafile& mf, const Format& f) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.") + f.name);
+    EXPECT_TRUE((mf.*f.save)(path, 96));
+    ReadBack back = f.read(path);
+    EXPECT_TRUE(back.read);
+    for (const std::string& fault : back.faults) ADD_FAILURE() << fault;
+    return back;
+}
+
+std::vector<ReadDrawing> OfType(const ReadBack& back, uint32_t type) {
+    std::vector<ReadDrawing> out;
+    for (const ReadDrawing& d : back.drawings)
+        if (d.type == type) out.push_back(d);
+    return out;
+}
+
+QString FromShiftJis(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == iconv_t(-1)) return {};
+    QByteArray in = bytes, out(bytes.size() * 4, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = std::size_t(in.size()), outLeft = std::size_t(out.size());
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1);
+    iconv_close(cd);
+    return ok ? QString::fromUtf8(out.constData(), outPtr - out.constData()) : QString();
+}
+
+} // namespace
+
+// Each drawing is done with the pen, brush and font of its own state, never those of the state
+// before; a clip change in between (which restores the saved context in WMF) changes nothing.
+TEST(MetafileObjects, EveryDrawingUsesTheObjectsOfItsOwnState) {
+    struct Step {
+        TColor pen;
+        int width;
+        TColor brush;
+        int height;
+        std::uint8_t style;
+        bool clip;
+    };
+    const Step steps[] = {
+        {0x0000FF, 1, 0xFFFFFF, -12, fsItalic, false}, {0x00FF00, 3, 0xC0C0C0, -16, 0, false},
+        {0xFF0000, 2, 0x00FFFF, -20, fsBold, true},    {0x808080, 1, 0xFF00FF, -12, 0, true},
+        {0x000080, 4, 0x008000, -16, fsItalic, false},
+    };
+    TMetafile mf;
+    mf.Width = 200;
+    mf.Height = 200;
+    TMetafileCanvas c(mf);
+    for (const Step& s : steps) {
+        if (s.clip)
+            c.SetClipRect(Rect(0, 0, 150, 150));
+        else
+            c.ClearClip();
+        c.Pen.Color = s.pen;
+        c.Pen.Width = s.width;
+        c.Brush.Color = s.brush;
+        c.Font.Height = s.height;
+        c.Font.Style = s.style;
+        c.MoveTo(1, 1);
+        c.LineTo(50, 60);
+        c.Rectangle(10, 10, 40, 40);
+        c.TextOut(5, 5, "label");
+    }
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const ReadBack back = WriteAndRead(mf, f);
+        const std::vector<ReadDrawing> texts = OfType(back, f.text);
+        ASSERT_EQ(texts.size(), std::size(steps));
+        std::size_t step = 0;
+        for (const ReadDrawing& d : back.drawings) {
+            ASSERT_LT(step, std::size(steps));
+            const Step& s = steps[step];
+            ASSERT_GE(d.pen, 0);
+            ASSERT_GE(d.brush, 0);
+            EXPECT_EQ(back.objects[std::size_t(d.pen)].color, s.pen) << step;
+            EXPECT_EQ(back.objects[std::size_t(d.pen)].penWidth, s.width) << step;
+            EXPECT_EQ(back.objects[std::size_t(d.brush)].color, s.brush) << step;
+            if (d.type != f.text) continue;
+            ASSERT_GE(d.font, 0) << step;
+            const ReadObject& font = back.objects[std::size_t(d.font)];
+            EXPECT_EQ(font.fontHeight, s.height) << step;
+            EXPECT_EQ(font.italic, (s.style & fsItalic) != 0) << step;
+            EXPECT_EQ(font.fontWeight, (s.style & fsBold) ? U_FW_BOLD : U_FW_NORMAL) << step;
+            EXPECT_EQ(font.face, "Times New Roman");
+            ++step;
+        }
+        EXPECT_EQ(step, std::size(steps));
+    }
+}
+
+// Labels in changing fonts, colours and clips: every object is deleted once replaced and at the
+// end, so the table stays at a handful of slots however long the picture is.
+TEST(MetafileObjects, TheObjectTableStaysSmallOverAThousandLabels) {
+    TMetafile mf;
+    mf.Width = 400;
+    mf.Height = 400;
+    TMetafileCanvas c(mf);
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 7 == 0) c.SetClipRect(Rect(0, 0, 300 + i % 50, 300));
+        if (i % 11 == 0) c.ClearClip();
+        c.Font.Height = -10 - i % 5;
+        c.Font.Style = std::uint8_t(i % 3 == 0 ? fsBold : 0);
+        c.Font.Color = TColor(i * 0x010203 & 0xFFFFFF);
+        c.Brush.Style = i % 2 ? bsClear : bsSolid;
+        c.TextOut(i % 300, i % 290, QString::number(i));
+    }
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const ReadBack back = WriteAndRead(mf, f);
+        EXPECT_EQ(OfType(back, f.text).size(), 1000u);
+        EXPECT_LE(back.maxLive, 4);
+        EXPECT_LE(back.tableSize, 5u);
+    }
+}
+
+// WMF text is 8-bit: Latin-1 as it is, Japanese (and what Shift-JIS has beyond Latin-1) in
+// Shift-JIS with the Japanese character set, Symbol codes as they are.
+TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
+    struct Case {
+        const char16_t* face;
+        const char16_t* text;
+        std::uint8_t charset;
+    };
+    const Case cases[] = {
+        {u"Times New Roman", u"グラフ", U_SHIFTJIS_CHARSET},
+        {u"Times New Roman", u"点Ａ(1, 2) θ=30°", U_SHIFTJIS_CHARSET},
+        {u"ＭＳ Ｐゴシック", u"x=1 ±2", U_SHIFTJIS_CHARSET},
+        {u"Times New Roman", u"y=x² ×½", DEFAULT_CHARSET},
+        {u"ＭＳ Ｐゴシック", u"y=x²", DEFAULT_CHARSET}, // Shift-JIS has no ²
+        {u"Symbol", u"p\xF0B0", U_SYMBOL_CHARSET},
+    };
+    TMetafile mf;
+    mf.Width = 300;
+    mf.Height = 300;
+    TMetafileCanvas c(mf);
+    for (const Case& k : cases) {
+        c.Font.Name = QString::fromStdU16String(k.face);
+        c.TextOut(10, 10, QString::fromStdU16String(k.text));
+    }
+    const ReadBack back = WriteAndRead(mf, kFormats[1]);
+    const std::vector<ReadDrawing> texts = OfType(back, U_WMR_EXTTEXTOUT);
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Case& k = cases[i];
+        const QString text = QString::fromStdU16String(k.text);
+        const QString face = QString::fromStdU16String(k.face);
+        const ReadDrawing& d = texts[i];
+        ASSERT_GE(d.font, 0) << i;
+        const ReadObject& font = back.objects[std::size_t(d.font)];
+        EXPECT_EQ(font.charset, k.charset) << i;
+        EXPECT_EQ(d.dx.size(), std::size_t(d.text.size())) << i;
+        if (k.charset == U_SHIFTJIS_CHARSET) {
+            EXPECT_EQ(FromShiftJis(d.text), text) << i;
+            EXPECT_EQ(FromShiftJis(font.face), face) << i;
+            // A double-byte character's advance sits on its first byte.
+            TFont used;
+            used.Name = face;
+            EXPECT_EQ(d.dx[0], QFontMetrics(MakeQFont(used)).horizontalAdvance(text[0])) << i;
+            if (text[0].unicode() > 0xFF) EXPECT_EQ(d.dx[1], 0) << i;
+        } else if (k.charset == U_SYMBOL_CHARSET) {
+            EXPECT_EQ(d.text, QByteArray("p\xB0")) << i;
+        } else {
+            EXPECT_EQ(d.text, text.toLatin1()) << i;
+        }
+    }
+}
+
+// A copy with a transparent colour is two blits: the mask (white where transparent) ANDed, then
+// the picture (black where transparent) ORed.
+TEST(MetafileObjects, TransparentCopyIsTheMaskThenThePicture) {
+    TBitmap sprite(4, 3);
+    sprite.Fill(0x2040C0);
+    sprite.Canvas().SetPixel(0, 0, clWhite);
+    sprite.Canvas().SetPixel(3, 2, clWhite);
+    TMetafile mf;
+    mf.Width = 50;
+    mf.Height = 50;
+    TMetafileCanvas c(mf);
+    c.DrawTransparent(10, 20, sprite, clWhite);
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const std::vector<ReadDrawing> blits = OfType(WriteAndRead(mf, f), f.blit);
+        ASSERT_EQ(blits.size(), 2u);
+        EXPECT_EQ(blits[0].rop, uint32_t(SRCAND));
+        EXPECT_EQ(blits[1].rop, uint32_t(SRCPAINT));
+        const QImage& mask = blits[0].picture;
+        const QImage& picture = blits[1].picture;
+        ASSERT_EQ(mask.size(), QSize(4, 3));
+        ASSERT_EQ(picture.size(), QSize(4, 3));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const bool clear = (x == 0 && y == 0) || (x == 3 && y == 2);
+                EXPECT_EQ(mask.pixel(x, y) & 0xFFFFFF, clear ? 0xFFFFFFu : 0u) << x << ',' << y;
+                EXPECT_EQ(picture.pixel(x, y) & 0xFFFFFF, clear ? 0u : 0xC04020u) << x << ',' << y;
+            }
+    }
+}
