@@ -69,6 +69,20 @@ QString SubstituteFace(const QString& face) {
     return face;
 }
 
+QString LatinFaceName(const QString& face) {
+    struct Names {
+        const char16_t* face;
+        const char16_t* latin;
+    };
+    static constexpr Names kLatin[] = {
+        {u"ＭＳ Ｐゴシック", u"MS PGothic"},
+        {u"ＭＳ Ｐ明朝", u"MS PMincho"},
+    };
+    for (const Names& n : kLatin)
+        if (face == QString::fromUtf16(n.face)) return QString::fromUtf16(n.latin);
+    return face;
+}
+
 bool IsSymbolFace(const QString& face) {
     return face.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0;
 }

@@ -8,6 +8,9 @@
 
 // The installed face that draws a requested one ("Times New Roman" -> "Liberation Serif", ...).
 QString SubstituteFace(const QString& face);
+// The Latin-letter name that a face with a Japanese name also answers to ("ＭＳ Ｐゴシック" ->
+// "MS PGothic"), for files that store face names in 8 bits; other names unchanged.
+QString LatinFaceName(const QString& face);
 // True for the Symbol face, whose character codes are mapped to Unicode before drawing.
 bool IsSymbolFace(const QString& face);
 // The Unicode character of a Symbol-encoding code (0x20..0xFE, or the same codes at

@@ -101,6 +101,17 @@ private:
             ih, eht, logpen_set(MetafilePenStyle(p.Style), point32_set(1, 0), Ref(p.Color)));
     }
 
+    // A clear brush is the stock null brush, which every reader takes as no fill.
+    void SelectBrush(const TBrush& b, const QImage& pattern) {
+        if (b.Style == bsClear && pattern.isNull()) {
+            Emit(selectobject_set(U_NULL_BRUSH, eht));
+            if (brush) Emit(deleteobject_set(&brush, eht));
+            brush = 0;
+            return;
+        }
+        Replace(brush, [&](uint32_t* ih) { return MakeBrush(ih, b, pattern); });
+    }
+
     char* MakeBrush(uint32_t* ih, const TBrush& b, const QImage& pattern) {
         if (!pattern.isNull()) {
             MetafileDib dib(pattern);
@@ -110,9 +121,7 @@ private:
             std::free(bmi);
             return rec;
         }
-        const uint32_t style = b.Style == bsSolid   ? U_BS_SOLID
-                               : b.Style == bsClear ? U_BS_NULL
-                                                    : U_BS_HATCHED;
+        const uint32_t style = b.Style == bsSolid ? U_BS_SOLID : U_BS_HATCHED;
         return createbrushindirect_set(
             ih, eht,
             logbrush_set(style, Ref(b.Color),
@@ -167,7 +176,7 @@ private:
             TPen p = s.pen;
             if (brushOnly) p.Style = psClear;
             Replace(pen, [&](uint32_t* ih) { return MakePen(ih, p); });
-            Replace(brush, [&](uint32_t* ih) { return MakeBrush(ih, s.brush, s.pattern); });
+            SelectBrush(s.brush, s.pattern);
             last = r.state;
             penForFill = brushOnly;
         }

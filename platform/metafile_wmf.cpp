@@ -174,8 +174,10 @@ private:
             fontSelected = true;
             return;
         }
+        // Faces with a Latin-letter name go by it: some readers fail on other bytes in names.
         std::vector<int> counts;
-        QByteArray face = EightBit(f.Name, false, charset == U_SHIFTJIS_CHARSET, counts);
+        QByteArray face =
+            EightBit(LatinFaceName(f.Name), false, charset == U_SHIFTJIS_CHARSET, counts);
         // At most 31 bytes, not cutting a double-byte character.
         qsizetype keep = 0;
         for (int n : counts) {
@@ -201,10 +203,11 @@ private:
     void Text(const TMetafile::Record& r, const TMetafile::State& s) {
         Apply(r, false);
         const bool symbol = IsSymbolFace(s.font.Name);
-        // A Japanese face name also takes Shift-JIS, when the text loses nothing by it.
+        // A face named beyond Latin-1 also takes Shift-JIS, when the text loses nothing by it.
+        const QString face = LatinFaceName(s.font.Name);
         const bool shiftJis =
             !symbol && (!IsLatin1(r.text) ||
-                        (!IsLatin1(s.font.Name) &&
+                        (!IsLatin1(face) &&
                          EncodeShiftJis(r.text).count('?') == r.text.count(QLatin1Char('?'))));
         UseFont(s.font, symbol ? U_SYMBOL_CHARSET : shiftJis ? U_SHIFTJIS_CHARSET : s.font.Charset);
         std::vector<int> counts;

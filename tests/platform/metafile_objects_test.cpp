@@ -144,20 +144,24 @@ TEST(MetafileObjects, TheObjectTableStaysSmallOverAThousandLabels) {
 }
 
 // WMF text is 8-bit: Latin-1 as it is, Japanese (and what Shift-JIS has beyond Latin-1) in
-// Shift-JIS with the Japanese character set, Symbol codes as they are.
+// Shift-JIS with the Japanese character set, Symbol codes as they are. Faces go by their
+// Latin-letter names where they have one, else in the text's encoding.
 TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
     struct Case {
         const char16_t* face;
         const char16_t* text;
         std::uint8_t charset;
+        const char16_t* storedFace; // as a reader decodes it; null: not checked
     };
     const Case cases[] = {
-        {u"Times New Roman", u"グラフ", U_SHIFTJIS_CHARSET},
-        {u"Times New Roman", u"点Ａ(1, 2) θ=30°", U_SHIFTJIS_CHARSET},
-        {u"ＭＳ Ｐゴシック", u"x=1 ±2", U_SHIFTJIS_CHARSET},
-        {u"Times New Roman", u"y=x² ×½", DEFAULT_CHARSET},
-        {u"ＭＳ Ｐゴシック", u"y=x²", DEFAULT_CHARSET}, // Shift-JIS has no ²
-        {u"Symbol", u"p\xF0B0", U_SYMBOL_CHARSET},
+        {u"Times New Roman", u"グラフ", U_SHIFTJIS_CHARSET, u"Times New Roman"},
+        {u"Times New Roman", u"点Ａ(1, 2) θ=30°", U_SHIFTJIS_CHARSET, u"Times New Roman"},
+        {u"ＭＳ Ｐゴシック", u"グラフ", U_SHIFTJIS_CHARSET, u"MS PGothic"},
+        {u"ＭＳ Ｐゴシック", u"x=1 ±2", DEFAULT_CHARSET, u"MS PGothic"},
+        {u"游ゴシック", u"x=1 ±2", U_SHIFTJIS_CHARSET, u"游ゴシック"},
+        {u"游ゴシック", u"y=x²", DEFAULT_CHARSET, nullptr}, // Shift-JIS has no ²
+        {u"Times New Roman", u"y=x² ×½", DEFAULT_CHARSET, u"Times New Roman"},
+        {u"Symbol", u"p\xF0B0", U_SYMBOL_CHARSET, u"Symbol"},
     };
     TMetafile mf;
     mf.Width = 300;
@@ -173,24 +177,57 @@ TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Case& k = cases[i];
         const QString text = QString::fromStdU16String(k.text);
-        const QString face = QString::fromStdU16String(k.face);
         const ReadDrawing& d = texts[i];
         ASSERT_GE(d.font, 0) << i;
         const ReadObject& font = back.objects[std::size_t(d.font)];
         EXPECT_EQ(font.charset, k.charset) << i;
         EXPECT_EQ(d.dx.size(), std::size_t(d.text.size())) << i;
-        if (k.charset == U_SHIFTJIS_CHARSET) {
+        const bool shiftJis = k.charset == U_SHIFTJIS_CHARSET;
+        if (k.storedFace) {
+            EXPECT_EQ(shiftJis ? FromShiftJis(font.face) : QString::fromLatin1(font.face),
+                      QString::fromStdU16String(k.storedFace))
+                << i;
+        }
+        if (shiftJis) {
             EXPECT_EQ(FromShiftJis(d.text), text) << i;
-            EXPECT_EQ(FromShiftJis(font.face), face) << i;
             // A double-byte character's advance sits on its first byte.
             TFont used;
-            used.Name = face;
+            used.Name = QString::fromStdU16String(k.face);
             EXPECT_EQ(d.dx[0], QFontMetrics(MakeQFont(used)).horizontalAdvance(text[0])) << i;
-            if (text[0].unicode() > 0xFF) EXPECT_EQ(d.dx[1], 0) << i;
+            if (text[0].unicode() > 0xFF) {
+                EXPECT_EQ(d.dx[1], 0) << i;
+            }
         } else if (k.charset == U_SYMBOL_CHARSET) {
             EXPECT_EQ(d.text, QByteArray("p\xB0")) << i;
         } else {
             EXPECT_EQ(d.text, text.toLatin1()) << i;
+        }
+    }
+}
+
+// A clear brush fills nothing in any reader: the stock null brush in EMF, a null-style brush in
+// WMF (which has no stock objects).
+TEST(MetafileObjects, ClearBrushIsTheNullBrush) {
+    TMetafile mf;
+    mf.Width = 100;
+    mf.Height = 100;
+    TMetafileCanvas c(mf);
+    c.Brush.Color = 0xFFE0C0;
+    c.Ellipse(5, 5, 50, 50);
+    c.Brush.Style = bsClear;
+    c.Ellipse(50, 5, 95, 50);
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const ReadBack back = WriteAndRead(mf, f);
+        ASSERT_EQ(back.drawings.size(), 2u);
+        const ReadObject& filled = back.objects[std::size_t(back.drawings[0].brush)];
+        const ReadObject& clear = back.objects[std::size_t(back.drawings[1].brush)];
+        EXPECT_EQ(filled.style, uint32_t(U_BS_SOLID));
+        EXPECT_EQ(filled.color, 0xFFE0C0u);
+        if (f.text == U_EMR_EXTTEXTOUTW) {
+            EXPECT_EQ(clear.stock, uint32_t(U_NULL_BRUSH));
+        } else {
+            EXPECT_EQ(clear.style, uint32_t(U_BS_NULL));
         }
     }
 }

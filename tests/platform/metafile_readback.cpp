@@ -57,10 +57,14 @@ public:
         selected[out.objects[std::size_t(it->second)].kind] = it->second;
     }
 
-    // A stock object of the kind, standing in for one made here.
-    void SelectStock(ReadObject::Kind kind) {
+    void SelectStock(uint32_t stock) {
         Check();
-        selected[kind] = -1;
+        ReadObject o;
+        const uint32_t i = stock & ~U_STOCK_OBJECT;
+        o.kind = i <= 5 ? ReadObject::Brush : i <= 8 ? ReadObject::Pen : ReadObject::Font;
+        o.stock = stock;
+        selected[o.kind] = int(out.objects.size());
+        out.objects.push_back(o);
     }
 
     void Delete(uint32_t slot) {
@@ -136,11 +140,6 @@ ReadDrawing Drawn(uint32_t type) {
     return d;
 }
 
-ReadObject::Kind StockKind(uint32_t stock) {
-    const uint32_t i = stock & ~U_STOCK_OBJECT;
-    return i <= 5 ? ReadObject::Brush : i <= 8 ? ReadObject::Pen : ReadObject::Font;
-}
-
 } // namespace
 
 ReadBack ReadEmfFile(const QString& path) {
@@ -171,7 +170,9 @@ ReadBack ReadEmfFile(const QString& path) {
         }
         case U_EMR_CREATEBRUSHINDIRECT: {
             const auto r = Get<U_EMRCREATEBRUSHINDIRECT>(p);
-            table.Create(r.ihBrush, Made(ReadObject::Brush, Colour(r.lb.lbColor)));
+            ReadObject b = Made(ReadObject::Brush, Colour(r.lb.lbColor));
+            b.style = r.lb.lbStyle;
+            table.Create(r.ihBrush, b);
             break;
         }
         case U_EMR_CREATEDIBPATTERNBRUSHPT:
@@ -197,7 +198,7 @@ ReadBack ReadEmfFile(const QString& path) {
         case U_EMR_SELECTOBJECT: {
             const uint32_t ih = Get<U_EMRSELECTOBJECT>(p).ihObject;
             if (ih & U_STOCK_OBJECT)
-                table.SelectStock(StockKind(ih));
+                table.SelectStock(ih);
             else
                 table.Select(ih);
             break;
@@ -280,7 +281,9 @@ ReadBack ReadWmfFile(const QString& path) {
         case U_WMR_CREATEBRUSHINDIRECT: {
             const char* brush = nullptr;
             U_WMRCREATEBRUSHINDIRECT_get(p, &brush);
-            create(Made(ReadObject::Brush, Colour(Get<U_COLORREF>(brush + 2))));
+            ReadObject b = Made(ReadObject::Brush, Colour(Get<U_COLORREF>(brush + 2)));
+            b.style = Get<uint16_t>(brush);
+            create(b);
             break;
         }
         case U_WMR_DIBCREATEPATTERNBRUSH: create(Made(ReadObject::Brush)); break;

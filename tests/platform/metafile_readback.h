@@ -11,7 +11,9 @@
 
 struct ReadObject {
     enum Kind { Pen, Brush, Font } kind = Pen;
+    uint32_t stock = 0; // a stock object's number (with the stock bit); 0 when made in the file
     uint32_t color = 0; // pens and brushes, as 0x00BBGGRR
+    uint32_t style = 0; // brushes
     int penWidth = 0;
     int fontHeight = 0;
     int fontWeight = 0;
@@ -22,7 +24,7 @@ struct ReadObject {
 
 struct ReadDrawing {
     uint32_t type = 0; // the record type
-    // Indexes into ReadBack::objects of the selected objects; -1 for a default or stock object.
+    // Indexes into ReadBack::objects of the selected objects; -1 for the context's defaults.
     int pen = -1, brush = -1, font = -1;
     QByteArray text; // WMF: the stored bytes; EMF: UTF-8
     std::vector<int> dx;
@@ -32,7 +34,7 @@ struct ReadDrawing {
 
 struct ReadBack {
     bool read = false;
-    std::vector<ReadObject> objects; // in the order they were made
+    std::vector<ReadObject> objects; // in the order they were made or, for stock ones, selected
     std::vector<ReadDrawing> drawings;
     // Objects made and not selected by the very next record, selects or deletes of empty
     // slots, deletes of selected objects, objects left at the end.
