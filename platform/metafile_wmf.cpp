@@ -50,6 +50,9 @@ QByteArray EightBit(const QString& text, bool symbol, bool shiftJis,
     return out;
 }
 
+// The most points a polyline or polygon record holds, for readers with fixed buffers.
+constexpr std::size_t kMaxPoints = 8000;
+
 class WmfWriter {
 public:
     WmfWriter(const TMetafile& mf, int dpi) : mf(mf), dpi(dpi) {}
@@ -247,12 +250,17 @@ private:
             Emit(U_WMRLINETO_set(pts[1]));
             break;
         case Op::Polyline:
-            Apply(r, false), Emit(U_WMRPOLYLINE_set(
-                                 uint16_t(std::min<std::size_t>(pts.size(), 8000)), pts.data()));
+            // Records of at most kMaxPoints points, each starting where the one before ended.
+            Apply(r, false);
+            for (std::size_t at = 0;; at += kMaxPoints - 1) {
+                const std::size_t n = std::min(pts.size() - at, kMaxPoints);
+                Emit(U_WMRPOLYLINE_set(uint16_t(n), pts.data() + at));
+                if (at + n >= pts.size()) break;
+            }
             break;
         case Op::Polygon:
             Apply(r, false), Emit(U_WMRPOLYGON_set(
-                                 uint16_t(std::min<std::size_t>(pts.size(), 8000)), pts.data()));
+                                 uint16_t(std::min(pts.size(), kMaxPoints)), pts.data()));
             break;
         case Op::Rectangle: Apply(r, false), Emit(U_WMRRECTANGLE_set(Rc(r.rect))); break;
         case Op::Ellipse: Apply(r, false), Emit(U_WMRELLIPSE_set(Rc(r.rect))); break;

@@ -18,11 +18,11 @@ struct Format {
     const char* name;
     bool (TMetafile::*save)(const QString&, int) const;
     ReadBack (*read)(const QString&);
-    uint32_t text, blit;
+    uint32_t text, blit, polyline;
 };
 const Format kFormats[] = {
-    {"emf", &TMetafile::SaveEmf, &ReadEmfFile, U_EMR_EXTTEXTOUTW, U_EMR_STRETCHDIBITS},
-    {"wmf", &TMetafile::SaveWmf, &ReadWmfFile, U_WMR_EXTTEXTOUT, U_WMR_STRETCHDIB},
+    {"emf", &TMetafile::SaveEmf, &ReadEmfFile, U_EMR_EXTTEXTOUTW, U_EMR_STRETCHDIBITS, U_EMR_POLYLINE},
+    {"wmf", &TMetafile::SaveWmf, &ReadWmfFile, U_WMR_EXTTEXTOUT, U_WMR_STRETCHDIB, U_WMR_POLYLINE},
 };
 
 ReadBack WriteAndRead(const TMetafile& mf, const Format& f) {
@@ -260,5 +260,31 @@ TEST(MetafileObjects, TransparentCopyIsTheMaskThenThePicture) {
                 EXPECT_EQ(mask.pixel(x, y) & 0xFFFFFF, clear ? 0xFFFFFFu : 0u) << x << ',' << y;
                 EXPECT_EQ(picture.pixel(x, y) & 0xFFFFFF, clear ? 0u : 0xC04020u) << x << ',' << y;
             }
+    }
+}
+
+// A long polyline keeps every point; WMF splits it into records that join end to start.
+TEST(MetafileObjects, LongPolylineKeepsEveryPoint) {
+    std::vector<TPoint> zigzag;
+    for (int i = 0; i < 20001; ++i) zigzag.push_back({i % 1000, (i * 7) % 300});
+    TMetafile mf;
+    mf.Width = 1000;
+    mf.Height = 300;
+    TMetafileCanvas c(mf);
+    c.Polyline(zigzag);
+    std::vector<std::pair<int, int>> expected;
+    for (TPoint p : zigzag) expected.emplace_back(p.x(), p.y());
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        std::vector<std::pair<int, int>> got;
+        for (const ReadDrawing& d : OfType(WriteAndRead(mf, f), f.polyline)) {
+            ASSERT_FALSE(d.points.empty());
+            if (!got.empty()) {
+                EXPECT_EQ(d.points.front(), got.back());
+                got.pop_back();
+            }
+            got.insert(got.end(), d.points.begin(), d.points.end());
+        }
+        EXPECT_EQ(got, expected);
     }
 }

@@ -223,8 +223,17 @@ ReadBack ReadEmfFile(const QString& path) {
             table.Draw(d);
             break;
         }
+        case U_EMR_POLYLINE: {
+            const auto r = Get<U_EMRPOLYLINE>(p);
+            ReadDrawing d = Drawn(emr.iType);
+            for (uint32_t i = 0; i < r.cptl; ++i) {
+                const auto pt = Get<U_POINTL>(p + offsetof(U_EMRPOLYLINE, aptl) + i * sizeof(U_POINTL));
+                d.points.emplace_back(pt.x, pt.y);
+            }
+            table.Draw(d);
+            break;
+        }
         case U_EMR_LINETO:
-        case U_EMR_POLYLINE:
         case U_EMR_POLYGON:
         case U_EMR_RECTANGLE:
         case U_EMR_ELLIPSE:
@@ -342,8 +351,19 @@ ReadBack ReadWmfFile(const QString& path) {
             table.Draw(d);
             break;
         }
+        case U_WMR_POLYLINE: {
+            uint16_t count = 0;
+            const char* points = nullptr;
+            U_WMRPOLYLINE_get(p, &count, &points);
+            ReadDrawing d = Drawn(type);
+            for (uint16_t i = 0; i < count; ++i) {
+                const auto pt = Get<U_POINT16>(points + i * sizeof(U_POINT16));
+                d.points.emplace_back(pt.x, pt.y);
+            }
+            table.Draw(d);
+            break;
+        }
         case U_WMR_LINETO:
-        case U_WMR_POLYLINE:
         case U_WMR_POLYGON:
         case U_WMR_RECTANGLE:
         case U_WMR_ELLIPSE:
