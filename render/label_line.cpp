@@ -12,7 +12,10 @@
 #include "platform/canvas.h"
 #include "render/label_markup.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,6 +30,41 @@ const QString kSymbolDescenders = QStringLiteral("bcfghmrxyzV_{}[]()|");
 int Rnd(Extended x) {
     std::int32_t r = 0;
     return RoundToInt32(x, r) ? r : 0;
+}
+
+// Text metrics of single characters in a font, kept across lines: every character of a label
+// is measured on its own on every redraw, and the fonts' metrics do not change while the
+// program runs.
+struct MetricKey {
+    QString name;
+    int height, width, ppi, magnification;
+    std::uint8_t style;
+    QString text;
+    bool operator==(const MetricKey&) const = default;
+};
+
+struct MetricKeyHash {
+    std::size_t operator()(const MetricKey& k) const {
+        return qHash(k.text, qHash(k.name, std::size_t(k.height) * 31 + k.style));
+    }
+};
+
+struct Metrics {
+    int width, height;
+};
+
+Metrics MetricsOf(const QString& text, const TFont& f) {
+    static std::unordered_map<MetricKey, Metrics, MetricKeyHash> cache;
+    MetricKey key{f.Name, f.Height, f.Width, f.PixelsPerInch, PrintMagnification, f.Style, text};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 4096) cache.clear();
+    const Metrics m{TextWidthAt(text, f), TextHeightAt(text, f)};
+    cache.emplace(std::move(key), m);
+    return m;
+}
+
+int HeightOf(const QString& text, const TFont& f) {
+    return MetricsOf(text, f).height;
 }
 
 // The extents of a laid-out part of a line, relative to where it started.
@@ -136,7 +174,7 @@ public:
         C.Brush.Style = bsClear;
         C.Font.Charset = DEFAULT_CHARSET;
         C.Font.Name = kTimes;
-        hA = TextHeightAt(QStringLiteral("A"), C.Font);
+        hA = HeightOf(QStringLiteral("A"), C.Font);
         top = baseLine;
         bottom = baseLine - 100;
 
@@ -199,7 +237,7 @@ private:
             f.Name = kSymbol;
             f.SetSize(Rnd(size * 1.1L));
         }
-        const int h = TextHeightAt(QStringLiteral("A"), f);
+        const int h = HeightOf(QStringLiteral("A"), f);
         int t = y - h;
         if (mode != 0) t += Rnd(h / 4.0L) - Rnd(hA / 6.0L);
         int b = y;
@@ -209,7 +247,7 @@ private:
         }
         if (!run.isEmpty()) {
             if (showOk) C.TextOut(posx, t, run);
-            posx += TextWidthAt(run, f) + Rnd(h / 20.0L);
+            posx += MetricsOf(run, f).width + Rnd(h / 20.0L);
         }
         f.Height = keepHeight;
         bottom = std::max(bottom, b);
@@ -341,7 +379,7 @@ private:
         const int offset = std::abs(n.advance - d.advance) / 2;
         const int numX = posx + 2 * g + (n.advance < d.advance ? offset : 0);
         const int denX = posx + 2 * g + (d.advance < n.advance ? offset : 0);
-        const int h8 = TextHeightAt(QStringLiteral("8"), C.Font);
+        const int h8 = HeightOf(QStringLiteral("8"), C.Font);
         const int lw = den.isEmpty() ? 0 : Rnd(h8 / 20.0L);
         const int lift = den.isEmpty() ? 0 : Rnd(h8 * 0.45L) + n.bottom;
         int t = 0, b = 0;

@@ -219,10 +219,15 @@ void DeleteCharOfEvery(const QString& pattern, qsizetype at, QString& s) {
     }
 }
 
-// "<Color=#RRGGBB>" becomes code followed by the digits; a tag without ">" stays as typed.
-void ReplaceColorTags(const QString& head, char16_t code, QString& s) {
+// "color =" and "= #" lose their blank everywhere in the text, inside tags or not.
+void NormalizeColorTagBlanks(QString& s) {
     DeleteCharOfEvery(QStringLiteral("color ="), 5, s);
     DeleteCharOfEvery(QStringLiteral("= #"), 1, s);
+}
+
+// "<Color=#RRGGBB>" becomes code followed by the digits; a tag without ">" stays as typed.
+void ReplaceColorTags(const QString& head, char16_t code, QString& s) {
+    NormalizeColorTagBlanks(s);
     const QString opener = u'<' + head;
     qsizetype from = 0;
     for (;;) {
@@ -291,6 +296,18 @@ QString Tag(const char16_t* t) {
     return QString::fromUtf16(t);
 }
 
+void ReplaceTags(QString& s) {
+    for (const TagCode& t : kStyleTags) ReplaceMarkupTag(Tag(t.tag), QString(QChar(t.code)), s);
+    ReplaceColorTags(QStringLiteral("Color=#"), lc::Color, s);
+    ReplaceColorTags(QStringLiteral("Color = #"), lc::Color, s);
+    ReplaceMarkupTag(QStringLiteral("/Color"), QString(QChar(lc::DefaultColor)), s);
+    for (const NamedColor& c : kNamedColors) {
+        ReplaceMarkupTag(Tag(c.name), QChar(lc::Color) + Tag(c.digits), s);
+        ReplaceMarkupTag(u'/' + Tag(c.name), QString(QChar(lc::DefaultColor)), s);
+    }
+    for (const TagCode& t : kLaterTags) ReplaceMarkupTag(Tag(t.tag), QString(QChar(t.code)), s);
+}
+
 } // namespace
 
 Extended RoundTinyToZero(Extended v, int digits) {
@@ -305,15 +322,11 @@ QString ChangeMemoLetter(const QString& str, int Identity) {
     if (s.contains(u"!{")) SubstituteValue(Identity, s);
     if (s.contains(u"?{")) SubstitutePolynomial(Identity, s);
     ReplaceTextNoCase(QStringLiteral("~f{"), QString(QChar(lc::Fraction)), s);
-    for (const TagCode& t : kStyleTags) ReplaceMarkupTag(Tag(t.tag), QString(QChar(t.code)), s);
-    ReplaceColorTags(QStringLiteral("Color=#"), lc::Color, s);
-    ReplaceColorTags(QStringLiteral("Color = #"), lc::Color, s);
-    ReplaceMarkupTag(QStringLiteral("/Color"), QString(QChar(lc::DefaultColor)), s);
-    for (const NamedColor& c : kNamedColors) {
-        ReplaceMarkupTag(Tag(c.name), QChar(lc::Color) + Tag(c.digits), s);
-        ReplaceMarkupTag(u'/' + Tag(c.name), QString(QChar(lc::DefaultColor)), s);
-    }
-    for (const TagCode& t : kLaterTags) ReplaceMarkupTag(Tag(t.tag), QString(QChar(t.code)), s);
+    // Most labels hold no tag at all.
+    if (s.contains(u'<'))
+        ReplaceTags(s);
+    else
+        NormalizeColorTagBlanks(s);
     ReplaceBraceForms(s);
     return s;
 }

@@ -122,6 +122,7 @@ TEST_F(LabelMarkup, TagsBecomeControlCodes) {
         {"upper{AB}C", Codes({0x1B, u'A', u'B', 0x1C, u'C'})},
         {"V{AB}", "V{AB}"},
         {"a  =   b", "a = b"},
+        {"Color = #1, x = #2", "Color=#1, x =#2"},
         {"<q>x</q>", "<q>x</q>"},
     };
     for (const auto& [typed, expected] : cases)
