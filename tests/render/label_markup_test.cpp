@@ -72,6 +72,14 @@ TEST_F(LabelMarkup, ValueMarkers) {
     }
 }
 
+TEST_F(LabelMarkup, NumbersUseTheDecimalSeparatorInForce) {
+    SetA(1.5);
+    DecimalSep = QChar(',');
+    const QString text = ChangeMemoLetter(QStringLiteral("!{a}"), -2);
+    DecimalSep = QChar('.');
+    EXPECT_EQ(text, QStringLiteral("{1,5}"));
+}
+
 TEST_F(LabelMarkup, ComplexValues) {
     ComplexMode = true;
     const std::pair<QString, QString> cases[] = {
