@@ -1,10 +1,10 @@
+#include "coords/scale.h"
 #include "core/color_output.h"
 #include "core/document_options.h"
 #include "core/ui_scale.h"
 #include "render/label_line.h"
 #include "render/module_init.h"
 #include "render/object_label.h"
-#include "render/scale.h"
 #include "tests/render/label_test_support.h"
 
 namespace {
