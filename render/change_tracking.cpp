@@ -1,9 +1,11 @@
 #include "render/change_tracking.h"
 
 #include "engine/token_codes.h"
+#include "render/propagation.h"
 
 TTokenSet ChangedNames;
 TTokenSet LastChangedNames;
+BoundedArray<bool, 1, MaxCfn> CfnRedraw;
 
 namespace {
 
@@ -69,10 +71,16 @@ bool IsAfterImageChanged() {
 void ClearChangeFlags() {
     AllChanged = ValuesChanged = ScaleChanged = FiguresChanged = LocusStep = AfterImageChanged =
         false;
+    ClearChangedSets();
+}
+
+void ClearChangedSets() {
     ClearTokenSet(ChangedNames);
     ClearTokenSet(LastChangedNames);
+    CfnRedraw.fill(false);
 }
 
 void ResetChangeTracking() {
+    ClearPropagationMemo();
     ClearChangeFlags();
 }

@@ -1,7 +1,9 @@
-// The record of what changed since the last redraw: changed names and the change flags.
-// The redraw reads it to recompute only what an edit affected.
+// The record of what changed since the last redraw: changed names, the change flags and the
+// relations to recompute. The redraw reads it to recompute only what an edit affected.
 #pragma once
 
+#include "core/bounded_array.h"
+#include "core/document_tables.h"
 #include "engine/token_set.h"
 
 #include <string>
@@ -10,6 +12,8 @@
 extern TTokenSet ChangedNames;
 // ChangedNames as the last propagation found it: the names edited or dragged themselves.
 extern TTokenSet LastChangedNames;
+// [i]: relation Ci is recomputed in this redraw.
+extern BoundedArray<bool, 1, MaxCfn> CfnRedraw;
 
 // The characters of names, each a token code, into ChangedNames.
 void MarkNamesChanged(const std::u16string& names);
@@ -31,6 +35,10 @@ bool IsFiguresChanged();
 bool IsLocusStep();
 bool IsAfterImageChanged();
 
-// The six flags cleared and both changed-name sets emptied (end of every redraw).
+// The six flags cleared, then ClearChangedSets (end of every redraw).
 void ClearChangeFlags();
+// Both changed-name sets emptied and CfnRedraw cleared.
+void ClearChangedSets();
+// The memory of the last propagation forgotten, then ClearChangeFlags (module initialisation and
+// the data panel's set-up).
 void ResetChangeTracking();

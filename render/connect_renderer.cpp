@@ -1,11 +1,13 @@
 #include "render/connect_renderer.h"
 
 #include "coords/renderer_hooks.h"
+#include "engine/evaluator_hooks.h"
 #include "engine/token_codes.h"
 #include "render/change_tracking.h"
 #include "render/label_markup.h"
 #include "render/redraw.h"
 #include "render/set_scales.h"
+#include "render/view_builtins.h"
 #include "render/view_history.h"
 
 void ConnectRenderer() {
@@ -22,4 +24,6 @@ void ConnectRenderer() {
     RenderHooks.Redraw = SetScales;
     RenderHooks.PushAreaUndo = PushAreaUndo;
     RenderHooks.MemoLetter = ChangeMemoLetter;
+    EvalHooks().Area = [](TValue k, TValue& r) { r = CalcArea(k); };
+    EvalHooks().AreaSize = [](TValue k, TValue& r) { r = CalcAreaSize(k); };
 }

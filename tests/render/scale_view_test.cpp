@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -135,7 +136,10 @@ TEST(ViewWindow, MarksTheViewChangeAndRedrawsWhenAsked) {
     EXPECT_FALSE(ChangedNames[tk::y20 + 1]);
     EXPECT_TRUE(fake.calls.empty());
     ASSERT_TRUE(s->SetAreaplus(LImage, -4, -4, 4, 4, true));
-    EXPECT_EQ(fake.calls, std::vector<std::string>{"GraphRepaint"});
+    // The view history refreshes its controls, then the view is drawn once.
+    ASSERT_FALSE(fake.calls.empty());
+    EXPECT_EQ(fake.calls.back(), "GraphRepaint");
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "GraphRepaint"), 1);
 }
 
 TEST(ViewWindow, ColumnXValuesFollowTheView) {

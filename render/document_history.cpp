@@ -1,0 +1,47 @@
+#include "render/document_history.h"
+
+#include "core/data_panel_services.h"
+#include "core/string_data.h"
+#include "core/undo_stores.h"
+#include "render/history_controls.h"
+#include "render/propagation.h"
+
+void PushUndo() {
+    if (!DragUnderWay()) {
+        MainConsole().BuildProjectText(ProjectText);
+        BackUpData.push(ProjectText);
+    }
+    RefreshHistoryControls();
+}
+
+void Undo() {
+    // During a drag the snapshot of its first step is the newest entry: stepping back from there
+    // would skip a state and lose the dragged one.
+    if (DragUnderWay() || BackUpData.empty()) return;
+    if (!BackUpData.CanGoFward()) {
+        // At the newest entry the current state is kept first, so redo can come back to it.
+        PushUndo();
+        BackUpData.Pop(ProjectText);
+    }
+    BackUpData.Pop(ProjectText);
+    AfterUndoRedo();
+}
+
+void Redo() {
+    if (DragUnderWay() || !BackUpData.CanGoFward()) return;
+    BackUpData.GetNextData(ProjectText);
+    AfterUndoRedo();
+}
+
+void ClearUndo() {
+    BackUpData.Clear();
+    RefreshHistoryControls();
+}
+
+void AfterUndoRedo() {
+    // The restored document may tie names together differently from the one just left.
+    ClearPropagationMemo();
+    MainConsole().ParseProjectText(ProjectText);
+    MainConsole().RefreshAllPanels();
+    RefreshHistoryControls();
+}
