@@ -203,6 +203,7 @@ TEST_F(RegistrySettingsTest, ScaleOptionFromTheStore) {
         {-5, 5, 1000, -5, 5, 2000, 800, 0.5L, -5, 5, -5, 5}, // y size cut to 1600
         // Unusable values fall back: a reversed or empty range, a size that is not positive.
         {10, -10, 600, 3, 3, 600, 600, 1, -5, 5, -5, 5},
+        {3, 3, 600, -10, 10, 600, 600, 2, -5, 5, -10, 10},
         {-5, 5, 0, -5, 5, -600, 600, 1, -5, 5, -5, 5},
     };
     for (const Case& c : cases) {

@@ -70,6 +70,48 @@ TEST(UndoStores, CanGoForwardAfterTwoPops) {
     EXPECT_EQ(store.lastpt, 0);
 }
 
+// Redo hands out only entries an undo stepped over: neither right after a single undo (the
+// position is then just below the newest entry) nor when nothing was undone.
+TEST(UndoStores, RedoNeedsAnEntryBeyondThePosition) {
+    TBackUp texts;
+    TBackUpArea views;
+    Extended xl = 0, xh = 0, yl = 0, yh = 0, nx = 0, ny = 0;
+    int w = 0, h = 0;
+    bool sq = false;
+    for (int n = 1; n <= 3; ++n) {
+        texts.push(Text(n));
+        views.push(n, n + 1, 0, 1, 600, 600, 1, 1, false);
+    }
+    TstringData out = Text(99);
+    texts.GetNextData(out); // nothing undone yet
+    EXPECT_EQ(Number(out), 99);
+    EXPECT_EQ(texts.BackupPt, 3);
+    views.GetNextData(xl, xh, yl, yh, w, h, nx, ny, sq);
+    EXPECT_EQ(xl, 0);
+    EXPECT_EQ(views.BackupPt, 3);
+
+    // Two undos and a new entry leave a discarded redo entry past the newest one.
+    for (int k = 0; k < 2; ++k) {
+        texts.Pop(out);
+        views.Pop(xl, xh, yl, yh, w, h, nx, ny, sq);
+    }
+    texts.push(Text(4));
+    views.push(4, 5, 0, 1, 600, 600, 1, 1, false);
+    texts.Pop(out);
+    views.Pop(xl, xh, yl, yh, w, h, nx, ny, sq);
+    EXPECT_EQ(Number(out), 4);
+    EXPECT_EQ(xl, 4);
+
+    out = Text(99);
+    xl = 99;
+    texts.GetNextData(out); // right after a single undo
+    views.GetNextData(xl, xh, yl, yh, w, h, nx, ny, sq);
+    EXPECT_EQ(Number(out), 99);
+    EXPECT_EQ(xl, 99);
+    EXPECT_EQ(texts.BackupPt, 1);
+    EXPECT_EQ(views.BackupPt, 1);
+}
+
 TEST(UndoStores, ViewWindowsDuplicatesOverflowAndRedo) {
     TBackUpArea store;
     store.push(-5, 5, -5, 5, 600, 600, 1, 1, false);

@@ -114,6 +114,7 @@ TEST_F(CompileEntryTest, DrawingTextMarksGroupsAndKeepsTheErrorTail) {
     const Case cases[] = {
         {"1/2x", "#953 1 #952 / #951 2 x #950"},
         {"x^2", "#948 x ^ 2 #955"},
+        {"x^2/3", "#953 #948 x ^ 2 #955 #952 / #951 3 #950"}, // the power stacks whole
         {"Sqrt(x)", "#948 Sqrt x #954"},
         {"sin x", "#948 sin x #949"},
         {"[x]", "#948 [ x ] #949"},

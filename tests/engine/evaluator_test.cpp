@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -71,11 +73,16 @@ protected:
     }
 };
 
+// The shortest text that reads back as exactly this number, so rounding noise shows.
+std::string Exact(Extended v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 std::string Show(const TValue& v) {
     if (!v.effective) return "undefined";
-    if (v.dimension == 2)
-        return "(" + std::to_string(double(v.value)) + "," + std::to_string(double(v.Ivalue)) + ")";
-    return std::to_string(double(v.value));
+    if (v.dimension == 2) return "(" + Exact(v.value) + "," + Exact(v.Ivalue) + ")";
+    return Exact(v.value);
 }
 
 struct Case {
@@ -88,47 +95,49 @@ struct Case {
 
 TEST_F(EvaluatorTest, ValueTableOfTheFixture) {
     const Case cases[] = {
-        {"a x · b +", 4, 0, false, "11.000000"},
-        {"SZERO x -", 4, 0, false, "-4.000000"},
-        {"x _", 4, 0, false, "-4.000000"},
-        {"y1", 3, 0, false, "9.000000"},
-        {"y2", 3, 0, false, "10.000000"},
+        {"a x · b +", 4, 0, false, "11"},
+        {"SZERO x -", 4, 0, false, "-4"},
+        {"x _", 4, 0, false, "-4"},
+        {"y1", 3, 0, false, "9"},
+        {"y2", 3, 0, false, "10"},
         // y3 sees the current y, not the caller's.
-        {"y3", 3, 99, false, "10.000000"},
-        {"0 3 4 0 0 f", 0, 0, false, "11.000000"},
+        {"y3", 3, 99, false, "10"},
+        {"0 3 4 0 0 f", 0, 0, false, "11"},
         // A point argument is spread into its coordinates: f(P), g(P, Q).
-        {"0 P 0 0 0 f", 0, 0, false, "5.000000"},
-        {"0 P Q 0 0 g", 0, 0, false, "8.000000"},
-        {"0 1 2 3 4 g", 0, 0, false, "14.000000"},
+        {"0 P 0 0 0 f", 0, 0, false, "5"},
+        {"0 P Q 0 0 g", 0, 0, false, "8"},
+        {"0 1 2 3 4 g", 0, 0, false, "14"},
         // A mode that is neither a value, a derivative nor an integral gives the last argument.
-        {"7 1 2 3 4 g", 0, 0, false, "4.000000"},
-        {"X", 3, 4, false, "(3.000000,4.000000)"},
-        {"P", 0, 0, false, "(1.000000,2.000000)"},
-        {"Q", 0, 0, false, "(2.000000,3.000000)"},
-        {"1 1 P2", 0, 0, false, "1.000000"},
-        {"1 3 P2", 0, 0, false, "4.000000"},
-        {"1 3 P2", 0, 0, true, "7.000000"},
-        {"1 0 P2", 0, 0, true, "(5.000000,6.000000)"},
-        {"1 4 P2", 0, 0, false, "(1.000000,2.000000)"},
+        {"7 1 2 3 4 g", 0, 0, false, "4"},
+        {"X", 3, 4, false, "(3,4)"},
+        {"P", 0, 0, false, "(1,2)"},
+        {"Q", 0, 0, false, "(2,3)"},
+        {"1 1 P2", 0, 0, false, "1"},
+        {"1 3 P2", 0, 0, false, "4"},
+        {"1 3 P2", 0, 0, true, "7"},
+        {"1 0 P2", 0, 0, true, "(5,6)"},
+        {"1 4 P2", 0, 0, false, "(1,2)"},
         {"1 4 P2", 0, 0, true, "undefined"},
-        {"2 1 P2", 0, 0, false, "2.000000"},
+        {"2 1 P2", 0, 0, false, "2"},
         {"3 1 P2", 0, 0, false, "undefined"}, // an empty slot
-        {"True", 0, 0, false, "1.000000"},
+        {"True", 0, 0, false, "1"},
         {"False", 0, 0, false, "undefined"},
-        {"2 x <", 3, 0, false, "1.000000"},
+        {"2 x <", 3, 0, false, "1"},
         {"2 x > 1 and", 3, 0, false, "undefined"},
-        {"1 stepsize", 0, 0, false, "0.100000"},
+        {"1 stepsize", 0, 0, false, "0.1"},
+        // The result is cleaned of rounding noise (2.03E-20 here).
+        {"1 0.9 - 0.1 -", 0, 0, false, "0"},
         // Sums and products: the loop value is bound inside, the empty sum and product.
-        {"1 10 14 Sum k Send", 0, 0, false, "55.000000"},
-        {"1 10 14 Sum k k · Send", 0, 0, false, "385.000000"},
-        {"1 5 14 Product k Send", 0, 0, false, "120.000000"},
-        {"11 10 14 Sum k Send", 0, 0, false, "0.000000"},
-        {"11 10 14 Product k Send", 0, 0, false, "1.000000"},
-        {"1 3 14 Sum 1 2 14 Product k Send k · Send", 0, 0, false, "12.000000"},
-        {"1 3 -1 Sum x Send", 5, 0, false, "6.000000"},
-        {"1 3 0 Sum y Send", 0, 7, false, "6.000000"},
-        {"1 3 -1 Sum x Send x +", 5, 0, false, "11.000000"},
-        {"1 3 -1 Sum y1 Send", 5, 0, false, "14.000000"},
+        {"1 10 14 Sum k Send", 0, 0, false, "55"},
+        {"1 10 14 Sum k k · Send", 0, 0, false, "385"},
+        {"1 5 14 Product k Send", 0, 0, false, "120"},
+        {"11 10 14 Sum k Send", 0, 0, false, "0"},
+        {"11 10 14 Product k Send", 0, 0, false, "1"},
+        {"1 3 14 Sum 1 2 14 Product k Send k · Send", 0, 0, false, "12"},
+        {"1 3 -1 Sum x Send", 5, 0, false, "6"},
+        {"1 3 0 Sum y Send", 0, 7, false, "6"},
+        {"1 3 -1 Sum x Send x +", 5, 0, false, "11"},
+        {"1 3 -1 Sum y1 Send", 5, 0, false, "14"},
         {"1 False 14 Sum k Send", 0, 0, false, "undefined"},
         {"False 3 14 Product k Send", 0, 0, false, "undefined"},
         // Counters where adding 1 changes nothing.
@@ -136,11 +145,11 @@ TEST_F(EvaluatorTest, ValueTableOfTheFixture) {
         // The bound variable's slot must be x, y or a parameter.
         {"1 3 15 Sum 1 Send", 0, 0, false, "undefined"},
         // Intgr over x and y: the caller's x or y comes back afterwards.
-        {"0 2 -1 Intgr x Send x +", 5, 0, false, "7.000000"},
-        {"0 1 0 Intgr y Send y +", 0, 3, false, "3.500000"},
-        {"2 0 -1 Intgr 1 Send", 0, 0, false, "-2.000000"},
+        {"0 2 -1 Intgr x Send x +", 5, 0, false, "7"},
+        {"0 1 0 Intgr y Send y +", 0, 3, false, "3.5"},
+        {"2 0 -1 Intgr 1 Send", 0, 0, false, "-2"},
         // Undefined nodes are left out: only the right half counts.
-        {"-1 1 -1 Intgr x 0 >= Send", 0, 0, false, "1.000000"},
+        {"-1 1 -1 Intgr x 0 >= Send", 0, 0, false, "1"},
         {"False 1 -1 Intgr x Send", 0, 0, false, "undefined"},
     };
     for (const Case& c : cases)
@@ -152,25 +161,25 @@ TEST_F(EvaluatorTest, FunctionTokensReachTheValueLibrary) {
     SetCell(1, 2, RealValue(4), QString());
     SetCell(2, 2, RealValue(6), QString());
     const Case cases[] = {
-        {"x 2 ^", 3, 0, false, "9.000000"},
-        {"2 x %", 3, 0, false, "9.000000"}, // the reversed power: x^2
-        {"2 2 ^ _", 0, 0, false, "-4.000000"},
-        {"0 sin 0 cos +", 0, 0, false, "1.000000"},
-        {"Pi 2 / sin", 0, 0, false, "1.000000"},
-        {"e ln", 0, 0, false, "1.000000"},
-        {"1 4 9 3 max", 0, 0, false, "9.000000"},
-        {"1 4 9 3 min", 0, 0, false, "1.000000"},
-        {"7 3 mod", 0, 0, false, "1.000000"},
-        {"5 2 nCr", 0, 0, false, "10.000000"},
-        {"4 !", 0, 0, false, "24.000000"},
-        {"2 8 logb", 0, 0, false, "3.000000"},
-        {"1 2 Cells", 0, 0, false, "4.000000"},
-        {"2 SumC", 0, 0, false, "10.000000"},
-        {"2 AverageC", 0, 0, false, "5.000000"},
-        {"1 1 1 3 rgb", 0, 0, false, "16777215.000000"},
+        {"x 2 ^", 3, 0, false, "9"},
+        {"2 x %", 3, 0, false, "9"}, // the reversed power: x^2
+        {"2 2 ^ _", 0, 0, false, "-4"},
+        {"0 sin 0 cos +", 0, 0, false, "1"},
+        {"Pi 2 / sin", 0, 0, false, "1"},
+        {"e ln", 0, 0, false, "1"},
+        {"1 4 9 3 max", 0, 0, false, "9"},
+        {"1 4 9 3 min", 0, 0, false, "1"},
+        {"7 3 mod", 0, 0, false, "1"},
+        {"5 2 nCr", 0, 0, false, "10"},
+        {"4 !", 0, 0, false, "24"},
+        {"2 8 logb", 0, 0, false, "3"},
+        {"1 2 Cells", 0, 0, false, "4"},
+        {"2 SumC", 0, 0, false, "10"},
+        {"2 AverageC", 0, 0, false, "5"},
+        {"1 1 1 3 rgb", 0, 0, false, "16777215"},
         // polygon(t, points): t comes first in the formula.
-        {"0.5 0 0 CPS 2 0 CPS 2 2 CPS 4 polygon", 0, 0, false, "(1.000000,0.000000)"},
-        {"P .x P .y +", 0, 0, false, "3.000000"},
+        {"0.5 0 0 CPS 2 0 CPS 2 2 CPS 4 polygon", 0, 0, false, "(1,0)"},
+        {"P .x P .y +", 0, 0, false, "3"},
         // Tokens without a meaning.
         {"X .r", 1, 2, false, "undefined"},
         {"1 2 ZZZZZ", 0, 0, false, "undefined"},
@@ -250,14 +259,14 @@ TEST_F(EvaluatorTest, PointNumbersOutsideThePointsAreUndefined) {
 
 TEST_F(EvaluatorTest, DraggedPointTakesTheCandidatePositionAndDependantsFollow) {
     DragPointNo = 1;
-    EXPECT_EQ(Show(Eval("1 0 P2", 7, 8)), "(7.000000,8.000000)");
-    EXPECT_EQ(Show(Eval("1 1 P2", 7, 8)), "7.000000");
-    EXPECT_EQ(Show(Eval("1 3 P2", 7, 8)), "4.000000");
+    EXPECT_EQ(Show(Eval("1 0 P2", 7, 8)), "(7,8)");
+    EXPECT_EQ(Show(Eval("1 1 P2", 7, 8)), "7");
+    EXPECT_EQ(Show(Eval("1 3 P2", 7, 8)), "4");
     // Q is defined from P, so it is computed from the candidate position.
-    EXPECT_EQ(Show(Eval("Q", 7, 8)), "(8.000000,9.000000)");
-    EXPECT_EQ(Show(Eval("2 2 P2", 7, 8)), "9.000000");
+    EXPECT_EQ(Show(Eval("Q", 7, 8)), "(8,9)");
+    EXPECT_EQ(Show(Eval("2 2 P2", 7, 8)), "9");
     DragPointNo = -1;
-    EXPECT_EQ(Show(Eval("Q", 7, 8)), "(2.000000,3.000000)");
+    EXPECT_EQ(Show(Eval("Q", 7, 8)), "(2,3)");
 }
 
 TEST_F(EvaluatorTest, DepthLimitAbortsTheChainUntilAShallowEvaluation) {
@@ -332,7 +341,7 @@ TEST_F(EvaluatorTest, CofAndSolvHandTheirBodyToTheNumericalMethods) {
     EXPECT_FALSE(Eval("1e30 solv x Send").effective);
     EvalHooks() = EvaluatorHooks{};
     EXPECT_FALSE(Eval("2 cof x Send").effective);
-    EXPECT_EQ(Show(Eval("2 cof x Send 1")), "1.000000");
+    EXPECT_EQ(Show(Eval("2 cof x Send 1")), "1");
 }
 
 TEST_F(EvaluatorTest, FindMatchingSendCountsNestedBinders) {
@@ -372,30 +381,32 @@ protected:
 
 TEST_F(TypedEvaluatorTest, ValueTableOfTypedFormulas) {
     const Case cases[] = {
-        {"a*x^2+b*x+c", 2, 0, false, "15.000000"},
-        {"-x^2", 3, 0, false, "-9.000000"},
-        {"sin^2(x)+cos^2(x)", 0.7L, 0, false, "1.000000"},
-        {"y2", 3, 0, false, "10.000000"},
-        {"y3", 3, 99, false, "10.000000"},
-        {"f(3,4)", 0, 0, false, "11.000000"},
-        {"f(P)", 0, 0, false, "5.000000"},
-        {"g(P,Q)", 0, 0, false, "8.000000"},
-        {"Q", 0, 0, false, "(2.000000,3.000000)"},
-        {"P(1,3)", 0, 0, false, "4.000000"},
-        {"P(1,3)", 0, 0, true, "7.000000"},
-        {"P(a,1)", 0, 0, false, "2.000000"}, // a = 2 names Q, whose x is 2
-        {"Sum(k,1,10,k)", 0, 0, false, "55.000000"},
-        {"Sum(k,11,10,k)", 0, 0, false, "0.000000"},
-        {"Product(k,1,5,k)", 0, 0, false, "120.000000"},
-        {"Sum(x,1,3,x)", 5, 0, false, "6.000000"},
-        {"Intgr(x,0,1,x^2)", 0, 0, false, "0.333333"},
-        {"Intgr(y,0,1,y)+y", 0, 3, false, "3.500000"},
-        {"max(a,b,c)", 0, 0, false, "3.000000"},
-        {"1<x<3", 2, 0, false, "1.000000"},
+        {"a*x^2+b*x+c", 2, 0, false, "15"},
+        {"-x^2", 3, 0, false, "-9"},
+        {"1-0.9-0.1", 0, 0, false, "0"},
+        {"sin^2(x)+cos^2(x)", 0.7L, 0, false, "1"},
+        {"y2", 3, 0, false, "10"},
+        {"y3", 3, 99, false, "10"},
+        {"f(3,4)", 0, 0, false, "11"},
+        {"f(P)", 0, 0, false, "5"},
+        {"g(P,Q)", 0, 0, false, "8"},
+        {"Q", 0, 0, false, "(2,3)"},
+        {"P(1,3)", 0, 0, false, "4"},
+        {"P(1,3)", 0, 0, true, "7"},
+        {"P(a,1)", 0, 0, false, "2"}, // a = 2 names Q, whose x is 2
+        {"Sum(k,1,10,k)", 0, 0, false, "55"},
+        {"Sum(k,11,10,k)", 0, 0, false, "0"},
+        {"Product(k,1,5,k)", 0, 0, false, "120"},
+        {"Sum(x,1,3,x)", 5, 0, false, "6"},
+        {"Intgr(y,0,1,y)+y", 0, 3, false, "3.5"},
+        {"max(a,b,c)", 0, 0, false, "3"},
+        {"1<x<3", 2, 0, false, "1"},
         {"1<x<3", 4, 0, false, "undefined"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Show(Typed(c.postfix, c.x, c.y, c.cached)), c.expected) << c.postfix;
+    // A numeric integral is exact only to the last digits.
+    EXPECT_LT(std::fabs(Typed("Intgr(x,0,1,x^2)").value - 1.0L / 3), 1E-18L);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/formula_records.h"
 #include "core/tvalue.h"
+#include "engine/number_text.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 
@@ -20,16 +21,15 @@ inline TTarvikfunction Postfix(const QString& postfix, const QString& text = QSt
     }
     int last = 22;
     for (const QString& word : postfix.split(u' ', Qt::SkipEmptyParts)) {
-        bool isNumber = false;
-        const double v = word.toDouble(&isNumber);
-        if (isNumber) {
+        Extended v = 0;
+        if (TextToExtended(word, v)) {
             int slot = -2;
             for (int s = -1; s <= last; ++s)
                 if (F.ConstList[s] == word) slot = s;
             if (slot == -2) {
                 slot = ++last;
                 F.ConstList[slot] = word;
-                F.constvalueList[slot] = RealValue(static_cast<Extended>(v));
+                F.constvalueList[slot] = RealValue(v);
             }
             F.ExecType.push_back(tk::SlotCode(slot));
         } else if (word == QLatin1String("P")) {

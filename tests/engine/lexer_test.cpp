@@ -154,6 +154,7 @@ TEST_F(LexerTest, CaretFollowsOnlyEditsBeforeIt) {
         {u"x+degree", 1, 1},                    // after the caret: no move
         {u"  x", 3, 1},                         // two leading blanks
         {u"Px", 2, 3},                          // P.x: the point is before the caret
+        {u"Px+1", 1, 2},                        // caret at the insertion: it goes after P.
         {u"Px+Qx", 0, 0},                       // both insertions after the caret
         {u"step(a)+1", 9, 13},                  // step( becomes stepsize(
         {u"x+step(a)", 1, 1},  {u"a'+1", 4, 3}, // the dropped prime is before the caret

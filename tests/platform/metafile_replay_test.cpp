@@ -107,6 +107,18 @@ TEST(Metafile, ReplayAtMagnificationScalesCoordinatesAndPens) {
     EXPECT_EQ(big.Canvas().GetPixel(8, 15), clWhite);
 }
 
+TEST(Metafile, ReplayAtMagnificationScalesText) {
+    TMetafile mf;
+    TMetafileCanvas recorder(mf);
+    recorder.Font.Height = -12;
+    recorder.TextOut(4, 2, "Ag");
+    TBitmap replayed(80, 60), direct(80, 60);
+    mf.Replay(replayed.Canvas(), 3);
+    direct.Canvas().Font.Height = -36;
+    direct.Canvas().TextOut(12, 6, "Ag");
+    EXPECT_TRUE(replayed.Image() == direct.Image());
+}
+
 TEST(NullCanvas, KeepsOnlyThePenPosition) {
     TNullCanvas c;
     c.MoveTo(3, 4);
