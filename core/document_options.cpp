@@ -40,3 +40,10 @@ std::uint8_t StickerBGColorNo = 0;
 std::int32_t MeshColorNo = 0;
 bool InvertDisplay = false;
 bool ProjectModified = false;
+
+std::uint8_t AllowedScanWidth(int v) {
+    if (v <= 1) return 1;
+    if (v <= 3) return 2;
+    if (v <= 6) return 4;
+    return 8;
+}

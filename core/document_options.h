@@ -21,7 +21,7 @@ extern bool capStyle;
 extern std::uint8_t circleMode; // 1 allows a negative radius, 2 does not
 extern std::uint8_t ThetaMode;
 extern std::uint8_t AxisType; // 1 polar, 0 cartesian
-extern std::uint8_t ScanWidth;
+extern std::uint8_t ScanWidth; // relation scan density: every 1st, 2nd, 4th or 8th pixel
 extern bool DegreeFont;
 extern bool iFont;
 extern bool CanAImg; // after-images are recorded
@@ -47,3 +47,7 @@ extern std::uint8_t StickerBGColorNo;
 extern std::int32_t MeshColorNo;
 extern bool InvertDisplay;   // the graph is shown inverted
 extern bool ProjectModified; // the document changed since the last save
+
+// The allowed ScanWidth nearest to v (1, 2, 4 or 8; a tie goes to the smaller): what readers of
+// settings and files store, so that no other value reaches the relation scan.
+std::uint8_t AllowedScanWidth(int v);

@@ -1,0 +1,159 @@
+#include "render/cell_contour.h"
+
+#include "render/view_coord.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct Cell {
+    TconnectLines& lines;
+    const CellCorners& k;
+    int x0, y0, x1, y1; // output pixels of the left, top, right and bottom edges
+
+    void Segment(int ax, int ay, int bx, int by) { lines.Add(TPoint(ax, ay), TPoint(bx, by)); }
+
+    void CellLeftRightPiece() {
+        Segment(x0, y0 + CellInterpolate(k.vTL, k.vBL), x1, y0 + CellInterpolate(k.vTR, k.vBR));
+    }
+    void CellTopBottomPiece() {
+        Segment(x0 + CellInterpolate(k.vBL, k.vBR), y1, x0 + CellInterpolate(k.vTL, k.vTR), y0);
+    }
+    void CutTL() {
+        Segment(x0 + CellInterpolate(k.vTL, k.vTR), y0, x0, y0 + CellInterpolate(k.vTL, k.vBL));
+    }
+    void CutTR() {
+        Segment(x1 - CellInterpolate(k.vTR, k.vTL), y0, x1, y0 + CellInterpolate(k.vTR, k.vBR));
+    }
+    void CutBL() {
+        Segment(x0 + CellInterpolate(k.vBL, k.vBR), y1, x0, y1 - CellInterpolate(k.vBL, k.vTL));
+    }
+    void CutBR() {
+        Segment(x1 - CellInterpolate(k.vBR, k.vBL), y1, x1, y1 - CellInterpolate(k.vBR, k.vTR));
+    }
+
+    // The cut of the one corner whose sign is s.
+    void CellCornerPiece(int s) {
+        if (k.sTL == s)
+            CutTL();
+        else if (k.sTR == s)
+            CutTR();
+        else if (k.sBL == s)
+            CutBL();
+        else
+            CutBR();
+    }
+
+    // No zero: one corner against three, a saddle, or the line through two opposite edges.
+    void NoZero() {
+        const int plus = (k.sTL > 0) + (k.sTR > 0) + (k.sBL > 0) + (k.sBR > 0);
+        if (plus == 1)
+            CellCornerPiece(1);
+        else if (plus == 3)
+            CellCornerPiece(-1);
+        else if (k.sBL == k.sTR && k.sTL == k.sBR)
+            CellOddCornerPiece();
+        else if (k.sBL != k.sBR)
+            CellTopBottomPiece();
+        else
+            CellLeftRightPiece();
+    }
+
+    // A saddle: the diagonal pair with the larger product keeps its corners apart.
+    void CellOddCornerPiece() {
+        if (std::fabs(k.vTL * k.vBR) > std::fabs(k.vBL * k.vTR)) {
+            CutTL();
+            CutBR();
+        } else {
+            CutTR();
+            CutBL();
+        }
+    }
+
+    void OneZero() {
+        const int sum = k.sTL + k.sTR + k.sBL + k.sBR;
+        if (std::abs(sum) == 3) {
+            CellTouchPiece();
+            return;
+        }
+        if (k.sBL * k.sTR + k.sBR * k.sTL > 0)
+            CellCornerPiece(-sum);
+        else if (k.sBL * k.sBR + k.sTL * k.sTR < 0)
+            CellTopBottomPiece();
+        else
+            CellLeftRightPiece();
+    }
+
+    // One zero corner, the other three of one sign: the curve touches the cell at the zero.
+    void CellTouchPiece() {
+        struct Corner {
+            int x, y;
+            Extended v;
+            int s;
+        };
+        const Corner c[4] = {{x0, y1, k.vBL, k.sBL},
+                             {x1, y1, k.vBR, k.sBR},
+                             {x0, y0, k.vTL, k.sTL},
+                             {x1, y0, k.vTR, k.sTR}};
+        int zero = 0, m = -1, L = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (c[i].s == 0) zero = i;
+            else if (m < 0 || std::fabs(c[i].v) < std::fabs(c[m].v)) m = i;
+            if (std::fabs(c[i].v) > std::fabs(c[L].v)) L = i;
+        }
+        // Indices 0 BL, 1 BR, 2 TL, 3 TR: the diagonal partner of i is 3 - i.
+        if (L == 3 - zero) return;
+        Segment(c[zero].x, c[zero].y, c[m].x, c[m].y);
+    }
+
+    void CellZeroCornerPieces() {
+        // The left and the top edge belong to the neighbouring cells.
+        const bool leftEdge = k.sTL == 0 && k.sBL == 0;
+        const bool topEdge = k.sTL == 0 && k.sTR == 0;
+        if (!leftEdge && !topEdge) {
+            const TPoint corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+            const int signs[4] = {k.sTL, k.sTR, k.sBL, k.sBR};
+            TPoint ends[2];
+            int n = 0;
+            for (int i = 0; i < 4; ++i)
+                if (signs[i] == 0) ends[n++] = corners[i];
+            lines.Add(ends[0], ends[1]);
+        }
+        if (k.sBL * k.sBR < 0 || k.sTL * k.sTR < 0)
+            CellTopBottomPiece();
+        else if (k.sBL * k.sTL < 0 || k.sBR * k.sTR < 0)
+            CellLeftRightPiece();
+    }
+};
+
+} // namespace
+
+int CellInterpolate(Extended A, Extended B) {
+    Extended t = A == B ? 0.5L : A / (A - B);
+    if (std::isnan(t) || t > 1) t = 1;
+    if (t < 0) t = 0;
+    return ScaleByResolution(std::fabs(t));
+}
+
+void DrawCellContour(TconnectLines& Lines, int col, int row, const CellCorners& k) {
+    Cell cell{Lines,
+              k,
+              ScaleByResolution(col),
+              ScaleByResolution(row),
+              ScaleByResolution(col + 1),
+              ScaleByResolution(row + 1)};
+    const int zeros = (k.sTL == 0) + (k.sTR == 0) + (k.sBL == 0) + (k.sBR == 0);
+    switch (zeros) {
+    case 0: cell.NoZero(); break;
+    case 1: cell.OneZero(); break;
+    case 2: cell.CellZeroCornerPieces(); break;
+    case 3:
+        if (k.sBL != 0 || k.sTR != 0)
+            cell.Segment(cell.x1, cell.y1, cell.x0, cell.y0);
+        else
+            cell.Segment(cell.x0, cell.y1, cell.x1, cell.y0);
+        break;
+    default: cell.Segment(cell.x0, cell.y1, cell.x1, cell.y1); break;
+    }
+}

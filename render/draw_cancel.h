@@ -1,0 +1,9 @@
+// Stopping long drawing with Esc or F1. The scans poll the keys; a stop stays latched until the
+// next redraw starts, so a drawer can tell afterwards that its picture was cut short.
+#pragma once
+
+// poll: True while Esc or F1 is held, or once a stop was seen since ClearDrawCancel (the stop
+// is latched). Without poll only the latch is read, so the answer costs nothing.
+bool IsDrawCancelled(bool poll);
+// Forgets a latched stop; the start of every redraw.
+void ClearDrawCancel();

@@ -1,0 +1,122 @@
+#include "render/relation_drawing.h"
+
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/object_lookup.h"
+#include "core/palette.h"
+#include "engine/dependency_queries.h"
+#include "engine/evaluator.h"
+#include "engine/relation_compiler.h"
+#include "engine/token_codes.h"
+#include "render/change_tracking.h"
+#include "render/curve_pens.h"
+#include "render/draw_cancel.h"
+#include "render/relation_scan.h"
+#include "render/scale.h"
+
+#include <algorithm>
+
+BoundedArray<bool, 1, 9> CfnDrawn;
+
+namespace {
+
+// The pixel marks of the relation being drawn (about 8 MB at the largest view).
+TPlotPixels CfnPlotPixels;
+
+// The point tied to the relation is the placed point while its conditions are evaluated.
+class RelationPointScope {
+public:
+    explicit RelationPointScope(const TEquationFunction& cfunc) {
+        DragPointNo = PointIndexOfLetter(QString(cfunc.LocusPointchar));
+        ResetPointDependencyCache();
+    }
+    ~RelationPointScope() { DragPointNo = -1; }
+    RelationPointScope(const RelationPointScope&) = delete;
+    RelationPointScope& operator=(const RelationPointScope&) = delete;
+};
+
+bool IsInequality(char16_t rel) {
+    return rel == tk::Gt || rel == tk::Ge || rel == tk::Lt || rel == tk::Le || rel == tk::Ne;
+}
+
+} // namespace
+
+bool CfnDefined(int i) {
+    const TEquationFunction& f = CfnFunctions[i];
+    return !f.equation.TextType.isEmpty() && f.Colorno != 0xFFFFFF;
+}
+
+bool CfnVisible(int i) {
+    return CfnDefined(i) && CfnFunctions[i].visible;
+}
+
+bool CfnOn() {
+    for (int i = 1; i <= MaxCfn; ++i)
+        if (CfnVisible(i)) return true;
+    return false;
+}
+
+void MarkCfnRedraw() {
+    for (int i = 1; i <= MaxCfn; ++i) {
+        const char16_t name = static_cast<char16_t>(tk::C1 + i - 1);
+        CfnRedraw[i] = IsAllChanged() || CfnRedraw[i] || InTokenSet(ChangedNames, name) ||
+                       (CfnDefined(i) && !CfnDrawn[i]);
+        if (CfnRedraw[i]) CfnDrawn[i] = false;
+    }
+}
+
+// The last group is closed even when its condition's and-flag is still set, so that its
+// conditions count.
+TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n) {
+    TConditionMasks m;
+    std::uint16_t group = 0;
+    std::uint16_t inequalities = 0;
+    std::uint16_t bit = 1;
+    for (int k = 0; k <= n; ++k) {
+        group |= bit;
+        if (IsInequality(TrailingRelationToken(cfunc.subequations[k].ExecType)))
+            inequalities |= bit;
+        if (!cfunc.andflgs[k] || k == n) {
+            m.DrawBit.push_back(group);
+            m.curvebit.push_back(inequalities);
+            group = inequalities = 0;
+        }
+        bit = static_cast<std::uint16_t>(bit << 1);
+    }
+    return m;
+}
+
+void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
+                         const TEquationFunction& cfunc, bool AImageOn, bool AimageOnly) {
+    CfnPlotPixels.Reset(Scale.x.VHigh, Scale.y.VHigh);
+    const int n = std::min(static_cast<int>(cfunc.subequations.size()), 16) - 1;
+    if (n < 0) return;
+    const bool onlyone = n == 0 || cfunc.BdrNo < 3;
+    const RelationPointScope point(cfunc);
+    for (int k = 0; k <= n; ++k) {
+        if (IsDrawCancelled(true)) break;
+        DrawCfnGraphsub(Scale, GCanvas, Acanvas, cfunc, cfunc.subequations[k], AImageOn,
+                        AimageOnly, CfnPlotPixels, static_cast<std::uint16_t>(1u << k), onlyone);
+    }
+}
+
+void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn) {
+    if (!CfnOn()) return;
+    TCanvas& layer2 = Image[2].Canvas();
+    layer2.CopyMode = LayerRop;
+    for (int i = 1; i <= MaxCfn; ++i) {
+        const TEquationFunction& cfunc = CfnFunctions[i];
+        const bool recorded = CfnDefined(i) && (AImageOn || (CanAImg && cfunc.AImage));
+        AImgCfnColors[i] = recorded ? cfunc.Colorno : 0xFFFFFF;
+        if (!CfnVisible(i)) continue;
+        TBitmap& cache = Image[i + 2];
+        if (CfnRedraw[i]) {
+            cache.Fill(BackColor);
+            DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, cfunc, AImageOn, false);
+            CfnDrawn[i] = !IsDrawCancelled(false);
+            RestoreCurvePen(cache.Canvas());
+            RestoreCurvePen(Acanvas);
+        }
+        layer2.Draw(0, 0, cache);
+    }
+}

@@ -1,0 +1,47 @@
+// Drawing the relations C1..C9: each visible relation into its own cache layer (3..11), only
+// the relations marked for redrawing recomputed, and all caches combined onto layer 2.
+#pragma once
+
+#include "core/bounded_array.h"
+#include "core/formula_records.h"
+#include "core/layer_images.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+#include <vector>
+
+class ScaleT;
+
+// Relation Ci was drawn completely into its cache since it was last marked for redrawing.
+extern BoundedArray<bool, 1, 9> CfnDrawn;
+
+// Ci has a formula text and a colour other than $FFFFFF.
+bool CfnDefined(int i);
+// CfnDefined(i) and shown.
+bool CfnVisible(int i);
+// Some relation is visible.
+bool CfnOn();
+
+// Marks for redrawing every relation whose name changed, everything when all changed, and every
+// defined relation not drawn completely since its last invalidation; a marked relation loses
+// its drawn mark. The redraw calls it before DrawCfnGraph.
+void MarkCfnRedraw();
+
+// The and/or structure of a relation's conditions 0..n as bit masks (bit k for condition k):
+// per and-group the mask of all its conditions (DrawBit) and of its inequalities (curvebit).
+struct TConditionMasks {
+    std::vector<std::uint16_t> DrawBit;
+    std::vector<std::uint16_t> curvebit;
+};
+TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n);
+
+// All passes of one relation: its curves on GCanvas (and Acanvas when recorded). The pixel
+// marks of its inequalities are kept in one buffer reused by every relation.
+void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
+                         const TEquationFunction& cfunc, bool AImageOn, bool AimageOnly);
+
+// Redraws the marked visible relations into their cache layers (layer i + 2 for Ci, cleared to
+// the background first) and draws every visible cache onto layer 2, which the caller cleared.
+// A relation whose drawing was cancelled is left blank and not marked drawn, so the next redraw
+// computes it again. Sets the relations' entries of the after-image colour list.
+void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn);

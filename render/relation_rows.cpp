@@ -1,0 +1,122 @@
+#include "render/relation_rows.h"
+
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "core/start_globals.h"
+#include "engine/column_evaluator.h"
+#include "engine/evaluator.h"
+#include "render/domain_edges.h"
+#include "render/scale.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pixel rows and columns map to screen pixels while a row is evaluated.
+class ScreenMagnification {
+public:
+    ScreenMagnification() : saved(PrintMagnification) { PrintMagnification = 1; }
+    ~ScreenMagnification() { PrintMagnification = saved; }
+    ScreenMagnification(const ScreenMagnification&) = delete;
+    ScreenMagnification& operator=(const ScreenMagnification&) = delete;
+
+private:
+    int saved;
+};
+
+TValue Between(const TValue& a, const TValue& b, Extended t) {
+    if (!a.effective || !b.effective) return EmptyValue(1);
+    return RealValue(a.value + t * (b.value - a.value));
+}
+
+} // namespace
+
+void CfnRow::Resize(int VHigh) {
+    const auto n = static_cast<std::size_t>(VHigh + 3);
+    v.resize(n);
+    s.resize(n);
+}
+
+int CfnScanWidth() {
+    return AllowedScanWidth(ScanWidth);
+}
+
+void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
+                  TAValue& Row) {
+    const int high = Scale.x.VHigh;
+    if (S > 1) {
+        // Column k of the compressed row is pixel column k * S; its x comes from the view, since
+        // the stored x values end one column past the view.
+        const int last = high / S + 1;
+        for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
+        Work.x.constance = false;
+        const TAValue& compressed = Work.values;
+        EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
+        for (int k = 0; k <= last; ++k) {
+            const int c0 = k * S;
+            if (c0 > high) break;
+            Row.D[c0] = compressed.D[k];
+            if (k == last) break;
+            for (int s = 1; s < S && c0 + s <= high; ++s)
+                Row.D[c0 + s] =
+                    Between(compressed.D[k], compressed.D[k + 1], Extended(s) / Extended(S));
+        }
+    } else {
+        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row);
+    }
+    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]);
+    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]);
+    Row.constance = false;
+    YfxHosei(Scale, Cond, Row);
+}
+
+CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S)
+    : scale(Scale), cond(Cond), S(S) {
+    prevGrid.Resize(Scale.x.VHigh);
+    nextGrid.Resize(Scale.x.VHigh);
+}
+
+// The exact row into nextGrid.
+void CfnRowEvaluator::EvaluateGridRow(int row) {
+    Parameters[ParamY].value = scale.y.VtoW(row);
+    EvalCfnAsYfx(scale, cond, S, work, values);
+    const int high = scale.x.VHigh;
+    for (int c = -1; c <= high + 1; ++c) {
+        const TValue& t = values.D[c];
+        const auto i = static_cast<std::size_t>(c + 1);
+        nextGrid.v[i] = t.value;
+        nextGrid.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
+    }
+}
+
+void CfnRowEvaluator::EvalCfnRow(int row, CfnRow& Out) {
+    const ScreenMagnification screen;
+    if (S == 1 || row <= 0 || row >= scale.y.VHigh) {
+        EvaluateGridRow(row);
+        Out = nextGrid;
+        return;
+    }
+    const int r = row % S;
+    if (r == 0) {
+        Out = nextGrid;
+        return;
+    }
+    if (r == 1) {
+        prevGrid.v.swap(nextGrid.v);
+        prevGrid.s.swap(nextGrid.s);
+        EvaluateGridRow(row + S - 1);
+    }
+    const Extended t = Extended(r) / Extended(S);
+    const std::size_t n = Out.v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (prevGrid.s[i] == UndefinedSign || nextGrid.s[i] == UndefinedSign) {
+            Out.s[i] = UndefinedSign;
+            continue;
+        }
+        const Extended a = prevGrid.v[i];
+        const Extended value = a + t * (nextGrid.v[i] - a);
+        Out.v[i] = value;
+        Out.s[i] = SignOf(value);
+    }
+}

@@ -1,0 +1,68 @@
+// The rows of a relation scan: the signed difference of one condition evaluated along a pixel
+// row through the column evaluator, with every ScanWidth-th row and column evaluated and the
+// rest filled in by linear interpolation.
+#pragma once
+
+#include "core/curve_samples.h"
+#include "core/formula_records.h"
+#include "core/numeric.h"
+
+#include <cstdint>
+#include <vector>
+
+class ScaleT;
+
+// Sign code of an undefined value.
+constexpr std::int8_t UndefinedSign = 100;
+
+// -1, 0 or +1; an unordered value counts as +1.
+inline std::int8_t SignOf(Extended v) {
+    return v < 0 ? std::int8_t(-1) : v == 0 ? std::int8_t(0) : std::int8_t(1);
+}
+
+// The values and sign codes of one row over the columns -1..VHigh + 1: column c at index c + 1.
+struct CfnRow {
+    std::vector<Extended> v;
+    std::vector<std::int8_t> s;
+
+    void Resize(int VHigh);
+    Extended Value(int c) const { return v[static_cast<std::size_t>(c + 1)]; }
+    std::int8_t Sign(int c) const { return s[static_cast<std::size_t>(c + 1)]; }
+};
+
+// ScanWidth as the scans use it: 1, 2, 4 or 8.
+int CfnScanWidth();
+
+// The compressed columns of a row evaluated at every S-th pixel column.
+struct CfnCompressedRow {
+    TAValue x;
+    TAValue values;
+};
+
+// Cond along the current row as a function of x (y at its current value) into Row, columns
+// -1..x.VHigh + 1. With S > 1 only every S-th column is evaluated and the columns between are
+// interpolated (undefined next to an undefined sample); the margin columns are always exact
+// and the domain edges of the row are refined.
+void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
+                  TAValue& Row);
+
+// Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
+// time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the
+// others are interpolated between the grid rows at multiples of S. Sets the variable y to the
+// world y of each evaluated row and leaves it there.
+class CfnRowEvaluator {
+public:
+    CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S);
+    void EvalCfnRow(int row, CfnRow& Out);
+
+private:
+    ScaleT& scale;
+    const TTarvikfunction& cond;
+    int S;
+    CfnRow prevGrid;
+    CfnRow nextGrid;
+    CfnCompressedRow work;
+    TAValue values;
+
+    void EvaluateGridRow(int row);
+};

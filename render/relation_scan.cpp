@@ -1,0 +1,156 @@
+#include "render/relation_scan.h"
+
+#include "core/color_output.h"
+#include "core/document_options.h"
+#include "core/line_widths.h"
+#include "core/polyline_join.h"
+#include "core/styled_lines.h"
+#include "engine/relation_compiler.h"
+#include "engine/token_codes.h"
+#include "render/cell_contour.h"
+#include "render/curve_pens.h"
+#include "render/draw_cancel.h"
+#include "render/relation_rows.h"
+#include "render/scale.h"
+#include "render/view_coord.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// How the rows of a condition are computed and its curve drawn.
+enum class CfnScanMethod : std::uint8_t { SolvedForY, Polynomial, General, Conic };
+
+bool IsStrictRelation(char16_t rel) {
+    return rel == tk::Gt || rel == tk::Lt || rel == tk::Ne;
+}
+
+// The state of one condition scan.
+struct CfnScan {
+    ScaleT& scale;
+    TCanvas& gcanvas;
+    TCanvas& acanvas;
+    TTarvikfunction working; // the condition without its comparison: left side - right side
+    char16_t rel = 0;
+    bool recorded = false;
+    bool aimageOnly = false;
+    TPlotPixels& marks;
+    std::uint16_t plotbit = 0;
+    bool onlyone = false;
+
+    bool Marks(std::int8_t sign) const {
+        switch (rel) {
+        case tk::Gt:
+        case tk::Ge: return sign == 1;
+        case tk::Lt:
+        case tk::Le: return sign == -1;
+        case tk::Ne: return sign != 0;
+        default: return false;
+        }
+    }
+
+    // The marks cover the view only; the scan also visits the margin column and row.
+    void MarkRegionPixel(int c, int row) {
+        if (c < marks.Columns() && row < marks.Rows()) marks(c, row) |= plotbit;
+    }
+
+    CfnScanMethod Method() const { return CfnScanMethod::General; }
+    void ScanCfnGrid();
+};
+
+void CfnScan::ScanCfnGrid() {
+    const CfnScanMethod method = Method();
+    const bool contour = onlyone && method != CfnScanMethod::Conic;
+    std::optional<TconnectLines> lines;
+    if (onlyone) {
+        lines.emplace();
+        lines->Init(&gcanvas, &acanvas, recorded, aimageOnly, false);
+    }
+    const bool marking = rel == tk::Gt || rel == tk::Ge || rel == tk::Lt || rel == tk::Le ||
+                         rel == tk::Ne;
+    const int width = scale.x.VHigh;
+    const int height = scale.y.VHigh;
+    CfnRowEvaluator rows(scale, working, CfnScanWidth());
+    CfnRow previous, current;
+    previous.Resize(width);
+    current.Resize(width);
+    rows.EvalCfnRow(-1, previous);
+    for (int row = 0; row <= height + 1; ++row) {
+        if (IsDrawCancelled(true)) break;
+        rows.EvalCfnRow(row, current);
+        const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
+        const std::int8_t* const p = previous.s.data() + 1;
+        for (int c = 0; c <= width + 1; ++c) {
+            if (s[c] >= 10) continue;
+            if (contour && std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) < 4) {
+                const CellCorners k{previous.Value(c - 1), previous.Value(c),
+                                    current.Value(c - 1),  current.Value(c),
+                                    p[c - 1],              p[c],
+                                    s[c - 1],              s[c]};
+                DrawCellContour(*lines, c - 1, row - 1, k);
+            }
+            if (marking && Marks(s[c])) MarkRegionPixel(c, row);
+        }
+        previous.v.swap(current.v);
+        previous.s.swap(current.s);
+        if (lines) lines->SortOut(ScaleByResolution(row - 1));
+    }
+    if (lines) lines->AllOut();
+}
+
+} // namespace
+
+std::size_t TPlotPixels::Index(int c, int r) const {
+    if (c < 0 || c >= columns || r < 0 || r >= rows) throw std::out_of_range("pixel mark");
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(c);
+}
+
+void TPlotPixels::Reset(int VHighX, int VHighY) {
+    columns = std::clamp(VHighX + 1, 0, MaxColumns);
+    rows = std::clamp(VHighY + 1, 0, MaxRows);
+    words.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+}
+
+void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
+                     const TEquationFunction& Rel, const TTarvikfunction& Condition,
+                     bool AImageOn, bool AimageOnly, TPlotPixels& Plotpixels,
+                     std::uint16_t PlotBit, bool Onlyone) {
+    if (IsDrawCancelled(false)) return;
+    CfnScan scan{Scale, GCanvas, Acanvas, Condition, 0, false, AimageOnly, Plotpixels, PlotBit,
+                 Onlyone};
+    scan.rel = TrailingRelationToken(Condition.ExecType);
+    if (scan.rel != 0) {
+        // "L R - 0 rel 1 -" becomes "L R - 0 -".
+        std::u16string& exec = scan.working.ExecType;
+        exec.erase(exec.size() - 3, 2);
+    }
+
+    // Strict comparisons draw their curve as the border style says: dashed, not at all, or
+    // solid in a lighter shade.
+    TColor colour = Rel.Colorno;
+    std::uint8_t style = Rel.Lstyle;
+    if (IsStrictRelation(scan.rel)) {
+        switch (Rel.BdrNo) {
+        case 1:
+        case 4: style = 2; break;
+        case 2:
+        case 5:
+            colour = clWhite;
+            style = 0;
+            break;
+        default:
+            colour = AdjustBrightness(Rel.Colorno, 0.5L);
+            style = 1;
+            break;
+        }
+    }
+    scan.recorded = AImageOn || (CanAImg && Rel.AImage);
+    const int width = ScaleByResolution(LwidthPxOfEquation(Rel));
+    if (!AimageOnly) SetCurvePen(GCanvas, colour, width, LineStylePen(style));
+    SetCurvePen(Acanvas, scan.recorded ? AfterImageColor(colour) : clWhite, width,
+                LineStylePen(style));
+    scan.ScanCfnGrid();
+}
