@@ -4,12 +4,14 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/start_globals.h"
+#include "engine/column_continuity.h"
 #include "engine/column_evaluator.h"
 #include "engine/evaluator.h"
 #include "render/domain_edges.h"
 #include "render/scale.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,7 @@ void CfnRow::Resize(int VHigh) {
     const auto n = static_cast<std::size_t>(VHigh + 3);
     v.resize(n);
     s.resize(n);
+    brk.resize(n);
 }
 
 int CfnScanWidth() {
@@ -45,6 +48,7 @@ int CfnScanWidth() {
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row) {
     const int high = Scale.x.VHigh;
+    ClearColumnContinuity();
     if (S > 1) {
         // Column k of the compressed row is pixel column k * S; its x comes from the view, since
         // the stored x values end one column past the view.
@@ -87,6 +91,9 @@ void CfnRowEvaluator::EvaluateGridRow(int row) {
         const auto i = static_cast<std::size_t>(c + 1);
         nextGrid.v[i] = t.value;
         nextGrid.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
+        // Compressed column k holds the flags of the pixel steps (k - 1) S + 1..k S.
+        const int k = c <= 0 || c > high ? 0 : (c + S - 1) / S;
+        nextGrid.brk[i] = (ColumnContinue[k] & CertainBreak) != 0;
     }
 }
 
@@ -103,12 +110,12 @@ void CfnRowEvaluator::EvalCfnRow(int row, CfnRow& Out) {
         return;
     }
     if (r == 1) {
-        prevGrid.v.swap(nextGrid.v);
-        prevGrid.s.swap(nextGrid.s);
+        std::swap(prevGrid, nextGrid);
         EvaluateGridRow(row + S - 1);
     }
     const Extended t = Extended(r) / Extended(S);
     const std::size_t n = Out.v.size();
+    for (std::size_t i = 0; i < n; ++i) Out.brk[i] = prevGrid.brk[i] | nextGrid.brk[i];
     for (std::size_t i = 0; i < n; ++i) {
         if (prevGrid.s[i] == UndefinedSign || nextGrid.s[i] == UndefinedSign) {
             Out.s[i] = UndefinedSign;

@@ -20,14 +20,18 @@ inline std::int8_t SignOf(Extended v) {
     return v < 0 ? std::int8_t(-1) : v == 0 ? std::int8_t(0) : std::int8_t(1);
 }
 
-// The values and sign codes of one row over the columns -1..VHigh + 1: column c at index c + 1.
+// The values and sign codes of one row over the columns -1..VHigh + 1: column c at index c + 1;
+// and where the column evaluator saw a certain break (a pole, a jump) between columns c - 1 and
+// c, across which a change of sign is no crossing of the zero line.
 struct CfnRow {
     std::vector<Extended> v;
     std::vector<std::int8_t> s;
+    std::vector<std::uint8_t> brk;
 
     void Resize(int VHigh);
     Extended Value(int c) const { return v[static_cast<std::size_t>(c + 1)]; }
     std::int8_t Sign(int c) const { return s[static_cast<std::size_t>(c + 1)]; }
+    bool BreakBefore(int c) const { return brk[static_cast<std::size_t>(c + 1)] != 0; }
 };
 
 // ScanWidth as the scans use it: 1, 2, 4 or 8.
@@ -42,7 +46,8 @@ struct CfnCompressedRow {
 // Cond along the current row as a function of x (y at its current value) into Row, columns
 // -1..x.VHigh + 1. With S > 1 only every S-th column is evaluated and the columns between are
 // interpolated (undefined next to an undefined sample); the margin columns are always exact
-// and the domain edges of the row are refined.
+// and the domain edges of the row are refined. ColumnContinue is cleared first and holds the
+// flags of the evaluated columns afterwards.
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row);
 

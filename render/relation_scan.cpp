@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -84,7 +85,9 @@ void CfnScan::ScanCfnGrid() {
         const std::int8_t* const p = previous.s.data() + 1;
         for (int c = 0; c <= width + 1; ++c) {
             if (s[c] >= 10) continue;
-            if (contour && std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) < 4) {
+            // A change of sign across a pole or a jump is no crossing of the zero line.
+            if (contour && std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) < 4 &&
+                !current.BreakBefore(c) && !previous.BreakBefore(c)) {
                 const CellCorners k{previous.Value(c - 1), previous.Value(c),
                                     current.Value(c - 1),  current.Value(c),
                                     p[c - 1],              p[c],
@@ -93,8 +96,7 @@ void CfnScan::ScanCfnGrid() {
             }
             if (marking && Marks(s[c])) MarkRegionPixel(c, row);
         }
-        previous.v.swap(current.v);
-        previous.s.swap(current.s);
+        std::swap(previous, current);
         if (lines) lines->SortOut(ScaleByResolution(row - 1));
     }
     if (lines) lines->AllOut();

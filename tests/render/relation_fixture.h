@@ -71,6 +71,7 @@ protected:
         EXPECT_TRUE(CompileEquation(E)) << text;
         E.Colorno = colour;
         E.visible = true;
+        E.Lstyle = 1; // solid
         E.Lwidth = 1;
         return E;
     }

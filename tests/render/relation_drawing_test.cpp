@@ -1,0 +1,222 @@
+// Relations drawn as curves: joined polylines, pixel checks on classic relations, the cache
+// layers and their reuse, and Esc during a scan.
+#include "render/relation_drawing.h"
+
+#include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "engine/evaluator_hooks.h"
+#include "engine/token_codes.h"
+#include "platform/input_state.h"
+#include "render/relation_scan.h"
+#include "tests/render/relation_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+using RelationDrawing = RelationTest;
+
+// Counts the polylines and lines that reach it.
+class StrokeCounter : public TNullCanvas {
+public:
+    int polylines = 0;
+    int lines = 0;
+
+protected:
+    void DoPolyline(std::span<const TPoint>) override { ++polylines; }
+    void DoLine(TPoint, TPoint) override { ++lines; }
+};
+
+// The condition pass of a one-condition relation onto Picture.
+void DrawRelation(const TEquationFunction& E, TCanvas& Picture) {
+    TPlotPixels marks;
+    marks.Reset(MainScale->x.VHigh, MainScale->y.VHigh);
+    TNullCanvas a;
+    DrawCfnGraphsub(*MainScale, Picture, a, E, E.subequations[0], false, false, marks, 1, true);
+}
+
+// The pixel of world (x, y) in the 400 x 400 view of -5..5.
+int Px(Extended x) {
+    return static_cast<int>(std::lround(double(MainScale->x.WtoVE(x))));
+}
+int Py(Extended y) {
+    return static_cast<int>(std::lround(double(MainScale->y.WtoVE(y))));
+}
+
+} // namespace
+
+TEST_F(RelationDrawing, CircleIsOneClosedPolyline) {
+    const TEquationFunction E = Relation("x^2+y^2=4");
+    StrokeCounter counter;
+    DrawRelation(E, counter);
+    EXPECT_EQ(counter.polylines, 1);
+    EXPECT_EQ(counter.lines, 0);
+
+    TBitmap b;
+    Blank(b);
+    DrawRelation(E, b.Canvas());
+    Save(b, QStringLiteral("relation_circle.png"));
+    for (auto [x, y] : {std::pair{2.0L, 0.0L}, {-2.0L, 0.0L}, {0.0L, 2.0L}, {0.0L, -2.0L},
+                        {std::sqrt(2.0L), std::sqrt(2.0L)}})
+        EXPECT_GT(InkNear(b, Px(x), Py(y), 1), 0) << double(x) << ", " << double(y);
+    EXPECT_EQ(InkNear(b, 200, 200, 50), 0); // nothing inside
+    EXPECT_EQ(InkNear(b, 20, 20, 15), 0);
+    const int ink = InkCount(b); // about the circumference, 2π·80 pixels
+    EXPECT_GT(ink, 450);
+    EXPECT_LT(ink, 700);
+}
+
+TEST_F(RelationDrawing, SineOfProductFollowsItsHyperbolas) {
+    const TEquationFunction E = Relation("sin(x*y)=0.2");
+    StrokeCounter counter;
+    DrawRelation(E, counter);
+    EXPECT_GT(counter.polylines, 0);
+    EXPECT_EQ(counter.lines, 0);
+    TBitmap b;
+    Blank(b);
+    DrawRelation(E, b.Canvas());
+    Save(b, QStringLiteral("relation_sin_xy.png"));
+    const Extended a = std::asin(0.2L);
+    const Extended pi = std::acos(-1.0L);
+    for (auto [x, y] : {std::pair{1.0L, a}, {-1.0L, -a}, {2.0L, (pi - a) / 2}, {0.5L, 2 * a},
+                        {3.0L, (2 * pi + a) / 3}})
+        EXPECT_GT(InkNear(b, Px(x), Py(y), 1), 0) << double(x) << ", " << double(y);
+    EXPECT_EQ(InkNear(b, 200, 200, 8), 0); // sin 0 = 0: no curve through the origin
+}
+
+// y = 1/x scanned as a relation: the sign changes across x = 0 without a crossing of the zero
+// line, whether x = 0 falls on a pixel column (undefined there) or between two columns (the
+// column evaluator reports the pole), at every scan density.
+TEST_F(RelationDrawing, ReciprocalHasNoLineAcrossItsPole) {
+    for (int width : {400, 399})
+        for (int S : {1, 2, 4, 8}) {
+            View(width, 400, -5, 5, -5, 5);
+            ScanWidth = static_cast<std::uint8_t>(S);
+            const TEquationFunction E = Relation("y=1/x");
+            TBitmap b;
+            Blank(b);
+            DrawRelation(E, b.Canvas());
+            const int pole = Px(0);
+            int onPole = 0;
+            for (int r = 0; r <= 400; ++r)
+                if (std::abs(r - 200) > 40) onPole += InkNear(b, pole, r, 0);
+            EXPECT_EQ(onPole, 0) << width << " " << S;
+            for (Extended x : {0.25L, 1.0L, 3.0L, -0.5L, -2.0L})
+                EXPECT_GT(InkNear(b, Px(x), Py(1 / x), 1), 0) << double(x);
+        }
+}
+
+// Every visible relation is drawn into its own layer and the layers are combined onto layer 2;
+// a relation that did not change is copied from its layer without a new scan; Esc stops a scan,
+// leaves what was drawn, and the relation is computed again by the next redraw.
+TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
+    TLImage Image;
+    for (int i = 0; i <= LastLayer; ++i) Blank(Image[i]);
+    TNullCanvas a;
+
+    // The scan presses Esc itself once it reaches the lower half of the view.
+    static bool pressOnce;
+    pressOnce = true;
+    EvalHooks().Pressed = [](const TValue&, TValue& R) {
+        if (pressOnce && Parameters[ParamY].value < 0) {
+            SetKeyDown(vk::Escape, true);
+            pressOnce = false;
+        }
+        R = RealValue(0);
+    };
+    CfnFunctions[1] = Relation("x^2+y^2+pressed(1)=4", 0x0000C0);
+    CfnFunctions[2] = Relation("x=3", 0xC00000);
+    CfnFunctions[3] = Relation("y=x", 0x00C000);
+    CfnFunctions[3].visible = false;
+
+    MarkAllChanged();
+    MarkCfnRedraw();
+    DrawCfnGraph(*MainScale, Image, a, false);
+    SetKeyDown(vk::Escape, false);
+    EXPECT_FALSE(CfnDrawn[1]);
+    EXPECT_FALSE(CfnDrawn[2]); // not computed after the stop: blank, and not drawn
+    EXPECT_GT(InkNear(Image[3], Px(0), Py(2), 1), 0); // the upper half was drawn
+    EXPECT_EQ(InkNear(Image[3], Px(0), Py(-2), 3), 0);
+    EXPECT_EQ(InkCount(Image[4]), 0);
+    EXPECT_EQ(InkCount(Image[5]), 0); // hidden relations are not drawn
+
+    // The next redraw starts afresh and computes both.
+    ClearChangeFlags();
+    ClearDrawCancel();
+    MarkCfnRedraw();
+    EXPECT_TRUE(CfnRedraw[1]);
+    EXPECT_TRUE(CfnRedraw[2]);
+    Image[2].Fill(clWhite);
+    DrawCfnGraph(*MainScale, Image, a, false);
+    EXPECT_TRUE(CfnDrawn[1]);
+    EXPECT_TRUE(CfnDrawn[2]);
+    EXPECT_GT(InkNear(Image[3], Px(0), Py(-2), 1), 0);
+    EXPECT_GT(InkNear(Image[2], Px(0), Py(-2), 1), 0);
+    EXPECT_GT(InkNear(Image[2], Px(3), Py(4), 1), 0);
+    EXPECT_EQ(AImgCfnColors[1], 0xFFFFFF); // not recorded
+    Save(Image[2], QStringLiteral("relation_layers.png"));
+
+    // Nothing changed: the layers are reused as they are (a mark put into C2's layer shows).
+    ClearChangeFlags();
+    MarkCfnRedraw();
+    EXPECT_FALSE(CfnRedraw[1]);
+    EXPECT_FALSE(CfnRedraw[2]);
+    Image[4].Canvas().SetPixel(10, 10, clBlack);
+    Image[2].Fill(clWhite);
+    DrawCfnGraph(*MainScale, Image, a, false);
+    EXPECT_TRUE(Inked(Image[2], 10, 10));
+    EXPECT_GT(InkNear(Image[2], Px(0), Py(2), 1), 0);
+
+    // A change of C2's name recomputes C2 only.
+    ClearChangeFlags();
+    MarkNamesChanged(std::u16string{static_cast<char16_t>(tk::C1 + 1)});
+    MarkCfnRedraw();
+    EXPECT_FALSE(CfnRedraw[1]);
+    EXPECT_TRUE(CfnRedraw[2]);
+    DrawCfnGraph(*MainScale, Image, a, false);
+    EXPECT_FALSE(Inked(Image[4], 10, 10));
+}
+
+// A dozen classic relations, each in its own tile of one picture for a reader to look at, with
+// a point of each curve checked.
+TEST_F(RelationDrawing, ClassicRelationsGallery) {
+    struct Case {
+        const char* text;
+        Extended x, y; // a point on the curve
+    } cases[] = {
+        {"x^2+y^2=4", 2, 0},
+        {"x^2-y^2=1", 1.25L, 0.75L},
+        {"x^y=y^x", 2, 4},
+        {"sin(x)=cos(y)", 0, 1.5707963267948966L},
+        {"(x^2+y^2)^2=8(x^2-y^2)", 2.8284271247461901L, 0},
+        {"abs(x)+abs(y)=3", 1, 2},
+        {"y=1/x", 2, 0.5L},
+        {"x^3+y^3=6x*y", 3, 3},
+        {"y^2=x^3-4x", -1, 1.7320508075688772L},
+        {"x^2/16+y^2/4=1", 0, 2},
+        {"y^2=x^2*(x+2)", -1, 1},
+        {"sin(x^2+y^2)=0", 1.7724538509055159L, 0},
+    };
+    constexpr int tile = 300;
+    TBitmap sheet(4 * tile, 3 * tile);
+    sheet.Fill(clWhite);
+    View(tile - 1, tile - 1, -5, 5, -5, 5);
+    int i = 0;
+    for (const Case& c : cases) {
+        TBitmap b;
+        Blank(b);
+        DrawRelation(Relation(c.text, 0xA03000), b.Canvas());
+        EXPECT_GT(InkNear(b, Px(c.x), Py(c.y), 1), 0) << c.text;
+        b.Canvas().Font.Height = 14;
+        b.Canvas().Brush.Style = bsClear;
+        b.Canvas().TextOut(4, 4, QString::fromUtf8(c.text));
+        b.Canvas().Pen.Color = 0xC0C0C0;
+        b.Canvas().MoveTo(0, tile - 1);
+        b.Canvas().LineTo(tile, tile - 1);
+        b.Canvas().MoveTo(tile - 1, 0);
+        b.Canvas().LineTo(tile - 1, tile);
+        sheet.Canvas().Draw(i % 4 * tile, i / 4 * tile, b);
+        ++i;
+    }
+    Save(sheet, QStringLiteral("relation_gallery.png"));
+}
