@@ -1,6 +1,6 @@
 #include "render/cell_contour.h"
 
-#include "render/view_coord.h"
+#include "coords/view_coord.h"
 
 #include <cmath>
 #include <cstdlib>

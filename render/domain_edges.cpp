@@ -1,7 +1,7 @@
 #include "render/domain_edges.h"
 
 #include "engine/evaluator.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 
 void YfxHosei(const ScaleT& Scale, const TTarvikfunction& func, TAValue& LineDAta) {
     const int high = std::min(Scale.x.VHigh, LastSampleColumn - 2);

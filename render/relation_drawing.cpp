@@ -12,7 +12,7 @@
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
 #include "render/relation_scan.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 
 #include <algorithm>
 

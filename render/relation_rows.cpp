@@ -8,7 +8,7 @@
 #include "engine/column_evaluator.h"
 #include "engine/evaluator.h"
 #include "render/domain_edges.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 
 #include <algorithm>
 #include <utility>

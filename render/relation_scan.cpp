@@ -11,8 +11,8 @@
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
 #include "render/relation_rows.h"
-#include "render/scale.h"
-#include "render/view_coord.h"
+#include "coords/scale.h"
+#include "coords/view_coord.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include "platform/bitmap.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
-#include "render/scale.h"
+#include "coords/scale.h"
 #include "tests/engine/engine_setup.h"
 
 #include <QCoreApplication>
