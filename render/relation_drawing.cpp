@@ -35,10 +35,6 @@ public:
     RelationPointScope& operator=(const RelationPointScope&) = delete;
 };
 
-bool IsInequality(char16_t rel) {
-    return rel == tk::Gt || rel == tk::Ge || rel == tk::Lt || rel == tk::Le || rel == tk::Ne;
-}
-
 } // namespace
 
 bool CfnDefined(int i) {
@@ -74,7 +70,7 @@ TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n) {
     std::uint16_t bit = 1;
     for (int k = 0; k <= n; ++k) {
         group |= bit;
-        if (IsInequality(TrailingRelationToken(cfunc.subequations[k].ExecType)))
+        if (IsInequalityToken(TrailingRelationToken(cfunc.subequations[k].ExecType)))
             inequalities |= bit;
         if (!cfunc.andflgs[k] || k == n) {
             m.DrawBit.push_back(group);

@@ -69,8 +69,7 @@ void CfnScan::ScanCfnGrid() {
         lines.emplace();
         lines->Init(&gcanvas, &acanvas, recorded, aimageOnly, false);
     }
-    const bool marking = rel == tk::Gt || rel == tk::Ge || rel == tk::Lt || rel == tk::Le ||
-                         rel == tk::Ne;
+    const bool marking = IsInequalityToken(rel);
     const int width = scale.x.VHigh;
     const int height = scale.y.VHigh;
     CfnRowEvaluator rows(scale, working, CfnScanWidth());
@@ -103,6 +102,10 @@ void CfnScan::ScanCfnGrid() {
 }
 
 } // namespace
+
+bool IsInequalityToken(char16_t rel) {
+    return rel == tk::Gt || rel == tk::Ge || rel == tk::Lt || rel == tk::Le || rel == tk::Ne;
+}
 
 std::size_t TPlotPixels::Index(int c, int r) const {
     if (c < 0 || c >= columns || r < 0 || r >= rows) throw std::out_of_range("pixel mark");

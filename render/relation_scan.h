@@ -33,6 +33,9 @@ private:
     std::size_t Index(int c, int r) const;
 };
 
+// >, >=, <, <= and <>: the comparisons that mark a region.
+bool IsInequalityToken(char16_t rel);
+
 // The condition pass of one condition (compiled, ending "rel 1 -") of relation Rel: sets the
 // curve pens on both canvases, traces the zero line when Onlyone (the pieces joined into
 // polylines and drawn on GCanvas, and on Acanvas when recorded), and sets PlotBit in the marks

@@ -1,0 +1,91 @@
+// Milliseconds per relation (the Time column) drawn by the general scan (sign grid and contour tracing) at the
+// default scan width, at 1280 x 800 and at the largest view, 2501 x 1601.
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/start_globals.h"
+#include "engine/gauss_tables.h"
+#include "engine/lexer.h"
+#include "engine/relation_compiler.h"
+#include "engine/token_table.h"
+#include "platform/bitmap.h"
+#include "render/relation_scan.h"
+#include "coords/scale.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void SetAxis(ScaleSubT& a, char id, int vhigh, Extended lo, Extended hi) {
+    a.Identity = QChar(id);
+    a.VLow = 0;
+    a.VHigh = vhigh;
+    a.SetArea(lo, hi);
+    a.SetRatio();
+}
+
+TEquationFunction Relation(const char* text) {
+    TEquationFunction E;
+    E.LocusPointchar = QChar('X');
+    std::u16string t = QString::fromUtf8(text).toStdU16String(), tokens;
+    NormalizeFormulaText(t, tokens);
+    E.equationO.TextType = QString::fromStdU16String(t);
+    E.equationO.DispType = tokens;
+    if (!CompileEquation(E)) {
+        std::fprintf(stderr, "does not compile: %s\n", text);
+        std::abort();
+    }
+    E.Colorno = 0x0000C0;
+    E.visible = true;
+    E.Lstyle = 1;
+    E.Lwidth = 1;
+    return E;
+}
+
+// The condition pass of the relation's one condition onto a bitmap of the view.
+void BM_RelationScan(benchmark::State& state, const char* text) {
+    DecimalSep = QChar('.');
+    ListSep = QChar(',');
+    InitTokenTables();
+    InitNumericTables();
+    if (!MainScale) MainScale = new ScaleT;
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    // The same world window at both sizes (-8..8 across, equal scales).
+    SetAxis(MainScale->x, 'x', w - 1, -8, 8);
+    SetAxis(MainScale->y, 'y', h - 1, -8.0L * h / w, 8.0L * h / w);
+    MainScale->SetXvalue();
+    ScanWidth = 4;
+    const TEquationFunction E = Relation(text);
+    TBitmap picture(w, h);
+    TNullCanvas after;
+    TPlotPixels marks;
+    for (auto _ : state) {
+        picture.Fill(0xFFFFFF);
+        marks.Reset(w - 1, h - 1);
+        DrawCfnGraphsub(*MainScale, picture.Canvas(), after, E, E.subequations[0], false, false,
+                        marks, 1, true);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_RelationScan, circle, "x^2+y^2=4")
+    ->Args({1280, 800})
+    ->Args({2501, 1601})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
+    ->Args({1280, 800})
+    ->Args({2501, 1601})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
