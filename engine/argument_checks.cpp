@@ -50,7 +50,7 @@ int MultiArgumentOperands(char16_t f, int n) {
 
 } // namespace
 
-bool CheckBinderArguments(char16_t Binder, std::u16string& T) {
+bool CheckBinderArguments(char16_t Binder, std::u16string& T, bool ShowErrors) {
     const QString name = QString::fromStdU16String(TokenName(Binder));
     for (int i = 1; i <= StrLen(T); ++i) {
         if (StrAt(T, i) != Binder) continue;
@@ -59,17 +59,21 @@ bool CheckBinderArguments(char16_t Binder, std::u16string& T) {
         int n = open == 0 ? 0 : CountArguments(T, i - 1, true);
         const int required = RequiredArguments(Binder);
         if (n != required) {
-            MsgBox(name + (n > required ? QStringLiteral("関数もしくは演算子の引数が多すぎます")
-                                        : QStringLiteral("関数もしくは演算子の引数が足りません")),
-                   TMsgDlgType::mtError, mbOK);
+            if (ShowErrors)
+                MsgBox(name + (n > required
+                                   ? QStringLiteral("関数もしくは演算子の引数が多すぎます")
+                                   : QStringLiteral("関数もしくは演算子の引数が足りません")),
+                       TMsgDlgType::mtError, mbOK);
             return false;
         }
         int c1 = PrevTopLevelComma(T, i - 2);
         if (c1 <= open) continue;
         // (args, body)B  ->  (args) B (body) Send
-        SetToken(T, i, tk::Send);
+        int send = i;
+        SetToken(T, send, tk::Send);
         SetToken(T, c1, tk::RParen);
         InsertTokens(T, c1 + 1, {Binder, tk::LParen});
+        send += 2;
         if (Binder == tk::Sum || Binder == tk::Product || Binder == tk::Intgr) {
             int firstComma = NextTopLevelComma(T, open);
             if (firstComma > open) {
@@ -77,10 +81,12 @@ bool CheckBinderArguments(char16_t Binder, std::u16string& T) {
                 StrDelete(T, open + 1, firstComma - open); // the variable and its separator
                 c1 -= firstComma - open;
                 InsertTokens(T, c1, {tk::Comma, v});
-                c1 += 2;
+                send += 2 - (firstComma - open);
             }
         }
-        i = c1 + 2;
+        // Binders inside the group stand before this one and are rewritten already; the scan
+        // goes on after the body so that they are not counted again in their new form.
+        i = send;
     }
     return true;
 }

@@ -54,7 +54,7 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
     TConstValueList values;
     int last = 0;
     QString msg;
-    if (ExtractConstants(T, texts, values, last, msg)) return Refuse(msg, true);
+    if (ExtractConstants(T, texts, values, last, msg)) return Refuse(msg, ShowErrors);
 
     BuildDisplayForm(T, true);
     ReplaceNormByLen(T);
@@ -72,7 +72,7 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
     TraceCompilePass(10, T);
     AppendArgumentCounts(T);
     for (char16_t b : {tk::Sum, tk::Product, tk::cof, tk::Intgr, tk::solv, tk::intrF})
-        if (!CheckBinderArguments(b, T)) return false;
+        if (!CheckBinderArguments(b, T, ShowErrors)) return false;
     TraceCompilePass(20, T);
     for (int level = 0; level < PrecedenceLevelCount; ++level)
         ConvertLevelToPostfix(T, PrecedenceLevel(level));

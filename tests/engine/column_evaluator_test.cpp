@@ -307,6 +307,8 @@ const DiffCase DiffCases[] = {
     {"Sum(x,1,3,x^2)+x", 1},
     {"Sum(y,1,3,y*x)+y", 1},
     {"Sum(d,1,3,d)+d", 1},
+    {"Sum(k,1,3,Sum(n,1,k,n*x))", 1},
+    {"Intgr(t,0,x,Intgr(u,0,t,t*u))", 1},
     // Lagrange path and table cells.
     {"path(x,(0,1),(1,3),(2,2))", 1},
     {"Cells(1,2)*x+j+l", 1},
@@ -556,6 +558,8 @@ TEST_F(ColumnEvaluatorTest, KnownValuesInEveryColumn) {
         {"Product(k,1,5,k)", true, 120},
         {"Product(k,11,10,k)", true, 1},
         {"Intgr(t,0,1,t^2)", true, 1 / 3.0L},
+        {"Sum(k,1,3,Sum(n,1,k,n))", true, 10},
+        {"Intgr(t,0,1,Intgr(u,0,t,t*u))", true, 1 / 8.0L},
         // A node where the body is undefined makes the column undefined.
         {"Intgr(t,-1,1,sqrt(t))", false, 0},
         {"Sum(k,1,False,k)", false, 0},

@@ -138,6 +138,19 @@ TEST_F(CompilerTest, ConstantSlotsHoldEachDistinctNumberOnce) {
     EXPECT_EQ(F.Lastconst, 22);
 }
 
+bool KeypadCompile(const QString& text, int kind = -2) {
+    TTarvikfunction F;
+    std::u16string t = text.toStdU16String(), tokens;
+    NormalizeFormulaText(t, tokens);
+    F.TextType = QString::fromStdU16String(t);
+    F.DispType = tokens;
+    bool ok = CompileFunction(F, kind, true, -1);
+    if (!ok) {
+        EXPECT_TRUE(F.ExecType.empty()) << text.toStdString();
+    }
+    return ok;
+}
+
 // 28 distinct numbers outside 0..22 fill slots 23..50.
 QString ManyNumbers(int count) {
     QString s;
@@ -155,24 +168,13 @@ TEST_F(CompilerTest, TooManyConstantsOnlyWhenANewNumberFindsNoSlot) {
     Compiled(QStringLiteral("(") + ManyNumbers(28) + QStringLiteral(")+100+x+5"), -2, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(msgs.shown.isEmpty());
-    // A 29th distinct number is refused, even by the silent compile.
+    // A 29th distinct number is refused; only a compile that shows its errors says why.
     TTarvikfunction F = Compiled(ManyNumbers(29), -2, &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(F.ExecType.empty());
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_FALSE(KeypadCompile(ManyNumbers(29)));
     EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("定数が多すぎます")});
-}
-
-bool KeypadCompile(const QString& text, int kind = -2) {
-    TTarvikfunction F;
-    std::u16string t = text.toStdU16String(), tokens;
-    NormalizeFormulaText(t, tokens);
-    F.TextType = QString::fromStdU16String(t);
-    F.DispType = tokens;
-    bool ok = CompileFunction(F, kind, true, -1);
-    if (!ok) {
-        EXPECT_TRUE(F.ExecType.empty()) << text.toStdString();
-    }
-    return ok;
 }
 
 TEST_F(CompilerTest, SyntaxChecksRefuseWithTheirMessages) {
@@ -221,21 +223,32 @@ TEST_F(CompilerTest, SyntaxChecksRefuseWithTheirMessages) {
     }
 }
 
-TEST_F(CompilerTest, SilentCompileShowsOnlyConstantAndBinderCountMessages) {
+TEST_F(CompilerTest, SilentCompileNeverShowsAMessage) {
     ScriptedMessages msgs;
     bool ok = true;
-    for (const char* typed : {"*x", "(x", "x2", "1.2.3", "stepsize(2)", "x$y", "det(a,b,c)"}) {
-        Compiled(QString::fromUtf8(typed), -2, &ok);
+    for (const char* typed :
+         {"*x", "(x", "x2", "1.2.3", "stepsize(2)", "x$y", "det(a,b,c)", "Sum(k,1,10)"}) {
+        TTarvikfunction F = Compiled(QString::fromUtf8(typed), -2, &ok);
         EXPECT_FALSE(ok) << typed;
+        EXPECT_TRUE(F.ExecType.empty()) << typed;
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
-    TTarvikfunction F = Compiled(QStringLiteral("Sum(k,1,10)"), -2, &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(F.ExecType.empty());
-    Compiled(QStringLiteral("cof(1,2,x)"), -2, &ok);
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(KeypadCompile(QStringLiteral("Sum(k,1,10)")));
+    EXPECT_FALSE(KeypadCompile(QStringLiteral("cof(1,2,x)")));
     EXPECT_EQ(msgs.shown, (QStringList{QStringLiteral("Sum関数もしくは演算子の引数が足りません"),
                                        QStringLiteral("cof関数もしくは演算子の引数が多すぎます")}));
+}
+
+TEST_F(CompilerTest, BindersNestInsideBindersOfTheSameKind) {
+    ScriptedMessages msgs;
+    for (const char* typed : {"Sum(k,1,3,Sum(n,1,k,n))", "Intgr(t,0,1,Intgr(u,0,t,t*u))",
+                              "Product(k,1,3,Product(n,1,k,n)+Sum(n,1,k,n))",
+                              "cof(2,cof(3,x^2))", "Sum(k,1,2,Sum(n,1,k,Sum(m,1,n,m)))"})
+        EXPECT_TRUE(KeypadCompile(QString::fromUtf8(typed))) << typed;
+    EXPECT_EQ(ExecOf(QStringLiteral("Sum(k,1,3,Sum(n,1,k,n))")),
+              "1 3 14 Sum 1 k 6 Sum n Send Send");
+    EXPECT_FALSE(KeypadCompile(QStringLiteral("Sum(k,1,3,Sum(n,1,n))")));
+    EXPECT_EQ(msgs.shown, QStringList{QStringLiteral("Sum関数もしくは演算子の引数が足りません")});
 }
 
 TEST_F(CompilerTest, ArgumentCountsAreCheckedInEveryCompile) {
