@@ -2,6 +2,9 @@
 
 #include "core/document_options.h"
 #include "core/start_globals.h"
+#include "core/tvalue.h"
+
+#include <cmath>
 
 bool ControlPalette = false;
 std::int32_t PrintSize = 75;
@@ -25,6 +28,16 @@ const QString kScaleY = QStringLiteral("Option\\ScaleY");
 void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value) {
     const std::int32_t v = ReadRegInteger(reg, name, value);
     if (v >= 0 && v <= 255) value = static_cast<std::uint8_t>(v);
+}
+
+// A positive finite magnitude inside the value range.
+bool UsableMagnitude(Extended v) {
+    return std::isfinite(v) && v >= ValueRangeLow && v <= ValueRangeHigh;
+}
+
+bool UsableBounds(Extended low, Extended high) {
+    return std::fabs(low) <= ValueRangeHigh && std::fabs(high) <= ValueRangeHigh &&
+           UsableMagnitude(high - low);
 }
 
 } // namespace
@@ -137,7 +150,8 @@ void LoadScaleOption(SettingsStore& store) {
     if (vy <= 0) vy = GraphWidth;
     if (vx <= 0 || vy <= 0) return;
 
-    if (sx.open) AspectFactor = (StoredYHigh - StoredYLow) * vx / vy / (StoredXHigh - StoredXLow);
+    const Extended aspect =
+        sx.open ? (StoredYHigh - StoredYLow) * vx / vy / (StoredXHigh - StoredXLow) : 1;
     const Extended r = Extended(vy) / vx;
     if (vx > 2500) {
         vx = 2500;
@@ -147,5 +161,14 @@ void LoadScaleOption(SettingsStore& store) {
         vy = 1600;
         vx = RoundChecked(vy / r);
     }
+    // A view the coordinate system cannot draw (a size below a pixel, a range or an aspect that
+    // is not a usable number) gives the default view as a whole.
+    if (vx < 1 || vy < 1 || !UsableBounds(StoredXLow, StoredXHigh) ||
+        !UsableBounds(StoredYLow, StoredYHigh) || !UsableMagnitude(aspect)) {
+        StoredXLow = StoredYLow = -5;
+        StoredXHigh = StoredYHigh = 5;
+        return;
+    }
+    AspectFactor = aspect;
     GraphWidth = vx; // vy only limits vx
 }

@@ -205,6 +205,15 @@ TEST_F(RegistrySettingsTest, ScaleOptionFromTheStore) {
         {10, -10, 600, 3, 3, 600, 600, 1, -5, 5, -5, 5},
         {3, 3, 600, -10, 10, 600, 600, 2, -5, 5, -10, 10},
         {-5, 5, 0, -5, 5, -600, 600, 1, -5, 5, -5, 5},
+        // Views that cannot be drawn give the default view as a whole: a width cut below one
+        // pixel, a bound beyond the value range, a range too narrow for any aspect.
+        {-5, 5, 1, -5, 5, 2000000000, 600, 1, -5, 5, -5, 5},
+        {-5, 5, 6000, -5, 5, 1, 600, 1, -5, 5, -5, 5},
+        {-5, 5, 600, -5, 1E4000L, 600, 600, 1, -5, 5, -5, 5},
+        {-1E4000L, 5, 600, -2, 2, 600, 600, 1, -5, 5, -5, 5},
+        {0, 1E-4000L, 600, -5, 5, 600, 600, 1, -5, 5, -5, 5},
+        {-1, 1, 600, 0, 1E-4000L, 600, 600, 1, -5, 5, -5, 5},
+        {-1E2400L, 1E2400L, 600, -1E-2400L, 1E-2400L, 600, 600, 1, -5, 5, -5, 5},
     };
     for (const Case& c : cases) {
         MemorySettingsStore s;
