@@ -48,7 +48,9 @@ void ReplaceAllStr(const QString& OldStr, const QString& NewStr, QString& S, int
 
 int PosNoCase(const QString& Sub, const QString& S) {
     if (Sub.isEmpty()) return 0;
-    return static_cast<int>(S.toUpper().indexOf(Sub.toUpper()) + 1);
+    // Searched in S itself: upper-casing can lengthen a text ("ß" becomes "SS"), which would
+    // move every position after it.
+    return static_cast<int>(S.indexOf(Sub, 0, Qt::CaseInsensitive) + 1);
 }
 
 QString CopyBefore(const QString& Delim, const QString& S) {

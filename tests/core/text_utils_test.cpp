@@ -42,6 +42,11 @@ TEST(TextUtils, CopyBeforeAfterAndSplit) {
     EXPECT_EQ(PosNoCase("B", "abc"), 2);
     EXPECT_EQ(PosNoCase("", "abc"), 0);
     EXPECT_EQ(PosNoCase("d", "abc"), 0);
+    // Letters whose upper case is longer keep the positions of the text itself.
+    EXPECT_EQ(CopyAfter("=", QStringLiteral("ßa=b")), "b");
+    EXPECT_EQ(CopyBefore("=", QStringLiteral("ßa=b")), QStringLiteral("ßa"));
+    EXPECT_EQ(CopyAfter("X", QStringLiteral("ﬁﬂßx1")), "1");
+    EXPECT_EQ(PosNoCase("é", QStringLiteral("ßÉ")), 2);
     const QString longRest(20000, u'r');
     EXPECT_EQ(CopyAfter(":", "k:" + longRest), longRest); // the whole rest, not 10000
 
