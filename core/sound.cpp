@@ -132,16 +132,17 @@ bool TSound::SaveWave(const QString& filename, QString* error) const {
     TRIFF_WAVE header = RIFFData;
     header.BlockSize = static_cast<std::uint16_t>(header.Bits / 8 * header.Channel);
     header.ThroughPut = header.SampleRate * header.BlockSize;
-    const qsizetype bytes = std::max<qsizetype>(MSW.size(), TRIFF_WAVE::kSize);
-    header.data_size = static_cast<std::uint32_t>(bytes - TRIFF_WAVE::kSize);
+    // Only the counted frames, as a play would sound them: frames left behind by StopWave
+    // are not part of the wave.
+    const qsizetype present = std::max<qsizetype>(MSW.size() - TRIFF_WAVE::kSize, 0);
+    const qsizetype frames = std::min<qsizetype>(present, RIFFData.data_size);
+    header.data_size = static_cast<std::uint32_t>(frames);
     header.FileSize = header.data_size + 36;
 
     QSaveFile file(filename);
     bool ok = file.open(QIODevice::WriteOnly);
     ok = ok && file.write(header.Bytes()) == TRIFF_WAVE::kSize;
-    if (ok && MSW.size() > TRIFF_WAVE::kSize)
-        ok = file.write(MSW.constData() + TRIFF_WAVE::kSize, MSW.size() - TRIFF_WAVE::kSize) ==
-             MSW.size() - TRIFF_WAVE::kSize;
+    if (ok && frames > 0) ok = file.write(MSW.constData() + TRIFF_WAVE::kSize, frames) == frames;
     ok = ok && file.commit();
     if (!ok && error) *error = file.errorString();
     return ok;

@@ -57,9 +57,9 @@ public:
     void ThreadDone();
     // No wave has been opened since start-up.
     bool empty() const { return MSW.isEmpty(); }
-    // Writes the wave to the file, replacing it only when the whole file was written. The
-    // header written is completed from the bytes present. False, with a message in *error,
-    // when the file could not be written.
+    // Writes the wave as PlayWave would play it (the counted frames, after a completed header)
+    // to the file, replacing it only when the whole file was written. False, with a message
+    // in *error, when the file could not be written.
     bool SaveWave(const QString& filename, QString* error = nullptr) const;
 
     TRIFF_WAVE RIFFData;

@@ -154,6 +154,25 @@ TEST_F(SoundTest, SavedWaveIsCompleteAndValid) {
     EXPECT_EQ(SampleAt(saved, 2, 1), -2);
     EXPECT_EQ(ParseWave(saved)->Frames(), 3u);
 
+    // Stopped frames are not saved, just as they are not played; frames written after the
+    // stop are.
+    sound.StopWave();
+    ASSERT_TRUE(sound.SaveWave(path, &error)) << error.toStdString();
+    auto readBack = [&] {
+        QFile g(path);
+        return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+    };
+    QByteArray stopped = readBack();
+    ASSERT_EQ(stopped.size(), 44);
+    EXPECT_EQ(U32At(stopped, 40), 0u);
+    EXPECT_EQ(U32At(stopped, 4), 36u);
+    sound.WriteAData(5, 6);
+    ASSERT_TRUE(sound.SaveWave(path, &error));
+    stopped = readBack();
+    ASSERT_EQ(stopped.size(), 48);
+    EXPECT_EQ(U32At(stopped, 40), 4u);
+    EXPECT_EQ(SampleAt(stopped, 0, 1), 6);
+
     // A file that cannot be written is reported, and an existing file is left whole.
     EXPECT_FALSE(sound.SaveWave(dir.filePath("missing/tone.wav"), &error));
     EXPECT_FALSE(error.isEmpty());
