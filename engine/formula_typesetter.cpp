@@ -382,12 +382,17 @@ private:
         const Extents n = Sub(0, 0, S, num, false, stack);
         const Extents dn = Sub(0, 0, S, den, false, stack);
         const int wide = std::max(n.width, dn.width);
-        X += wide + 2 * M1;
+        // A bar over a stacked fraction reaches further than that fraction's own bar, so that
+        // the grouping can be read.
+        const bool nested = stack && (num.find(tk::NumeratorStart) != std::u16string::npos ||
+                                      den.find(tk::NumeratorStart) != std::u16string::npos);
+        const int overhang = nested ? M1 + S / 6 : M1;
+        X += wide + 2 * overhang;
         const int denY = barY - dn.top + 2 * M2;
         Include(barY - n.bottom + n.top, denY + dn.bottom, denY + dn.bottom);
         if (draw) {
-            Sub(x0 + M1 + (wide - n.width) / 2, barY - n.bottom, S, num, true, stack);
-            Sub(x0 + M1 + (wide - dn.width) / 2, denY, S, den, true, stack);
+            Sub(x0 + overhang + (wide - n.width) / 2, barY - n.bottom, S, num, true, stack);
+            Sub(x0 + overhang + (wide - dn.width) / 2, denY, S, den, true, stack);
             LineInFontColour(x0, barY, X, barY);
         }
         return next;
@@ -418,7 +423,9 @@ private:
             const TPen pen = C.Pen;
             C.Pen.Color = kFunctionFrameColor;
             C.Pen.Width = 2;
-            C.Rectangle(start, Y + c.top - 2, contentEnd + 2, Y + c.bottom + 2);
+            // The pen of width 2 straddles the outline: the frame is drawn one pixel in from
+            // the group's start so that it stays inside the measured size.
+            C.Rectangle(start + 1, Y + c.top - 2, contentEnd + 2, Y + c.bottom + 2);
             C.Pen = pen;
             C.Pen.Width = std::max(1, S / 20);
         }
@@ -445,8 +452,16 @@ private:
         const std::size_t end =
             MatchingMark(T, p + 1, {tk::GroupStart, tk::Caret}, {tk::GroupEnd, tk::ExponentEnd});
         const int s = std::max(Rnd(S * 0.65), std::min(S, MinFormulaPixelSize));
-        const int y = std::min(Y, top) - 2 * M2;
-        const Extents e = Sub(X + S / 15, y, s, Slice(T, p + 1, end), draw, stack);
+        const std::u16string content = Slice(T, p + 1, end);
+        // An exponent reaching below one line of its size (a fraction, a tall bracket) is
+        // lifted by the excess, so that its lowest point stands where a plain exponent's does.
+        TFont line = base;
+        line.Height = -s;
+        const int plainDepth = TextHeightAt(QStringLiteral("8"), line);
+        const Extents e = Sub(0, 0, s, content, false, stack);
+        const int y = std::min(Y, top) - 2 * M2 - std::max(e.depth - plainDepth, 0);
+        // Measuring does not depend on the position, so only drawing needs a second pass.
+        if (draw) Sub(X + S / 15, y, s, content, true, stack);
         X += e.width + M1;
         top = std::min(top, y + e.top);
         bottom = std::max(bottom, y + e.bottom);

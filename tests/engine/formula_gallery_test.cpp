@@ -25,6 +25,8 @@ TEST(FormulaGallery, TypicalFormulasAreWrittenAsPicture) {
         u"sin^2 x+cos^2 x=1",
         u"2^3^2",
         u"e^(-x^2/2)",
+        u"e^((x/2)^2)",
+        u"1/2/3",
         u"log(2,8)+ln x",
         u"[x-1]+[PQ]",
         u"PQ+QR",

@@ -6,6 +6,8 @@
 #include "platform/bitmap.h"
 #include "tests/engine/engine_setup.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +36,12 @@ Ink InkOf(const TBitmap& b, int x0 = 0, int x1 = 1 << 30) {
                 ink.bottom = std::max(ink.bottom, y);
             }
     return ink;
+}
+
+// Writes the picture beside the test program, for a reader to check by eye.
+void SavePicture(const TBitmap& b, const char* name) {
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    EXPECT_TRUE(b.Image().save(path));
 }
 
 class FormulaTypesetterTest : public ::testing::Test {
@@ -178,6 +186,87 @@ TEST_F(FormulaTypesetterTest, ExponentIsRaisedAndSmaller) {
     EXPECT_LT(expInk.top, xInk.top);
     EXPECT_LT(expInk.bottom, xInk.bottom - kSize / 4);
     EXPECT_LT(Measure(u"x^2").top, Measure(u"x").top);
+}
+
+TEST_F(FormulaTypesetterTest, TallExponentIsRaisedAboveTheBaseline) {
+    // An exponent holding a fraction reaches below a line; it is lifted by that much, so that
+    // it stands as high as a plain exponent does instead of beside its base.
+    TBitmap base, plain, tall;
+    const Result e = Draw(base, u"e");
+    Draw(plain, u"e^2");
+    Draw(tall, u"e^((x/2)^2)");
+    SavePicture(tall, "typeset_tall_exponent.png");
+    const Ink eInk = InkOf(base);
+    const Ink plainExp = InkOf(plain, 10 + e.width);
+    const Ink tallExp = InkOf(tall, 10 + e.width);
+    ASSERT_FALSE(tallExp.Empty());
+    EXPECT_EQ(InkOf(tall, 0, 10 + e.width / 2).bottom, eInk.bottom); // the base stays put
+    // Only the bracket's tail reaches below a plain exponent, and it stays clear of the base
+    // line (unlifted it reached 5 pixels below it).
+    EXPECT_LT(tallExp.bottom, eInk.bottom - 1);
+    EXPECT_LE(tallExp.bottom, plainExp.bottom + kSize / 4);
+    EXPECT_LT(tallExp.top, eInk.top - kSize / 2);
+    // The measured size holds the lifted exponent.
+    const Result r = Measure(u"e^((x/2)^2)");
+    EXPECT_LE(40 + r.top, tallExp.top + 1);
+    EXPECT_LT(r.top, Measure(u"e^2").top);
+}
+
+TEST_F(FormulaTypesetterTest, OuterBarOfAStackedFractionIsTheLonger) {
+    TBitmap b;
+    Draw(b, u"1/2/3");
+    SavePicture(b, "typeset_fraction_of_fraction.png");
+    int left = 0, right = 0;
+    const int outer = BarRow(b, left, right);
+    ASSERT_GT(outer, 0);
+    // The other bar: the longest run of ink above the outer one.
+    int innerLeft = 1 << 30, innerRight = -1, best = 0;
+    for (int y = 0; y < outer - 1; ++y) {
+        int run = 0;
+        for (int x = 0; x < b.Width(); ++x) {
+            if ((b.Image().pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+                run = 0;
+                continue;
+            }
+            if (++run > best) {
+                best = run;
+                innerLeft = x - run + 1;
+                innerRight = x;
+            }
+        }
+    }
+    ASSERT_GT(best, kSize / 4);
+    EXPECT_LE(left, innerLeft - kSize / 8);
+    EXPECT_GE(right, innerRight + kSize / 8);
+}
+
+TEST_F(FormulaTypesetterTest, HighlightFramesLieInsideTheMeasuredSize) {
+    for (const char16_t* typed :
+         {u"sin x", u"sin(sin x)", u"f(x)+cos x", u"Sqrt(sin x)", u"1/sin x", u"tan^2 x"}) {
+        for (int size : {6, 9, 18}) {
+            TBitmap b(400, 200);
+            b.Fill(clWhite);
+            Result r;
+            DrawFormulaAt(b.Canvas(), 20, 60, size, clBlack, true, Disp(typed), r.width, r.top,
+                          r.bottom, true, true);
+            Ink frame;
+            for (int y = 0; y < b.Height(); ++y)
+                for (int x = 0; x < b.Width(); ++x)
+                    if ((b.Image().pixel(x, y) & 0xFFFFFF) == 0xA0FFA0) {
+                        frame.left = std::min(frame.left, x);
+                        frame.right = std::max(frame.right, x);
+                        frame.top = std::min(frame.top, y);
+                        frame.bottom = std::max(frame.bottom, y);
+                    }
+            const std::string what = QString::fromStdU16String(typed).toStdString() + " at " +
+                                     std::to_string(size);
+            ASSERT_FALSE(frame.Empty()) << what;
+            EXPECT_GE(frame.left, 20) << what;
+            EXPECT_LT(frame.right, 20 + r.width) << what;
+            EXPECT_GE(frame.top, 60 + r.top) << what;
+            EXPECT_LT(frame.bottom, 60 + r.bottom) << what;
+        }
+    }
 }
 
 TEST_F(FormulaTypesetterTest, DeepExponentsKeepAReadableSize) {
