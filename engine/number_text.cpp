@@ -1,6 +1,15 @@
 #include "engine/number_text.h"
 
+#include "core/float_text.h"
+#include "core/formula_records.h"
+#include "core/message_dialog.h"
 #include "core/start_globals.h"
+#include "engine/compile_entry.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <charconv>
 #include <cmath>
@@ -42,4 +51,51 @@ bool TextToExtended(const QString& S, Extended& X) {
         return false;
     X = value;
     return true;
+}
+
+namespace {
+
+// The general format with 12 significant digits and an exponent of at least three digits
+// ("0.666666666667", "1.5E-007"), as number fields show a computed value.
+QString FieldText(Extended V) {
+    QString t = FormatGeneral(V, 12, DecimalSep);
+    const qsizetype e = t.indexOf(u'E');
+    if (e < 0) return t;
+    const qsizetype digits = e + 1 < t.size() && t[e + 1] == u'-' ? e + 2 : e + 1;
+    while (t.size() - digits < 3) t.insert(digits, u'0');
+    return t;
+}
+
+} // namespace
+
+bool EvaluateNumberText(QString& S, Extended& V, bool ShowError) {
+    const QString T = S.startsWith(u'=') ? S.mid(1) : S;
+    if (TextToExtended(T, V)) return true;
+    TTarvikfunction F;
+    F.TextType = T;
+    CompileFormulaText(F, KindExplicit);
+    TValue R;
+    EvaluateAtX(F, EmptyValue(1), false, 0, R);
+    bool ok = R.effective && std::isfinite(R.value);
+    if (ok) {
+        V = R.value;
+    } else if (ShowError) {
+        MsgBox(QStringLiteral("数値の形式が不正です"), TMsgDlgType::mtError, mbOK);
+    }
+    S = FieldText(V);
+    return ok;
+}
+
+bool EvaluateEditText(QLineEdit& Edit, Extended& V, bool ShowError) {
+    QString s = Edit.text();
+    const bool ok = EvaluateNumberText(s, V, ShowError);
+    Edit.setText(s);
+    return ok;
+}
+
+bool EvaluateComboText(QComboBox& Combo, Extended& V, bool ShowError) {
+    QString s = Combo.currentText();
+    const bool ok = EvaluateNumberText(s, V, ShowError);
+    Combo.setCurrentText(s);
+    return ok;
 }
