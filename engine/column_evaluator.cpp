@@ -7,6 +7,7 @@
 #include "core/tvalue_arith.h"
 #include "core/value_curves.h"
 #include "core/value_functions.h"
+#include "engine/binder_loop.h"
 #include "engine/column_evaluation.h"
 #include "engine/column_kernel_passes.h"
 #include "engine/column_kernels.h"
@@ -15,8 +16,6 @@
 #include "engine/column_pool.h"
 #include "engine/dependency_queries.h"
 #include "engine/eval_routines.h"
-#include "engine/evaluator_hooks.h"
-#include "engine/gauss_tables.h"
 #include "engine/numeric_evaluation.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
@@ -30,9 +29,6 @@ namespace {
 
 // Index of a bound variable that has no slot in Parameters.
 constexpr int NoSlot = -2;
-// Sum and Product look at the abort keys once per this many passes.
-constexpr int AbortPollPasses = 256;
-
 // Open Sum, Product and Intgr frames per parameter slot, over all nested evaluations: a bound
 // parameter reads its loop value, not its defining formula.
 BoundedArray<int, -1, 14> OpenBinders{};
@@ -44,13 +40,10 @@ struct Operand {
     TAValue* own = nullptr;
 };
 
-// The loop state (TBinderStart) and what the frame keeps to give back when it closes.
-struct ColumnBinderFrame : TBinderStart {
-    std::uint8_t Kind;
+// The loop state and what the frame keeps to give back when it closes.
+struct ColumnBinderFrame : TBinderLoop {
     int ParamIndex;
     std::size_t LoopStart;
-    int Counter;
-    int NodeIndex;
     Extended SavedSlot;          // the parameter's value before the loop
     const TAValue* SavedColumns; // the input x or y before the loop
     TAValue* Bound;              // x or y while bound: the loop value in every column
@@ -715,16 +708,13 @@ void ColumnEvaluation::OpenFrame(std::uint8_t kind, std::size_t pos, const TValu
     int slot = NoSlot;
     const bool hasSlot =
         RoundedInt(index, slot) && slot >= Parameters.Low() && slot <= Parameters.High();
-    fr.Kind = kind;
+    fr.Start(kind, lower, upper, hasSlot);
     fr.ParamIndex = hasSlot ? slot : NoSlot;
     fr.LoopStart = pos + 1;
-    fr.Counter = 0;
-    fr.NodeIndex = 1;
     fr.Accumulator = nullptr;
     fr.Bound = nullptr;
     fr.SavedColumns = nullptr;
     fr.SavedSlot = 0;
-    static_cast<TBinderStart&>(fr) = BinderStart(kind, lower, upper, hasSlot);
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
         ++OpenBinders[slot];
@@ -825,29 +815,19 @@ std::size_t ColumnEvaluation::BinderPerColumn(std::uint8_t kind, std::size_t pos
 
 std::size_t ColumnEvaluation::EndSumPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos) {
     const std::uint8_t dim = First(v).dimension;
-    if (fr.Counter == 0) {
+    if (fr.FirstPass()) {
         TValue start = fr.Kind == bkSum ? ComplexValue(0, 0) : ComplexValue(1, 0);
         start.dimension = dim;
         fr.Accumulator = Constant(start);
     }
-    ++fr.Counter;
-    if (fr.Valid) {
-        if (fr.Current <= fr.Upper)
-            ApplyBinaryColumns(cols_, fr.Kind == bkSum ? ValueAdd : ValueMul, *fr.Accumulator, *v.a,
-                               *fr.Accumulator);
-        const Extended next = fr.Current + 1;
-        const auto poll = EvalHooks().AbortKeyDown;
-        // A counter too large to step, or the user holding Esc or F1, ends the loop undefined.
-        if (next == fr.Current || (fr.Counter % AbortPollPasses == 0 && poll && poll())) {
-            fr.Valid = false;
-        } else {
-            fr.Current = next;
-            SetBound(fr, fr.Current);
-        }
-    }
+    if (fr.PassCounts())
+        ApplyBinaryColumns(cols_, fr.Kind == bkSum ? ValueAdd : ValueMul, *fr.Accumulator, *v.a,
+                           *fr.Accumulator);
     Release(v);
+    const bool again = fr.Advance();
+    SetBound(fr, fr.Current);
     if (!fr.Valid) FillSpan(cols_, EmptyValue(dim), *fr.Accumulator);
-    if (fr.Valid && fr.Current <= fr.Upper) return fr.LoopStart;
+    if (again) return fr.LoopStart;
     PushOwned(fr.Accumulator);
     fr.Accumulator = nullptr;
     CloseFrame();
@@ -855,29 +835,24 @@ std::size_t ColumnEvaluation::EndSumPass(ColumnBinderFrame& fr, Operand& v, std:
 }
 
 std::size_t ColumnEvaluation::EndIntgrPass(ColumnBinderFrame& fr, Operand& v, std::size_t pos) {
-    const int slices = Iinterval.SliceNo;
     const std::uint8_t dim = First(v).dimension;
     if (fr.Accumulator == nullptr) {
         TValue start = ComplexValue(0, 0);
         start.dimension = dim;
         fr.Accumulator = Constant(start);
     }
-    if (fr.Counter < slices) {
+    if (fr.PassCounts()) {
         // A node where the body is undefined leaves that column undefined.
         const TAValue* in = v.a;
         TAValue* term = Target(v);
-        ScaleColumns(cols_, *in, *term, GaussWeights[fr.NodeIndex]);
+        ScaleColumns(cols_, *in, *term, fr.PassWeight());
         ApplyBinaryColumns(cols_, ValueAdd, *fr.Accumulator, *term, *fr.Accumulator);
         SharedColumnPool().Release(term);
     }
     Release(v);
-    if (++fr.NodeIndex == 6) {
-        ++fr.Counter;
-        fr.NodeIndex = 1;
-        fr.Midpoint += 2 * fr.HalfWidth;
-    }
-    SetBound(fr, fr.Midpoint + GaussNodes[fr.NodeIndex] * fr.HalfWidth);
-    if (fr.Valid && fr.Counter < slices) return fr.LoopStart;
+    const bool again = fr.Advance();
+    SetBound(fr, fr.Current);
+    if (again) return fr.LoopStart;
     if (fr.Valid)
         ScaleColumns(cols_, *fr.Accumulator, *fr.Accumulator, fr.HalfWidth);
     else

@@ -6,9 +6,9 @@
 #include "core/letter_tables.h"
 #include "core/tvalue_arith.h"
 #include "core/value_functions.h"
+#include "engine/binder_loop.h"
 #include "engine/eval_routines.h"
 #include "engine/evaluator_hooks.h"
-#include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "engine/token_values.h"
@@ -22,25 +22,14 @@ namespace {
 
 // Index of a bound variable that has no slot in Parameters.
 constexpr int NoSlot = -2;
-// Sum and Product look at the abort keys once per this many passes.
-constexpr int AbortPollPasses = 256;
-
-// The loop state (TBinderStart) and what the frame keeps to give back when it closes.
-struct BinderFrame : TBinderStart {
-    std::uint8_t Kind;
+// The loop state and what the frame keeps to give back when it closes.
+struct BinderFrame : TBinderLoop {
     int ParamIndex;
     int LoopStart;
-    int Counter;
-    int NodeIndex;
     TValue Saved;       // the input x or y, or the parameter's value before the loop
     Extended SavedSlot; // the Parameters slot before the loop
     TValue Accumulator;
 };
-
-bool AbortKeyHeld() {
-    const auto poll = EvalHooks().AbortKeyDown;
-    return poll && poll();
-}
 
 // One run of a token string. The stacks are left uninitialised: only the pushed part is read.
 class Evaluation {
@@ -195,12 +184,9 @@ void Evaluation::OpenBinder(std::uint8_t kind, std::size_t pos) {
     int slot = NoSlot;
     const bool hasSlot =
         RoundedInt(index, slot) && slot >= Parameters.Low() && slot <= Parameters.High();
-    fr.Kind = kind;
+    fr.Start(kind, lo, hi, hasSlot);
     fr.ParamIndex = hasSlot ? slot : NoSlot;
     fr.LoopStart = static_cast<int>(pos + 1);
-    fr.Counter = 0;
-    fr.NodeIndex = 1;
-    static_cast<TBinderStart&>(fr) = BinderStart(kind, lo, hi, hasSlot);
     fr.Accumulator = kind == bkProduct ? ComplexValue(1, 0) : ComplexValue(0, 0);
     if (hasSlot) {
         fr.SavedSlot = Parameters[slot].value;
@@ -213,41 +199,27 @@ void Evaluation::OpenBinder(std::uint8_t kind, std::size_t pos) {
 }
 
 std::size_t Evaluation::EndSumPass(BinderFrame& fr, const TValue& v, std::size_t pos) {
-    if (fr.Counter == 0) fr.Accumulator.dimension = v.dimension;
-    ++fr.Counter;
-    if (fr.Valid) {
-        if (fr.Current <= fr.Upper)
-            fr.Accumulator =
-                fr.Kind == bkSum ? AddValues(fr.Accumulator, v) : MulValues(fr.Accumulator, v);
-        const Extended next = fr.Current + 1;
-        // A counter too large to step, or the user holding Esc or F1, ends the loop undefined.
-        if (next == fr.Current || (fr.Counter % AbortPollPasses == 0 && AbortKeyHeld())) {
-            fr.Valid = false;
-        } else {
-            fr.Current = next;
-            SetBound(fr, fr.Current);
-        }
-    }
+    if (fr.FirstPass()) fr.Accumulator.dimension = v.dimension;
+    if (fr.PassCounts())
+        fr.Accumulator =
+            fr.Kind == bkSum ? AddValues(fr.Accumulator, v) : MulValues(fr.Accumulator, v);
+    const bool again = fr.Advance();
+    SetBound(fr, fr.Current);
     if (!fr.Valid) fr.Accumulator = EmptyValue(v.dimension);
-    if (fr.Valid && fr.Current <= fr.Upper) return static_cast<std::size_t>(fr.LoopStart);
+    if (again) return static_cast<std::size_t>(fr.LoopStart);
     Push(fr.Accumulator);
     CloseFrame();
     return pos + 1;
 }
 
 std::size_t Evaluation::EndIntgrPass(BinderFrame& fr, const TValue& v, std::size_t pos) {
-    const int slices = Iinterval.SliceNo;
-    if (fr.Counter == 0 && fr.NodeIndex == 1) fr.Accumulator.dimension = v.dimension;
-    if (fr.Counter < slices && v.effective)
-        fr.Accumulator = AddValues(fr.Accumulator, MulValueByReal(v, GaussWeights[fr.NodeIndex]));
-    if (++fr.NodeIndex == 6) {
-        ++fr.Counter;
-        fr.NodeIndex = 1;
-        fr.Midpoint += 2 * fr.HalfWidth;
-    }
-    SetBound(fr, fr.Midpoint + GaussNodes[fr.NodeIndex] * fr.HalfWidth);
+    if (fr.FirstPass()) fr.Accumulator.dimension = v.dimension;
+    if (fr.PassCounts() && v.effective)
+        fr.Accumulator = AddValues(fr.Accumulator, MulValueByReal(v, fr.PassWeight()));
+    const bool again = fr.Advance();
+    SetBound(fr, fr.Current);
     if (!fr.Valid) fr.Accumulator = EmptyValue(v.dimension);
-    if (fr.Valid && fr.Counter < slices) return static_cast<std::size_t>(fr.LoopStart);
+    if (again) return static_cast<std::size_t>(fr.LoopStart);
     Push(fr.Valid ? MulValueByReal(fr.Accumulator, fr.HalfWidth) : EmptyValue(v.dimension));
     CloseFrame();
     return pos + 1;

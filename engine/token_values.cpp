@@ -5,7 +5,6 @@
 #include "core/graph_window_services.h"
 #include "core/value_functions.h"
 #include "engine/evaluator_hooks.h"
-#include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
 
 #include <cmath>
@@ -53,26 +52,4 @@ int UserFunctionIndexOfToken(char16_t Token) {
     if (Token == tk::g) return 2;
     if (Token == tk::h) return 3;
     return Token - tk::f1 + 4; // f1..f5
-}
-
-TBinderStart BinderStart(std::uint8_t Kind, const TValue& Lower, const TValue& Upper,
-                         bool HasSlot) {
-    TBinderStart s;
-    const bool bounds = Lower.effective && Upper.effective && std::isfinite(Lower.value) &&
-                        std::isfinite(Upper.value) && HasSlot;
-    if (Kind == bkIntgr) {
-        s.Valid = bounds && Iinterval.SliceNo >= 1;
-        if (s.Valid) {
-            s.HalfWidth = ((Upper.value - Lower.value) / Iinterval.SliceNo) / 2;
-            s.Midpoint = Lower.value + s.HalfWidth;
-            s.Valid = std::isfinite(s.HalfWidth) && std::isfinite(s.Midpoint);
-        }
-        if (!s.Valid) s.HalfWidth = s.Midpoint = 0;
-        s.Current = s.Midpoint + GaussNodes[1] * s.HalfWidth;
-    } else {
-        s.Upper = Upper.effective ? Upper.value : 0;
-        s.Valid = bounds;
-        s.Current = s.Valid ? Lower.value : s.Upper - 10;
-    }
-    return s;
 }

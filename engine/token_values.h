@@ -1,5 +1,5 @@
 // What the scalar and the column evaluator read alike from a token: the values that do not
-// depend on the inputs, the integer operands, the user function a token calls and the start of
+// depend on the inputs, the integer operands, the user function a token calls and the kind of
 // a Sum, Product or Intgr loop.
 #pragma once
 
@@ -70,16 +70,3 @@ enum TBinderKind : std::uint8_t { bkSum = 0, bkProduct = 1, bkIntgr = 2 };
 inline std::uint8_t BinderKindOf(char16_t t) {
     return t == tk::Sum ? bkSum : t == tk::Product ? bkProduct : bkIntgr;
 }
-
-// The loop state a binder starts with. Sum and Product count from the lower bound while the
-// counter stays at most Upper; Intgr visits five Gauss nodes in each of the integration
-// interval's slices, starting at Current.
-struct TBinderStart {
-    bool Valid = false;
-    Extended Current = 0;
-    Extended Upper = 0;
-    Extended HalfWidth = 0;
-    Extended Midpoint = 0;
-};
-// HasSlot: the bound variable has a slot in Parameters; without one the loop is not valid.
-TBinderStart BinderStart(std::uint8_t Kind, const TValue& Lower, const TValue& Upper, bool HasSlot);
