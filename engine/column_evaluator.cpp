@@ -12,6 +12,7 @@
 #include "engine/column_kernel_passes.h"
 #include "engine/column_kernels.h"
 #include "engine/column_numeric.h"
+#include "engine/column_pass_plan.h"
 #include "engine/column_ops.h"
 #include "engine/column_pool.h"
 #include "engine/dependency_queries.h"
@@ -146,11 +147,7 @@ private:
     void MarkOperandBreaks(char16_t t, const Operand& a, const Operand& b);
     // A pass's array onto the stack: the formula's result when the pass wrote it.
     void PushPass(TAValue* r, bool intoResult);
-    bool FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
-                       const TRoutineTables& routines) const;
     void FusedOperands(char16_t t, char16_t u, bool last);
-    bool PlainOperand(char16_t t, bool& constant) const;
-    bool ChainsAfter(char16_t t, std::size_t pos, std::size_t to) const;
     void PushPlain(char16_t t);
     void ChainedOperands(char16_t t, char16_t u, char16_t v, bool last);
     void CallUserFunction(char16_t t);
@@ -178,6 +175,7 @@ private:
     int depth_;
     TAValue* result_;
     std::size_t lastAction_ = std::u16string_view::npos; // the last token that does anything
+    TPassPlanInput plan_;
     bool resultWritten_ = false;
     int count_ = 0;
     int frames_ = 0;
@@ -195,6 +193,13 @@ ColumnEvaluation::ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in
                                    const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
                                    TAValue& R)
     : f_(F), in_(in), cols_(in.cols), x_(&X), y_(&Y), z_(&Z), w_(&W), depth_(Depth), result_(&R) {
+    plan_.Exec = F.Exec;
+    // Plain: a parameter without a definition, one bound by an open binder, or the one that
+    // varies along the columns.
+    plan_.ParameterIsPlain = [this](int k) {
+        return !Parameters[k].Defmode || OpenBinders[k] > 0 ||
+               (k == in_.Index && in_.X2 != nullptr);
+    };
     const TRoutineTables& routines = RoutineTables();
     for (std::size_t i = F.Exec.size(); i-- > 0;) {
         if (ClassifyToken(F.Exec[i], routines) == TTokenAction::None) continue;
@@ -513,16 +518,6 @@ void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last)
     PushPass(r, intoResult);
 }
 
-// A kernel token whose result the next token takes as its right operand, the operand below
-// t's two operands its left one (P A B t u): the two run as one pass.
-bool ColumnEvaluation::FusesWithNext(char16_t t, std::size_t pos, std::size_t to,
-                                     const TRoutineTables& routines) const {
-    const std::size_t next = pos + 1;
-    return IsKernelToken(t) && count_ >= 3 && next < to && next < f_.Exec.size() &&
-           TakesFusedOperand(f_.Exec[next]) &&
-           ClassifyToken(f_.Exec[next], routines) == TTokenAction::TwoArg;
-}
-
 void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     Operand b = Pop();
     Operand a = Pop();
@@ -540,32 +535,6 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     Release(a);
     Release(b);
     PushPass(r, last);
-}
-
-// A token that pushes its value without evaluating anything, so that it may run before the
-// pass of the tokens in front of it; constant when its value is the same in every column.
-bool ColumnEvaluation::PlainOperand(char16_t t, bool& constant) const {
-    const TTokenAction action = ClassifyToken(t, RoutineTables());
-    constant = true;
-    if (action == TTokenAction::ConstantSlot) return true;
-    if (action != TTokenAction::Variable) return false;
-    TValue fixed;
-    if (FixedTokenValue(t, fixed)) return true;
-    constant = false;
-    if (t == tk::x || t == tk::y || t == tk::z || t == tk::w) return true;
-    const int k = TokenIndexFromFirstParam(t);
-    return !Parameters[k].Defmode || OpenBinders[k] > 0 || (k == in_.Index && in_.X2 != nullptr);
-}
-
-// After the fused pair of t ending at pos: a plain operand C and a token that takes the pair's
-// result and C (P A B t u C v), a divisor C only when constant.
-bool ColumnEvaluation::ChainsAfter(char16_t t, std::size_t pos, std::size_t to) const {
-    const std::u16string_view s = f_.Exec;
-    bool constant = false;
-    return StartsChain(t) && pos + 2 < to && pos + 2 < s.size() && count_ < OperandStackSize &&
-           TakesChainedOperand(s[pos + 2]) && PlainOperand(s[pos + 1], constant) &&
-           (constant || s[pos + 2] != tk::Slash) &&
-           ClassifyToken(s[pos + 2], RoutineTables()) == TTokenAction::TwoArg;
 }
 
 void ColumnEvaluation::PushPlain(char16_t t) {
@@ -927,24 +896,29 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
         case TTokenAction::ConstantSlot: PushPlain(t); break;
         case TTokenAction::OneArg: OneOperand(t, routines.OneArg[t]); break;
         case TTokenAction::PointPart: PointPart(); break;
-        case TTokenAction::TwoArg:
-            if (FusesWithNext(t, pos, to, routines)) {
-                const char16_t u = s[++pos];
-                if (SpecialTokens[u]) MarkSpecialToken();
-                if (ChainsAfter(t, pos, to)) {
-                    const char16_t c = s[++pos];
-                    if (SpecialTokens[c]) MarkSpecialToken();
-                    PushPlain(c);
-                    const char16_t v = s[++pos];
-                    if (SpecialTokens[v]) MarkSpecialToken();
-                    ChainedOperands(t, u, v, pos == lastAction_);
-                } else {
-                    FusedOperands(t, u, pos == lastAction_);
-                }
-            } else {
+        case TTokenAction::TwoArg: {
+            plan_.Pos = pos;
+            plan_.To = to;
+            plan_.StackCount = count_;
+            const TPassShape shape = PlanPass(plan_);
+            if (shape == TPassShape::Single) {
                 TwoOperands(t, routines.TwoArg[t], pos == lastAction_);
+                break;
             }
+            const char16_t u = s[++pos];
+            if (SpecialTokens[u]) MarkSpecialToken();
+            if (shape == TPassShape::Fused) {
+                FusedOperands(t, u, pos == lastAction_);
+                break;
+            }
+            const char16_t c = s[++pos];
+            if (SpecialTokens[c]) MarkSpecialToken();
+            PushPlain(c);
+            const char16_t v = s[++pos];
+            if (SpecialTokens[v]) MarkSpecialToken();
+            ChainedOperands(t, u, v, pos == lastAction_);
             break;
+        }
         case TTokenAction::UserFunction: CallUserFunction(t); break;
         case TTokenAction::MultiArg: CallMultiArg(t, routines.MultiArg[t]); break;
         case TTokenAction::Binder: pos = Binder(BinderKindOf(t), pos); continue;
