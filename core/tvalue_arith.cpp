@@ -86,8 +86,7 @@ void ValueMul(TValue a, TValue b, TValue& r) {
 
 void ValueRecip(TValue a, TValue& r) {
     if (!CheckUnaryArg(a, r)) return;
-    // A divisor this small counts as zero.
-    const Extended re = std::fabs(a.value) < 1E-17L ? 0 : a.value;
+    const Extended re = DivisorCountsAsZero(a.value) ? 0 : a.value;
     if (a.dimension == 1) {
         if (re != 0) SetRanged(r, 1, 1 / re, 0);
         return;
@@ -107,7 +106,7 @@ void ValueDiv(TValue a, TValue b, TValue& r) {
     }
     if (b.dimension == 1) {
         // Same as scaling by the reciprocal, but rounded once.
-        const Extended d = std::fabs(b.value) < 1E-17L ? 0 : b.value;
+        const Extended d = DivisorCountsAsZero(b.value) ? 0 : b.value;
         if (d == 0) {
             r = EmptyValue(a.dimension);
             return;
@@ -116,7 +115,7 @@ void ValueDiv(TValue a, TValue b, TValue& r) {
         return;
     }
     // Complex divisor: the reciprocal (under the same rules as ValueRecip) times a, inline.
-    const Extended c = std::fabs(b.value) < 1E-17L ? 0 : b.value;
+    const Extended c = DivisorCountsAsZero(b.value) ? 0 : b.value;
     const Extended d2 = c * c + b.Ivalue * b.Ivalue;
     if (d2 == 0) {
         r = EmptyValue(a.dimension);

@@ -17,20 +17,27 @@ void ValueX(TValue a, TValue& r);
 void ValueY(TValue a, TValue& r);
 
 // Cleaning and range. Both evaluators clean every result, so these are inline.
+// A magnitude below 1E-17 is rounding noise. The double bound settles most cases without loading
+// the 80-bit constant.
+inline bool IsBelowNoise(Extended Magnitude) {
+    return Magnitude < 1.0000001E-17 && Magnitude < 1E-17L;
+}
+// A divisor that small counts as zero.
+inline bool DivisorCountsAsZero(Extended d) {
+    return IsBelowNoise(std::fabs(d));
+}
 // x, or its integer part when the fraction is below 1E-17 (rounding noise).
 inline Extended SnapFraction(Extended x) {
     const Extended a = std::fabs(x);
     // Below 1 the integer part is 0 (x * 0 gives it x's sign); from 2048 on one unit in the last
     // place exceeds 1E-17, so x is integral or keeps its fraction. Only the range between needs
     // the test.
-    if (a < 1) return a < 1.0000001E-17 && a < 1E-17L ? x * 0 : x;
+    if (a < 1) return IsBelowNoise(a) ? x * 0 : x;
     if (a >= 2048) return x;
     // The integer toward zero within 1E-17 of x: the nearest one (a register operation, where
-    // truncation goes through memory) when it is not beyond x. The double bound settles most
-    // cases without loading the 80-bit constant.
+    // truncation goes through memory) when it is not beyond x.
     const Extended k = RoundX87(x);
-    const Extended d = std::fabs(x - k);
-    return d < 1.0000001E-17 && d < 1E-17L && std::fabs(k) <= a ? k : x;
+    return IsBelowNoise(std::fabs(x - k)) && std::fabs(k) <= a ? k : x;
 }
 inline void CleanValue(TValue a, TValue& r) {
     r = a;

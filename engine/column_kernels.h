@@ -107,9 +107,7 @@ struct Div {
     static bool RealAfter(Extended x, const TValue* XFrom, const TValue& b, Extended& v,
                           const TValue*& From) {
         if (b.dimension != 1 || !b.effective) return false;
-        // The double bound settles most divisors without loading the 80-bit constant.
-        const Extended ab = std::fabs(b.value);
-        if (ab < 1.0000001E-17 && ab < 1E-17L) return false;
+        if (DivisorCountsAsZero(b.value)) return false;
         v = x / b.value;
         From = XFrom;
         return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -126,6 +127,26 @@ TEST(TValueArithmetic, EdgeCasesInBothComplexModes) {
                 << c.what << (mode ? " [ComplexMode on]" : " [ComplexMode off]");
         }
     }
+}
+
+TEST(TValueArithmetic, DivisorsBelowTheNoiseBoundCountAsZero) {
+    const Extended bound = 1E-17L;
+    const Extended below = std::nextafter(bound, Extended(0));
+    EXPECT_FALSE(DivisorCountsAsZero(bound));
+    EXPECT_FALSE(DivisorCountsAsZero(-bound));
+    EXPECT_TRUE(DivisorCountsAsZero(below));
+    EXPECT_TRUE(DivisorCountsAsZero(-below));
+    EXPECT_TRUE(DivisorCountsAsZero(0));
+    EXPECT_FALSE(DivisorCountsAsZero(std::numeric_limits<Extended>::quiet_NaN()));
+    TValue r;
+    ValueDiv(R(1), R(below), r);
+    EXPECT_FALSE(r.effective);
+    ValueRecip(R(-below), r);
+    EXPECT_FALSE(r.effective);
+    ValueDiv(R(1), R(bound), r);
+    EXPECT_TRUE(r.effective);
+    ValueRecip(R(bound), r);
+    EXPECT_TRUE(r.effective);
 }
 
 TEST(TValueArithmetic, ResultMayOverwriteAnOperand) {
