@@ -403,6 +403,7 @@ TEST_F(TypedEvaluatorTest, ValueTableOfTypedFormulas) {
         {"Product(k,1,3,Product(n,1,k,n))", 0, 0, false, "12"},
         {"Sum(k,1,3,Product(n,1,k,2))+Sum(k,1,2,k)", 0, 0, false, "17"},
         {"Intgr(t,0,1,Intgr(u,0,t,t*u))", 0, 0, false, "0.125"},
+        {"Sum(k,1,Sum(n,1,2,n),k)", 0, 0, false, "6"},
         {"max(a,b,c)", 0, 0, false, "3"},
         {"1<x<3", 2, 0, false, "1"},
         {"1<x<3", 4, 0, false, "undefined"},
