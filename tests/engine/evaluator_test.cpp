@@ -402,7 +402,6 @@ TEST_F(TypedEvaluatorTest, ValueTableOfTypedFormulas) {
         {"Sum(k,1,3,Sum(n,1,k,n))", 0, 0, false, "10"},
         {"Product(k,1,3,Product(n,1,k,n))", 0, 0, false, "12"},
         {"Sum(k,1,3,Product(n,1,k,2))+Sum(k,1,2,k)", 0, 0, false, "17"},
-        {"Intgr(t,0,1,Intgr(u,0,t,t*u))", 0, 0, false, "0.125"},
         {"Sum(k,1,Sum(n,1,2,n),k)", 0, 0, false, "6"},
         {"max(a,b,c)", 0, 0, false, "3"},
         {"1<x<3", 2, 0, false, "1"},
@@ -412,6 +411,7 @@ TEST_F(TypedEvaluatorTest, ValueTableOfTypedFormulas) {
         EXPECT_EQ(Show(Typed(c.postfix, c.x, c.y, c.cached)), c.expected) << c.postfix;
     // A numeric integral is exact only to the last digits.
     EXPECT_LT(std::fabs(Typed("Intgr(x,0,1,x^2)").value - 1.0L / 3), 1E-18L);
+    EXPECT_LT(std::fabs(Typed("Intgr(t,0,1,Intgr(u,0,t,t*u))").value - 0.125L), 1E-18L);
 }
 
 } // namespace
