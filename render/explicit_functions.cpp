@@ -103,7 +103,9 @@ private:
     }
     std::size_t At(int c) const { return static_cast<std::size_t>(c - cols_.lo); }
 
+    // A white pen means "not on this canvas", as for the curve's lines.
     void DrawDot(TCanvas& canvas, int c, Extended f) const {
+        if (canvas.Pen.Color == clWhite) return;
         const Extended px = ScaleByResolution(c);
         const TPenStyle style = canvas.Pen.Style;
         canvas.Pen.Style = psClear;

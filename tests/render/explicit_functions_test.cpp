@@ -306,6 +306,16 @@ TEST_F(ExplicitFunctionsTest, AfterImageColours) {
     DrawYfxGraph(*MainScale, G, A, false, false);
     EXPECT_EQ(AImgYfxColors[1], 0xFFFFFF);
 
+    // A dot of a function that leaves no after-image is not drawn there either.
+    SetFunction(4, "sqrt(-(x-1)^2)");
+    YfxFunctions[4].AImage = true;
+    ViewChanged();
+    GetYfxvalue(*MainScale);
+    aimage.Clear();
+    DrawYfxGraph(*MainScale, G, A, false, false);
+    EXPECT_EQ(CountOps(aimage, Op::Ellipse), 0u);
+    YfxFunctions[4].visible = false;
+
     aimage.Clear();
     graph.Clear();
     DrawYfxGraph(*MainScale, G, A, true, true); // the copy to the after-image layer
