@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-QString FormatGeneral(Extended x, int Precision, QChar DecimalPoint) {
+QString FormatGeneral(Extended x, int Precision, QChar DecimalPoint, int LowestFixedExponent) {
     if (std::isnan(x)) return QStringLiteral("NAN");
     if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (x == 0) return QStringLiteral("0");
@@ -27,7 +27,7 @@ QString FormatGeneral(Extended x, int Precision, QChar DecimalPoint) {
     QString r;
     if (negative) r += u'-';
     const int intDigits = exponent + 1;
-    if (intDigits > Precision || intDigits < -3) {
+    if (intDigits > Precision || exponent < LowestFixedExponent) {
         r += QLatin1Char(digits[0]);
         if (digits.size() > 1) {
             r += DecimalPoint;

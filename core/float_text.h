@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QString>
 
-// Fixed notation while the number has at most Precision integer digits and is at least 1E-4
-// in magnitude; otherwise the exponent form. Precision is taken within 1..18.
-QString FormatGeneral(Extended x, int Precision = 15, QChar DecimalPoint = u'.');
+// Fixed notation while the number has at most Precision integer digits and its decimal exponent
+// is at least LowestFixedExponent (1E-4 by default); otherwise the exponent form. Precision is
+// taken within 1..18.
+QString FormatGeneral(Extended x, int Precision = 15, QChar DecimalPoint = u'.',
+                      int LowestFixedExponent = -4);

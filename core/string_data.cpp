@@ -3,6 +3,7 @@
 #include "core/float_text.h"
 #include "core/start_globals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -61,6 +62,8 @@ bool ParseReal(const QString& token, Extended& out) {
 void TstringData::Clear() {
     clear();
     wstr.clear();
+    FreeTextFrom.clear();
+    PendingFreeText = -1;
 }
 
 void TstringData::write(const QString& str) {
@@ -74,8 +77,10 @@ void TstringData::write(std::int32_t x) {
     write(QString::number(x));
 }
 
-void TstringData::write(Extended x) {
-    write(FormatGeneral(x, 15, DecimalSep));
+void TstringData::write(Extended x, Extended Default) {
+    if (!std::isfinite(x)) x = std::isfinite(Default) ? Default : 0;
+    // Fixed notation from 0.00001 on, the exponent form below.
+    write(FormatGeneral(x, 15, DecimalSep, -5));
 }
 
 void TstringData::write(bool x) {
@@ -89,9 +94,23 @@ void TstringData::WriteTab(const QString& str) {
         wstr += u'\t' + str;
 }
 
+void TstringData::WriteText(const QString& str) {
+    write(str);
+    if (PendingFreeText < 0) PendingFreeText = wstr.size() - str.size();
+}
+
+void TstringData::writelnText(const QString& str) {
+    WriteText(str);
+    writeln();
+}
+
 void TstringData::writeln() {
+    // Lines put into the list by other means have no mark: align the marks first.
+    while (FreeTextFrom.size() < size()) FreeTextFrom.append(-1);
     append(wstr);
+    FreeTextFrom.append(PendingFreeText);
     wstr.clear();
+    PendingFreeText = -1;
 }
 
 void TstringData::writeln(const QString& x) {
@@ -102,8 +121,8 @@ void TstringData::writeln(std::int32_t x) {
     write(x);
     writeln();
 }
-void TstringData::writeln(Extended x) {
-    write(x);
+void TstringData::writeln(Extended x, Extended Default) {
+    write(x, Default);
     writeln();
 }
 void TstringData::writeln(bool x) {
@@ -150,7 +169,7 @@ void TstringData::read(bool& x) {
 
 void TstringData::read(std::uint8_t& x) {
     std::int64_t v;
-    if (ParseInteger(TakeToken(), v)) x = static_cast<std::uint8_t>(v & 0xFF);
+    if (ParseInteger(TakeToken(), v) && v >= 0 && v <= 255) x = static_cast<std::uint8_t>(v);
 }
 
 void TstringData::read(QString& x) {
@@ -177,6 +196,7 @@ void TstringData::read(QChar& x) {
 
 void TstringData::readln() {
     if (!isEmpty()) removeFirst();
+    FreeTextFrom.clear();
     open();
 }
 
@@ -222,9 +242,12 @@ bool TstringData::empty() const {
 
 void TstringData::changeperiodfrom() {
     if (DecimalSep == u'.') return;
+    const bool marked = FreeTextFrom.size() == size();
     for (qsizetype i = 1; i < size(); ++i) {
         QString& line = (*this)[i];
-        for (qsizetype j = 0; j + 1 < line.size(); ++j) {
+        qsizetype end = line.size() - 1;
+        if (marked && FreeTextFrom[i] >= 0) end = std::min(end, FreeTextFrom[i]);
+        for (qsizetype j = 0; j < end; ++j) {
             if (line[j] == DecimalSep)
                 line[j] = u'.';
             else if (line[j] == ListSep)

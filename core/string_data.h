@@ -22,15 +22,20 @@ public:
     void write(const QString& str);
     void write(const char* str) { write(QString::fromUtf8(str)); }
     void write(std::int32_t x);
-    void write(Extended x);
+    // A real in the locale; a NaN or infinity is written as Default, since it would never read back.
+    void write(Extended x, Extended Default = 0);
     void write(double x) { write(Extended(x)); }
     void write(bool x);
     void WriteTab(const QString& str); // joined by a TAB instead
+    // Free text (a caption, a note line, a file name): the rest of the line, kept as it stands
+    // by the separator conversion, which touches only numbers and formulas.
+    void WriteText(const QString& str);
+    void writelnText(const QString& str);
     void writeln();                    // closes the current line, also when it is empty
     void writeln(const QString& x);
     void writeln(const char* x) { writeln(QString::fromUtf8(x)); }
     void writeln(std::int32_t x);
-    void writeln(Extended x);
+    void writeln(Extended x, Extended Default = 0);
     void writeln(double x) { writeln(Extended(x)); }
     void writeln(bool x);
     // The formula as typed, in its stored spelling; the compiled forms are never written.
@@ -42,7 +47,7 @@ public:
     void read(std::int32_t& x);
     void read(Extended& x);
     void read(bool& x);
-    void read(std::uint8_t& x); // the low 8 bits of an integer
+    void read(std::uint8_t& x); // an integer 0..255; any other value leaves x unchanged
     void read(QString& x);      // up to the first TAB, trimmed
     void read(QChar& x);        // the first character, blanks included
     void readln();
@@ -57,12 +62,16 @@ public:
     bool EqualBlockStr() const; // the current line begins with eight dashes
     bool empty() const;         // fewer than 2 lines remain
 
-    // Numbers in saved files always use '.' and ','; these convert from and to the locale.
+    // Numbers and formulas in saved files always use '.' and ','; these convert from and to the
+    // locale. Line 0 is never touched, nor free text written with WriteText.
     void changeperiodfrom();
     void changeperiodto();
 
 private:
     QString TakeToken();
+    // Per list line, the column where its free text begins, or -1; kept only while writing.
+    QList<qsizetype> FreeTextFrom;
+    qsizetype PendingFreeText = -1;
 };
 
 // The stored spelling of a typed formula: "·" as "*", "×" as "&", "°" as "degree".

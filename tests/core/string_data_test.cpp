@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A buffer whose list holds the given lines, opened for reading.
@@ -78,9 +80,9 @@ TEST(StringData, ReadingNumbersKeepsTargetOnBadTokens) {
     EXPECT_TRUE(b); // x keeps the value
     std::uint8_t byte = 0;
     d.read(byte);
-    EXPECT_EQ(byte, 44); // 300: the low 8 bits
+    EXPECT_EQ(byte, 0); // 300 is out of range: not converted, not wrapped to 44
     d.read(byte);
-    EXPECT_EQ(byte, 255);
+    EXPECT_EQ(byte, 0); // nor is -1
     d.read(i);
     EXPECT_EQ(i, 12); // 1.5 is no integer
     d.readln();
@@ -184,6 +186,47 @@ TEST(StringData, RoundTripThroughTheLocale) {
     d.read(i);
     EXPECT_EQ(x, -0.125L);
     EXPECT_EQ(i, -7);
+}
+
+TEST(StringData, RealTextThresholdsAndNonFiniteValues) {
+    struct Case {
+        Extended value;
+        const char* text;
+    };
+    const Case cases[] = {{0.00001L, "0.00001"},
+                          {0.000001L, "1E-6"},
+                          {-0.000012L, "-0.000012"},
+                          {123456789012345.0L, "123456789012345"},
+                          {1234567890123456.0L, "1.23456789012346E15"},
+                          {1.0L / 3, "0.333333333333333"}};
+    for (const Case& c : cases) {
+        TstringData d;
+        d.writeln(c.value);
+        EXPECT_EQ(d[0], QString::fromUtf8(c.text));
+    }
+    TstringData d;
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    d.write(std::numeric_limits<Extended>::quiet_NaN());
+    d.write(inf, 10);
+    d.write(-inf, inf);
+    d.writeln();
+    EXPECT_EQ(d[0], QStringLiteral("0 10 0")); // every real written reads back
+}
+
+TEST(StringData, SeparatorConversionLeavesFreeTextAlone) {
+    LocaleScope comma(u',', u';');
+    TstringData d;
+    d.writeln(QStringLiteral("tag"));
+    d.write(QStringLiteral("[Don't Edit]"));
+    d.writeln(Extended(3.14));
+    d.write(Extended(2.5));
+    d.writelnText(QStringLiteral("Hello, world; 1,5"));
+    d.writelnText(QStringLiteral("a,b;c"));
+    d.writeln(QStringLiteral("f(1,5;2)"));
+    d.changeperiodfrom();
+    EXPECT_EQ(static_cast<const QStringList&>(d),
+              (QStringList{"tag", "[Don't Edit] 3.14", "2.5 Hello, world; 1,5", "a,b;c",
+                           "f(1.5,2)"}));
 }
 
 } // namespace
