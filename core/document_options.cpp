@@ -17,6 +17,7 @@ std::uint8_t AxisType = 0;
 std::uint8_t ScanWidth = 4;
 bool DegreeFont = false;
 bool iFont = false;
+bool AddDegreeLetter[2] = {false, false};
 bool CanAImg = true;
 std::uint8_t AfterImageColorNo = 2;
 std::uint8_t MarkerColorNo = 0;

@@ -24,6 +24,9 @@ extern std::uint8_t AxisType; // 1 polar, 0 cartesian
 extern std::uint8_t ScanWidth; // relation scan density: every 1st, 2nd, 4th or 8th pixel
 extern bool DegreeFont;
 extern bool iFont;
+// Tick labels: a degree sign after the x values in degree mode, an i after the y values in
+// complex mode.
+extern bool AddDegreeLetter[2];
 extern bool CanAImg; // after-images are recorded
 extern std::uint8_t AfterImageColorNo;
 extern std::uint8_t MarkerColorNo; // the free pen's colour number and width

@@ -47,6 +47,7 @@ void ResetDocumentOptions() {
     ScanWidth = 4;
     DegreeFont = false;
     iFont = false;
+    AddDegreeLetter[0] = AddDegreeLetter[1] = false;
     CanAImg = true;
     AfterImageColorNo = 2;
     MarkerColorNo = 0;

@@ -1,0 +1,376 @@
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "core/graph_window_services.h"
+#include "core/letter_tables.h"
+#include "core/palette.h"
+#include "platform/bitmap.h"
+#include "platform/metafile.h"
+#include "render/axes.h"
+#include "tests/render/label_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Op = TMetafile::Op;
+using Record = TMetafile::Record;
+constexpr Extended Pi = std::numbers::pi_v<Extended>;
+
+class AxesTest : public LabelRenderTest {
+protected:
+    std::unique_ptr<ScaleT> scale = std::make_unique<ScaleT>();
+    TMetafile rec;
+    TMetafileCanvas canvas{rec};
+
+    void SetUp() override {
+        LabelRenderTest::SetUp();
+        SelectColorScheme(0);
+        SetStandardPalette();
+        AxisType = 0;
+        MeshColorNo = 0;
+        InvertDisplay = false;
+        KakuMode = 1;
+        AddDegreeLetter[0] = AddDegreeLetter[1] = false;
+        LabelFontSize = 15;
+        scale->x.Identity = QChar('x');
+        scale->y.Identity = QChar('y');
+        scale->x.Letter = scale->x.Sletter = QStringLiteral("x");
+        scale->y.Letter = scale->y.Sletter = QStringLiteral("y");
+        scale->Pntvalue[OriginPoint].PColorNo = 0xFFFFFF;
+        View(-10, 10, -10, 10);
+    }
+    void TearDown() override {
+        AxisType = 0;
+        LabelRenderTest::TearDown();
+    }
+
+    void View(Extended lx, Extended hx, Extended ly, Extended hy, int w = 600, int h = 400) {
+        scale->x.VHigh = w;
+        scale->y.VHigh = h;
+        scale->x.SetArea(lx, hx);
+        scale->y.SetArea(ly, hy);
+        scale->x.SetRatio();
+        scale->y.SetRatio();
+    }
+
+    std::vector<const Record*> Texts() const {
+        std::vector<const Record*> out;
+        for (const Record& r : rec.Records())
+            if (r.op == Op::Text) out.push_back(&r);
+        return out;
+    }
+    std::vector<QString> TextStrings() const {
+        std::vector<QString> out;
+        for (const Record* r : Texts()) out.push_back(r->text);
+        return out;
+    }
+    bool HasText(const QString& t) const {
+        const auto all = TextStrings();
+        return std::find(all.begin(), all.end(), t) != all.end();
+    }
+    std::size_t CountOf(Op op) const {
+        return std::count_if(rec.Records().begin(), rec.Records().end(),
+                             [op](const Record& r) { return r.op == op; });
+    }
+};
+
+// A line record from a to b (in either direction), or nullptr.
+const Record* FindLine(const TMetafile& m, TPoint a, TPoint b) {
+    for (const Record& r : m.Records()) {
+        if ((r.op != Op::Line && r.op != Op::Polyline) || r.points.size() != 2) continue;
+        if ((r.points[0] == a && r.points[1] == b) || (r.points[0] == b && r.points[1] == a))
+            return &r;
+    }
+    return nullptr;
+}
+
+TEST(AxesTickNumber, TrailingZerosAndBarePointAreRemoved) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"2.500000000", "2.5"}, {"3.000000000", "3"},      {"10", "10"},
+                 {"0.000000000", "0"},   {"0.125000000", "0.125"}, {"100.000000000", "100"}};
+    for (const auto& c : cases) {
+        QString s = QString::fromLatin1(c.in);
+        FormatTickNumber(s);
+        EXPECT_EQ(s, QString::fromLatin1(c.out)) << c.in;
+    }
+}
+
+TEST_F(AxesTest, StandardViewGridAxesAndLabelsAtTheirPixels) {
+    SetAxes(*scale, canvas);
+    const Extended w = scale->x.Width();
+    ASSERT_EQ(w, 2);
+    ASSERT_EQ(scale->x.widthboldcount, 5);
+    // Grid lines across the whole view: major at 0 and ±10, minor between.
+    for (int k = -5; k <= 5; ++k) {
+        const int p = scale->x.WtoV(k * w);
+        const Record* line = FindLine(rec, {p, 0}, {p, 400});
+        ASSERT_NE(line, nullptr) << k;
+        const TPen& pen = rec.StateOf(*line).pen;
+        if (k % 5 == 0)
+            EXPECT_EQ(pen.Color, MeshColor) << k;
+        else
+            EXPECT_NE(pen.Color, MeshColor) << k;
+        const int q = scale->y.WtoV(k * w);
+        EXPECT_NE(FindLine(rec, {0, q}, {600, q}), nullptr) << k;
+    }
+    // The axes end in arrow heads: a filled polygon at the right end and at the top.
+    EXPECT_EQ(CountOf(Op::Polygon), 2u);
+    // Labels every 5 ticks, none at 0, where "O" stands left of and below the origin.
+    const int row = scale->y.WtoV(0);
+    for (const Record* t : Texts()) {
+        if (t->text == QLatin1String("O")) {
+            EXPECT_LT(t->points[0].x(), scale->x.WtoV(0));
+            EXPECT_EQ(t->points[0].y(), row);
+        }
+    }
+    EXPECT_TRUE(HasText(QStringLiteral("O")));
+    EXPECT_TRUE(HasText(QStringLiteral("-10")));
+    EXPECT_FALSE(HasText(QStringLiteral("0")));
+    EXPECT_FALSE(HasText(QStringLiteral("2")));
+    EXPECT_EQ(GraphAreaForm().AreaStringX, QStringLiteral("-10.00 < x <  10.00"));
+}
+
+TEST_F(AxesTest, DecimalLabelsHaveNoTrailingZeros) {
+    View(-1, 1, -1, 1);
+    scale->x.NUmberR = 40;
+    SetAxes(*scale, canvas);
+    ASSERT_EQ(scale->x.Width(), 0.05L);
+    EXPECT_TRUE(HasText(QStringLiteral("0.2")));
+    EXPECT_TRUE(HasText(QStringLiteral("-0.6")));
+    for (const QString& t : TextStrings()) {
+        if (!t.contains(QLatin1Char('.'))) continue;
+        EXPECT_FALSE(t.endsWith(QLatin1Char('0'))) << t.toStdString();
+        EXPECT_FALSE(t.endsWith(QLatin1Char('.'))) << t.toStdString();
+    }
+}
+
+TEST_F(AxesTest, PiAxisLabelsAreMultiplesOfPiAndStackedFractions) {
+    scale->x.Base = Pi;
+    scale->x.NUmberR = 16;
+    View(-2 * Pi, 2 * Pi, -3, 3);
+    scale->x.LInterval = 1;
+    SetAxes(*scale, canvas);
+    // π and −π as "p" (the π glyph of the Symbol face) and "-p".
+    EXPECT_TRUE(HasText(QStringLiteral("p")));
+    EXPECT_TRUE(HasText(QStringLiteral("-p")));
+    for (const Record* t : Texts()) {
+        if (t->text == QLatin1String("p") || t->text == QLatin1String("-p")) {
+            EXPECT_EQ(rec.StateOf(*t).font.Name, QStringLiteral("Symbol"));
+        }
+    }
+    // 3π/2: the digit 3 over the digit 2, a bar between, then π.
+    const int p = scale->x.WtoV(1.5L * Pi);
+    const Record *three = nullptr, *two = nullptr;
+    for (const Record* t : Texts()) {
+        if (std::abs(t->points[0].x() - p) > 30) continue;
+        if (t->text == QLatin1String("3")) three = t;
+        if (t->text == QLatin1String("2")) two = t;
+    }
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_LT(three->points[0].y(), two->points[0].y());
+}
+
+TEST_F(AxesTest, FractionLabelsAndTheirLimit) {
+    scale->LetterFrac = true;
+    View(-1, 1, -1, 1);
+    scale->x.NUmberR = 40;
+    SetAxes(*scale, canvas);
+    ASSERT_EQ(scale->x.Width(), 0.05L);
+    // 3/5 drawn as 3 over 5 left of the tick, with a bar; −3/5 with a minus sign before it.
+    const int p = scale->x.WtoV(0.6L);
+    const Record *three = nullptr, *five = nullptr;
+    for (const Record* t : Texts()) {
+        if (std::abs(t->points[0].x() - p) > 30) continue;
+        if (t->text == QLatin1String("3")) three = t;
+        if (t->text == QLatin1String("5")) five = t;
+    }
+    ASSERT_NE(three, nullptr);
+    ASSERT_NE(five, nullptr);
+    EXPECT_LT(three->points[0].y(), five->points[0].y());
+    EXPECT_EQ(three->points[0].x(), five->points[0].x());
+    EXPECT_TRUE(HasText(QStringLiteral("-")));
+    EXPECT_FALSE(HasText(QStringLiteral("0.6")));
+
+    // The fraction drawer itself: the longer part first, the shorter centred, x past the bar.
+    rec.Clear();
+    canvas.Font.SetSize(16);
+    int x = 100;
+    DrawFraction(canvas, x, 50, QStringLiteral("1"), QStringLiteral("10"));
+    const auto t = Texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0]->text, QStringLiteral("10"));
+    EXPECT_GT(t[0]->points[0].y(), 50); // the denominator is lowered
+    EXPECT_EQ(t[1]->text, QStringLiteral("1"));
+    EXPECT_LT(t[1]->points[0].y(), 50);
+    EXPECT_GT(t[1]->points[0].x(), t[0]->points[0].x());
+    EXPECT_EQ(x, t[0]->points[0].x() + canvas.TextWidth(QStringLiteral("10")) + 1);
+}
+
+TEST_F(AxesTest, FractionNeedingAHugeDenominatorHasNoLabel) {
+    scale->LetterFrac = true;
+    scale->AxisOn = true;
+    View(1.0L / 3000007, 1.0L / 3000007 + 1E-12L, -1, 1);
+    SetAxes(*scale, canvas);
+    for (const QString& t : TextStrings()) EXPECT_NE(t, QStringLiteral("3000007")) << t.toStdString();
+}
+
+TEST_F(AxesTest, LabelsRunningIntoACaptionAreDropped) {
+    // x: the label of the tick at the right edge would overlap the caption "x".
+    View(-10, 10, -10, 10);
+    SetAxes(*scale, canvas);
+    EXPECT_FALSE(HasText(QStringLiteral("10")));
+    rec.Clear();
+    scale->x.Letter.clear();
+    scale->y.Letter.clear();
+    SetAxes(*scale, canvas);
+    EXPECT_TRUE(HasText(QStringLiteral("10")));
+
+    // y: labels closer than their height are all dropped.
+    rec.Clear();
+    View(-10, 10, -10, 10, 600, 40);
+    scale->x.SvalueVisible = false;
+    SetAxes(*scale, canvas);
+    EXPECT_EQ(TextStrings(), std::vector<QString>{QStringLiteral("O")});
+    rec.Clear();
+    View(-10, 10, -7, 7, 600, 400);
+    SetAxes(*scale, canvas);
+    EXPECT_TRUE(HasText(QStringLiteral("5")));
+}
+
+TEST_F(AxesTest, OriginOutsideTheViewAxesOnlyWithAxisOn) {
+    View(5, 15, 5, 15);
+    SetAxes(*scale, canvas);
+    EXPECT_EQ(CountOf(Op::Polygon), 0u); // no arrow heads
+    EXPECT_EQ(TextStrings(), std::vector<QString>{QStringLiteral("O")}); // out of sight
+    rec.Clear();
+    scale->AxisOn = true;
+    SetAxes(*scale, canvas);
+    EXPECT_EQ(CountOf(Op::Polygon), 2u);
+    // The x axis stands above its labels at the bottom, the y axis right of its labels.
+    int xLabels = 0, yLabels = 0;
+    for (const Record* t : Texts()) {
+        if (t->text != QLatin1String("10")) continue;
+        if (t->points[0].y() > 370) ++xLabels;
+        if (t->points[0].x() < 30) ++yLabels;
+    }
+    EXPECT_EQ(xLabels, 1);
+    EXPECT_EQ(yLabels, 1);
+    EXPECT_FALSE(HasText(QStringLiteral("O")));
+}
+
+TEST_F(AxesTest, ImaginaryAndDegreeLabels) {
+    ComplexMode = true;
+    AddDegreeLetter[1] = true;
+    View(-3, 3, -3, 3, 600, 600);
+    scale->y.NUmberR = 6;
+    scale->x.NUmberR = 6;
+    scale->y.Letter.clear();
+    SetAxes(*scale, canvas);
+    EXPECT_TRUE(HasText(QStringLiteral("i")));
+    EXPECT_TRUE(HasText(QStringLiteral("2")));
+    EXPECT_TRUE(HasText(QStringLiteral("-")));
+
+    rec.Clear();
+    ComplexMode = false;
+    KakuMode = 2;
+    AddDegreeLetter[0] = true;
+    scale->x.Base = 180;
+    View(-360, 360, -3, 3);
+    SetAxes(*scale, canvas);
+    EXPECT_TRUE(HasText(QStringLiteral("\u00B0")));
+}
+
+TEST_F(AxesTest, MeshStartsOnTheFirstTickInsideTheView) {
+    scale->psmesh = 1;
+    View(-10, 10, -3.3L, 3.3L);
+    SetAxes(*scale, canvas);
+    const Extended wy = scale->y.Width();
+    const int firstRow = scale->y.WtoV(std::ceil(-3.3L / wy) * wy);
+    int lowest = -1;
+    for (const Record& r : rec.Records())
+        if (r.op == Op::Line && r.points[0].x() == r.points[1].x() && r.points[0].y() > 0)
+            lowest = std::max(lowest, (r.points[0].y() + r.points[1].y()) / 2);
+    EXPECT_EQ(lowest, firstRow);
+}
+
+TEST_F(AxesTest, PolarMeshFarFromThePoleIsBounded) {
+    AxisType = 1;
+    scale->ThetaNum = 24;
+    View(-10, 10, -10, 10);
+    SetAxes(*scale, canvas);
+    const std::size_t nearCount = rec.Count();
+    EXPECT_GT(CountOf(Op::Ellipse), 5u);
+    // 24 rays: every third is major, 25 lines from 0 to 2π inclusive.
+    int major = 0;
+    for (const Record& r : rec.Records())
+        if (r.op == Op::Line && r.points[0] == TPoint(300, 200) &&
+            rec.StateOf(r).pen.Color == MeshColor)
+            ++major;
+    EXPECT_EQ(major, 9);
+
+    rec.Clear();
+    View(1E7, 1E7 + 20, 1E7, 1E7 + 20);
+    SetAxes(*scale, canvas);
+    EXPECT_LT(rec.Count(), nearCount + 50);
+    EXPECT_GT(rec.Count(), 0u);
+}
+
+TEST_F(AxesTest, ViewNearOneTrillionLabelsItsTicks) {
+    View(1E12L, 1E12L + 20, 1E12L, 1E12L + 20);
+    scale->AxisOn = true;
+    SetAxes(*scale, canvas);
+    EXPECT_TRUE(HasText(QStringLiteral("1000000000010")));
+    EXPECT_GE(CountOf(Op::Line), 20u);
+}
+
+// Five settings as pictures in the build folder.
+TEST_F(AxesTest, WritesPictures) {
+    struct Setting {
+        const char* file;
+        int axisType;
+        std::uint8_t psmesh;
+        Extended base;
+        bool frac;
+        Extended lx, hx, ly, hy, n;
+    } settings[] = {
+        {"axes_plain.png", 0, 0, 1, false, -10, 10, -7, 7, 8},
+        {"axes_mesh.png", 0, 1, 1, false, -10, 10, -7, 7, 8},
+        {"axes_pi.png", 0, 0, Pi, false, -2 * Pi, 2 * Pi, -3, 3, 16},
+        {"axes_fraction.png", 0, 0, 1, true, -1, 1, -0.7L, 0.7L, 40},
+        {"axes_polar.png", 1, 0, 1, false, -10, 10, -7, 7, 20},
+        {"axes_far.png", 0, 0, 1, false, 1000, 1020, 500, 514, 8},
+        {"axes_polar_far.png", 1, 0, 1, false, 30, 50, 20, 34, 8},
+        {"axes_trillion.png", 0, 0, 1, false, 1E12L, 1E12L + 20, -7, 7, 8},
+        {"axes_degree.png", 0, 0, 180, false, -360, 360, -3, 3, 16},
+    };
+    for (const Setting& s : settings) {
+        AxisType = s.axisType;
+        scale->psmesh = s.psmesh;
+        scale->x.Base = s.base;
+        scale->LetterFrac = s.frac;
+        KakuMode = s.base == 180 ? 2 : 1;
+        AddDegreeLetter[0] = s.base == 180;
+        scale->AxisOn = s.lx > 100;
+        scale->x.NUmberR = scale->y.NUmberR = s.n;
+        View(s.lx, s.hx, s.ly, s.hy, 640, 448);
+        TBitmap b;
+        b.SetSize(640, 448);
+        b.Fill(clWhite);
+        SetAxes(*scale, b.Canvas());
+        const Ink ink = InkOf(b);
+        EXPECT_FALSE(ink.Empty()) << s.file;
+        const QDir dir(QCoreApplication::applicationDirPath());
+        EXPECT_TRUE(b.Image().save(dir.filePath(QString::fromLatin1(s.file)))) << s.file;
+    }
+}
+
+} // namespace
