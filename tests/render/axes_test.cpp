@@ -48,6 +48,8 @@ protected:
     }
     void TearDown() override {
         AxisType = 0;
+        KakuMode = 1;
+        AddDegreeLetter[0] = AddDegreeLetter[1] = false;
         LabelRenderTest::TearDown();
     }
 
