@@ -11,7 +11,7 @@
 #include "core/ui_scale.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "render/curve_pen.h"
+#include "render/curve_pens.h"
 #include "render/ellipses.h"
 #include "render/object_label.h"
 #include "render/point_drag.h"
