@@ -19,7 +19,7 @@ struct RendererHooks {
     // The coordinate system starts over: the redraw's re-entry guards are released.
     void (*ViewReset)() = [] {};
     // The view is drawn again (SetArea with draw).
-    void (*Redraw)(ScaleT&, const TLImage&) = [](ScaleT&, const TLImage&) {};
+    void (*Redraw)(ScaleT&, TLImage&) = [](ScaleT&, TLImage&) {};
     // The current view is kept in the view history before a user zoom or pan.
     void (*PushAreaUndo)() = [] {};
     // Label markup as the text of the rich-text line renderer.

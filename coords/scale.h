@@ -48,10 +48,8 @@ public:
     void Init(TLImage& Image);
     // Sets the view window; refuses (false, old view kept) a range that is empty, reversed or
     // not finite on either axis.
-    bool SetArea(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
-                 bool draw);
-    bool SetAreaplus(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
-                     bool draw);
+    bool SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy, bool draw);
+    bool SetAreaplus(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy, bool draw);
     void AreaSquare(Extended k);
     bool isSquare() const;
     void SetXvalue();

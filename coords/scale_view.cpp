@@ -39,14 +39,14 @@ void ScaleT::Init(TLImage& Image) {
     SetArea(Image, x.Low, 2 * c - hy, x.High, hy, true);
 }
 
-bool ScaleT::SetAreaplus(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+bool ScaleT::SetAreaplus(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
                          bool draw) {
     if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
     RenderHooks.PushAreaUndo();
     return SetArea(Image, Lx, Ly, Hx, Hy, draw);
 }
 
-bool ScaleT::SetArea(const TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
+bool ScaleT::SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
                      bool draw) {
     if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
     x.SetArea(Lx, Hx);

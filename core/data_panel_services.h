@@ -18,6 +18,8 @@ struct DataPanelServices {
     std::function<void()> RefreshAllPanels = [] {};
     // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set).
     std::function<void()> SetAllParam = [] {};
+    // The edited text of parameter row i (1..14) was applied: its edit box font turns black.
+    std::function<void(int)> ParamTextApplied = [](int) {};
     // Shows a parameter's new value in its row (1..14).
     std::function<void(int, const QString&)> ShowParamText = [](int, const QString&) {};
     // Vertical position of point row n (1..22) in the panel; 0 for a hidden row.

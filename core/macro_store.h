@@ -43,6 +43,8 @@ public:
 
     void Init();
     std::int32_t count() const { return lastno + 1; }
+    // The script translator keeps its compiled subs in slots 0..n-1.
+    void SetCount(std::int32_t n) { lastno = n - 1; }
 
 private:
     std::int32_t lastno = -1; // last used slot; -1 when empty

@@ -1,6 +1,7 @@
 #include "coords/scale.h"
 #include "core/document_tables.h"
 #include "platform/module_trace.h"
+#include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/connect_renderer.h"
 #include "render/module_init.h"
@@ -14,6 +15,8 @@ void InitScale() {
     MainScale->y.SetRatio();
     MainScale->SetXvalue();
     MainScale->SquareQ = false;
+    ClearBpntvalue(*MainScale);
+    InitBpnt();
     MainScale->Bparameter = Parameters;
     MainScale->AxisOn = false;
     MainScale->Letterposition = 0;

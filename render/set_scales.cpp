@@ -1,9 +1,81 @@
 #include "render/set_scales.h"
 
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/document_options.h"
 #include "core/graph_window_services.h"
+#include "core/notes_services.h"
+#include "core/palette.h"
+#include "platform/cursors.h"
+#include "render/background.h"
+#include "render/change_tracking.h"
+#include "render/draw_cancel.h"
+#include "render/draw_graph.h"
+#include "render/layer_metafiles.h"
+#include "render/redraw_drawers.h"
+#include "render/relation_drawing.h"
 
-// The layered drawing is not built yet: the view change is left in the change record and the
-// graph window shows its layer 0 again.
-void SetScales(ScaleT&, const TLImage&) {
+void SetScales(ScaleT& S, TLImage& Image) {
+    {
+        const WaitCursor busy;
+        ClearDrawCancel();
+        SetAimage(S, Image);
+        SetFGraph(S, Image);
+        RedrawDrawers.SetVIline(S, Image[0].Canvas(), true);
+        if (IsValuesChanged()) {
+            Notes().RefreshStickers(MainConsole().DocReloading);
+            MainConsole().Repaint();
+        }
+        ClearChangeFlags();
+        SetBackGround(S, Image);
+        MainConsole().SavebmpMovie();
+    }
     GraphAreaForm().Repaint();
+}
+
+void SetAimage(ScaleT& S, TLImage& Image) {
+    TBitmap& shown = Image[0];
+    TBitmap& traces = Image[1];
+    // Every change leaves the previous drawing of the after-image objects on layer 1; with
+    // AimgOnMouseup a drag leaves only the state at the release.
+    if (CanAImg && (IsValuesChanged() || IsAllChanged()) &&
+        !(AimgOnMouseup && GraphAreaForm().NowMouseDown)) {
+        RedrawDrawers.SetBpntValue(S);
+        DrawMetafileOnto(AImageMetafile, traces);
+    }
+    if (IsAllChanged() || IsFiguresChanged() || IsAfterImageChanged()) {
+        traces.Fill(TColor(BackColor));
+        StartViewMetafile(BPntMetafile, S);
+        {
+            TViewMetafileCanvas canvas(BPntMetafile, S);
+            RedrawDrawers.DrawBPnt(S, canvas, false);
+        }
+        DrawMetafileOnto(BPntMetafile, traces);
+    }
+    if (RedrawDrawers.BpntEmpty()) {
+        shown.Fill(TColor(BackColor));
+    } else {
+        TCanvas& c = shown.Canvas();
+        const TCopyMode mode = c.CopyMode;
+        c.CopyMode = SRCCOPY;
+        c.Draw(0, 0, traces);
+        c.CopyMode = mode;
+    }
+    StartViewMetafile(AxesMetafile, S);
+    {
+        TViewMetafileCanvas canvas(AxesMetafile, S);
+        RedrawDrawers.SetAxes(S, canvas);
+    }
+    DrawMetafileOnto(AxesMetafile, shown);
+}
+
+void SetFGraph(ScaleT& S, TLImage& Image) {
+    TCanvas& c = Image[0].Canvas();
+    c.CopyMode = LayerRop;
+    DrawGraph(S, Image, false);
+    if (CfnOn()) {
+        c.Draw(0, 0, Image[2]);
+        c.CopyMode = SRCCOPY;
+    }
+    RedrawDrawers.DrawPntGraph2(S, c);
 }

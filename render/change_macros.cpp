@@ -1,0 +1,34 @@
+#include "render/change_macros.h"
+
+#include "core/data_panel_services.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/notes_services.h"
+#include "render/change_tracking.h"
+
+namespace {
+
+bool ScriptsMayFire() {
+    return MacroDepth == 0 && !MainConsole().DocReloading;
+}
+
+bool WatchesChangedName(const TMacroCommandsub& sub) {
+    for (const QChar c : sub.onparamtable)
+        if (InTokenSet(ChangedNames, c.unicode())) return true;
+    return false;
+}
+
+} // namespace
+
+void FireChangeMacros() {
+    if (!ScriptsMayFire()) return;
+    for (int i = 0; i < MacroCommands.count(); ++i)
+        if (MacroCommands.block[i] && WatchesChangedName(*MacroCommands.block[i]))
+            Notes().RunMacroSub(i);
+}
+
+void FireMouseUpMacros() {
+    if (!ScriptsMayFire()) return;
+    for (int i = 0; i < MacroCommands.count(); ++i)
+        if (MacroCommands.block[i] && MacroCommands.block[i]->OnmouseupExec) Notes().RunMacroSub(i);
+}
