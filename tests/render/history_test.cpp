@@ -7,6 +7,7 @@
 #include "render/change_tracking.h"
 #include "render/connect_renderer.h"
 #include "render/document_history.h"
+#include "render/redraw_drawers.h"
 #include "render/view_builtins.h"
 #include "render/view_history.h"
 #include "tests/engine/compile_support.h"
@@ -188,13 +189,18 @@ TEST_F(ViewHistory, UndoRestoresTheNineViewNumbers) {
     EXPECT_EQ(LastOf("ViewUndo:"), "ViewUndo:on");
 
     fake.calls.clear();
+    // The redraw rebuilds the after-image layer only when everything changed.
+    static bool rebuilt;
+    rebuilt = false;
+    RedrawDrawers.DrawBPnt = [](ScaleT&, TCanvas&, bool) { rebuilt = true; };
     AreaUndo();
+    RedrawDrawers = DefaultRedrawDrawers();
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(fake.calls.back(), "ViewRedo:on");
     // The restored range is drawn; the size did not change, so no re-layout.
     EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "GraphRepaint"), fake.calls.end());
     EXPECT_EQ(std::find(fake.calls.begin(), fake.calls.end(), "GResize"), fake.calls.end());
-    EXPECT_TRUE(IsAllChanged());
+    EXPECT_TRUE(rebuilt);
 
     AreaRedo();
     EXPECT_EQ(Current(), zoomed);
