@@ -5,7 +5,7 @@
 #include "render/connected_figures.h"
 #include "render/explicit_functions.h"
 #include "render/loci.h"
-#include "render/point_drawing.h"
+#include "render/point_graph.h"
 #include "render/point_values.h"
 #include "render/relation_drawing.h"
 #include "render/value_lines.h"

@@ -23,7 +23,7 @@ struct TRedrawDrawers {
     void (*getLocusValue)(ScaleT&, bool rewriteonly, bool AimageOnly);
     void (*DrawLocusEquation)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
     void (*DrawYfxGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
-    void (*DrawPntGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, const TPntValue& Values, bool AImageOn,
+    void (*DrawPntGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, TPntValue Values, bool AImageOn,
                          bool AimageOnly);
     void (*DrawPntGraph2)(ScaleT&, TCanvas&);
     void (*DrawCfnGraph)(ScaleT&, TLImage&, TCanvas& AC, bool AImageOn);

@@ -89,7 +89,7 @@ TRedrawDrawers TestDrawers() {
         Box(gc, Red, Drawn.markX, Drawn.markY, 2, 4);
         Box(ac, Blue, Drawn.markX, Drawn.markY, 2, 4);
     };
-    d.DrawPntGraph = [](ScaleT&, TCanvas&, TCanvas&, const TPntValue&, bool, bool) {};
+    d.DrawPntGraph = [](ScaleT&, TCanvas&, TCanvas&, TPntValue, bool, bool) {};
     d.DrawPntGraph2 = [](ScaleT&, TCanvas&) { Drawn.log.push_back("DrawPntGraph2"); };
     d.DrawCfnGraph = [](ScaleT&, TLImage& Image, TCanvas&, bool) {
         Drawn.log.push_back("DrawCfnGraph");
