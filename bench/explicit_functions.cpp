@@ -87,9 +87,10 @@ void ResampleAndDrawAll(benchmark::State& state) {
         DrawYfxGraph(*MainScale, d.graph.Canvas(), d.aimage.Canvas(), false, false);
         ClearChangeFlags();
     }
-    state.counters["ms_per_redraw"] =
-        benchmark::Counter(double(state.iterations()) / 1000, benchmark::Counter::kIsRate |
-                                                                  benchmark::Counter::kInvert);
+    // Seconds per redraw, printed with its SI prefix (3.17m is 3.17 ms).
+    state.counters["time_per_redraw"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate |
+                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(ResampleAndDrawAll)->Unit(benchmark::kMillisecond);
 
