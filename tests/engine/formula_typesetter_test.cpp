@@ -5,6 +5,7 @@
 #include "engine/lexer.h"
 #include "platform/bitmap.h"
 #include "tests/engine/engine_setup.h"
+#include "tests/support/ink_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,34 +119,12 @@ TEST_F(FormulaTypesetterTest, ExtentsOfPlainFormulas) {
     EXPECT_LE(ink.bottom, 40 + dr.bottom + 1);
 }
 
-// The row of the fraction bar: the longest horizontal run of ink.
-int BarRow(const TBitmap& b, int& left, int& right) {
-    int best = 0, row = -1;
-    for (int y = 0; y < b.Height(); ++y) {
-        int run = 0, start = 0;
-        for (int x = 0; x < b.Width(); ++x) {
-            if ((b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-                if (run++ == 0) start = x;
-                if (run > best) {
-                    best = run;
-                    row = y;
-                    left = start;
-                    right = x;
-                }
-            } else {
-                run = 0;
-            }
-        }
-    }
-    return row;
-}
-
 TEST_F(FormulaTypesetterTest, FractionPartsAreCentredOverTheBar) {
     for (const char16_t* typed : {u"1/(x+2)", u"(x+200)/3"}) {
         TBitmap b;
         Draw(b, typed);
         int left = 0, right = 0;
-        const int bar = BarRow(b, left, right);
+        const int bar = LongestRunRow(b, left, right);
         ASSERT_GT(bar, 0) << QString::fromStdU16String(typed).toStdString();
         Ink above, below;
         for (int y = 0; y < b.Height(); ++y)
@@ -217,7 +196,7 @@ TEST_F(FormulaTypesetterTest, OuterBarOfAStackedFractionIsTheLonger) {
     Draw(b, u"1/2/3");
     SavePicture(b, "typeset_fraction_of_fraction.png");
     int left = 0, right = 0;
-    const int outer = BarRow(b, left, right);
+    const int outer = LongestRunRow(b, left, right);
     ASSERT_GT(outer, 0);
     // The other bar: the longest run of ink above the outer one.
     int innerLeft = 1 << 30, innerRight = -1, best = 0;
@@ -294,7 +273,7 @@ TEST_F(FormulaTypesetterTest, RootBarCoversTheRadicand) {
     Draw(plain, u"x+1");
     const Ink inner = InkOf(plain);
     int left = 0, right = 0;
-    const int bar = BarRow(root, left, right);
+    const int bar = LongestRunRow(root, left, right);
     const Ink all = InkOf(root);
     EXPECT_EQ(bar, all.top); // the bar is the highest ink
     EXPECT_LT(bar, inner.top);

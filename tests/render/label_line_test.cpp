@@ -7,6 +7,7 @@
 #include "engine/token_codes.h"
 #include "render/label_line.h"
 #include "tests/render/label_test_support.h"
+#include "tests/support/ink_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,28 +62,6 @@ protected:
         b.Image().save(QDir(QCoreApplication::applicationDirPath()).filePath(name));
     }
 };
-
-// The row with the longest horizontal run of ink, and that run.
-int LongestRunRow(const TBitmap& b, int& left, int& right) {
-    int best = 0, row = -1;
-    for (int y = 0; y < b.Height(); ++y) {
-        int run = 0, start = 0;
-        for (int x = 0; x < b.Width(); ++x) {
-            if ((b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-                if (run++ == 0) start = x;
-                if (run > best) {
-                    best = run;
-                    row = y;
-                    left = start;
-                    right = x;
-                }
-            } else {
-                run = 0;
-            }
-        }
-    }
-    return row;
-}
 
 TEST_F(LabelLine, EmptyLinesAndComments) {
     TBitmap b;
