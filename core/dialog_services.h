@@ -22,6 +22,7 @@ struct DialogServices {
     std::function<void(int& W, int& H)> ComputePrintSize = [](int& W, int& H) { W = H = 0; };
     // The value window and the integral window, when they exist.
     std::function<bool()> ValueWindowExists = [] { return false; };
+    std::function<bool()> ValueWindowVisible = [] { return false; };
     std::function<void()> showYvalue = [] {};
     std::function<bool()> IntegralWindowExists = [] { return false; };
     std::function<void()> showIvalue = [] {};
