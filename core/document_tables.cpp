@@ -1,4 +1,5 @@
 #include "core/document_tables.h"
+#include "core/segment_records.h"
 
 BoundedArray<TTarvikfunction, 1, MaxUserFunctions> UserFunctions;
 BoundedArray<TEquationFunction, 1, MaxYfx> YfxFunctions;
@@ -18,6 +19,7 @@ TMemoStr MemoStr;
 QStringList MemoLines;
 QStringList SimpleMemoLines;
 Tmacrocommand MacroCommands;
+TSegmentData SegmentItems;
 
 BoundedArray<Tcfnimage, 1, MaxCfn> CfnImage;
 

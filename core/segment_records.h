@@ -32,3 +32,6 @@ struct TSegmentData {
     BoundedArray<Tsegment, 0, MaxSegments> Data;
     std::int32_t lastno = 0; // figures in use, at most MaxSegments
 };
+
+// The document's connected figures 1..lastno; the renderer's figure list works on this table.
+extern TSegmentData SegmentItems;

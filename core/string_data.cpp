@@ -99,6 +99,11 @@ void TstringData::WriteText(const QString& str) {
     if (PendingFreeText < 0) PendingFreeText = wstr.size() - str.size();
 }
 
+void TstringData::WriteTabText(const QString& str) {
+    WriteTab(str);
+    if (PendingFreeText < 0) PendingFreeText = wstr.size() - str.size();
+}
+
 void TstringData::writelnText(const QString& str) {
     WriteText(str);
     writeln();

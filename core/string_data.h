@@ -31,6 +31,7 @@ public:
     // by the separator conversion, which touches only numbers and formulas.
     void WriteText(const QString& str);
     void writelnText(const QString& str);
+    void WriteTabText(const QString& str); // free text joined by a TAB
     void writeln();                    // closes the current line, also when it is empty
     void writeln(const QString& x);
     void writeln(const char* x) { writeln(QString::fromUtf8(x)); }

@@ -1,4 +1,4 @@
-// Writing the document as project text: the parts of the writer finished so far.
+// Writing the whole document as project text: the saved file and every undo snapshot.
 #pragma once
 
 #include "core/string_data.h"
@@ -6,6 +6,10 @@
 // True when some relation is tied to a locus point letter, which needs the newest version tag.
 bool NeedsNewestTag();
 
-// The user function, explicit function and relation sections: each a title, the highest slot
-// in use with the rows' order and visibility, then every slot up to it.
-void WriteFormulaSections(TstringData& t);
+// Clears the buffer and writes the document into it, section by section. Numbers stay in the
+// locale's format; only saving normalises them.
+void BuildProjectText(TstringData& t);
+
+// The number of connected figures written: the last one is left out when it has fewer than two
+// vertices.
+int WrittenSegmentCount();

@@ -1,0 +1,102 @@
+// The project text as undo snapshot: building it for a classroom project (5 functions, 2
+// relations, 10 points, a few parameters and stickers) and with a full 1000 x 500 data table.
+// Reported per snapshot, with the snapshot's memory (the UTF-16 text of its lines).
+#include "coords/scale.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
+#include "core/document_reset.h"
+#include "core/document_tables.h"
+#include "core/template_records.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/project_writer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TTarvikfunction Formula(const QString& text) {
+    TTarvikfunction f = BlankFunction;
+    f.TextType = text;
+    return f;
+}
+
+void ClassroomProject() {
+    FillTemplateRecords();
+    ResetDocumentOptions();
+    ClearAllObjects();
+    ClearMacroAndMemos();
+    ResetParameters();
+    static ScaleT scale;
+    scale.x.VHigh = 800;
+    scale.y.VHigh = 600;
+    scale.x.Low = -5;
+    scale.x.High = 5;
+    scale.y.Low = -4;
+    scale.y.High = 4;
+    MainScale = &scale;
+    const char* functions[] = {"a*x^2+b*x+c", "sin(x)", "2^x", "log(x)", "abs(x-1)"};
+    for (int i = 0; i < 5; ++i) {
+        YfxFunctions[i + 1].equation = Formula(QString::fromUtf8(functions[i]));
+        PanelState.YfxRows.order[i + 1] = i + 1;
+    }
+    CfnFunctions[1].equationO = Formula(QStringLiteral("x^2+y^2 = 4"));
+    CfnFunctions[2].equationO = Formula(QStringLiteral("y < x+1 and y > x-1"));
+    for (int i = 1; i <= 10; ++i) {
+        TPointFunction& p = PntFunctions[i];
+        p.kind = pkPoint;
+        p.px = Formula(QStringLiteral("%1.5").arg(i));
+        p.Py = Formula(QStringLiteral("a*%1").arg(i));
+        p.Pr = Formula(QStringLiteral("0"));
+        PanelState.PointRows.order[i] = i;
+    }
+    for (int i = 1; i <= 4; ++i) Parameters[i].value = 0.25L * i;
+    MemoLines = QStringList{QStringLiteral("{1}"), QStringLiteral("The vertex is at (a, b)."),
+                            QStringLiteral("{2}"), QStringLiteral("Area: {S}")};
+    RowNo = 200;
+    ColumnNo = 10;
+    ResizeDataTable();
+}
+
+void FillTable(int rows, int columns) {
+    RowNo = rows;
+    ColumnNo = columns;
+    ResizeDataTable();
+    TValue v;
+    v.effective = true;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            v.value = r * 0.125L + c;
+            SetCell(r, c, v, QString());
+        }
+}
+
+qint64 SnapshotBytes(const TstringData& t) {
+    qint64 bytes = 0;
+    for (const QString& line : t) bytes += line.size() * qint64(sizeof(QChar));
+    return bytes;
+}
+
+void BuildClassroom(benchmark::State& state) {
+    ClassroomProject();
+    TstringData t;
+    for (auto _ : state) {
+        BuildProjectText(t);
+        benchmark::DoNotOptimize(t.size());
+    }
+    state.counters["snapshot_bytes"] = double(SnapshotBytes(t));
+}
+BENCHMARK(BuildClassroom)->Unit(benchmark::kMicrosecond);
+
+void BuildWithFullTable(benchmark::State& state) {
+    ClassroomProject();
+    FillTable(1000, 500);
+    TstringData t;
+    for (auto _ : state) {
+        BuildProjectText(t);
+        benchmark::DoNotOptimize(t.size());
+    }
+    state.counters["snapshot_bytes"] = double(SnapshotBytes(t));
+}
+BENCHMARK(BuildWithFullTable)->Unit(benchmark::kMillisecond);
+
+} // namespace

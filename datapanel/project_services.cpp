@@ -1,0 +1,8 @@
+#include "datapanel/project_services.h"
+
+#include "core/data_panel_services.h"
+#include "datapanel/project_writer.h"
+
+void InstallProjectTextServices() {
+    MainConsole().BuildProjectText = BuildProjectText;
+}
