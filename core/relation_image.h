@@ -9,3 +9,8 @@
 #include <cstdint>
 
 using Tcfnimage = HeapArray<BoundedArray<std::uint16_t, 0, 401>, 0, 625>;
+
+// Word [0, 401]: 1 when the image describes the relation as it is drawn now.
+inline std::uint16_t& RegionImageValid(Tcfnimage& Image) { return Image[0][401]; }
+// Word [1, 401]: non-zero when some pixel lies inside the region.
+inline std::uint16_t& RegionImageInside(Tcfnimage& Image) { return Image[1][401]; }

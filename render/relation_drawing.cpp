@@ -11,6 +11,7 @@
 #include "render/change_tracking.h"
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
+#include "render/relation_region.h"
 #include "render/relation_scan.h"
 #include "coords/scale.h"
 
@@ -83,16 +84,34 @@ TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n) {
 }
 
 void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                         const TEquationFunction& cfunc, bool AImageOn, bool AimageOnly) {
+                         Tcfnimage& subcfnimage, const TEquationFunction& cfunc, bool AImageOn,
+                         bool AimageOnly, bool printoutQ) {
     CfnPlotPixels.Reset(Scale.x.VHigh, Scale.y.VHigh);
     const int n = std::min(static_cast<int>(cfunc.subequations.size()), 16) - 1;
     if (n < 0) return;
-    const bool onlyone = n == 0 || cfunc.BdrNo < 3;
+    const bool onlyone = n == 0 || CfnBorderStyle(cfunc) < 3;
+    {
+        const RelationPointScope point(cfunc);
+        for (int k = 0; k <= n; ++k) {
+            if (IsDrawCancelled(true)) break;
+            DrawCfnGraphsub(Scale, GCanvas, Acanvas, cfunc, cfunc.subequations[k], AImageOn,
+                            AimageOnly, CfnPlotPixels, static_cast<std::uint16_t>(1u << k),
+                            onlyone);
+        }
+    }
+    // A single equation has no region.
+    if (IsDrawCancelled(false) ||
+        (n == 0 && TrailingRelationToken(cfunc.subequations[0].ExecType) == tk::Eq))
+        return;
+    const TConditionMasks masks = BuildConditionMasks(cfunc, n);
+    DrawCfnRegion(GCanvas, Acanvas, subcfnimage, cfunc, masks.DrawBit, masks.curvebit, AImageOn,
+                  AimageOnly, printoutQ, CfnPlotPixels);
+    if (onlyone) return;
     const RelationPointScope point(cfunc);
     for (int k = 0; k <= n; ++k) {
         if (IsDrawCancelled(true)) break;
         DrawCfnGraphsub(Scale, GCanvas, Acanvas, cfunc, cfunc.subequations[k], AImageOn,
-                        AimageOnly, CfnPlotPixels, static_cast<std::uint16_t>(1u << k), onlyone);
+                        AimageOnly, CfnPlotPixels, 0, false, false);
     }
 }
 
@@ -108,7 +127,8 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
         TBitmap& cache = Image[i + 2];
         if (CfnRedraw[i]) {
             cache.Fill(BackColor);
-            DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, cfunc, AImageOn, false);
+            DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, CfnImage[i], cfunc, AImageOn,
+                                false, false);
             CfnDrawn[i] = !IsDrawCancelled(false);
             RestoreCurvePen(cache.Canvas());
             RestoreCurvePen(Acanvas);

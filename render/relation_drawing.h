@@ -5,6 +5,7 @@
 #include "core/bounded_array.h"
 #include "core/formula_records.h"
 #include "core/layer_images.h"
+#include "core/relation_image.h"
 #include "platform/canvas.h"
 
 #include <cstdint>
@@ -35,10 +36,14 @@ struct TConditionMasks {
 };
 TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n);
 
-// All passes of one relation: its curves on GCanvas (and Acanvas when recorded). The pixel
-// marks of its inequalities are kept in one buffer reused by every relation.
+// All passes of one relation on GCanvas (and Acanvas when recorded): the curves of its
+// conditions, its region hatched and, on the screen, recorded in subcfnimage (printoutQ:
+// vector hatch, subcfnimage left alone), and with several conditions and a bounding border
+// style the parts of the curves that bound the region. The pixel marks of its inequalities
+// are kept in one buffer reused by every relation.
 void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                         const TEquationFunction& cfunc, bool AImageOn, bool AimageOnly);
+                         Tcfnimage& subcfnimage, const TEquationFunction& cfunc, bool AImageOn,
+                         bool AimageOnly, bool printoutQ);
 
 // Redraws the marked visible relations into their cache layers (layer i + 2 for Ci, cleared to
 // the background first) and draws every visible cache onto layer 2, which the caller cleared.

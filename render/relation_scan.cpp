@@ -10,6 +10,7 @@
 #include "render/cell_contour.h"
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
+#include "render/relation_boundary.h"
 #include "render/relation_rows.h"
 #include "coords/scale.h"
 #include "coords/view_coord.h"
@@ -122,7 +123,7 @@ void TPlotPixels::Reset(int VHighX, int VHighY) {
 void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
                      const TEquationFunction& Rel, const TTarvikfunction& Condition,
                      bool AImageOn, bool AimageOnly, TPlotPixels& Plotpixels,
-                     std::uint16_t PlotBit, bool Onlyone) {
+                     std::uint16_t PlotBit, bool Onlyone, bool type1) {
     if (IsDrawCancelled(false)) return;
     CfnScan scan{Scale, GCanvas, Acanvas, Condition, 0, false, AimageOnly, Plotpixels, PlotBit,
                  Onlyone};
@@ -157,5 +158,9 @@ void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     if (!AimageOnly) SetCurvePen(GCanvas, colour, width, LineStylePen(style));
     SetCurvePen(Acanvas, scan.recorded ? AfterImageColor(colour) : clWhite, width,
                 LineStylePen(style));
-    scan.ScanCfnGrid();
+    if (type1)
+        scan.ScanCfnGrid();
+    else
+        ScanCfnBoundary(Scale, GCanvas, Acanvas, scan.working, scan.rel, scan.recorded,
+                        AimageOnly, Plotpixels);
 }

@@ -36,11 +36,13 @@ private:
 // >, >=, <, <= and <>: the comparisons that mark a region.
 bool IsInequalityToken(char16_t rel);
 
-// The condition pass of one condition (compiled, ending "rel 1 -") of relation Rel: sets the
-// curve pens on both canvases, traces the zero line when Onlyone (the pieces joined into
-// polylines and drawn on GCanvas, and on Acanvas when recorded), and sets PlotBit in the marks
-// of the pixels where the inequality holds. Does nothing once the drawing was cancelled.
+// The condition pass (type1) of one condition (compiled, ending "rel 1 -") of relation Rel:
+// sets the curve pens on both canvases, traces the zero line when Onlyone (the pieces joined
+// into polylines and drawn on GCanvas, and on Acanvas when recorded), and sets PlotBit in the
+// marks of the pixels where the inequality holds. Without type1, the boundary pass over the
+// summary marks the region pass left (relation_boundary.h) with the same pens. Does nothing
+// once the drawing was cancelled.
 void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
                      const TEquationFunction& Rel, const TTarvikfunction& Condition,
                      bool AImageOn, bool AimageOnly, TPlotPixels& Plotpixels,
-                     std::uint16_t PlotBit, bool Onlyone);
+                     std::uint16_t PlotBit, bool Onlyone, bool type1 = true);

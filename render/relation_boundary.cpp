@@ -1,0 +1,68 @@
+#include "render/relation_boundary.h"
+
+#include "coords/scale.h"
+#include "coords/view_coord.h"
+#include "core/polyline_join.h"
+#include "render/cell_contour.h"
+#include "render/draw_cancel.h"
+#include "render/relation_rows.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The summary marks of the pixels (c - 1..c + 1, row - 1..row + 1), clamped to the view.
+int SummaryAround(const TPlotPixels& marks, int c, int row) {
+    const int lastC = marks.Columns() - 1;
+    const int lastR = marks.Rows() - 1;
+    int n = 0;
+    for (int r = row - 1; r <= row + 1; ++r)
+        for (int k = c - 1; k <= c + 1; ++k)
+            n += marks(std::clamp(k, 0, lastC), std::clamp(r, 0, lastR));
+    return n;
+}
+
+} // namespace
+
+void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
+                     const TTarvikfunction& Working, char16_t Rel, bool Recorded, bool AimageOnly,
+                     const TPlotPixels& Summary) {
+    if (Summary.Columns() == 0 || Summary.Rows() == 0) return;
+    const bool inequality = IsInequalityToken(Rel);
+    TconnectLines lines;
+    lines.Init(&GCanvas, &Acanvas, Recorded, AimageOnly, false);
+    const int width = Scale.x.VHigh;
+    const int height = Scale.y.VHigh;
+    CfnRowEvaluator rows(Scale, Working, CfnScanWidth());
+    CfnRow previous, current;
+    previous.Resize(width);
+    current.Resize(width);
+    rows.EvalCfnRow(-1, previous);
+    for (int row = 0; row <= height + 1; ++row) {
+        if (IsDrawCancelled(true)) break;
+        rows.EvalCfnRow(row, current);
+        const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
+        const std::int8_t* const p = previous.s.data() + 1;
+        for (int c = 0; c <= width + 1; ++c) {
+            if (s[c] >= 10 || std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) >= 4) continue;
+            if (current.BreakBefore(c) || previous.BreakBefore(c)) continue;
+            const int n = SummaryAround(Summary, c, row);
+            const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
+            if (!bounds) continue;
+            const CellCorners k{previous.Value(c - 1),
+                                previous.Value(c),
+                                current.Value(c - 1),
+                                current.Value(c),
+                                p[c - 1],
+                                p[c],
+                                s[c - 1],
+                                s[c]};
+            DrawCellContour(lines, c - 1, row - 1, k);
+        }
+        std::swap(previous, current);
+        lines.SortOut(ScaleByResolution(row - 1));
+    }
+    lines.AllOut();
+}
