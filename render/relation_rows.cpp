@@ -15,24 +15,20 @@
 
 namespace {
 
-// Pixel rows and columns map to screen pixels while a row is evaluated.
-class ScreenMagnification {
-public:
-    ScreenMagnification() : saved(PrintMagnification) { PrintMagnification = 1; }
-    ~ScreenMagnification() { PrintMagnification = saved; }
-    ScreenMagnification(const ScreenMagnification&) = delete;
-    ScreenMagnification& operator=(const ScreenMagnification&) = delete;
-
-private:
-    int saved;
-};
-
 TValue Between(const TValue& a, const TValue& b, Extended t) {
     if (!a.effective || !b.effective) return EmptyValue(1);
     return RealValue(a.value + t * (b.value - a.value));
 }
 
 } // namespace
+
+ScreenMagnification::ScreenMagnification() : saved(PrintMagnification) {
+    PrintMagnification = 1;
+}
+
+ScreenMagnification::~ScreenMagnification() {
+    PrintMagnification = saved;
+}
 
 void CfnRow::Resize(int VHigh) {
     const auto n = static_cast<std::size_t>(VHigh + 3);

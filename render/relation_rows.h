@@ -12,6 +12,18 @@
 
 class ScaleT;
 
+// Pixel rows and columns map to screen pixels while a scan evaluates its condition.
+class ScreenMagnification {
+public:
+    ScreenMagnification();
+    ~ScreenMagnification();
+    ScreenMagnification(const ScreenMagnification&) = delete;
+    ScreenMagnification& operator=(const ScreenMagnification&) = delete;
+
+private:
+    int saved;
+};
+
 // Sign code of an undefined value.
 constexpr std::int8_t UndefinedSign = 100;
 

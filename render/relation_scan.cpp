@@ -11,7 +11,10 @@
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
 #include "render/relation_boundary.h"
+#include "render/relation_conic.h"
+#include "render/relation_polynomial.h"
 #include "render/relation_rows.h"
+#include "render/relation_solved_y.h"
 #include "coords/scale.h"
 #include "coords/view_coord.h"
 
@@ -34,6 +37,8 @@ struct CfnScan {
     ScaleT& scale;
     TCanvas& gcanvas;
     TCanvas& acanvas;
+    const TEquationFunction& relation;
+    const TTarvikfunction& condition;
     TTarvikfunction working; // the condition without its comparison: left side - right side
     char16_t rel = 0;
     bool recorded = false;
@@ -58,29 +63,50 @@ struct CfnScan {
         if (c < marks.Columns() && row < marks.Rows()) marks(c, row) |= plotbit;
     }
 
-    CfnScanMethod Method() const { return CfnScanMethod::General; }
+    // The fast paths are tried first; the polynomial ones only when the relation allows them.
+    CfnScanMethod Method(CfnPolyTable& poly) {
+        if (onlyone && IsSolvedForY(condition)) return CfnScanMethod::SolvedForY;
+        if (!relation.Autocalc || !poly.Fit(scale, working)) return CfnScanMethod::General;
+        return onlyone && poly.IsConicGrid() ? CfnScanMethod::Conic : CfnScanMethod::Polynomial;
+    }
     void ScanCfnGrid();
 };
 
 void CfnScan::ScanCfnGrid() {
-    const CfnScanMethod method = Method();
+    CfnPolyTable poly;
+    const CfnScanMethod method = Method(poly);
+    if (method == CfnScanMethod::SolvedForY) {
+        DrawSolvedForY(scale, gcanvas, acanvas, relation, working, rel, recorded, aimageOnly, marks,
+                       plotbit);
+        return;
+    }
+    const CfnDrawTarget target{scale, gcanvas, acanvas, recorded, aimageOnly};
+    if (method == CfnScanMethod::Conic) DrawConicCfn(target, working, poly);
     const bool contour = onlyone && method != CfnScanMethod::Conic;
+    const bool marking = IsInequalityToken(rel);
+    if (!contour && !marking) return;
+    const bool tabled = method != CfnScanMethod::General;
     std::optional<TconnectLines> lines;
     if (onlyone) {
         lines.emplace();
         lines->Init(&gcanvas, &acanvas, recorded, aimageOnly, false);
     }
-    const bool marking = IsInequalityToken(rel);
     const int width = scale.x.VHigh;
     const int height = scale.y.VHigh;
     CfnRowEvaluator rows(scale, working, CfnScanWidth());
     CfnRow previous, current;
     previous.Resize(width);
     current.Resize(width);
-    rows.EvalCfnRow(-1, previous);
+    auto evalRow = [&](int row, CfnRow& out) {
+        if (tabled)
+            poly.Row(row, out);
+        else
+            rows.EvalCfnRow(row, out);
+    };
+    evalRow(-1, previous);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        rows.EvalCfnRow(row, current);
+        evalRow(row, current);
         const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
         const std::int8_t* const p = previous.s.data() + 1;
         for (int c = 0; c <= width + 1; ++c) {
@@ -125,8 +151,8 @@ void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
                      bool AImageOn, bool AimageOnly, TPlotPixels& Plotpixels,
                      std::uint16_t PlotBit, bool Onlyone, bool type1) {
     if (IsDrawCancelled(false)) return;
-    CfnScan scan{Scale, GCanvas, Acanvas, Condition, 0, false, AimageOnly, Plotpixels, PlotBit,
-                 Onlyone};
+    CfnScan scan{Scale,     GCanvas, Acanvas,    Rel,        Condition, Condition, 0,
+                 false,     AimageOnly, Plotpixels, PlotBit,    Onlyone};
     scan.rel = TrailingRelationToken(Condition.ExecType);
     if (scan.rel != 0) {
         // "L R - 0 rel 1 -" becomes "L R - 0 -".
