@@ -1,5 +1,8 @@
-// Milliseconds per relation (the Time column) drawn by the general scan (sign grid and contour tracing) at the
-// default scan width, at 1280 x 800 and at the largest view, 2501 x 1601.
+// Milliseconds per relation (the Time column) drawn by the general scan (sign grid and contour
+// tracing) at the default scan width, at 1280 x 800 and at the largest view, 2501 x 1601. Then at
+// 1280 x 800 every pass of a relation with its region hatched, beside the same relation drawn as a
+// curve: the region pass, the region image and the hatch should add at most half the cost of the
+// curve.
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
@@ -8,6 +11,7 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "platform/bitmap.h"
+#include "render/relation_drawing.h"
 #include "render/relation_scan.h"
 #include "coords/scale.h"
 
@@ -78,6 +82,35 @@ BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
     ->Args({1280, 800})
     ->Args({2501, 1601})
     ->Unit(benchmark::kMillisecond);
+
+// Every pass of the relation onto a bitmap of the view, as the screen draws it, with falling
+// diagonals and a dashed border.
+void BM_RelationRegion(benchmark::State& state, const char* text) {
+    DecimalSep = QChar('.');
+    ListSep = QChar(',');
+    InitTokenTables();
+    InitNumericTables();
+    if (!MainScale) MainScale = new ScaleT;
+    SetAxis(MainScale->x, 'x', 1279, -8, 8);
+    SetAxis(MainScale->y, 'y', 799, -5, 5);
+    MainScale->SetXvalue();
+    ScanWidth = 4;
+    TEquationFunction E = Relation(text);
+    E.HptnNo = 3;
+    E.BdrNo = 4;
+    TBitmap picture(1280, 800);
+    TNullCanvas after;
+    Tcfnimage image;
+    for (auto _ : state) {
+        picture.Fill(0xFFFFFF);
+        DrawCfnGraphsubPlus(*MainScale, picture.Canvas(), after, image, E, false, false, false);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_RelationRegion, parabola_curve, "y=x^2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RelationRegion, parabola_region, "y>x^2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RelationRegion, circle_curve, "x^2+y^2=4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RelationRegion, disk_region, "x^2+y^2<4")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,6 +39,25 @@ bool AnyGroupHolds(std::uint16_t marks, const std::vector<std::uint16_t>& masks)
                        [marks](std::uint16_t m) { return (marks & m) == m; });
 }
 
+std::uint16_t SummaryOf(std::uint16_t marks, const std::vector<std::uint16_t>& DrawBit,
+                        const std::vector<std::uint16_t>& curvebit) {
+    return static_cast<std::uint16_t>((AnyGroupHolds(marks, DrawBit) ? RegionInsideMark : 0) |
+                                      (AnyGroupHolds(marks, curvebit) ? CurveZoneMark : 0));
+}
+
+// The summary of every combination of the conditions' bits, so that a pixel costs one look-up.
+std::vector<std::uint16_t> SummaryTable(const std::vector<std::uint16_t>& DrawBit,
+                                        const std::vector<std::uint16_t>& curvebit) {
+    std::uint32_t bits = 0;
+    for (std::uint16_t m : DrawBit) bits |= m;
+    std::size_t size = 1;
+    while (size <= bits) size <<= 1;
+    std::vector<std::uint16_t> table(size);
+    for (std::size_t w = 0; w < size; ++w)
+        table[w] = SummaryOf(static_cast<std::uint16_t>(w), DrawBit, curvebit);
+    return table;
+}
+
 // The print hatch of one pixel whose magnified square has its top-left corner at (x0, y0).
 struct PrintHatch {
     TconnectLines& lines;
@@ -137,15 +156,13 @@ void DrawCfnGraphsubplot(TCanvas& GCanvas, TCanvas& Acanvas, Tcfnimage& Image, b
     if (!printoutQ)
         for (auto& column : Image) column.fill(0);
 
+    const std::vector<std::uint16_t> summary = SummaryTable(DrawBit, curvebit);
     bool any = false;
     for (int row = 0; row < Plotpixels.Rows(); ++row) {
         for (int c = 0; c < Plotpixels.Columns(); ++c) {
             std::uint16_t& w = Plotpixels(c, row);
-            const bool inside = AnyGroupHolds(w, DrawBit);
-            const bool zone = AnyGroupHolds(w, curvebit);
-            w = static_cast<std::uint16_t>((inside ? RegionInsideMark : 0) |
-                                           (zone ? CurveZoneMark : 0));
-            if (!inside) continue;
+            w = w < summary.size() ? summary[w] : SummaryOf(w, DrawBit, curvebit);
+            if (!(w & RegionInsideMark)) continue;
             if (printoutQ) {
                 if (print)
                     print->CfnPlotCollect(HatchDotKind(p, c, row), ScaleByResolution(c) - print->h,

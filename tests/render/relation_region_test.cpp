@@ -3,7 +3,9 @@
 // inequalities.
 #include "render/relation_region.h"
 
+#include "core/color_output.h"
 #include "core/document_tables.h"
+#include "platform/color.h"
 #include "render/relation_drawing.h"
 #include "render/relation_print.h"
 #include "tests/render/relation_fixture.h"
@@ -116,6 +118,32 @@ TEST_F(RelationRegion, ParabolaRegionIsHatchedAbove) {
         DrawOnScreen(Shaded(c.text, 0, c.border), b, image);
         EXPECT_EQ(InkNear(b, Px(0), Py(0), 6) > 0, c.curve) << c.text << " " << c.border;
     }
+}
+
+// The after-image layer receives the hatch only when the relation is recorded and painted
+// regions are kept, in the after-image shade.
+TEST_F(RelationRegion, AfterImageHatchOnlyWhenPaintIsRecorded) {
+    const bool savedPaint = AimgOfPaint;
+    struct Case {
+        bool recorded, paint, hatched;
+    } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        TEquationFunction E = Shaded("y>x^2", 3, 5);
+        E.AImage = c.recorded;
+        AimgOfPaint = c.paint;
+        Tcfnimage image;
+        TBitmap g, a;
+        Blank(g);
+        Blank(a);
+        DrawCfnGraphsubPlus(*MainScale, g.Canvas(), a.Canvas(), image, E, false, false, false);
+        EXPECT_EQ(InkCount(a) > 0, c.hatched) << c.recorded << c.paint;
+        if (c.hatched) {
+            EXPECT_EQ(InkCount(a), InkCount(g));
+            EXPECT_EQ(a.Image().pixel(192, 32) & 0xFFFFFF,
+                      ColorToRgb32(AfterImageColor(E.Colorno)) & 0xFFFFFF);
+        }
+    }
+    AimgOfPaint = savedPaint;
 }
 
 // The and-group hatches the first quadrant, the or-groups three quadrants; the region image
