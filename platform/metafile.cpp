@@ -113,16 +113,16 @@ void TMetafileCanvas::DoFloodFill(int x, int y) {
 
 namespace {
 
-TPoint Scaled(TPoint p, int m) {
-    return TPoint{p.x() * m, p.y() * m};
+TPoint Scaled(TPoint p, int m, TPoint o) {
+    return TPoint{p.x() * m - o.x(), p.y() * m - o.y()};
 }
-TRect Scaled(const TRect& r, int m) {
-    return TRect{r.Left * m, r.Top * m, r.Right * m, r.Bottom * m};
+TRect Scaled(const TRect& r, int m, TPoint o) {
+    return TRect{r.Left * m - o.x(), r.Top * m - o.y(), r.Right * m - o.x(), r.Bottom * m - o.y()};
 }
 
 } // namespace
 
-void TMetafile::Replay(TCanvas& target, int magnification) const {
+void TMetafile::Replay(TCanvas& target, int magnification, TPoint origin) const {
     const int m = std::max(1, magnification);
     const TPen pen = target.Pen;
     const TBrush brush = target.Brush;
@@ -153,15 +153,15 @@ void TMetafile::Replay(TCanvas& target, int magnification) const {
             target.Font.Width = s.font.Width * m;
             target.CopyMode = s.copyMode;
             if (s.clipOn)
-                target.SetClipRect(Scaled(s.clip, m));
+                target.SetClipRect(Scaled(s.clip, m, origin));
             else if (target.HasClip())
                 target.ClearClip();
             applied = r.state;
         }
         std::vector<TPoint> pts;
         pts.reserve(r.points.size());
-        for (TPoint p : r.points) pts.push_back(Scaled(p, m));
-        const TRect box = Scaled(r.rect, m);
+        for (TPoint p : r.points) pts.push_back(Scaled(p, m, origin));
+        const TRect box = Scaled(r.rect, m, origin);
         switch (r.op) {
         case Op::Line:
             target.MoveTo(pts[0].x(), pts[0].y());

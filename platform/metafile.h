@@ -62,8 +62,10 @@ public:
     const State& StateOf(const Record& r) const { return states[r.state]; }
 
     // Draws every call on the target with coordinates, pen widths and font sizes multiplied by
-    // magnification (at least 1). The target's own state is restored afterwards.
-    void Replay(TCanvas& target, int magnification = 1) const;
+    // magnification (at least 1); the magnified picture's point origin lands on the target's
+    // (0, 0), so that a large picture can be drawn in bands. The target's own state is restored
+    // afterwards.
+    void Replay(TCanvas& target, int magnification = 1, TPoint origin = {}) const;
 
     // Writes the recording; the frame is Width x Height pixels at dpi pixels per inch (EMF) or
     // the placeable header's units per inch (WMF). False when the file cannot be written.

@@ -119,6 +119,25 @@ TEST(Metafile, ReplayAtMagnificationScalesText) {
     EXPECT_TRUE(replayed.Image() == direct.Image());
 }
 
+// Bands whose tops are multiples of the magnified pattern size piece together the whole picture.
+TEST(Metafile, ReplayInBandsEqualsTheWholeReplay) {
+    TBitmap sprite(12, 8), pattern(8, 8);
+    sprite.Fill(0x40C080);
+    for (int i = 0; i < 8; ++i) pattern.Canvas().SetPixel(i, (i * 3) % 8, 0x0080FF);
+    TMetafile mf;
+    TMetafileCanvas recorder(mf);
+    DrawEverything(recorder, sprite, pattern);
+
+    TBitmap whole(200, 120), band(200, 32), pieced(200, 120);
+    mf.Replay(whole.Canvas(), 2);
+    for (int top = 0; top < 120; top += 32) {
+        band.Fill(clWhite);
+        mf.Replay(band.Canvas(), 2, TPoint{0, top});
+        pieced.Canvas().Draw(0, top, band);
+    }
+    EXPECT_TRUE(pieced.Image() == whole.Image());
+}
+
 TEST(NullCanvas, KeepsOnlyThePenPosition) {
     TNullCanvas c;
     c.MoveTo(3, 4);
