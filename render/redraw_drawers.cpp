@@ -14,7 +14,8 @@ TRedrawDrawers DefaultRedrawDrawers() {
     return TRedrawDrawers{SetAxes,      SetVIline,    SetBpntValue,      DrawBPnt,
                           BpntEmpty,    GetPntValue,  SegmentsSetPvalue, SegmentsShowAll,
                           DrawLocus,    GetYfxvalue,  getLocusValue,     DrawLocusEquation,
-                          DrawYfxGraph, DrawPntGraph, DrawPntGraph2,     DrawCfnGraph};
+                          DrawYfxGraph, DrawPntGraph, DrawPntGraph2,     DrawCfnGraph,
+                          printCfnGraph};
 }
 
 TRedrawDrawers RedrawDrawers = DefaultRedrawDrawers();

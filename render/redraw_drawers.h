@@ -27,6 +27,7 @@ struct TRedrawDrawers {
                          bool AimageOnly);
     void (*DrawPntGraph2)(ScaleT&, TCanvas&);
     void (*DrawCfnGraph)(ScaleT&, TLImage&, TCanvas& AC, bool AImageOn);
+    void (*printCfnGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
 };
 
 // The program's own drawers.

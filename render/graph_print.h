@@ -1,0 +1,24 @@
+// Printing the graph: drawn for export at magnification 16 and laid on one page, centred
+// across it, as a picture the printer can take.
+#pragma once
+
+#include "platform/canvas_types.h"
+
+class ScaleT;
+class TMetafile;
+class TPrinter;
+
+// Prints the graph of S on one page of printer at the size the print dialog gives: mode 11 in
+// black and white, the others in colour with the grid colour for printing. The screen's
+// palette is in force afterwards, whatever happened. False when the printer cannot begin the
+// document.
+bool PrintGraph(ScaleT& S, TPrinter& printer, int mode);
+
+// Where a picture of w x h printer pixels goes on a page of PW x PH: centred across, a thirtieth
+// of the page below the top unless it is taller than 29/30 of the page.
+TRect PrintPlacement(int PW, int PH, int w, int h);
+
+// Draws the recording onto the printer into dest. Printer engines know no raster operations,
+// so it is drawn into bitmaps, band by band to bound the memory, each scaled to its share of
+// dest.
+void PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& dest);

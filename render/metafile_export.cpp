@@ -1,0 +1,89 @@
+#include "render/metafile_export.h"
+
+#include "coords/scale.h"
+#include "core/graph_window_services.h"
+#include "core/notes_services.h"
+#include "core/start_globals.h"
+#include "platform/input_state.h"
+#include "render/change_tracking.h"
+#include "render/draw_cancel.h"
+#include "render/metafile_resolution.h"
+#include "render/redraw_drawers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Drawing at a magnification with everything marked changed; the screen's state comes back on
+// every way out, so that a failed export never leaves the screen drawn magnified.
+class MagnifiedDrawingScope {
+public:
+    explicit MagnifiedDrawingScope(int m) {
+        PrintMagnification = m;
+        MarkAllChanged();
+    }
+    ~MagnifiedDrawingScope() {
+        PrintMagnification = 1;
+        ClearChangeFlags();
+    }
+    MagnifiedDrawingScope(const MagnifiedDrawingScope&) = delete;
+    MagnifiedDrawingScope& operator=(const MagnifiedDrawingScope&) = delete;
+};
+
+// The enhanced metafile of a recording, written with the screen as reference device.
+QByteArray EmfOf(const TMetafile& picture) {
+    const QTemporaryDir dir;
+    if (!dir.isValid()) return {};
+    const QString path = dir.filePath(QStringLiteral("graph.emf"));
+    QFile file(path);
+    if (!picture.SaveEmf(path, ScreenDpiX()) || !file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+} // namespace
+
+bool TExportMetafile::SaveEmf(const QString& path) const {
+    QFile file(path);
+    return !Emf.isEmpty() && file.open(QIODevice::WriteOnly) &&
+           file.write(Emf) == Emf.size() && file.flush();
+}
+
+int MetafileMagnification(bool hires) {
+    return hires || AsyncKeyDown(vk::Menu) ? 16 : 4;
+}
+
+void DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m) {
+    Picture.Clear();
+    Picture.Width = (S.x.VHigh + 1) * m;
+    Picture.Height = (S.y.VHigh + 1) * m;
+    // The after-image copies the drawers make go nowhere: neither the after-image layer nor
+    // its history take part in an export.
+    TNullCanvas AC;
+    TMetafileCanvas MC(Picture);
+    MC.SetClipRect(TRect{0, 0, Picture.Width, Picture.Height});
+    const MagnifiedDrawingScope magnified(m);
+    // A stop left from an earlier screen drawing must not cut the export short.
+    ClearDrawCancel();
+    const TRedrawDrawers& d = RedrawDrawers;
+    d.DrawBPnt(S, MC, true);
+    d.SetAxes(S, MC);
+    d.SegmentsShowAll(S, MC, AC, false, false);
+    d.DrawLocus(S, MC, AC, S.BPntValue, S.Pntvalue, false);
+    d.DrawLocusEquation(S, MC, AC, false, false);
+    d.DrawYfxGraph(S, MC, AC, false, false);
+    d.DrawPntGraph(S, MC, AC, S.Pntvalue, false, false);
+    d.printCfnGraph(S, MC, AC, false, false);
+    d.DrawPntGraph2(S, MC);
+    MC.Pen.Mode = pmCopy;
+    Notes().DrawStickersTo(MC);
+    GraphAreaForm().FreePenDrawAll(MC);
+}
+
+bool GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires) {
+    metafile.Magnification = MetafileMagnification(hires);
+    DrawGraphMetafile(S, metafile.Picture, metafile.Magnification);
+    metafile.Emf = EmfOf(metafile.Picture);
+    return !metafile.Emf.isEmpty() &&
+           SetMetafileResolution(metafile.Emf, metafile.Dpi(), metafile.Dpi());
+}
