@@ -58,6 +58,7 @@ void PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& des
         if (y1 <= y0) continue;
         pixels.SetSize(W, rows);
         if (pixels.Empty()) return;
+        pixels.Fill(clWhite);
         picture.Replay(pixels.Canvas(), 1, TPoint{0, top});
         const TBitmap scaled(pixels.Image().scaled(dest.Width(), y1 - y0, Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation));

@@ -31,9 +31,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <uemf.h>
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +69,14 @@ std::vector<bool> InkCells(const QImage& image, int m, int cols, int rows) {
             if ((line[x] | 0xFF000000) != paper) ink[std::size_t(y / m * cols + x / m)] = true;
     }
     return ink;
+}
+
+bool HasColour(const QImage& image, TColor c) {
+    const QRgb want = ColorToRgb32(c) | 0xFF000000;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000) == want) return true;
+    return false;
 }
 
 // The share of the inked cells of a that have ink of b within one cell.
@@ -224,12 +236,274 @@ TEST_F(MetafileExport, PictureMatchesTheScreenAtItsMagnification) {
     EXPECT_GT(Covered(onScreen, exported, 640, 480), 0.95);
     EXPECT_GT(Covered(exported, onScreen, 640, 480), 0.95);
     // The colours of the objects are kept.
-    const auto has = [&](TColor c) {
-        const QRgb want = ColorToRgb32(c) | 0xFF000000;
-        for (int y = 0; y < replay.Height(); y += 1)
-            for (int x = 0; x < replay.Width(); ++x)
-                if ((replay.Image().pixel(x, y) | 0xFF000000) == want) return true;
-        return false;
+    for (TColor c : {Blue, Green, Red}) EXPECT_TRUE(HasColour(replay.Image(), c)) << std::hex << c;
+}
+
+namespace {
+
+// An enhanced metafile of w x h pixels with one line, written at dpi.
+QByteArray SmallEmf(int w, int h, int dpi) {
+    TMetafile mf;
+    mf.Width = w;
+    mf.Height = h;
+    TMetafileCanvas c(mf);
+    c.MoveTo(1, 1);
+    c.LineTo(w - 2, h - 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.emf");
+    EXPECT_TRUE(mf.SaveEmf(path, dpi));
+    return ReadAll(path);
+}
+
+} // namespace
+
+// Only the physical sizes of the header change; the frame's pixel extent is kept, also when the
+// file was written at a resolution whose frame in 0.01 mm is not exact (96 dpi).
+TEST(MetafileResolution, HeaderStatesTheNewResolutionAndNothingElseChanges) {
+    const int screenY = ScreenDpiY();
+    const struct {
+        int w, h, written, dpiX, dpiY;
+        int frameRight, frameBottom, dpiYStated;
+    } cases[] = {
+        {2560, 1920, 96, 512, 512, 12700, 9525, 512},
+        {100, 50, 120, 300, 0, 847, int(std::lround(50 * 2540.0 / screenY)), screenY},
     };
-    for (TColor c : {Blue, Green, Red}) EXPECT_TRUE(has(c)) << std::hex << c;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        const QByteArray before = SmallEmf(c.w, c.h, c.written);
+        QByteArray emf = before;
+        ASSERT_TRUE(SetMetafileResolution(emf, c.dpiX, c.dpiY));
+        ASSERT_EQ(emf.size(), before.size());
+        const U_EMRHEADER& h = HeaderOf(emf);
+        const U_EMRHEADER& old = HeaderOf(before);
+        EXPECT_EQ(h.rclFrame.right, c.frameRight);
+        EXPECT_EQ(h.rclFrame.bottom, c.frameBottom);
+        EXPECT_EQ(h.szlMillimeters.cx, std::lround(old.szlDevice.cx * 25.4 / c.dpiX));
+        EXPECT_EQ(h.szlMicrometers.cx, std::lround(old.szlDevice.cx * 25400.0 / c.dpiX));
+        EXPECT_EQ(h.szlMicrometers.cy, std::lround(old.szlDevice.cy * 25400.0 / c.dpiYStated));
+        EXPECT_EQ(h.szlDevice.cx, old.szlDevice.cx);
+        EXPECT_EQ(h.rclBounds.right, old.rclBounds.right);
+        EXPECT_EQ(emf.mid(old.emr.nSize), before.mid(old.emr.nSize));
+    }
+}
+
+// Bytes that are no well-formed enhanced metafile, and negative resolutions, are refused and
+// left alone.
+TEST(MetafileResolution, MalformedInputIsRefusedUnchanged) {
+    const QByteArray good = SmallEmf(40, 30, 96);
+    QByteArray zeroSize = good;
+    qToLittleEndian<quint32>(0, zeroSize.data() + good.size() - 20 + 4);
+    QByteArray noMillimetres = good;
+    qToLittleEndian<qint32>(0, noMillimetres.data() + offsetof(U_EMRHEADER, szlMillimeters));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int dpi;
+    } cases[] = {
+        {"empty", QByteArray(), 96},
+        {"cut short", good.left(good.size() - 6), 96},
+        {"no header first", good.mid(int(HeaderOf(good).emr.nSize)), 96},
+        {"record of size 0", zeroSize, 96},
+        {"no millimetres", noMillimetres, 96},
+        {"negative resolution", good, -1},
+    };
+    for (const auto& c : cases) {
+        QByteArray emf = c.bytes;
+        EXPECT_FALSE(SetMetafileResolution(emf, c.dpi, 96)) << c.what;
+        EXPECT_EQ(emf, c.bytes) << c.what;
+    }
+}
+
+namespace {
+
+// The page content streams of a PDF, inflated.
+QByteArray PdfContents(const QByteArray& pdf) {
+    QByteArray all;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype begin = at + 7, end = pdf.indexOf("endstream", begin);
+        if (end < 0) break;
+        const QByteArray packed = pdf.mid(begin, end - begin);
+        QByteArray sized(4, '\0');
+        qToBigEndian<quint32>(quint32(1 << 22), sized.data());
+        const QByteArray text = qUncompress(sized + packed);
+        if (text.contains(" cm")) all += text;
+        at = end + 9;
+    }
+    return all;
+}
+
+// The pictures a PDF page draws, in device pixels: left, top, width, height.
+std::vector<TRect> PdfPictures(const QByteArray& pdf) {
+    static const QRegularExpression placed(
+        QStringLiteral(R"(1 0 0 1 (\d+) (\d+) cm\s+(\d+) 0 0 -(\d+) 0 \d+ cm /Im\d+\s+Do)"));
+    std::vector<TRect> pictures;
+    auto it = placed.globalMatch(QString::fromLatin1(PdfContents(pdf)));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const int x = m.captured(1).toInt(), y = m.captured(2).toInt();
+        pictures.push_back(TRect{x, y, x + m.captured(3).toInt(), y + m.captured(4).toInt()});
+    }
+    return pictures;
+}
+
+// The pictures of a PDF stacked in their order, as the page shows them when they tile a column.
+QImage PdfPicturesStacked(const QByteArray& pdf) {
+    std::vector<QImage> parts;
+    int width = 0, height = 0;
+    static const QRegularExpression size(QStringLiteral(R"(/Width (\d+)\s+/Height (\d+))"));
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("/Subtype /Image", at)) >= 0) {
+        const auto m = size.match(QString::fromLatin1(pdf.mid(at, 80)));
+        const qsizetype begin = pdf.indexOf("stream\n", at) + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (!m.hasMatch() || begin < 7 || end < 0) break;
+        const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+        QByteArray sized(4, '\0');
+        qToBigEndian<quint32>(quint32(w * h * 3), sized.data());
+        const QByteArray rgb = qUncompress(sized + pdf.mid(begin, end - begin));
+        if (rgb.size() != qsizetype(w) * h * 3) break;
+        parts.push_back(
+            QImage(reinterpret_cast<const uchar*>(rgb.constData()), w, h, w * 3, QImage::Format_RGB888)
+                .convertToFormat(QImage::Format_RGB32));
+        width = w;
+        height += h;
+        at = end;
+    }
+    QImage all(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    int y = 0;
+    for (const QImage& part : parts) {
+        for (int r = 0; r < part.height(); ++r)
+            std::memcpy(all.scanLine(y + r), part.constScanLine(r), std::size_t(width) * 4);
+        y += part.height();
+    }
+    return all;
+}
+
+// The share of pixels of two pictures of one size that differ by more than 96 in a channel.
+double Differing(const QImage& a, const QImage& b) {
+    long long differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differ += std::abs(qRed(p) - qRed(q)) > 96 || std::abs(qGreen(p) - qGreen(q)) > 96 ||
+                      std::abs(qBlue(p) - qBlue(q)) > 96;
+        }
+    return double(differ) / (double(a.width()) * a.height());
+}
+
+// What the drawers found while the picture was drawn, and whether one of them fails.
+struct Watched {
+    int magnification = 0;
+    bool monochrome = false;
+    TColor mesh = 0;
+    bool fail = false;
+} Watch;
+
+void WatchingAxes(ScaleT& S, TCanvas& C) {
+    Watch.magnification = PrintMagnification;
+    Watch.monochrome = MonochromeOutput;
+    Watch.mesh = MeshColor;
+    if (Watch.fail) throw std::runtime_error("drawing failed");
+    DefaultRedrawDrawers().SetAxes(S, C);
+}
+
+} // namespace
+
+// The page holds one picture, made of bands that tile the placed rectangle: centred across the
+// page, a thirtieth of the page from the top, or at the top when taller than 29/30 of the page
+// (printed in black and white; both pages are written next to the test program).
+TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
+    View(640, 96);
+    Redraw();
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall);
+        const QString path = BuildFile(tall ? "graph_print_bw.pdf" : "graph_print.pdf");
+        TPrinter printer;
+        printer.SetPdfOutput(path);
+        const int PW = printer.PageWidth(), PH = printer.PageHeight();
+        const int w = tall ? PW / 4 : PW / 2, h = tall ? PH - PH / 40 : w * 96 / 640;
+        Dialogs().ComputePrintSize = [w, h](int& W, int& H) { W = w, H = h; };
+        ASSERT_TRUE(PrintGraph(*MainScale, printer, tall ? 11 : 10));
+        const QByteArray pdf = ReadAll(path);
+        EXPECT_TRUE(pdf.contains("/Count 1"));
+        const std::vector<TRect> bands = PdfPictures(pdf);
+        ASSERT_EQ(bands.size(), 2u); // 10240 pixels wide: 768 rows a band
+        const int top = tall ? 0 : PH / 30;
+        EXPECT_EQ(bands.front().Top, top);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_EQ(bands[i].Left, (PW - w) / 2);
+            EXPECT_EQ(bands[i].Width(), w);
+            if (i > 0) EXPECT_EQ(bands[i].Top, bands[i - 1].Bottom);
+        }
+        EXPECT_EQ(bands.back().Bottom, top + h);
+        EXPECT_EQ(PrintPlacement(PW, PH, w, h), (TRect{(PW - w) / 2, top, (PW + w) / 2, top + h}));
+        if (tall) continue;
+        // The bands together are the whole colour picture, scaled to the printed size.
+        MeshColor = SchemeColor2;
+        TMetafile picture;
+        DrawGraphMetafile(*MainScale, picture, 16);
+        SetStandardPalette();
+        TBitmap whole(picture.Width, picture.Height);
+        picture.Replay(whole.Canvas());
+        const QImage expected =
+            whole.Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage page = PdfPicturesStacked(pdf);
+        ASSERT_EQ(page.size(), expected.size());
+        EXPECT_LT(Differing(page, expected), 0.002);
+    }
+}
+
+// Exports draw magnified, prints in the palette of their mode; afterwards, also when a drawer
+// fails, the screen is drawn at 1:1, in colour, from a clean change record.
+TEST_F(MetafileExport, ScreenStateComesBackOnEveryWayOut) {
+    View(160, 120);
+    Redraw();
+    RedrawDrawers.SetAxes = WatchingAxes;
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        int printMode; // 0: the clipboard export
+        int magnification;
+        bool monochrome;
+        TColor mesh;
+    } cases[] = {
+        {"copy", 0, 4, false, SchemeColor1},
+        {"colour print", 10, 16, false, SchemeColor2},
+        {"black and white print", 11, 16, true, SchemeColor3},
+    };
+    for (const bool fail : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fail ? ", failing" : ""));
+            Watch = Watched{};
+            Watch.fail = fail;
+            TPrinter printer;
+            printer.SetPdfOutput(dir.filePath("print.pdf"));
+            Dialogs().ComputePrintSize = [](int& W, int& H) { W = 800, H = 600; };
+            const auto run = [&] {
+                TExportMetafile mf;
+                if (c.printMode == 0)
+                    GetMetaData(*MainScale, mf, false);
+                else
+                    PrintGraph(*MainScale, printer, c.printMode);
+            };
+            if (fail)
+                EXPECT_THROW(run(), std::runtime_error);
+            else
+                run();
+            EXPECT_EQ(Watch.magnification, c.magnification);
+            EXPECT_EQ(Watch.monochrome, c.monochrome);
+            EXPECT_EQ(Watch.mesh, c.mesh);
+            EXPECT_EQ(PrintMagnification, 1);
+            EXPECT_FALSE(MonochromeOutput);
+            EXPECT_EQ(MeshColor, SchemeColor1);
+            EXPECT_FALSE(IsAllChanged());
+            EXPECT_FALSE(IsValuesChanged());
+        }
+
+    // The next redraw after a black-and-white print shows the function in its colour.
+    RedrawDrawers = DefaultRedrawDrawers();
+    MarkAllChanged();
+    Redraw();
+    EXPECT_TRUE(HasColour(LImage[0].Image(), Blue));
 }
