@@ -8,6 +8,7 @@
 #include "render/point_graph.h"
 #include "render/point_values.h"
 #include "render/relation_drawing.h"
+#include "render/relation_print.h"
 #include "render/value_lines.h"
 
 TRedrawDrawers DefaultRedrawDrawers() {

@@ -136,10 +136,3 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
         layer2.Draw(0, 0, cache);
     }
 }
-
-void printCfnGraph(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas, bool AImageOn,
-                   bool AimageOnly) {
-    for (int i = 1; i <= MaxCfn; ++i)
-        if (CfnVisible(i))
-            DrawCfnGraphsubPlus(Scale, GCanvas, Acanvas, CfnFunctions[i], AImageOn, AimageOnly);
-}

@@ -50,8 +50,3 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
 // A relation whose drawing was cancelled is left blank and not marked drawn, so the next redraw
 // computes it again. Sets the relations' entries of the after-image colour list.
 void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn);
-
-// Draws every visible relation straight onto GCanvas, without the cache layers (metafile export
-// and printing).
-void printCfnGraph(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas, bool AImageOn,
-                   bool AimageOnly);
