@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     InitializeModules();
-    auto mainWindow = CreateStartWindows();
-    mainWindow->show();
+    const StartWindows windows = CreateStartWindows();
+    windows.GraphAreaForm->show();
     return QApplication::exec();
 }

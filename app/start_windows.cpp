@@ -1,18 +1,52 @@
 #include "app/start_windows.h"
 
-#include "core/ui_scale.h"
+#include "app/stand_in_windows.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
-std::unique_ptr<QWidget> CreateStartWindows() {
+namespace {
+
+// Ends the message loop once the watched window has taken a close request: the window decides
+// in its own handler, so the outcome is looked at after it. The loop is left directly: a quit
+// request would first ask every window to close, and the data panel answers that by closing
+// the graph window instead.
+class QuitWhenClosed final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close) {
+            const QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [window] {
+                if (window && !window->isVisible()) QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+StartWindowFactories& StartWindowMakers() {
+    static StartWindowFactories makers{MakeStandInGraphWindow, MakeStandInKeypad,
+                                       MakeStandInPicker, MakeStandInDataPanel};
+    return makers;
+}
+
+StartWindows CreateStartWindows() {
     QApplication::setApplicationName(QStringLiteral("TARVIK"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    auto main = std::make_unique<QMainWindow>();
-    main->setWindowTitle(QStringLiteral("TARVIK"));
-    // The graph window's creation fixes the UI factor before any other window scales itself.
-    InitDisplayScale(main.get());
-    ResetTextSizes();
-    main->resize(600, 600);
-    return main;
+    // Only the graph window's close ends the program, whatever other windows stay open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const StartWindowFactories& make = StartWindowMakers();
+    StartWindows w;
+    w.GraphAreaForm = make.GraphAreaForm(w);
+    w.GraphAreaForm->installEventFilter(new QuitWhenClosed(w.GraphAreaForm.get()));
+    w.CalcForm = make.CalcForm(w);
+    w.FmSetColor = make.FmSetColor(w);
+    w.MainConsole = make.MainConsole(w);
+    return w;
 }

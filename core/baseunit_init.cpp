@@ -15,8 +15,9 @@
 
 #include <QFontDatabase>
 
-// The document module's start-up, in its fixed order. Steps that belong to modules still to
-// come are added here by them.
+// The document module's start-up, in its fixed order. The long-lived objects (string lists,
+// script store, undo stores, sound object, measuring bitmap, project text) are globals that
+// exist from the process start; here they are put into their start state.
 void InitBaseUnit() {
     NoteModuleInit("BaseUnit");
     OsMajorVersion = 10;

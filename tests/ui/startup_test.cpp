@@ -1,23 +1,75 @@
+// Start-up: the module order, the document module's settings and defaults, and the start
+// windows with the first picture, each run against a settings store of its own.
 #include "app/module_order.h"
 #include "app/start_windows.h"
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/dialog_services.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
+#include "core/layer_images.h"
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
+#include "core/undo_stores.h"
+#include "platform/cursors.h"
 #include "platform/module_trace.h"
+#include "platform/settings_store.h"
+#include "tests/support/scripted_messages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-TEST(Startup, ModulesInitialiseInTheirFixedOrder) {
+// Each test starts the program over a store that holds only what the test wrote into it.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto owned = std::make_unique<MemorySettingsStore>();
+        store = owned.get();
+        SetSettingsStore(std::move(owned));
+    }
+    void TearDown() override {
+        windows = StartWindows{};
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules(); // the start state for the tests that follow
+    }
+
+    // The program's start up to its message loop; counts the pictures drawn on the way.
+    void Start() {
+        InitializeModules();
+        MainConsole().SavebmpMovie = [this] { ++pictures; };
+        windows = CreateStartWindows();
+    }
+
+    // Runs the message loop with the action; false when it did not end within 5 s.
+    static bool LoopEndsAfter(const std::function<void()>& action) {
+        QTimer::singleShot(0, action);
+        bool timedOut = false;
+        QTimer::singleShot(5000, [&] {
+            timedOut = true;
+            QApplication::exit(1);
+        });
+        const int rc = QApplication::exec();
+        return !timedOut && rc == 0;
+    }
+
+    MemorySettingsStore* store = nullptr;
+    StartWindows windows;
+    int pictures = 0;
+};
+
+TEST_F(Startup, ModulesInitialiseInTheirFixedOrder) {
     std::vector<std::string> order;
     SetModuleInitHook([&](const char* m) { order.emplace_back(m); });
     InitializeModules();
@@ -28,47 +80,120 @@ TEST(Startup, ModulesInitialiseInTheirFixedOrder) {
     EXPECT_EQ(order, expected);
 }
 
-TEST(Startup, ClosingTheMainWindowEndsTheMessageLoop) {
-    auto mainWindow = CreateStartWindows();
-    mainWindow->show();
-    QTimer::singleShot(0, mainWindow.get(), [&] { mainWindow->close(); });
-    // A second timer fails the test instead of hanging when the close does not quit.
-    bool timedOut = false;
-    QTimer::singleShot(5000, [&] {
-        timedOut = true;
-        QApplication::exit(1);
-    });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(timedOut);
-}
-
-TEST(Startup, DocumentModuleFixesSeparatorsAndDefaults) {
-    InitializeModules();
+// With empty settings: a 600-pixel square graph, aspect 1, the marker colour 0 and size 3,
+// VectorOn off and BGMode 1; the modules' own state as they leave it.
+TEST_F(Startup, EmptySettingsGiveTheDefaults) {
+    ClearCursorSlot(crDragCopy);
+    Dialogs().SegPropertyOpen = true;
+    Start();
     EXPECT_EQ(GraphWidth, 600);
     EXPECT_EQ(GraphHeight, 600);
+    EXPECT_EQ(MainScale->x.VHigh, 600);
+    EXPECT_EQ(MainScale->y.VHigh, 600);
     EXPECT_EQ(AspectFactor, 1.0L);
+    EXPECT_EQ(MarkerColorNo, 0);
+    EXPECT_EQ(MarkerSize, 3);
+    EXPECT_FALSE(VectorOn);
+    EXPECT_EQ(BGMode, 1);
     EXPECT_EQ(PrintMagnification, 1);
-    EXPECT_EQ(ListSep, DecimalSep == QChar('.') ? QChar(',') : QChar(';'));
     EXPECT_EQ(SctickerLargeFont, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(SctickerSmallFont, QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(StartingUp);
+    EXPECT_EQ(WaitDeadline, 0u);
+    EXPECT_FALSE(Dialogs().SegPropertyOpen);
+    EXPECT_TRUE(HasCursorSlot(crDragCopy));
+    EXPECT_EQ(MacroCommands.count(), 0);
+    EXPECT_EQ(DefaultPoint.Caption, "LabelLetter");
+    EXPECT_EQ(DefaultFigureStyle.RWidth, 3);
+}
+
+// Settings that the document reset also sets hold their reset values after start; the others
+// keep what was stored.
+TEST_F(Startup, ResetOverridesTheSettingsItShares) {
+    store->WriteBool(QStringLiteral("State"), QStringLiteral("VectorOn"), true);
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("BGMode"), 3);
+    store->WriteInteger(QStringLiteral("Option\\Marker"), QStringLiteral("ColorNo1"), 5);
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("PrintSize"), 40);
+    store->WriteBool(QStringLiteral("State"), QStringLiteral("GraphIsLeft"), false);
+    Parameters[1].value = 9;
+    Start();
+    EXPECT_FALSE(VectorOn);
+    EXPECT_EQ(BGMode, 1);
+    EXPECT_EQ(MarkerColorNo, 0);
+    EXPECT_EQ(Parameters[1].value, 1);
+    EXPECT_EQ(PrintSize, 40);
+    EXPECT_FALSE(GraphIsLeft);
+}
+
+// The separators follow the locale: ',' as the decimal separator brings ';' between arguments.
+TEST_F(Startup, LocaleFixesTheSeparators) {
+    const QLocale saved;
+    for (const auto& [name, dec, list] : {std::tuple{"de_DE", ',', ';'}, {"en_US", '.', ','}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        InitializeModules();
+        EXPECT_EQ(DecimalSep, QChar(dec)) << name;
+        EXPECT_EQ(ListSep, QChar(list)) << name;
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(Startup, MessageDialogStartsNearTheScreenCentre) {
+    MsgFormLeft = MsgFormTop = -1;
+    InitializeModules();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(MsgFormLeft, (screen.width() - 150) / 2);
     EXPECT_EQ(MsgFormTop, (screen.height() - 300) / 2);
 }
 
-TEST(Startup, DocumentModuleResetsTheDocument) {
-    VectorOn = true;
-    BGMode = 3;
-    MarkerColorNo = 5;
-    Parameters[1].value = 9;
-    InitializeModules();
-    EXPECT_FALSE(VectorOn);
-    EXPECT_EQ(BGMode, 1);
-    EXPECT_EQ(MarkerColorNo, 0);
-    EXPECT_EQ(MarkerSize, 3);
-    EXPECT_EQ(Parameters[1].value, 1);
-    EXPECT_EQ(MacroCommands.count(), 0);
-    EXPECT_EQ(DefaultPoint.Caption, "LabelLetter");
-    EXPECT_EQ(DefaultFigureStyle.RWidth, 3);
+// The four windows: the keypad created and hidden again, the data panel shown with the first
+// picture drawn into layer bitmaps of the view's size and a second at its first showing, the
+// undo stores cleared.
+TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
+    BackUpAreaData.Clear();
+    BackUpAreaData.push(-1, 1, -1, 1, 600, 600, 8, 8, false);
+    ASSERT_FALSE(BackUpAreaData.empty());
+    Start();
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("TARVIK"));
+    ASSERT_TRUE(windows.GraphAreaForm && windows.CalcForm && windows.FmSetColor &&
+                windows.MainConsole);
+    EXPECT_FALSE(windows.CalcForm->isVisible());
+    EXPECT_EQ(windows.CalcForm->windowOpacity(), 0);
+    EXPECT_TRUE(windows.MainConsole->isVisible());
+    EXPECT_EQ(pictures, 2);
+    for (int i = 0; i <= LastLayer; ++i) {
+        EXPECT_EQ(LImage[i].Width(), 601) << i;
+        EXPECT_EQ(LImage[i].Height(), 601) << i;
+    }
+    EXPECT_TRUE(BackUpAreaData.empty());
+    EXPECT_TRUE(NothingToUndo());
+}
+
+// Closing the graph window ends the message loop while the data panel is still open.
+TEST_F(Startup, ClosingTheGraphWindowEndsTheMessageLoop) {
+    Start();
+    windows.GraphAreaForm->show();
+    EXPECT_TRUE(LoopEndsAfter([&] { windows.GraphAreaForm->close(); }));
+    EXPECT_TRUE(windows.MainConsole->isVisible());
+}
+
+// Closing the data panel closes the graph window instead; unsaved edits are confirmed first,
+// and every close request writes the settings, whatever the answer.
+TEST_F(Startup, ClosingTheDataPanelClosesTheGraphWindow) {
+    Start();
+    windows.GraphAreaForm->show();
+    ProjectModified = true;
+    ScriptedMessages refuse(mrCancel);
+    store->DeleteKey(QStringLiteral("State"));
+    windows.MainConsole->close();
+    EXPECT_EQ(refuse.shown, QStringList{QStringLiteral("このまま終了してもよろしいですか")});
+    EXPECT_TRUE(windows.GraphAreaForm->isVisible());
+    EXPECT_TRUE(windows.MainConsole->isVisible());
+    EXPECT_TRUE(store->ValueExists(QStringLiteral("State"), QStringLiteral("VectorOn")));
+
+    ProjectModified = false;
+    EXPECT_TRUE(LoopEndsAfter([&] { windows.MainConsole->close(); }));
+    EXPECT_FALSE(windows.GraphAreaForm->isVisible());
+    EXPECT_EQ(refuse.shown.size(), 1);
 }
 
 } // namespace

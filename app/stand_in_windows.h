@@ -1,0 +1,20 @@
+// Plain windows that stand in for the graph window, the formula keypad, the attribute picker and
+// the data panel until those are built. Each does what the start-up and the kernel need of its
+// window: it fills that window's service table while it exists and takes the table back to its
+// harmless defaults when it goes.
+#pragma once
+
+#include "app/start_windows.h"
+
+// The graph window: fixes the UI factor, shows layer 0, sizes the layer bitmaps to the view,
+// and on a close request asks before discarding edits and writes the settings.
+std::unique_ptr<QWidget> MakeStandInGraphWindow(const StartWindows& created);
+// The formula keypad: created visible but fully transparent; keeps the trace lines, the result
+// text and the result picture.
+std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows& created);
+// The attribute picker: its creation hides the keypad.
+std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created);
+// The data panel: created visible; its creation sizes the layer bitmaps and starts the view with
+// the first picture; its first showing draws again and clears both undo stores. Closing it
+// closes the graph window instead.
+std::unique_ptr<QWidget> MakeStandInDataPanel(const StartWindows& created);
