@@ -63,9 +63,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override {
-        const bool canClose = NothingToUndo() ||
-                              MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
-                                     TMsgDlgType::mtWarning, mbOK | mbCancel);
+        const bool canClose =
+            NothingToUndo() || MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
+                                      TMsgDlgType::mtWarning, mbOK | mbCancel);
         SaveSettings(); // whatever the answer
         if (canClose)
             e->accept();

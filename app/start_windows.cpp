@@ -32,8 +32,8 @@ protected:
 } // namespace
 
 StartWindowFactories& StartWindowMakers() {
-    static StartWindowFactories makers{MakeStandInGraphWindow, MakeStandInKeypad,
-                                       MakeStandInPicker, MakeStandInDataPanel};
+    static StartWindowFactories makers{MakeStandInGraphWindow, MakeStandInKeypad, MakeStandInPicker,
+                                       MakeStandInDataPanel};
     return makers;
 }
 

@@ -69,7 +69,8 @@ BENCHMARK_CAPTURE(Start, application_object_only, QtOnlyChild)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], StartChild) == 0 || std::strcmp(argv[1], QtOnlyChild) == 0))
+    if (argc > 1 &&
+        (std::strcmp(argv[1], StartChild) == 0 || std::strcmp(argv[1], QtOnlyChild) == 0))
         return RunChild(argv[1], argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -95,8 +95,8 @@ protected:
     }
 
     // An interval given by its two limits (nullopt: undefined), shading function D minus S.
-    static void Interval(std::optional<Extended> s, std::optional<Extended> e, int D = 1,
-                         int S = 0, bool areaQ = false) {
+    static void Interval(std::optional<Extended> s, std::optional<Extended> e, int D = 1, int S = 0,
+                         bool areaQ = false) {
         Iinterval.Svalue = s ? RealValue(*s) : EmptyValue(1);
         Iinterval.Evalue = e ? RealValue(*e) : EmptyValue(1);
         Iinterval.Sfunc.visible = Iinterval.Efunc.visible = true;
@@ -225,12 +225,12 @@ TEST_F(ValueLinesTest, ShadeColoursFollowSignModeAndDirection) {
         Extended y1, y2;     // rows sampled: between the boundary and the curve
     };
     const Case cases[] = {
-        {1, 3, 1, 0, false, false, A, B, -0.25, 0.25},  // left to right: above B, below A
-        {3, 1, 1, 0, false, false, B, A, -0.25, 0.25},  // reversed: swapped
-        {1, 3, 1, 0, true, false, B, B, -0.25, 0.25},   // area mode: one colour
-        {3, 1, 1, 0, true, false, A, A, -0.25, 0.25},   // area mode reversed
+        {1, 3, 1, 0, false, false, A, B, -0.25, 0.25}, // left to right: above B, below A
+        {3, 1, 1, 0, false, false, B, A, -0.25, 0.25}, // reversed: swapped
+        {1, 3, 1, 0, true, false, B, B, -0.25, 0.25},  // area mode: one colour
+        {3, 1, 1, 0, true, false, A, A, -0.25, 0.25},  // area mode reversed
         {1, 3, 1, 0, false, true, invA, invB, -0.25, 0.25},
-        {1, 3, 3, 2, false, false, A, B, 0.75, 1.25},   // y3 - y2: x - 1 against 1
+        {1, 3, 3, 2, false, false, A, B, 0.75, 1.25}, // y3 - y2: x - 1 against 1
     };
     for (const Case& k : cases) {
         picture.Fill(clWhite);
