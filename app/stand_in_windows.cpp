@@ -57,7 +57,16 @@ public:
         };
         g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
     }
-    ~StandInGraphWindow() override { GraphAreaForm() = GraphWindowServices{}; }
+    ~StandInGraphWindow() override {
+        const GraphWindowServices none;
+        GraphWindowServices& g = GraphAreaForm();
+        g.GResize = none.GResize;
+        g.Repaint = none.Repaint;
+        g.GetCaption = none.GetCaption;
+        g.SetCaption = none.SetCaption;
+        g.MonitorWorkAreaHeight = none.MonitorWorkAreaHeight;
+        g.NonClientHeight = none.NonClientHeight;
+    }
     StandInGraphWindow(const StandInGraphWindow&) = delete;
     StandInGraphWindow& operator=(const StandInGraphWindow&) = delete;
 
@@ -132,7 +141,7 @@ public:
         MainScale->Init(LImage); // the view, and with it the first picture
         show();
     }
-    ~StandInDataPanel() override { MainConsole() = DataPanelServices{}; }
+    ~StandInDataPanel() override { MainConsole().Repaint = DataPanelServices{}.Repaint; }
     StandInDataPanel(const StandInDataPanel&) = delete;
     StandInDataPanel& operator=(const StandInDataPanel&) = delete;
 

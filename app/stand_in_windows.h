@@ -1,7 +1,7 @@
 // Plain windows that stand in for the graph window, the formula keypad, the attribute picker and
 // the data panel until those are built. Each does what the start-up and the kernel need of its
-// window: it fills that window's service table while it exists and takes the table back to its
-// harmless defaults when it goes.
+// window: it fills its entries of that window's service table while it exists and puts their
+// harmless defaults back when it goes.
 #pragma once
 
 #include "app/start_windows.h"

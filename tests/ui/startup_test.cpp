@@ -10,6 +10,7 @@
 #include "core/layer_images.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
+#include "core/string_data.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "platform/cursors.h"
@@ -166,6 +167,11 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     }
     EXPECT_TRUE(BackUpAreaData.empty());
     EXPECT_TRUE(NothingToUndo());
+    // Going, the windows give back only the entries they filled.
+    windows = StartWindows{};
+    TstringData text;
+    MainConsole().BuildProjectText(text);
+    EXPECT_GT(text.size(), 0);
 }
 
 // Closing the graph window ends the message loop while the data panel is still open.
