@@ -202,6 +202,18 @@ TEST_F(RelationRegion, BorderStylesDrawWholeCurvesOrOnlyTheBounds) {
     EXPECT_GT(InkNear(b, Px(2), Py(2), 2), 0);
     EXPECT_EQ(InkNear(b, Px(-2), Py(-2), 2), 0);
     EXPECT_EQ(InkNear(b, Px(-4), Py(-4), 2), 0);
+
+    // The arc and the chord of a disk cut by y = x, evaluated or interpolated from polynomial
+    // samples alike: each drawn only where it bounds the region.
+    for (bool autocalc : {false, true}) {
+        TEquationFunction E = Shaded("(x^2+y^2<9)and(y>x)", 0, 3);
+        E.Autocalc = autocalc;
+        DrawOnScreen(E, b, image);
+        EXPECT_GT(InkNear(b, Px(0), Py(3), 2), 0) << autocalc;
+        EXPECT_GT(InkNear(b, Px(1), Py(1), 2), 0) << autocalc;
+        EXPECT_EQ(InkNear(b, Px(0), Py(-3), 4), 0) << autocalc;
+        EXPECT_EQ(InkNear(b, Px(2.5L), Py(2.5L), 4), 0) << autocalc;
+    }
 }
 
 // x^2 + y^2 < 4 with border 1 is dashed, <= solid; without a hatch the region image is built all
