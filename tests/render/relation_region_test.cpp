@@ -5,7 +5,10 @@
 
 #include "core/color_output.h"
 #include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "engine/evaluator_hooks.h"
 #include "platform/color.h"
+#include "platform/input_state.h"
 #include "render/relation_drawing.h"
 #include "render/relation_print.h"
 #include "tests/render/relation_fixture.h"
@@ -249,6 +252,29 @@ TEST_F(RelationRegion, DiskBorderDashedWhenStrictSolidWhenNot) {
     EXPECT_EQ(image[3][3], 77);
     EXPECT_EQ(RegionImageValid(image), 0);
     EXPECT_FALSE(Inked(b, Px(0.5L), Py(0.5L) + 16));
+}
+
+// Esc during the condition pass skips the region pass: no hatch from half-marked pixels, and
+// the region image keeps what it held.
+TEST_F(RelationRegion, StoppedScanLeavesNoHatchAndTheImageAsItWas) {
+    static bool pressOnce;
+    pressOnce = true;
+    EvalHooks().Pressed = [](const TValue&, TValue& R) {
+        if (pressOnce && Parameters[ParamY].value < 0) {
+            SetKeyDown(vk::Escape, true);
+            pressOnce = false;
+        }
+        R = RealValue(0);
+    };
+    Tcfnimage image;
+    image[5][5] = 9;
+    TBitmap b;
+    DrawOnScreen(Shaded("x^2+y^2+pressed(1)<16", 2, 5), b, image);
+    SetKeyDown(vk::Escape, false);
+    EXPECT_TRUE(IsDrawCancelled(false));
+    EXPECT_EQ(InkCount(b), 0);
+    EXPECT_EQ(image[5][5], 9);
+    EXPECT_EQ(RegionImageValid(image), 0);
 }
 
 // Each pattern over a region covering the view: one pixel in 16 (two in bold for 1..4), lines
