@@ -2,6 +2,7 @@
 
 #include "core/start_globals.h"
 
+#include <cmath>
 #include <limits>
 
 int ViewCoordLimit() {
@@ -27,5 +28,8 @@ Extended ClampViewCoord(Extended v) {
 }
 
 int RoundClampViewCoord(Extended v) {
-    return static_cast<int>(Round(ClampViewCoord(v)));
+    // Clamped, the value fits an int. lrint rounds halves to even in the default rounding mode,
+    // which nothing changes, at a fraction of the cost of Round: every drawer maps thousands of
+    // samples per redraw through here.
+    return static_cast<int>(std::lrint(ClampViewCoord(v)));
 }

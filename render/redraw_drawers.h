@@ -18,7 +18,7 @@ struct TRedrawDrawers {
     void (*SegmentsSetPvalue)(const TPntValue&);
     void (*SegmentsShowAll)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
     void (*DrawLocus)(ScaleT&, TCanvas& GC, TCanvas& AC, const TPntValue& Previous,
-                      const TPntValue& Current, bool AImageOn);
+                      const TPntValue& Current, bool AimageOnly);
     void (*GetYfxvalue)(ScaleT&);
     void (*getLocusValue)(ScaleT&, bool rewriteonly, bool AimageOnly);
     void (*DrawLocusEquation)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
