@@ -4,6 +4,7 @@
 #include "core/letter_tables.h"
 #include "core/number_utils.h"
 #include "core/tvalue_arith.h"
+#include "engine/token_codes.h"
 #include "render/polyline_buffer.h"
 #include "render/relation_polynomial.h"
 #include "render/relation_rows.h"
@@ -244,6 +245,42 @@ private:
     }
 };
 
+// The marks of an inequality, from the sign of the condition at every pixel of the view as the
+// coefficient columns give it; a column whose coefficients are undefined is left unmarked.
+void MarkConicRegion(ScaleT& Scale, const ConicColumns& K, char16_t Rel, TPlotPixels& Marks,
+                     std::uint16_t PlotBit) {
+    const bool positive = Rel == tk::Gt || Rel == tk::Ge || Rel == tk::Ne;
+    const bool negative = Rel == tk::Lt || Rel == tk::Le || Rel == tk::Ne;
+    if (!positive && !negative) return;
+    const ScreenMagnification screen;
+    // The signs are taken in double precision, which decides every pixel but those within
+    // rounding of the curve, where the general scan's interpolated values are no better.
+    const int columns = Marks.Columns();
+    std::vector<double> a(static_cast<std::size_t>(columns)), h2(a.size()), k(a.size());
+    std::vector<std::uint16_t> defined(a.size()); // 0xFFFF or 0
+    auto fits = [](const TValue& v) { return Real(v) && std::fabs(v.value) < 1E300L; };
+    for (int c = 0; c < columns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (!fits(K.A.D[c]) || !fits(K.H.D[c]) || !fits(K.C.D[c])) continue;
+        defined[i] = 0xFFFF;
+        a[i] = static_cast<double>(K.A.D[c].value);
+        h2[i] = static_cast<double>(2 * K.H.D[c].value);
+        k[i] = static_cast<double>(K.C.D[c].value);
+    }
+    // Two plain loops per row, which the compiler turns into vector instructions.
+    std::vector<double> v(a.size());
+    const std::size_t n = a.size();
+    const std::uint16_t above = positive ? PlotBit : 0, below = negative ? PlotBit : 0;
+    for (int r = 0; r < Marks.Rows(); ++r) {
+        const double y = static_cast<double>(Scale.y.VtoW(r));
+        for (std::size_t i = 0; i < n; ++i) v[i] = (a[i] * y - h2[i]) * y + k[i];
+        std::uint16_t* const row = Marks.Row(r);
+        for (std::size_t i = 0; i < n; ++i)
+            row[i] |= static_cast<std::uint16_t>(
+                ((v[i] > 0 ? above : 0) | (v[i] < 0 ? below : 0)) & defined[i]);
+    }
+}
+
 } // namespace
 
 ColumnRoots ColumnQuadraticRoots(const TAValue& V, int VHigh, Extended Tol) {
@@ -308,7 +345,8 @@ void CfnDrawLines(const CfnDrawTarget& T, const TAValue& L, Extended xb) {
     }
 }
 
-void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const CfnPolyTable& Poly) {
+void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const CfnPolyTable& Poly,
+                  char16_t Rel, TPlotPixels& Marks, std::uint16_t PlotBit) {
     static ConicColumns K;
     static TAValue F1, Fm;
     static CfnCompressedRow work;
@@ -329,4 +367,5 @@ void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const 
         K.A.D[c] = SubValues(DivValueByReal(AddValues(F1.D[c], Fm.D[c]), 2), K.C.D[c]);
     }
     ConicDrawing(T, K, Tolerance * Poly.NodeScale(), std::max<Extended>(ymag, 1E-300L)).Draw();
+    MarkConicRegion(T.Scale, K, Rel, Marks, PlotBit);
 }

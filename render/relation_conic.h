@@ -7,6 +7,9 @@
 #include "core/formula_records.h"
 #include "core/numeric.h"
 #include "platform/canvas.h"
+#include "render/relation_scan.h"
+
+#include <cstdint>
 
 class CfnPolyTable;
 class ScaleT;
@@ -36,5 +39,7 @@ ColumnRoots ColumnQuadraticRoots(const TAValue& V, int VHigh, Extended Tol);
 void CfnDrawLines(const CfnDrawTarget& T, const TAValue& L, Extended xb);
 
 // Draws the conic Working (the condition without its comparison) whose node samples are in
-// Poly. Sets y to -1.
-void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const CfnPolyTable& Poly);
+// Poly, and sets PlotBit in Marks at the pixels where the comparison Rel holds, taking the sign
+// of A y^2 - 2 H y + C there. Sets y to -1.
+void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const CfnPolyTable& Poly,
+                  char16_t Rel, TPlotPixels& Marks, std::uint16_t PlotBit);

@@ -3,6 +3,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "engine/evaluator.h"
+#include "render/relation_rows.h"
 #include "coords/scale.h"
 
 #include <cmath>
@@ -13,23 +14,28 @@ namespace {
 constexpr Extended Tolerance = 1E-11L;
 constexpr int Checks = 30;
 
-// The Lagrange basis polynomials of Nodes at the world coordinate of every pixel from -1 to
-// high + 1: L[k][p + 1] = product over j != k of (w(p) - N[j]) / (N[k] - N[j]).
-void BasisTable(const ScaleSubT& axis, const std::array<Extended, CfnPolyTable::Nodes>& N,
-                std::array<std::vector<Extended>, CfnPolyTable::Nodes>& L) {
-    const int n = axis.VHigh + 3;
-    for (int k = 0; k < CfnPolyTable::Nodes; ++k) {
-        std::vector<Extended>& row = L[static_cast<std::size_t>(k)];
-        row.resize(static_cast<std::size_t>(n));
-        for (int p = -1; p <= axis.VHigh + 1; ++p) {
-            const Extended w = axis.VtoW(p);
-            Extended b = 1;
-            for (int j = 0; j < CfnPolyTable::Nodes; ++j)
-                if (j != k) b *= (w - N[static_cast<std::size_t>(j)]) /
-                                 (N[static_cast<std::size_t>(k)] - N[static_cast<std::size_t>(j)]);
-            row[static_cast<std::size_t>(p + 1)] = b;
-        }
+using NodeArray = std::array<Extended, CfnPolyTable::Nodes>;
+
+NodeArray Denominators(const NodeArray& N) {
+    NodeArray D;
+    for (std::size_t k = 0; k < N.size(); ++k) {
+        D[k] = 1;
+        for (std::size_t j = 0; j < N.size(); ++j)
+            if (j != k) D[k] *= N[k] - N[j];
     }
+    return D;
+}
+
+// The Lagrange basis polynomials of the nodes N at w.
+NodeArray Basis(const NodeArray& N, const NodeArray& D, Extended w) {
+    NodeArray L;
+    for (std::size_t k = 0; k < N.size(); ++k) {
+        Extended b = 1;
+        for (std::size_t j = 0; j < N.size(); ++j)
+            if (j != k) b *= w - N[j];
+        L[k] = b / D[k];
+    }
+    return L;
 }
 
 TValue ConditionAt(const TTarvikfunction& Cond, Extended x) {
@@ -52,9 +58,8 @@ bool CfnPolyTable::CfnColumnSetup(const ScaleT& Scale) {
         NX[static_cast<std::size_t>(k)] = Scale.x.VtoW(stepX * k);
         NY[static_cast<std::size_t>(k)] = Scale.y.VtoW(stepY * k);
     }
-    BasisTable(Scale.x, NX, LX);
-    BasisTable(Scale.y, NY, LY);
-    columns = Scale.x.VHigh + 3;
+    DX = Denominators(NX);
+    DY = Denominators(NY);
     return true;
 }
 
@@ -72,27 +77,24 @@ bool CfnPolyTable::CfnIsPolynomialX(const TTarvikfunction& Cond) {
     return true;
 }
 
-Extended CfnPolyTable::PolyRowValue(int k, int r) const {
-    const auto& g = G[static_cast<std::size_t>(k)];
+Extended CfnPolyTable::PolyValue(Extended x, Extended y) const {
+    const NodeArray lx = Basis(NX, DX, x);
+    const NodeArray ly = Basis(NY, DY, y);
     Extended s = 0;
-    for (int l = 0; l < Nodes; ++l)
-        s += g[static_cast<std::size_t>(l)] *
-             LY[static_cast<std::size_t>(l)][static_cast<std::size_t>(r + 1)];
-    return s;
-}
-
-Extended CfnPolyTable::PolyValue(int c, int r) const {
-    Extended s = 0;
-    for (int k = 0; k < Nodes; ++k)
-        s += PolyRowValue(k, r) * LX[static_cast<std::size_t>(k)][static_cast<std::size_t>(c + 1)];
+    for (std::size_t k = 0; k < NX.size(); ++k) {
+        Extended column = 0;
+        for (std::size_t l = 0; l < NY.size(); ++l) column += G[k][l] * ly[l];
+        s += column * lx[k];
+    }
     return s;
 }
 
 // An unordered comparison counts as passed.
 bool CfnPolyTable::PolyRowCoeffs(ScaleT& Scale, const TTarvikfunction& Cond, int c, int r) const {
-    const Extended interp = PolyValue(c, r);
-    Parameters[ParamY].value = Scale.y.VtoW(r);
-    const TValue exact = ConditionAt(Cond, Scale.x.VtoW(c));
+    const Extended x = Scale.x.VtoW(c), y = Scale.y.VtoW(r);
+    const Extended interp = PolyValue(x, y);
+    Parameters[ParamY].value = y;
+    const TValue exact = ConditionAt(Cond, x);
     if (!IsReal(exact)) return false;
     const Extended limit = Tolerance * std::max(std::fabs(exact.value), nodeScale);
     return !(std::fabs(interp - exact.value) > limit);
@@ -139,20 +141,4 @@ bool CfnPolyTable::IsConicGrid() const {
             if (!NearZero(yy0 - yy1)) return false;
         }
     return true;
-}
-
-void CfnPolyTable::Row(int r, CfnRow& Out) const {
-    std::array<Extended, Nodes> p;
-    for (int k = 0; k < Nodes; ++k) p[static_cast<std::size_t>(k)] = PolyRowValue(k, r);
-    const auto n = static_cast<std::size_t>(columns);
-    for (std::size_t i = 0; i < n; ++i) Out.v[i] = 0;
-    for (int k = 0; k < Nodes; ++k) {
-        const Extended pk = p[static_cast<std::size_t>(k)];
-        const Extended* lx = LX[static_cast<std::size_t>(k)].data();
-        for (std::size_t i = 0; i < n; ++i) Out.v[i] += pk * lx[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        Out.s[i] = SignOf(Out.v[i]);
-        Out.brk[i] = 0;
-    }
 }

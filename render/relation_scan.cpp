@@ -63,11 +63,15 @@ struct CfnScan {
         if (c < marks.Columns() && row < marks.Rows()) marks(c, row) |= plotbit;
     }
 
-    // The fast paths are tried first; the polynomial ones only when the relation allows them.
+    // The fast paths are tried first, the conic one only when the relation allows it. Other
+    // polynomials take the general scan: interpolating every pixel from the node samples is
+    // slower than evaluating every ScanWidth-th one.
     CfnScanMethod Method(CfnPolyTable& poly) {
-        if (onlyone && IsSolvedForY(condition)) return CfnScanMethod::SolvedForY;
-        if (!relation.Autocalc || !poly.Fit(scale, working)) return CfnScanMethod::General;
-        return onlyone && poly.IsConicGrid() ? CfnScanMethod::Conic : CfnScanMethod::Polynomial;
+        if (!onlyone) return CfnScanMethod::General;
+        if (IsSolvedForY(condition)) return CfnScanMethod::SolvedForY;
+        if (relation.Autocalc && poly.Fit(scale, working) && poly.IsConicGrid())
+            return CfnScanMethod::Conic;
+        return CfnScanMethod::General;
     }
     void ScanCfnGrid();
 };
@@ -80,12 +84,13 @@ void CfnScan::ScanCfnGrid() {
                        plotbit);
         return;
     }
-    const CfnDrawTarget target{scale, gcanvas, acanvas, recorded, aimageOnly};
-    if (method == CfnScanMethod::Conic) DrawConicCfn(target, working, poly);
-    const bool contour = onlyone && method != CfnScanMethod::Conic;
+    if (method == CfnScanMethod::Conic) {
+        DrawConicCfn({scale, gcanvas, acanvas, recorded, aimageOnly}, working, poly, rel, marks,
+                     plotbit);
+        return;
+    }
+    const bool contour = onlyone;
     const bool marking = IsInequalityToken(rel);
-    if (!contour && !marking) return;
-    const bool tabled = method != CfnScanMethod::General;
     std::optional<TconnectLines> lines;
     if (onlyone) {
         lines.emplace();
@@ -97,16 +102,10 @@ void CfnScan::ScanCfnGrid() {
     CfnRow previous, current;
     previous.Resize(width);
     current.Resize(width);
-    auto evalRow = [&](int row, CfnRow& out) {
-        if (tabled)
-            poly.Row(row, out);
-        else
-            rows.EvalCfnRow(row, out);
-    };
-    evalRow(-1, previous);
+    rows.EvalCfnRow(-1, previous);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        evalRow(row, current);
+        rows.EvalCfnRow(row, current);
         const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
         const std::int8_t* const p = previous.s.data() + 1;
         for (int c = 0; c <= width + 1; ++c) {

@@ -24,6 +24,8 @@ public:
     int Rows() const { return rows; }
     std::uint16_t& operator()(int c, int r) { return words[Index(c, r)]; }
     std::uint16_t operator()(int c, int r) const { return words[Index(c, r)]; }
+    // The words of row r, columns 0..Columns() - 1.
+    std::uint16_t* Row(int r) { return &words[Index(0, r)]; }
 
 private:
     int columns = 0;
