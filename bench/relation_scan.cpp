@@ -2,7 +2,8 @@
 // tracing) at the default scan width, at 1280 x 800 and at the largest view, 2501 x 1601. Then at
 // 1280 x 800 every pass of a relation with its region hatched, beside the same relation drawn as a
 // curve: the region pass, the region image and the hatch should add at most half the cost of the
-// curve.
+// curve. Last, each fast path of the condition pass beside the general scan on the same relation
+// at 1280 x 800.
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -111,6 +113,47 @@ BENCHMARK_CAPTURE(BM_RelationRegion, parabola_curve, "y=x^2")->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_RelationRegion, parabola_region, "y>x^2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RelationRegion, circle_curve, "x^2+y^2=4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RelationRegion, disk_region, "x^2+y^2<4")->Unit(benchmark::kMillisecond);
+
+// The condition pass of one relation by a fast path (argument 1) or by the general scan
+// (argument 0), which gets the relation with Autocalc off, and a relation solved for y as
+// "0+..." so that it is not recognised as such. Polynomials that are no conics take the general
+// scan whatever Autocalc says (interpolating every pixel from the node samples was slower than
+// the general scan); their entries show what the classification adds.
+void BM_RelationPath(benchmark::State& state, const char* text) {
+    DecimalSep = QChar('.');
+    ListSep = QChar(',');
+    InitTokenTables();
+    InitNumericTables();
+    if (!MainScale) MainScale = new ScaleT;
+    SetAxis(MainScale->x, 'x', 1279, -8, 8);
+    SetAxis(MainScale->y, 'y', 799, -5, 5);
+    MainScale->SetXvalue();
+    ScanWidth = 4;
+    const bool fast = state.range(0) != 0;
+    TEquationFunction E = Relation(fast ? text : ("0+" + std::string(text)).c_str());
+    E.Autocalc = fast;
+    TBitmap picture(1280, 800);
+    TNullCanvas after;
+    TPlotPixels marks;
+    for (auto _ : state) {
+        picture.Fill(0xFFFFFF);
+        marks.Reset(1279, 799);
+        DrawCfnGraphsub(*MainScale, picture.Canvas(), after, E, E.subequations[0], false, false,
+                        marks, 1, true);
+    }
+    state.SetLabel(fast ? "fast path" : "general scan");
+}
+
+#define RELATION_PATH(name, text) \
+    BENCHMARK_CAPTURE(BM_RelationPath, name, text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+
+RELATION_PATH(solved_y_curve, "y=x^2/4");
+RELATION_PATH(solved_y_region, "y>sin(x)+x^2/8");
+RELATION_PATH(polynomial_curve, "x^4+y^4=16");
+RELATION_PATH(polynomial_long, "x^6-3x^4·y+2x^2·y^3-y^5+x·y-1=0");
+RELATION_PATH(conic_circle, "x^2+y^2=4");
+RELATION_PATH(conic_region, "x^2+y^2<4");
+RELATION_PATH(conic_hyperbola, "x·y=1");
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "core/polyline_join.h"
 #include "render/cell_contour.h"
 #include "render/draw_cancel.h"
-#include "render/relation_polynomial.h"
 #include "render/relation_rows.h"
 
 #include <algorithm>
@@ -28,30 +27,22 @@ int SummaryAround(const TPlotPixels& marks, int c, int row) {
 } // namespace
 
 void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                     const TTarvikfunction& Working, char16_t Rel, bool Autocalc, bool Recorded,
-                     bool AimageOnly, const TPlotPixels& Summary) {
+                     const TTarvikfunction& Working, char16_t Rel, bool Recorded, bool AimageOnly,
+                     const TPlotPixels& Summary) {
     if (Summary.Columns() == 0 || Summary.Rows() == 0) return;
     const bool inequality = IsInequalityToken(Rel);
     TconnectLines lines;
     lines.Init(&GCanvas, &Acanvas, Recorded, AimageOnly, false);
     const int width = Scale.x.VHigh;
     const int height = Scale.y.VHigh;
-    CfnPolyTable poly;
-    const bool tabled = Autocalc && poly.Fit(Scale, Working);
     CfnRowEvaluator rows(Scale, Working, CfnScanWidth());
-    auto evalRow = [&](int row, CfnRow& out) {
-        if (tabled)
-            poly.Row(row, out);
-        else
-            rows.EvalCfnRow(row, out);
-    };
     CfnRow previous, current;
     previous.Resize(width);
     current.Resize(width);
-    evalRow(-1, previous);
+    rows.EvalCfnRow(-1, previous);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        evalRow(row, current);
+        rows.EvalCfnRow(row, current);
         const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
         const std::int8_t* const p = previous.s.data() + 1;
         for (int c = 0; c <= width + 1; ++c) {

@@ -13,8 +13,7 @@ class ScaleT;
 // Rel, 0 for an equation or a bare expression) and draws the pieces of the cells where the
 // nine summary marks around the cell's lower right pixel add up to N: 16 <= N < 144 for an
 // inequality (some but not all inside), 1 <= N < 16 otherwise (in a curve zone, none inside).
-// The pieces are joined into polylines and drawn with the canvases' pens. With Autocalc a
-// polynomial condition takes its rows from the interpolation table.
+// The pieces are joined into polylines and drawn with the canvases' pens.
 void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                     const TTarvikfunction& Working, char16_t Rel, bool Autocalc, bool Recorded,
-                     bool AimageOnly, const TPlotPixels& Summary);
+                     const TTarvikfunction& Working, char16_t Rel, bool Recorded, bool AimageOnly,
+                     const TPlotPixels& Summary);

@@ -186,6 +186,6 @@ void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     if (type1)
         scan.ScanCfnGrid();
     else
-        ScanCfnBoundary(Scale, GCanvas, Acanvas, scan.working, scan.rel, Rel.Autocalc,
-                        scan.recorded, AimageOnly, Plotpixels);
+        ScanCfnBoundary(Scale, GCanvas, Acanvas, scan.working, scan.rel, scan.recorded,
+                        AimageOnly, Plotpixels);
 }

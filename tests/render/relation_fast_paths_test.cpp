@@ -96,7 +96,9 @@ TEST_F(RelationFastPaths, ClassificationTable) {
         CfnPolyTable poly;
         const bool polynomial = poly.Fit(*MainScale, Working(E));
         EXPECT_EQ(polynomial, c.polynomial) << c.text;
-        if (polynomial) EXPECT_EQ(poly.IsConicGrid(), c.conic) << c.text;
+        if (polynomial) {
+            EXPECT_EQ(poly.IsConicGrid(), c.conic) << c.text;
+        }
     }
     // Printing draws every relation by the grid methods.
     PrintMagnification = 4;
