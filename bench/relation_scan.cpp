@@ -85,9 +85,8 @@ BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
     ->Args({2501, 1601})
     ->Unit(benchmark::kMillisecond);
 
-// Every pass of the relation onto a bitmap of the view, as the screen draws it, with falling
-// diagonals and a dashed border.
-void BM_RelationRegion(benchmark::State& state, const char* text) {
+// The engine's tables and a view of 1280 x 800 pixels showing -8..8 by -5..5, scan width 4.
+void View1280x800() {
     DecimalSep = QChar('.');
     ListSep = QChar(',');
     InitTokenTables();
@@ -97,6 +96,12 @@ void BM_RelationRegion(benchmark::State& state, const char* text) {
     SetAxis(MainScale->y, 'y', 799, -5, 5);
     MainScale->SetXvalue();
     ScanWidth = 4;
+}
+
+// Every pass of the relation onto a bitmap of the view, as the screen draws it, with falling
+// diagonals and a dashed border.
+void BM_RelationRegion(benchmark::State& state, const char* text) {
+    View1280x800();
     TEquationFunction E = Relation(text);
     E.HptnNo = 3;
     E.BdrNo = 4;
@@ -120,15 +125,7 @@ BENCHMARK_CAPTURE(BM_RelationRegion, disk_region, "x^2+y^2<4")->Unit(benchmark::
 // scan whatever Autocalc says (interpolating every pixel from the node samples was slower than
 // the general scan); their entries show what the classification adds.
 void BM_RelationPath(benchmark::State& state, const char* text) {
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
-    if (!MainScale) MainScale = new ScaleT;
-    SetAxis(MainScale->x, 'x', 1279, -8, 8);
-    SetAxis(MainScale->y, 'y', 799, -5, 5);
-    MainScale->SetXvalue();
-    ScanWidth = 4;
+    View1280x800();
     const bool fast = state.range(0) != 0;
     TEquationFunction E = Relation(fast ? text : ("0+" + std::string(text)).c_str());
     E.Autocalc = fast;
