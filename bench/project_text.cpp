@@ -1,6 +1,7 @@
 // The project text as undo snapshot: building it for a classroom project (5 functions, 2
-// relations, 10 points, a few parameters and stickers) and with a full 1000 x 500 data table.
-// Reported per snapshot, with the snapshot's memory (the UTF-16 text of its lines).
+// relations, 10 points, a few parameters and stickers) and with a full 1000 x 500 data table,
+// and reading the classroom project back (every formula compiled). Reported per snapshot, with
+// the snapshot's memory (the UTF-16 text of its lines).
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_options.h"
@@ -8,7 +9,10 @@
 #include "core/document_tables.h"
 #include "core/template_records.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
+#include "engine/gauss_tables.h"
+#include "engine/token_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,8 @@ TTarvikfunction Formula(const QString& text) {
 }
 
 void ClassroomProject() {
+    InitTokenTables();
+    InitNumericTables();
     FillTemplateRecords();
     ResetDocumentOptions();
     ClearAllObjects();
@@ -98,5 +104,13 @@ void BuildWithFullTable(benchmark::State& state) {
     state.counters["snapshot_bytes"] = double(SnapshotBytes(t));
 }
 BENCHMARK(BuildWithFullTable)->Unit(benchmark::kMillisecond);
+
+void ParseClassroom(benchmark::State& state) {
+    ClassroomProject();
+    TstringData t;
+    BuildProjectText(t);
+    for (auto _ : state) benchmark::DoNotOptimize(ParseProjectText(t));
+}
+BENCHMARK(ParseClassroom)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,10 @@ struct NotesServices {
     std::function<void(bool Force)> RefreshStickers = [](bool) {};
     // Draws the visible stickers onto a canvas (metafile copy and printing).
     std::function<void(TCanvas&)> DrawStickersTo = [](TCanvas&) {};
+    // After a project or an undo snapshot was read: compiles the scripts from MemoLines (emptying
+    // them when that fails), splits the notes into stickers, lays them out and refills an open
+    // note window.
+    std::function<void()> NotesReloaded = [] {};
 };
 
 NotesServices& Notes();

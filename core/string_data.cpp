@@ -265,16 +265,21 @@ void TstringData::changeperiodfrom() {
 void TstringData::changeperiodto() {
     if (DecimalSep == u'.') return;
     if (size() > 1 && at(1).contains(u',')) return;
-    for (qsizetype i = 4; i < size(); ++i) {
-        QString& line = (*this)[i];
-        for (qsizetype j = 0; j + 1 < line.size(); ++j) {
-            if (line[j] == u',') line[j] = ListSep;
-            // Any digit after the point, 0 included, so that 1.05 converts too.
-            else if (line[j] == u'.' && IsAsciiDigit(line[j + 1]))
-                line[j] = DecimalSep;
-        }
-    }
+    for (qsizetype i = 4; i < size(); ++i) (*this)[i] = ToLocaleSeparators(at(i));
     wstr.clear();
+}
+
+QString ToLocaleSeparators(const QString& text) {
+    if (DecimalSep == u'.') return text;
+    QString line = text;
+    // The last character is left alone, as the whole-buffer conversion always did.
+    for (qsizetype j = 0; j + 1 < line.size(); ++j) {
+        if (line[j] == u',') line[j] = ListSep;
+        // Any digit after the point, 0 included, so that 1.05 converts too.
+        else if (line[j] == u'.' && IsAsciiDigit(line[j + 1]))
+            line[j] = DecimalSep;
+    }
+    return line;
 }
 
 QString StoredFormulaText(const QString& text) {

@@ -75,6 +75,10 @@ private:
     qsizetype PendingFreeText = -1;
 };
 
+// A number or formula text of a saved file in the locale's separators: ',' becomes ListSep and a
+// '.' before a digit becomes DecimalSep. Unchanged when the locale uses '.'.
+QString ToLocaleSeparators(const QString& text);
+
 // The stored spelling of a typed formula: "·" as "*", "×" as "&", "°" as "degree".
 QString StoredFormulaText(const QString& text);
 

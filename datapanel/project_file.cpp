@@ -1,10 +1,70 @@
 #include "datapanel/project_file.h"
 
-#include "core/project_globals.h"
+#include "coords/scale.h"
+#include "core/graph_window_services.h"
+#include "core/message_dialog.h"
+#include "core/registry_settings.h"
+#include "core/start_globals.h"
+#include "datapanel/area_fit.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
+#include "platform/shift_jis.h"
+#include "render/document_history.h"
+#include "render/propagation.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+int DataPanelWidth = 0;
+
+namespace {
+
+const QString TagPrefix = QStringLiteral("Tarvik/win");
+// The versions whose layout this reader knows.
+const QString OldestTag = QStringLiteral("Tarvik/win 2.8");
+const QString NewestTag = QStringLiteral("Tarvik/win 2.9");
+// Far above a full data table; a larger file is not a project.
+constexpr qint64 MaxProjectFileBytes = 64 * 1024 * 1024;
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    // The line end after the last line leaves no line of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+
+void ApplyAreaFit() {
+    ScaleT& s = *MainScale;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int frame = std::max(GraphAreaForm().NonClientHeight(), 0);
+    const TAreaFit fit = FitAreaSize(s.x.VHigh, s.y.VHigh, AreaSizeByFile,
+                                     work.width() - DataPanelWidth - 10, work.height() - frame,
+                                     GraphHeight);
+    if (AreaSizeByFile && fit.OutOfRange)
+        MsgBox(QStringLiteral("画面サイズは %1×%2 から %3×%4 までです")
+                   .arg(MinAreaSize)
+                   .arg(MinAreaSize)
+                   .arg(MaxAreaWidth)
+                   .arg(MaxAreaHeight),
+               TMsgDlgType::mtError, mbOK);
+    s.x.VHigh = fit.Width;
+    s.y.VHigh = fit.Height;
+    GraphAreaForm().GResize();
+    for (int i = 1; i <= Stickers; ++i) {
+        PanelState.StickerLeft[i] = int(Round(PanelState.StickerLeft[i] * fit.FactorX));
+        PanelState.StickerTop[i] = int(Round(PanelState.StickerTop[i] * fit.FactorY));
+    }
+}
+
+} // namespace
 
 QByteArray ProjectFileBytes(const QStringList& lines) {
     QString text;
@@ -23,4 +83,44 @@ bool SaveProjectText(QString* ErrorText) {
                          file.commit();
     if (!written && ErrorText) *ErrorText = file.errorString();
     return written;
+}
+
+QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding) {
+    // The decoder skips a byte order mark; a cut-off last byte is dropped.
+    QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::Default);
+    const QString text = utf16.decode(bytes.left(bytes.size() & ~qsizetype(1)));
+    if (text.startsWith(TagPrefix)) {
+        Encoding = TProjectEncoding::Utf16;
+        return SplitLines(text);
+    }
+    Encoding = TProjectEncoding::Ansi;
+    return SplitLines(DecodeShiftJis(bytes));
+}
+
+bool LoadProjectText() {
+    const auto incomplete = [] {
+        MsgBox(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError, mbOK);
+        return false;
+    };
+    QFile file(ProjectPath + QStringLiteral(".tvk"));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxProjectFileBytes) return incomplete();
+    const QByteArray bytes = file.readAll();
+    TProjectEncoding encoding = TProjectEncoding::Utf16;
+    const QStringList lines = ProjectFileLines(bytes, encoding);
+    const QString tag = lines.isEmpty() ? QString() : lines.first();
+    if (tag > NewestTag || tag < OldestTag) {
+        MsgBox(QStringLiteral("対応できないバージョンです"), TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    ProjectText.Clear();
+    ProjectText.append(lines);
+    ProjectEncoding = encoding;
+    ClearUndo();
+    ClearPropagationMemo();
+    // A file whose second line holds "3,14" was written in its locale without normalising.
+    const bool normalised = lines.size() < 2 || !lines[1].contains(u',');
+    const bool complete = ParseProjectText(
+        ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale);
+    ApplyAreaFit();
+    return complete || incomplete();
 }

@@ -1,6 +1,7 @@
-// The project file on disk: saving the document and, later, loading it.
+// The project file on disk: saving and loading the document.
 #pragma once
 
+#include "core/project_globals.h"
 #include "core/string_data.h"
 
 #include <QByteArray>
@@ -13,3 +14,15 @@ QByteArray ProjectFileBytes(const QStringList& lines);
 // a temporary file in the same folder that replaces the old file only once it is complete.
 // False, with the reason in ErrorText, when it could not be written; the old file is untouched.
 bool SaveProjectText(QString* ErrorText = nullptr);
+
+// The file's lines: UTF-16 LE (with or without a byte order mark) when its first line begins
+// with "Tarvik/win" that way, otherwise code page 932. Encoding receives which one.
+QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding);
+
+// Width of the data panel window beside the graph, which the screen fit leaves free.
+extern int DataPanelWidth;
+
+// Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a version
+// it does not read, forgets the document history, reads the text and fits the graph size to
+// the screen. One message on failure; false unless the whole file was read.
+bool LoadProjectText();

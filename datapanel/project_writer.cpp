@@ -184,7 +184,7 @@ void WriteParameters(TstringData& t) {
         t.write(PanelState.ParamRows.DataVisible[i]);
         t.write(PanelState.ParamRows.order[i]);
         t.write(p.Defmode);
-        t.writeln(p.Defprm.TextType);
+        t.writeln(StoredFormulaText(p.Defprm.TextType));
     }
     t.write(std::int32_t(1));
     t.write(std::int32_t(1));

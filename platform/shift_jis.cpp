@@ -1,5 +1,6 @@
 #include "platform/shift_jis.h"
 
+#include <cerrno>
 #include <iconv.h>
 
 QByteArray EncodeShiftJis(QStringView text, std::vector<int>* byteCounts) {
@@ -36,5 +37,30 @@ QByteArray EncodeShiftJis(QStringView text, std::vector<int>* byteCounts) {
         i += units;
     }
     if (open) iconv_close(cd);
+    return out;
+}
+
+QString DecodeShiftJis(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
+    QString out;
+    char* in = const_cast<char*>(bytes.constData());
+    std::size_t inLeft = std::size_t(bytes.size());
+    char buf[256];
+    while (inLeft > 0) {
+        char* outPtr = buf;
+        std::size_t outLeft = sizeof buf;
+        const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(QStringView(reinterpret_cast<const char16_t*>(buf),
+                               (sizeof buf - outLeft) / 2));
+        if (r == std::size_t(-1) && errno != E2BIG) {
+            // An undefined or cut-off sequence: one byte is replaced and the rest goes on.
+            out.append(u'?');
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
     return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <vector>
 
@@ -10,3 +11,6 @@
 // unit (0 for the second unit of a surrogate pair), so that per-character data can follow the
 // bytes.
 QByteArray EncodeShiftJis(QStringView text, std::vector<int>* byteCounts = nullptr);
+
+// Text read from code page 932; a byte sequence the code page does not define becomes '?'.
+QString DecodeShiftJis(const QByteArray& bytes);

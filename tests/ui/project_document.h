@@ -12,3 +12,13 @@ void ResetProjectDocument();
 // axes, parameters, options, axes, value window, panels, notes, stickers, table and plain note.
 void FillRichDocument();
 
+// Everything the project text holds, one "name=value" entry per field (formulas by their typed
+// text), so that a document can be compared after a save and a load or an undo.
+QStringList DocumentFields();
+
+// Readable failure output for texts.
+#include <QString>
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

@@ -217,7 +217,7 @@ TEST_F(ProjectWriter, SavedNumbersUseThePointWhateverTheLocale) {
     EXPECT_TRUE(saved.contains(QStringLiteral("10 0.5 2 10")));
     EXPECT_TRUE(saved.contains(QStringLiteral("12.5 -1.25")));
     for (const char* unchanged :
-         {"  Hello, world. 1,5", "3 triangle, 1.5", "0 800 time, s", "  indented note, 2.5",
+         {"Hello, world. 1,5", "3 triangle, 1.5", "0 800 time, s", "  indented note, 2.5",
           "Plain note: 1,5 and 2.5", "data\t1.5\t\tHello, world\t", "0 = f(x,y)",
           "AfterImageColorNo, CanAImg,MaxAimgN0", "2 grid paper.png"})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(unchanged))) << unchanged;

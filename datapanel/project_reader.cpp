@@ -1,0 +1,748 @@
+#include "datapanel/project_reader.h"
+
+#include "coords/scale.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
+#include "core/document_reset.h"
+#include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "core/notes_services.h"
+#include "core/number_utils.h"
+#include "core/project_globals.h"
+#include "core/segment_records.h"
+#include "core/start_globals.h"
+#include "core/template_records.h"
+#include "datapanel/origin_point.h"
+#include "datapanel/panel_state.h"
+#include "engine/compile_entry.h"
+#include "engine/relation_compiler.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The text is damaged beyond reading; what was read so far stays.
+struct ProjectTextDamaged {};
+
+const QString BlockMark = QStringLiteral("--------");
+constexpr std::int32_t White = 0xFFFFFF;
+
+template <typename T> bool InRange(T v, T lo, T hi) {
+    return v >= lo && v <= hi;
+}
+
+class ProjectReader {
+public:
+    ProjectReader(const TstringData& buffer, TProjectTextForm form)
+        : fileForm_(form == TProjectTextForm::File) {
+        d_.append(buffer);
+        d_.open();
+    }
+
+    // Also what the text did not hold (the sections after ScaleS are optional) or did not reach.
+    void CompileLateFormulas() {
+        if (!compiled_) CompileAll();
+        for (TTarvikfunction& f : YvalueFunctions) ConvertLegacyFormula(f, -1, tag_);
+        for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc, &TableFunction})
+            CompileFormulaText(*f, -2);
+    }
+
+    void Read() {
+        d_.readln(tag_);
+        d_.readUntil(BlockMark);
+        ReadBackground();
+        ReadUserFunctions();
+        ReadExplicitFunctions();
+        ReadRelations();
+        ReadPoints();
+        ReadSegments();
+        ReadParameters();
+        ReadOptions();
+        ReadAxisX();
+        ReadAxisY();
+        CompileAll();
+        ReadScaleSettings();
+        // The sections from here on are optional: a file may end after any of them.
+        if (d_.empty()) return;
+        ReadValueWindow();
+        if (d_.empty()) return;
+        ReadValueTableFunctions();
+        if (d_.empty()) return;
+        ReadPanels();
+        if (d_.empty()) return;
+        ReadNotes();
+        if (d_.empty()) return;
+        ReadDataTable();
+        if (d_.empty()) return;
+        ReadPlainNote();
+    }
+
+private:
+    TstringData d_;
+    bool fileForm_;
+    QString tag_;
+    bool compiled_ = false; // the formulas of the first sections are compiled
+
+    // A line that must be there: the end of the buffer inside a section is damage.
+    void Need() {
+        if (d_.isEmpty()) throw ProjectTextDamaged{};
+    }
+    void SkipLine() {
+        Need();
+        d_.readln();
+    }
+    void NextSection() { d_.readUntil(BlockMark); }
+    // Whether tokens remain on the current line; a count on a line stops there.
+    bool LineHasMore() const {
+        return std::any_of(d_.wstr.begin(), d_.wstr.end(), [](QChar c) { return c > u' '; });
+    }
+
+    std::int32_t Int(std::int32_t Default) {
+        std::int32_t v = Default;
+        d_.read(v);
+        return v;
+    }
+    // An integer that must lie in lo..hi; anything else gives Default.
+    std::int32_t Ranged(std::int32_t Default, std::int32_t lo, std::int32_t hi) {
+        const std::int32_t v = Int(Default);
+        return InRange(v, lo, hi) ? v : Default;
+    }
+    std::uint8_t Byte(std::uint8_t Default, std::uint8_t lo = 0, std::uint8_t hi = 255) {
+        return static_cast<std::uint8_t>(Ranged(Default, lo, hi));
+    }
+    std::int32_t Colour(std::int32_t Default) { return Ranged(Default, 0, White); }
+    bool Bool(bool Default) {
+        bool v = Default;
+        d_.read(v);
+        return v;
+    }
+    Extended Real(Extended Default) {
+        Extended v = Default;
+        d_.read(v);
+        return v;
+    }
+    QString Text() {
+        QString s;
+        d_.read(s);
+        return s;
+    }
+    // A formula text: a saved file holds '.' and ',', the document the locale's separators.
+    QString FormulaText(const QString& s) const { return fileForm_ ? ToLocaleSeparators(s) : s; }
+    void FormulaLine(TTarvikfunction& f) {
+        Need();
+        QString s;
+        d_.readln(s);
+        f.TextType = FormulaText(s);
+    }
+    // A line as it stands, only the line end stripped.
+    QString RawLine() {
+        Need();
+        const QString s = d_.first();
+        d_.readln();
+        return s;
+    }
+
+    // Per list, the slot count of the file, and the orders and visibilities of the slots the
+    // document has; tokens for slots beyond them are read and dropped.
+    template <int Rows> int ReadTableHead(TRowListState<Rows>& rows) {
+        Need();
+        const std::int32_t n = std::max(Int(0), 0);
+        std::vector<std::int32_t> orders;
+        for (std::int32_t i = 1; i <= n && LineHasMore(); ++i) orders.push_back(Int(0));
+        for (std::int32_t i = 1; i <= n && LineHasMore(); ++i) {
+            const bool shown = Bool(true);
+            if (i <= Rows) rows.DataVisible[i] = shown;
+        }
+        for (int i = 1; i <= Rows && i <= int(orders.size()); ++i) rows.order[i] = orders[i - 1];
+        d_.readln();
+        return n;
+    }
+
+    // Orders as stored may hold duplicates, gaps or orders on empty slots: empty slots get 0,
+    // the others keep their relative order (ties by slot) renumbered 1..k, and slots in use
+    // without an order follow at the end.
+    template <int Rows, typename Used> static void NormaliseOrder(TRowListState<Rows>& rows, Used used) {
+        std::vector<std::pair<std::int32_t, int>> placed;
+        std::vector<int> unplaced;
+        for (int i = 1; i <= Rows; ++i) {
+            if (!used(i)) {
+                rows.order[i] = 0;
+            } else if (rows.order[i] > 0) {
+                placed.emplace_back(rows.order[i], i);
+            } else {
+                unplaced.push_back(i);
+            }
+        }
+        std::stable_sort(placed.begin(), placed.end());
+        std::int32_t next = 0;
+        for (const auto& [order, slot] : placed) rows.order[slot] = ++next;
+        for (int slot : unplaced) rows.order[slot] = ++next;
+    }
+
+    void ReadBackground() {
+        SkipLine();
+        Need();
+        const std::int32_t mode = Int(0);
+        QString name = Text();
+        d_.readln();
+        BGStretch = mode != 0;
+        BGMode = InRange(mode, 1, 3) ? mode : 1;
+        // Only the file name counts: a stored folder, drive or device is never followed.
+        name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+        if (name == u'.' || name == QStringLiteral("..")) name.clear();
+        const QString folder = QFileInfo(ProjectPath).path();
+        BGfile = name.isEmpty() ? QString() : QDir(folder).filePath(name);
+        std::error_code ec;
+        BackgroundOn =
+            !BGfile.isEmpty() && std::filesystem::is_regular_file(BGfile.toStdString(), ec);
+        NextSection();
+    }
+
+    void ReadUserFunctions() {
+        SkipLine();
+        const int n = ReadTableHead(PanelState.UserRows);
+        for (int i = 1; i <= n; ++i) {
+            if (i <= MaxUserFunctions)
+                FormulaLine(UserFunctions[i]);
+            else
+                SkipLine();
+        }
+        NormaliseOrder(PanelState.UserRows, [](int i) { return !UserFunctions[i].TextType.isEmpty(); });
+        NextSection();
+    }
+
+    void ReadEquationAttributes(TEquationFunction& f, bool relation) {
+        Need();
+        f.AImage = Bool(false);
+        f.Colorno = Colour(DefaultEquation.Colorno);
+        f.Lwidth = Byte(DefaultEquation.Lwidth);
+        if (relation) {
+            Bool(true); // the file's Autocalc: relations are always recomputed
+            f.Autocalc = true;
+            f.HptnNo = Byte(DefaultEquation.HptnNo, 0, 10);
+        }
+        f.visible = Bool(true);
+        if (relation) f.BdrNo = Byte(DefaultEquation.BdrNo, 0, 5);
+        f.Lstyle = Byte(1, 0, 4);
+        f.LocusPointchar = u'X';
+        if (relation) {
+            QChar c = u'X';
+            d_.read(c);
+            f.LocusPointchar = c >= u'A' && c <= u'V' ? c : QChar(u'X');
+        }
+        d_.readln();
+    }
+
+    void ReadExplicitFunctions() {
+        SkipLine();
+        const int n = ReadTableHead(PanelState.YfxRows);
+        for (int i = 1; i <= n; ++i) {
+            TEquationFunction scratch = DefaultEquation;
+            TEquationFunction& f = i <= MaxYfx ? YfxFunctions[i] : scratch;
+            FormulaLine(f.equation);
+            ReadEquationAttributes(f, false);
+        }
+        NormaliseOrder(PanelState.YfxRows,
+                       [](int i) { return !YfxFunctions[i].equation.TextType.isEmpty(); });
+        NextSection();
+    }
+
+    void ReadRelations() {
+        SkipLine();
+        const int n = ReadTableHead(PanelState.CfnRows);
+        for (int i = 1; i <= n; ++i) {
+            TEquationFunction scratch = DefaultEquation;
+            TEquationFunction& f = i <= MaxCfn ? CfnFunctions[i] : scratch;
+            FormulaLine(f.equationO);
+            ReadEquationAttributes(f, true);
+        }
+        NormaliseOrder(PanelState.CfnRows,
+                       [](int i) { return !CfnFunctions[i].equationO.TextType.isEmpty(); });
+        NextSection();
+    }
+
+    // The point slot of a letter line, 0 for anything that is not a point letter.
+    static int PointSlot(const QString& letter) {
+        if (letter.size() != 1) return 0;
+        for (int i = 1; i <= MaxPoints; ++i)
+            if (PointLetters[i] == letter[0]) return i;
+        return 0;
+    }
+
+    void ReadPointEntry(TPointFunction& target) {
+        Need();
+        const std::int32_t kind = Int(pkEmpty);
+        // An unknown kind leaves the slot empty; its lines are still read, into a scratch record.
+        TPointFunction scratch = DefaultPoint;
+        TPointFunction& p = InRange(kind, 0, 8) ? target : scratch;
+        p.kind = std::uint8_t(std::clamp(kind, 0, 255));
+        p.LabelPos = Byte(DefaultPoint.LabelPos, 0, 9);
+        p.EquationDimension = Byte(1);
+        d_.readln();
+        if (kind == pkEmpty) return;
+        Need();
+        d_.readln(p.Caption);
+        FormulaLine(p.px);
+        FormulaLine(p.Py);
+        FormulaLine(p.Pr);
+        FormulaLine(p.prmLowStr);
+        FormulaLine(p.PrmHighStr);
+        Need();
+        p.prmChar = DefaultPoint.prmChar;
+        d_.read(p.prmChar);
+        const Extended step = Real(DefaultPoint.prmD);
+        p.prmD = step > 0 ? step : DefaultPoint.prmD;
+        d_.readln();
+        Need();
+        p.PAImage = Bool(false);
+        p.RAImage = Bool(false);
+        p.PColorNo = Colour(DefaultPoint.PColorNo);
+        p.RcolorNo = Colour(DefaultPoint.RcolorNo);
+        p.DcolorNo = Colour(DefaultPoint.DcolorNo);
+        p.visible = Bool(true);
+        p.PStyle = Byte(DefaultPoint.PStyle);
+        p.canDrag = Bool(true);
+        p.PtnNo = Byte(DefaultPoint.PtnNo, 1, 8);
+        p.Lstyle = Byte(1, 0, 4);
+        p.FigType = Byte(0);
+        p.prmsync = Bool(false);
+        p.PWidth = Byte(DefaultPoint.PWidth);
+        p.Lwidth = Byte(DefaultPoint.Lwidth);
+        p.RWidth = Byte(DefaultPoint.RWidth);
+        p.LabelAimage = Bool(false);
+        p.candragR = Bool(p.canDrag);
+        d_.readln();
+        for (TTarvikfunction* f : {&p.px, &p.Py, &p.Pr})
+            if (f->TextType.trimmed().isEmpty()) f->TextType = QStringLiteral("0");
+    }
+
+    void ReadPoints() {
+        SkipLine();
+        const int n = ReadTableHead(PanelState.PointRows);
+        for (int i = 1; i <= n; ++i) {
+            Need();
+            QString letter;
+            d_.readln(letter);
+            const int slot = PointSlot(letter);
+            // An entry under a bad letter is read into a scratch record, so its lines are
+            // consumed and the next entry starts where it should.
+            TPointFunction scratch = DefaultPoint;
+            ReadPointEntry(slot ? PntFunctions[slot] : scratch);
+        }
+        NormaliseOrder(PanelState.PointRows,
+                       [](int i) { return PntFunctions[i].kind != pkEmpty; });
+        NextSection();
+    }
+
+    // Reads one figure; false when a vertex names no point or axis (the figure is dropped).
+    bool ReadSegment(Tsegment& s) {
+        s = Tsegment{};
+        Need();
+        s.SegType = Byte(1, 0, 13);
+        s.Lstyle = Byte(1, 0, 4);
+        s.PtnNo = Byte(1, 1, 8);
+        s.Colorno = Colour(DefaultSegmentColour);
+        s.DcolorNo = Colour(White);
+        s.Lwidth = Byte(1);
+        s.AImage = Bool(false);
+        s.visible = Bool(true);
+        s.canDrag = Bool(false);
+        s.LabelAimage = Bool(false);
+        d_.readln();
+        Need();
+        s.LabelPos = Byte(3, 0, 9);
+        s.Caption = Text();
+        d_.readln();
+        Need();
+        bool valid = true;
+        for (int k = 1; k <= 22; ++k) {
+            std::int32_t v = Int(0);
+            if (v == 0) break;
+            if (v == 252) v = OriginPoint;
+            if (!(InRange(v, 1, MaxPoints) || v == XAxisVertex || v == YAxisVertex)) valid = false;
+            s.vertex[k] = valid ? std::uint8_t(v) : 0;
+        }
+        d_.readln();
+        if (s.SegType == 4) {
+            s.SegType = 3;
+            std::swap(s.vertex[1], s.vertex[2]);
+        }
+        return valid;
+    }
+    static constexpr std::int32_t DefaultSegmentColour = 0xFF0000;
+
+    void ReadSegments() {
+        SkipLine();
+        Need();
+        std::int32_t count = 0;
+        d_.readln(count);
+        count = std::max(count, 0);
+        if (count > MaxSegments) throw ProjectTextDamaged{};
+        int kept = 0;
+        for (int k = 1; k <= count; ++k) {
+            Tsegment s;
+            if (ReadSegment(s)) SegmentItems.Data[++kept] = s;
+        }
+        SegmentItems.lastno = kept;
+        NextSection();
+    }
+
+    void ReadParameters() {
+        SkipLine();
+        Need();
+        std::int32_t count = 0;
+        d_.readln(count);
+        if (count > 14) throw ProjectTextDamaged{};
+        for (int i = 1; i <= count; ++i) {
+            Tparam& p = Parameters[i];
+            Need();
+            p.value = Real(p.value);
+            d_.readln();
+            Need();
+            p.variable = Bool(p.variable);
+            p.Dsum = Bool(p.Dsum);
+            p.Delta = Real(p.Delta);
+            PanelState.ParamRows.DataVisible[i] = Bool(true);
+            PanelState.ParamRows.order[i] = std::max(Int(0), 0);
+            p.Defmode = Bool(false);
+            p.Defprm.TextType = FormulaText(Text());
+            d_.readln();
+        }
+        NormaliseOrder(PanelState.ParamRows,
+                       [](int i) { return PanelState.ParamRows.order[i] > 0; });
+        Need();
+        Real(0);
+        Bool(true);
+        const std::int32_t interval = Int(RepeatInterval);
+        if (interval < 0) throw ProjectTextDamaged{};
+        RepeatInterval = interval;
+        d_.readln();
+        NextSection();
+    }
+
+    void ReadOptions() {
+        SkipLine();
+        Need();
+        KakuMode = Byte(1, 1, 2);
+        ScanWidth = AllowedScanWidth(Int(4));
+        LogMode = Byte(1, 1, 2);
+        ThetaMode = Byte(2, 1, 2);
+        AreaMode = Byte(1, 1, 2);
+        capStyle = Byte(0, 0, 1) != 0;
+        Bool(true);
+        Bool(true);
+        ComplexMode = Bool(false);
+        AllowSqrtN = true;
+        Bool(true);
+        AimgOfPaint = Bool(false);
+        MarkSize = Ranged(MarkSize, 4, 200);
+        AimgOnMouseup = Bool(false);
+        d_.readln();
+        SkipLine();
+        Need();
+        DrawMode = Byte(1, 1, 3);
+        SegmentShowSync = Bool(true);
+        d_.readln();
+        SkipLine();
+        Need();
+        AfterImageColorNo = Byte(2, 0, 4);
+        CanAImg = Bool(true);
+        MaxAimgN0 = std::clamp(Int(MaxAimgN0), 1, 100000);
+        d_.readln();
+        SkipLine();
+        Need();
+        circleMode = Byte(1, 1, 2);
+        d_.readln();
+        NextSection();
+    }
+
+    // The caption line, the flags and the tick and range lines shared by both axes.
+    void ReadAxisHead(ScaleSubT& a) {
+        SkipLine();
+        SkipLine();
+        Need();
+        const std::int32_t low = Int(a.VLow);
+        const std::int32_t high = Int(a.VHigh);
+        if (low >= 0 && high > low && high - low <= 10000) {
+            a.VLow = low;
+            a.VHigh = high;
+        }
+        a.Letter = Text();
+        d_.readln();
+    }
+    void ReadAxisTail(ScaleSubT& a) {
+        SkipLine();
+        Need();
+        const std::int32_t rounded = Int(8);
+        Extended count = rounded;
+        const Extended base = Real(1);
+        a.LInterval = Ranged(1, 1, 1000);
+        count = Real(count);
+        a.NUmberR = count >= 1 && count <= 40 ? count : 8;
+        a.Base = base > 0 ? base : 1;
+        d_.readln();
+        SkipLine();
+        Need();
+        const Extended high = Real(a.High);
+        const Extended low = Real(a.Low);
+        if (IsValidAxisRange(low, high, std::max(a.VHigh, 1))) {
+            a.High = high;
+            a.Low = low;
+        }
+        d_.readln();
+        NextSection();
+    }
+
+    void ReadAxisX() {
+        ScaleSubT& a = MainScale->x;
+        ReadAxisHead(a);
+        a.SetSletter();
+        Need();
+        QChar letter = u'x';
+        d_.readln(letter);
+        a.variableLetter = letter.isLetter() ? letter : QChar(u'x');
+        SkipLine();
+        Need();
+        a.AxesVisible = Bool(true);
+        a.ScaleVisible = Bool(true);
+        a.SvalueVisible = Bool(true);
+        AddDegreeLetter[0] = Bool(false);
+        a.ScaleGuideVisible = Bool(true);
+        d_.readln();
+        ReadAxisTail(a);
+    }
+
+    void ReadAxisY() {
+        ScaleSubT& a = MainScale->y;
+        ReadAxisHead(a);
+        a.SetSletter();
+        SkipLine();
+        Need();
+        a.AxesVisible = Bool(true);
+        a.ScaleVisible = Bool(true);
+        a.SvalueVisible = Bool(true);
+        a.ScaleGuideVisible = Bool(true);
+        AddDegreeLetter[1] = Bool(false);
+        d_.readln();
+        ReadAxisTail(a);
+    }
+
+    void CompileAll() {
+        compiled_ = true;
+        for (TTarvikfunction& f : UserFunctions) ConvertLegacyFormula(f, -3, tag_);
+        for (TEquationFunction& f : YfxFunctions) ConvertLegacyFormula(f.equation, -1, tag_);
+        for (TEquationFunction& f : CfnFunctions) {
+            ConvertLegacyFormula(f.equationO, 0, tag_);
+            CompileEquation(f);
+        }
+        for (int i = 1; i <= MaxPoints; ++i) {
+            TPointFunction& p = PntFunctions[i];
+            ConvertLegacyFormula(p.px, i, tag_);
+            ConvertLegacyFormula(p.Py, i, tag_);
+            ConvertLegacyFormula(p.Pr, i, tag_);
+            ConvertLegacyFormula(p.prmLowStr, -2, tag_);
+            ConvertLegacyFormula(p.PrmHighStr, -2, tag_);
+            SyncPointFunctionText(p, true);
+            ConvertLegacyFormula(p.pV, i, tag_);
+        }
+        for (int i = 1; i <= 14; ++i)
+            if (Parameters[i].Defmode) ConvertLegacyFormula(Parameters[i].Defprm, -2, tag_);
+    }
+
+    void ReadScaleSettings() {
+        ScaleT& s = *MainScale;
+        SkipLine();
+        SkipLine();
+        Need();
+        s.SquareQ = Bool(false);
+        AreaRectify = Bool(AreaRectify);
+        s.psmesh = Byte(0);
+        s.SetAxiswidth(Byte(1, 1, 20));
+        FontSize = Ranged(FontSize, 1, 200);
+        s.AxisOn = Bool(false);
+        s.Letterposition = Byte(0);
+        Bool(false);
+        Bool(false);
+        AxisType = Byte(0, 0, 1);
+        const std::int32_t rays = Int(12);
+        const auto& table = ScaleT::ThetaNumTable;
+        s.ThetaNum = std::find(table.begin(), table.end(), rays) != table.end() ? rays : 12;
+        AreaFixed = Bool(false);
+        s.LetterFrac = Bool(false);
+        MeshColorNo = Ranged(0, 0, 1);
+        d_.readln();
+        NextSection();
+    }
+
+    void FlaggedFormula(TTarvikfunction& f) {
+        Need();
+        f.visible = Bool(true);
+        f.TextType = FormulaText(Text());
+        d_.readln();
+    }
+
+    void ReadValueWindow() {
+        SkipLine();
+        FlaggedFormula(YvalueFunction);
+        SkipLine();
+        SkipLine();
+        FlaggedFormula(Iinterval.Sfunc);
+        FlaggedFormula(Iinterval.Efunc);
+        Need();
+        Int(40);
+        Iinterval.SliceNo = Ranged(10, 1, 100000);
+        d_.readln();
+        SkipLine();
+        Need();
+        Iinterval.DFuncno = Ranged(1, 0, MaxYfx);
+        Iinterval.SFuncno = Ranged(0, 0, MaxYfx);
+        Iinterval.AreaQ = Bool(false);
+        d_.readln();
+        NextSection();
+    }
+
+    void ReadValueTableFunctions() {
+        SkipLine();
+        Need();
+        std::int32_t count = 0;
+        d_.readln(count);
+        for (int i = 1; i <= count; ++i) {
+            if (i <= YvalueFunctions.High()) {
+                FormulaLine(YvalueFunctions[i]);
+            } else {
+                SkipLine();
+            }
+        }
+        NextSection();
+    }
+
+    void ReadPanels() {
+        SkipLine();
+        Need();
+        for (int i = 1; i <= KindPanels; ++i) PanelState.SpanelTop[i] = Int(PanelState.SpanelTop[i]);
+        for (int i = 1; i <= KindPanels; ++i) PanelState.SpanelVisible[i] = Bool(true);
+        d_.readln();
+        NextSection();
+    }
+
+    void ReadNotes() {
+        SkipLine();
+        SkipLine();
+        Need();
+        StickerStyle = Byte(3, 0, 4);
+        StickerColor = Colour(0xFF0000);
+        StickerBGColorNo = Byte(0, 0, 3);
+        StickerSize = Byte(12, 1, 255);
+        d_.readln();
+        SkipLine();
+        ClearMacroAndMemos();
+        Need();
+        std::int32_t count = 0;
+        d_.readln(count);
+        for (int i = 1; i <= count; ++i) MemoLines.append(RawLine());
+        NextSection();
+        Need();
+        std::int32_t stickers = 0;
+        d_.readln(stickers);
+        for (int i = 1; i <= stickers; ++i) {
+            Need();
+            if (i < Stickers) {
+                PanelState.StickerLeft[i] = Int(0);
+                PanelState.StickerTop[i] = Int(0);
+                PanelState.StickerDocked[i] = Bool(true);
+            }
+            d_.readln();
+        }
+        NextSection();
+    }
+
+    void ReadDataTable() {
+        SkipLine();
+        SkipLine();
+        Need();
+        const std::int32_t stored = Int(0);
+        ColumnNo = std::clamp(Int(ColumnNo), 1, 500);
+        RowNo = std::clamp(Int(RowNo), 1, 1000);
+        d_.readln();
+        SkipLine();
+        ResizeDataTable();
+        for (std::int32_t k = 1; k <= stored; ++k) {
+            Need();
+            std::int32_t r = 0;
+            d_.readln(r);
+            Need();
+            if (r >= 1 && r <= RowNo) {
+                Text(); // "data"
+                for (std::int32_t c = 1; c <= ColumnNo; ++c) {
+                    TCell& cell = GTable[r][c];
+                    cell.str = Text();
+                    int code = 1;
+                    ValExtended(cell.str, cell.value, code, u'.');
+                    cell.effective = code == 0;
+                    if (!cell.effective) cell.value = 0;
+                }
+            }
+            d_.readln();
+        }
+        FormulaLine(TableFunction);
+        if (!d_.isEmpty() && !d_.EqualBlockStr()) {
+            for (std::int32_t c = 1; c <= ColumnNo && LineHasMore(); ++c)
+                ColumnWidth[c] = Ranged(DefaultColumnWidth, 1, 2000);
+            d_.readln();
+        }
+        NextSection();
+    }
+
+    void ReadPlainNote() {
+        SkipLine();
+        Need();
+        std::int32_t count = 0;
+        d_.readln(count);
+        for (int i = 1; i <= count; ++i) SimpleMemoLines.append(RawLine());
+    }
+};
+
+template <int Rows> void ShowAllRows(TRowListState<Rows>& rows) {
+    rows.order.fill(0);
+    rows.DataVisible.fill(true);
+}
+
+void ResetBeforeReading() {
+    ClearAllObjects();
+    ClearMacroAndMemos();
+    ResetParameters();
+    ResetOriginPoint();
+    SegmentItems = TSegmentData{};
+    ShowAllRows(PanelState.UserRows);
+    ShowAllRows(PanelState.YfxRows);
+    ShowAllRows(PanelState.CfnRows);
+    ShowAllRows(PanelState.PointRows);
+    ShowAllRows(PanelState.ParamRows);
+    BGfile.clear();
+}
+
+} // namespace
+
+bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
+    ResetBeforeReading();
+    if (!MainScale) return false;
+    bool complete = true;
+    ProjectReader reader(buffer, form);
+    try {
+        reader.Read();
+    } catch (const ProjectTextDamaged&) {
+        complete = false;
+    } catch (const std::exception&) {
+        // An index beyond a table (the tables check every index) ends the read the same way.
+        complete = false;
+    }
+    reader.CompileLateFormulas();
+    Notes().NotesReloaded();
+    return complete;
+}

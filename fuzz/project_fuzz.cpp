@@ -1,0 +1,51 @@
+// libFuzzer target: project files as they come from disk (UTF-16 or code page 932), read into
+// the document and written back. Built only by scripts/fuzz.sh.
+#include "coords/scale.h"
+#include "core/data_table.h"
+#include "core/document_reset.h"
+#include "core/start_globals.h"
+#include "core/template_records.h"
+#include "datapanel/project_file.h"
+#include "datapanel/project_reader.h"
+#include "datapanel/project_writer.h"
+#include "engine/gauss_tables.h"
+#include "engine/token_table.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void SetUpProgram() {
+    DecimalSep = QChar('.');
+    ListSep = QChar(',');
+    InitTokenTables();
+    InitNumericTables();
+    FillTemplateRecords();
+    MainScale = new ScaleT;
+    for (ScaleSubT* axis : {&MainScale->x, &MainScale->y}) {
+        axis->Identity = axis == &MainScale->x ? QChar('x') : QChar('y');
+        axis->VLow = 0;
+        axis->VHigh = 400;
+        axis->Low = -5;
+        axis->High = 5;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (SetUpProgram(), true);
+    (void)ready;
+    ResetDocumentOptions();
+    ResizeDataTable();
+    TProjectEncoding encoding = TProjectEncoding::Utf16;
+    TstringData text;
+    text.append(ProjectFileLines(
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), encoding));
+    ParseProjectText(text, TProjectTextForm::File);
+    BuildProjectText(text);
+    return 0;
+}

@@ -1,0 +1,477 @@
+#include "core/data_panel_services.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/message_dialog.h"
+#include "core/notes_services.h"
+#include "core/project_globals.h"
+#include "core/registry_settings.h"
+#include "core/segment_records.h"
+#include "core/start_globals.h"
+#include "core/undo_stores.h"
+#include "datapanel/area_fit.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/project_file.h"
+#include "datapanel/project_reader.h"
+#include "datapanel/project_services.h"
+#include "datapanel/project_writer.h"
+#include "engine/token_table.h"
+#include "platform/shift_jis.h"
+#include "project_document.h"
+#include "render/document_history.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+void ExpectSameLines(const QStringList& actual, const QStringList& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+}
+
+class ProjectReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProjectDocument();
+        ASSERT_TRUE(dir.isValid());
+        ProjectPath = dir.filePath(QStringLiteral("lesson"));
+        AreaSizeByFile = true;
+        SetMsgBoxResponder([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            messages << text;
+            return mrOk;
+        });
+    }
+    void TearDown() override {
+        SetMsgBoxResponder(nullptr);
+        AreaSizeByFile = false;
+        DecimalSep = u'.';
+        ListSep = u',';
+        MainConsole() = DataPanelServices{};
+        ResetProjectDocument();
+    }
+
+    static QStringList Built() {
+        TstringData t;
+        BuildProjectText(t);
+        return t;
+    }
+    static bool Parse(const QStringList& lines) {
+        TstringData t;
+        t.append(lines);
+        return ParseProjectText(t);
+    }
+    void WriteFile(const QByteArray& bytes) const {
+        QFile f(ProjectPath + QStringLiteral(".tvk"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+TEST_F(ProjectReader, SaveAndLoadGiveTheSameDocument) {
+    // Once in the program's own locale and once in one with ',' as decimal separator, where
+    // the file holds '.' and ',' and the formulas come back in the locale.
+    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
+        SCOPED_TRACE(std::string(1, char(decimal.unicode())));
+        ResetProjectDocument();
+        DecimalSep = decimal;
+        ListSep = decimal == u'.' ? QChar(u',') : QChar(u';');
+        InitTokenTables();
+        FillRichDocument();
+        if (decimal == u',') {
+            // Typed in the locale.
+            YfxFunctions[2].equation.TextType = QStringLiteral("f(x)+1,5");
+            YfxFunctions[5].equation.TextType = QStringLiteral("max(x; 0,25)");
+            PntFunctions[1].px.TextType = QStringLiteral("1,25");
+        }
+        BGfile = dir.filePath(QStringLiteral("grid paper.png"));
+        const QStringList text = Built();
+        const QStringList fields = DocumentFields();
+        ASSERT_TRUE(SaveProjectText());
+
+        ResetProjectDocument();
+        ProjectPath = dir.filePath(QStringLiteral("lesson"));
+        ASSERT_TRUE(LoadProjectText());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+        EXPECT_EQ(ProjectEncoding, TProjectEncoding::Utf16);
+        ExpectSameLines(Built(), text);
+        ExpectSameLines(DocumentFields(), fields);
+        // Every formula is compiled.
+        EXPECT_FALSE(YfxFunctions[2].equation.ExecType.empty());
+        EXPECT_FALSE(CfnFunctions[1].equation.ExecType.empty());
+        EXPECT_FALSE(PntFunctions[9].Py.ExecType.empty());
+        EXPECT_FALSE(TableFunction.ExecType.empty());
+    }
+}
+
+TEST_F(ProjectReader, UnknownVersionsAreRefused) {
+    FillRichDocument();
+    const QStringList text = Built();
+    const struct {
+        const char* tag;
+        bool read;
+    } cases[] = {{"Tarvik/win 3.0", false}, {"Tarvik/win 1.5", false}, {"Tarvik/win 2.9", true},
+                 {"Tarvik/win 2.8", true},  {"Tarvik/win 2.91", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ResetProjectDocument();
+        messages.clear();
+        QStringList lines = text;
+        lines[0] = QString::fromUtf8(c.tag);
+        WriteFile(ProjectFileBytes(lines));
+        EXPECT_EQ(LoadProjectText(), c.read);
+        EXPECT_EQ(messages, c.read ? QStringList{} : QStringList{"対応できないバージョンです"});
+        EXPECT_EQ(UserFunctions[1].TextType, c.read ? "x^2+a" : "");
+    }
+}
+
+TEST_F(ProjectReader, ShiftJisFileIsReadInItsCodePage) {
+    PntFunctions[1].kind = pkPoint;
+    PntFunctions[1].px.TextType = QStringLiteral("1");
+    PntFunctions[1].Py.TextType = QStringLiteral("2");
+    PntFunctions[1].Caption = QStringLiteral("頂点Ａ");
+    MemoLines = QStringList{QStringLiteral("三角形の面積")};
+    QByteArray bytes;
+    for (const QString& line : Built()) bytes += EncodeShiftJis(line) + "\r\n";
+    WriteFile(bytes);
+    ResetProjectDocument();
+    ASSERT_TRUE(LoadProjectText());
+    EXPECT_EQ(ProjectEncoding, TProjectEncoding::Ansi);
+    EXPECT_EQ(PntFunctions[1].Caption, QStringLiteral("頂点Ａ"));
+    EXPECT_EQ(MemoLines, QStringList{QStringLiteral("三角形の面積")});
+
+    // The same text in UTF-16 without a byte order mark is read as UTF-16.
+    QByteArray utf16 = ProjectFileBytes(Built());
+    WriteFile(utf16.mid(2));
+    ResetProjectDocument();
+    ASSERT_TRUE(LoadProjectText());
+    EXPECT_EQ(ProjectEncoding, TProjectEncoding::Utf16);
+    EXPECT_EQ(PntFunctions[1].Caption, QStringLiteral("頂点Ａ"));
+}
+
+TEST_F(ProjectReader, FileEndingAfterScaleSettingsKeepsTheLaterDefaults) {
+    FillRichDocument();
+    QStringList lines = Built();
+    const qsizetype yvalue = lines.indexOf(QStringLiteral("Yvalue"));
+    ASSERT_GT(yvalue, 0);
+    lines = lines.mid(0, yvalue - 1);
+    ResetProjectDocument();
+    WriteFile(ProjectFileBytes(lines));
+    ASSERT_TRUE(LoadProjectText());
+    EXPECT_EQ(UserFunctions[3].TextType, QStringLiteral("sin(x)·cos(y)"));
+    EXPECT_EQ(MainScale->ThetaNum, 24);
+    EXPECT_EQ(YvalueFunction.TextType, "1");
+    EXPECT_EQ(Iinterval.Sfunc.TextType, "-1");
+    EXPECT_EQ(YvalueFunctions[4].TextType, "y4");
+    EXPECT_TRUE(MemoLines.isEmpty());
+    EXPECT_TRUE(SimpleMemoLines.isEmpty());
+    EXPECT_EQ(RowNo, 200);
+    EXPECT_EQ(ColumnNo, 10);
+    EXPECT_FALSE(YvalueFunction.DispType.empty());
+}
+
+TEST(AreaFit, StoredSizesAreFittedToTheScreen) {
+    const struct {
+        int w, h;
+        bool keep;
+        int availW, availH, graphHeight;
+        int fitW, fitH;
+        bool outOfRange;
+    } cases[] = {
+        // Kept as stored when the setting asks and the size is allowed.
+        {800, 600, true, 1200, 700, 600, 800, 600, false},
+        // Too large: fitted, ratio 3:1, the smaller side at most 600, width within 1200.
+        {3000, 1000, true, 1200, 700, 600, 1200, 400, true},
+        // Fitted without the setting: the height shrinks until the smaller side is 600.
+        {800, 600, false, 1800, 1000, 600, 800, 600, false},
+        {1000, 500, false, 2600, 1700, 600, 1200, 600, false},
+        // A stored size of 0 (or a negative one) divides nothing and stays in range.
+        {0, 0, true, 1200, 700, 600, 600, 600, true},
+        {800, -5, false, 1200, 700, 600, 1200, 225, true},
+        // A very wide ratio on a narrow screen stops at the smallest height.
+        {2500, 150, false, 300, 700, 600, 300, 150, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const TAreaFit fit = FitAreaSize(c.w, c.h, c.keep, c.availW, c.availH, c.graphHeight);
+        EXPECT_EQ(fit.Width, c.fitW);
+        EXPECT_EQ(fit.Height, c.fitH);
+        EXPECT_EQ(fit.OutOfRange, c.outOfRange);
+        if (c.w > 0) {
+            EXPECT_DOUBLE_EQ(double(fit.FactorX), double(c.fitW) / c.w);
+        }
+    }
+}
+
+TEST_F(ProjectReader, OversizedStoredGraphShowsTheSizeMessageAndIsFitted) {
+    MainScale->x.VHigh = 3000;
+    MainScale->y.VHigh = 1000;
+    PanelState.StickerLeft[1] = 300;
+    ASSERT_TRUE(SaveProjectText());
+    ResetProjectDocument();
+    ASSERT_TRUE(LoadProjectText());
+    EXPECT_EQ(messages, QStringList{"画面サイズは 150×150 から 2500×1600 までです"});
+    EXPECT_LE(MainScale->x.VHigh, 2500);
+    EXPECT_EQ(PanelState.StickerLeft[1], int(Round(300.0L * MainScale->x.VHigh / 3000)));
+}
+
+// A line of the text with the given title's section, found by its offset after the title.
+qsizetype LineAfter(const QStringList& lines, const char* title, int offset) {
+    const qsizetype at = lines.indexOf(QString::fromUtf8(title));
+    return at < 0 ? -1 : at + offset;
+}
+
+TEST_F(ProjectReader, DamagedTextsAreReportedWithoutCrashOrHang) {
+    FillRichDocument();
+    const QStringList good = Built();
+    using Edit = std::function<void(QStringList&)>;
+    auto set = [](const char* title, int offset, const char* text) -> Edit {
+        return [=](QStringList& l) { l[LineAfter(l, title, offset)] = QString::fromUtf8(text); };
+    };
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"31 figures", set("Segments", 1, "31")},
+        {"15 parameters", set("paramater", 1, "15")},
+        {"negative repeat interval", set("paramater", 30, "1 1 -5")},
+        {"huge user function count", set("UserFunction", 1, "2000000000")},
+        {"huge point count", set("Point", 1, "2147483647 1 2 3")},
+        {"huge note line count", set("Style, Color, BGcolor , Size, PositionX, positionY", 3,
+                                     "999999999")},
+        {"huge table row count", set("RowNo, ColumnNo", 1, "999999999 4 30")},
+        {"huge plain note count", set("SimpleMemo SECTION", 1, "2147483647")},
+        {"cut inside the points", [](QStringList& l) { l = l.mid(0, LineAfter(l, "Point", 6)); }},
+        {"cut inside a line", [](QStringList& l) {
+             const qsizetype at = LineAfter(l, "Point", 1);
+             l = l.mid(0, at + 1);
+             l[at].truncate(3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = good;
+        c.edit(lines);
+        ResetProjectDocument();
+        messages.clear();
+        WriteFile(ProjectFileBytes(lines));
+        EXPECT_FALSE(LoadProjectText());
+        EXPECT_EQ(messages, QStringList{"読み出しは完了しませんでした"});
+    }
+}
+
+TEST_F(ProjectReader, ValuesOutsideTheirTablesReadAsDefaults) {
+    FillRichDocument();
+    const QStringList good = Built();
+    struct Case {
+        const char* name;
+        const char* title;
+        int offset;
+        const char* line;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"scan width 3", "KakuMode ScanWidth LogMode ThetaMode AreaMode capStyle", 1,
+         "9 3 7 0 5 4 1 1 0 1 0 1000 0 0",
+         [] {
+             EXPECT_EQ(ScanWidth, 2);
+             EXPECT_EQ(KakuMode, 1);
+             EXPECT_EQ(LogMode, 1);
+             EXPECT_EQ(ThetaMode, 2);
+             EXPECT_EQ(AreaMode, 1);
+             EXPECT_FALSE(capStyle);
+             EXPECT_EQ(MarkSize, 32);
+         }},
+        {"relation hatch and border", "0 = f(x,y)", 3, "0 255 3 1 99 1 9 7 Z",
+         [] {
+             EXPECT_EQ(CfnFunctions[1].HptnNo, 3);
+             EXPECT_EQ(CfnFunctions[1].BdrNo, 4);
+             EXPECT_EQ(CfnFunctions[1].Lstyle, 1);
+             EXPECT_EQ(CfnFunctions[1].LocusPointchar, u'X');
+             EXPECT_EQ(CfnFunctions[1].Colorno, 255);
+         }},
+        {"point kind 12", "Point", 3, "12 5 2",
+         [] {
+             // The entry's eight lines are passed over: R and B still read right.
+             EXPECT_EQ(PntFunctions[1].kind, pkEmpty);
+             EXPECT_EQ(PntFunctions[3].kind, pkCircle);
+             EXPECT_EQ(PntFunctions[9].Py.TextType, "sin(2t)");
+         }},
+        {"bad point letter", "Point", 2, "Y",
+         [] {
+             EXPECT_EQ(PntFunctions[1].kind, pkEmpty);
+             EXPECT_EQ(PntFunctions[3].Pr.TextType, "2");
+             EXPECT_EQ(PntFunctions[9].Py.TextType, "sin(2t)");
+         }},
+        {"figure attributes", "Segments", 2, "40 9 0 -3 16777216 2 0 1 1 0",
+         [] {
+             EXPECT_EQ(SegmentItems.lastno, 2);
+             EXPECT_EQ(SegmentItems.Data[1].SegType, 1);
+             EXPECT_EQ(SegmentItems.Data[1].Lstyle, 1);
+             EXPECT_EQ(SegmentItems.Data[1].PtnNo, 1);
+             EXPECT_EQ(SegmentItems.Data[1].DcolorNo, 0xFFFFFF);
+             EXPECT_EQ(SegmentItems.Data[1].vertex[3], 22);
+         }},
+        {"vertex 23 drops the figure", "Segments", 4, "1 23 252 0",
+         [] {
+             EXPECT_EQ(SegmentItems.lastno, 1);
+             EXPECT_EQ(SegmentItems.Data[1].vertex[2], XAxisVertex);
+         }},
+        {"tick count, base and range", "ScaleX", 7, "0 -2 0 0",
+         [] {
+             EXPECT_EQ(MainScale->x.NUmberR, 8);
+             EXPECT_EQ(MainScale->x.Base, 1);
+             EXPECT_EQ(MainScale->x.LInterval, 1);
+         }},
+        {"High below Low", "ScaleX", 9, "-3 4",
+         [] {
+             EXPECT_EQ(MainScale->x.High, 5);
+             EXPECT_EQ(MainScale->x.Low, -5);
+         }},
+        {"polar rays and axis type", "ScaleS", 2, "1 1 2 2 18 1 1 0 0 7 7 1 1 9",
+         [] {
+             EXPECT_EQ(MainScale->ThetaNum, 12);
+             EXPECT_EQ(AxisType, 0);
+             EXPECT_EQ(MeshColorNo, 0);
+         }},
+        {"sticker style", "Style, Color, BGcolor , Size, PositionX, positionY", 1,
+         "9 -1 4 0 0 0 0",
+         [] {
+             EXPECT_EQ(StickerStyle, 3);
+             EXPECT_EQ(StickerColor, 0xFF0000);
+             EXPECT_EQ(StickerBGColorNo, 0);
+             EXPECT_EQ(StickerSize, 12);
+         }},
+        {"table size", "RowNo, ColumnNo", 1, "2 0 5000",
+         [] {
+             EXPECT_EQ(RowNo, 1000);
+             EXPECT_EQ(ColumnNo, 1);
+             EXPECT_EQ(GTable[1][1].str, "1.5");
+         }},
+        {"after-image capacity", "AfterImageColorNo, CanAImg,MaxAimgN0", 1, "9 1 2000000000",
+         [] {
+             EXPECT_EQ(MaxAimgN0, 100000);
+             EXPECT_EQ(AfterImageColorNo, 2);
+         }},
+        {"orders with duplicates, gaps and empty slots", "y = f(x)", 1,
+         "5 4 9 0 0 9 1 1 1 1 1",
+         [] {
+             EXPECT_EQ(PanelState.YfxRows.order[1], 0);
+             EXPECT_EQ(PanelState.YfxRows.order[2], 1);
+             EXPECT_EQ(PanelState.YfxRows.order[5], 2);
+             EXPECT_EQ(PanelState.YfxRows.order[6], 0);
+         }},
+        {"background path", "BGstretchOn BGfile", 1, "7 ..\\..\\secret/x.png",
+         [] {
+             EXPECT_EQ(BGfile, QDir(QFileInfo(ProjectPath).path()).filePath("x.png"));
+             EXPECT_EQ(BGMode, 1);
+             EXPECT_TRUE(BGStretch);
+             EXPECT_FALSE(BackgroundOn);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = good;
+        const qsizetype at = LineAfter(lines, c.title, c.offset);
+        ASSERT_GT(at, 0);
+        lines[at] = QString::fromUtf8(c.line);
+        ResetProjectDocument();
+        EXPECT_TRUE(Parse(lines));
+        c.check();
+    }
+}
+
+TEST_F(ProjectReader, BackgroundIsShownOnlyForARegularFile) {
+    BGfile = dir.filePath(QStringLiteral("picture.png"));
+    const QStringList text = Built();
+    ResetProjectDocument();
+    ASSERT_TRUE(Parse(text));
+    EXPECT_FALSE(BackgroundOn);
+    QFile picture(dir.filePath(QStringLiteral("picture.png")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    ASSERT_TRUE(Parse(text));
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, dir.filePath(QStringLiteral("picture.png")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    QStringList lines = text;
+    lines[LineAfter(lines, "BGstretchOn BGfile", 1)] = QStringLiteral("1 folder.png");
+    ASSERT_TRUE(Parse(lines));
+    EXPECT_FALSE(BackgroundOn);
+}
+
+TEST_F(ProjectReader, NotesAndPlainNotesAreReadVerbatim) {
+    MemoLines = QStringList{QStringLiteral("  two blanks"), QStringLiteral("a\tb\t"),
+                            QStringLiteral("  ")};
+    SimpleMemoLines = QStringList{QStringLiteral("\tindented"), QStringLiteral("end  ")};
+    const QStringList text = Built();
+    ResetProjectDocument();
+    int reloaded = 0;
+    Notes().NotesReloaded = [&] { ++reloaded; };
+    ASSERT_TRUE(Parse(text));
+    Notes().NotesReloaded = [] {};
+    EXPECT_EQ(MemoLines, (QStringList{"  two blanks", "a\tb\t", "  "}));
+    EXPECT_EQ(SimpleMemoLines, (QStringList{"\tindented", "end  "}));
+    EXPECT_EQ(reloaded, 1);
+}
+
+TEST_F(ProjectReader, MutatedTextsNeverCrash) {
+    // A seeded stand-in for the fuzz target: random edits of a real project text.
+    FillRichDocument();
+    const QStringList good = Built();
+    QRandomGenerator random(48);
+    for (int round = 0; round < 300; ++round) {
+        QStringList lines = good;
+        const int edits = 1 + int(random.bounded(4));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random.bounded(int(lines.size())));
+            switch (random.bounded(4)) {
+            case 0: lines.removeAt(at); break;
+            case 1: lines[at] = QString::number(qint64(random.generate64() >> random.bounded(64))); break;
+            case 2: lines.insert(at, lines[int(random.bounded(int(lines.size())))]); break;
+            default: lines[at].truncate(int(random.bounded(int(lines[at].size()) + 1))); break;
+            }
+        }
+        ResetProjectDocument();
+        Parse(lines);
+        BuildProjectText(ProjectText);
+    }
+}
+
+TEST_F(ProjectReader, UndoAndRedoGoThroughTheReader) {
+    InstallProjectTextServices();
+    ClearUndo();
+    FillRichDocument();
+    BGfile = dir.filePath(QStringLiteral("grid paper.png"));
+    const QStringList before = DocumentFields();
+    const QStringList beforeText = Built();
+    PushUndo();
+    CfnFunctions[2].equationO.TextType = QStringLiteral("x = 1");
+    PanelState.CfnRows.order[2] = 3;
+    PntFunctions[4].kind = pkPoint;
+    PntFunctions[4].px.TextType = QStringLiteral("3");
+    PntFunctions[4].Py.TextType = QStringLiteral("4");
+    PntFunctions[4].Pr.TextType = QStringLiteral("0");
+    PanelState.PointRows.order[4] = 5;
+    SimpleMemoLines.append(QStringLiteral("edited"));
+    const QStringList after = DocumentFields();
+    Undo();
+    ExpectSameLines(DocumentFields(), before);
+    ExpectSameLines(Built(), beforeText);
+    Redo();
+    ExpectSameLines(DocumentFields(), after);
+    Undo();
+    ExpectSameLines(DocumentFields(), before);
+    ClearUndo();
+}
+
+} // namespace
