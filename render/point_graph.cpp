@@ -158,9 +158,10 @@ struct SlotPainter {
     }
 };
 
+// Curves and sequences reach here as the point at their parameter's value (kind 1); their
+// curves come from the locus drawer.
 bool HasPointMark(std::uint8_t kind) {
-    return kind == pkPoint || kind == pkCircle ||
-           (kind >= pkPolarCurve && kind <= pkPointSequence);
+    return kind == pkPoint || kind == pkCircle;
 }
 
 } // namespace

@@ -7,8 +7,13 @@
 #include "engine/compile_entry.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
+#include "engine/compiler.h"
+#include "engine/token_table.h"
+#include "render/change_tracking.h"
+#include "render/loci.h"
 #include "render/module_init.h"
 #include "render/point_graph.h"
+#include "render/point_values.h"
 #include "tests/render/label_test_support.h"
 
 #include <QCoreApplication>
@@ -45,8 +50,13 @@ protected:
     void TearDown() override {
         DraggableView = savedDraggable_;
         AimgOfPaint = savedPaint_;
-        for (int i = 1; i <= 22; ++i) PntFunctions[i] = TPointFunction{};
+        for (int i = 1; i <= 22; ++i) {
+            PntFunctions[i] = TPointFunction{};
+            MainScale->LocusValue[i] = Tlocus{};
+        }
         MainScale->Pntvalue = TPntValue{};
+        ResetParameters();
+        ClearChangeFlags();
         LabelRenderTest::TearDown();
     }
 
@@ -69,6 +79,55 @@ protected:
         v.RWidth = 1;
         v.Lstyle = 1;
         return v;
+    }
+
+    static void Compile(TTarvikfunction& F, const QString& text, int kind) {
+        F.TextType = text;
+        if (text.isEmpty()) return;
+        ASSERT_TRUE(CompileFormulaText(F, kind)) << text.toStdString();
+    }
+
+    // Slot i defined by its formulas as the point dialog stores them; a polar curve by its
+    // radius, curves by their parameter's letter, bounds and step.
+    static TPointFunction& Define(int i, std::uint8_t kind, const char* pv, const char* pr = "") {
+        TPointFunction& f = PntFunctions[i];
+        f = TPointFunction{};
+        f.kind = kind;
+        f.visible = true;
+        f.PtnNo = 1;
+        f.PColorNo = Red;
+        f.RcolorNo = Blue;
+        f.DcolorNo = 0xFFFFFF;
+        f.PWidth = 3;
+        f.RWidth = 1;
+        f.Lstyle = 1;
+        Compile(f.pV, QString::fromUtf8(pv), i);
+        if (kind != pkPolarCurve) {
+            SyncPointFunctionText(f, false);
+            Compile(f.px, f.px.TextType, i);
+            Compile(f.Py, f.Py.TextType, i);
+        }
+        Compile(f.Pr, QString::fromUtf8(pr), i);
+        return f;
+    }
+    static void Range(TPointFunction& f, char prm, const char* low, const char* high,
+                      Extended step) {
+        f.prmChar = QChar(prm);
+        f.prmD = step;
+        Compile(f.prmLowStr, QString::fromUtf8(low), KindExpression);
+        Compile(f.PrmHighStr, QString::fromUtf8(high), KindExpression);
+    }
+
+    // The drawing steps of a redraw for the points: values, curve samples, curves, points and
+    // the hollow marks over the picture.
+    void RenderDefined() {
+        for (int i = 1; i <= 22; ++i) MarkNamesChanged(std::u16string(1, PointTokenCodes[i]));
+        GetPntValue(*MainScale);
+        getLocusValue(*MainScale, false, false);
+        DrawLocusEquation(*MainScale, g.Canvas(), a.Canvas(), false, false);
+        Draw();
+        DrawPntGraph2(*MainScale, g.Canvas());
+        ClearChangeFlags();
     }
 
     void Draw(bool aImageOn = false, bool aImageOnly = false) {
@@ -265,30 +324,104 @@ TEST_F(PointGraph, AfterImagesTakeTheirPartsInAfterImageColours) {
     EXPECT_EQ(At(a, 250, 200), AfterImageColor(Green));
 }
 
+// Curves and sequences appear as their curve (drawn from the locus samples) and the point at
+// the parameter's current value with its mark and label.
+TEST_F(PointGraph, CurveKindsShowTheirCurveAndTheirPoint) {
+    struct Row {
+        std::uint8_t kind;
+        const char* pv;
+        const char* pr;
+        char prm;
+        int prmIndex;
+        Extended value;
+        const char* low;
+        const char* high;
+        Extended step;
+        Extended pointX, pointY; // the point at the parameter's value
+        Extended curveX, curveY; // a point of the curve away from it
+    };
+    const Row rows[] = {
+        {pkParametricCurve, "(t, t^2/4)", "", 't', 10, 2, "-4", "4", 0.1L, 2, 1, -3, 2.25L},
+        {pkPolarCurve, "(r cos@, r sin@)", "3", '@', 13, 0, "0", "2Pi", 0.05L, 3, 0, 0, 3},
+        {pkPointSequence, "(n, n/2)", "", 'n', 6, 4, "0", "6", 2, 4, 2, 1, 0.5L},
+    };
+    for (const Row& r : rows) {
+        g.Fill(clWhite);
+        TPointFunction& f = Define(1, r.kind, r.pv, r.pr);
+        Range(f, r.prm, r.low, r.high, r.step);
+        f.LabelPos = 3;
+        Parameters[r.prmIndex].value = r.value;
+        RenderDefined();
+        const int unlabelled = InkOf(g).count;
+        g.Fill(clWhite);
+        f.Caption = QStringLiteral("A");
+        RenderDefined();
+        EXPECT_GT(InkOf(g).count, unlabelled) << int(r.kind); // the label
+        const TPointValue& v = MainScale->Pntvalue[1];
+        EXPECT_EQ(v.kind, pkPoint) << int(r.kind);
+        EXPECT_EQ(At(g, MainScale->x.WtoV(r.pointX), MainScale->y.WtoV(r.pointY)) & 0xFF0000,
+                  0u)
+            << int(r.kind); // the red mark (blue gone)
+        EXPECT_EQ(At(g, MainScale->x.WtoV(r.curveX), MainScale->y.WtoV(r.curveY)), Blue)
+            << int(r.kind);
+        EXPECT_GT(MainScale->LocusValue[1].lastPointNo, 3) << int(r.kind);
+    }
+    // A sequence's samples are marked too.
+    EXPECT_EQ(At(g, MainScale->x.WtoV(6), MainScale->y.WtoV(3)) & 0xFF0000, 0u);
+    // A curve whose parameter is free can be dragged along it: the point gets a halo.
+    g.Fill(clWhite);
+    DraggableView = true;
+    TPointFunction& f = Define(1, pkParametricCurve, "(t, 0)");
+    Range(f, 't', "-5", "5", 1);
+    f.canDrag = true;
+    Parameters[10].value = 2;
+    RenderDefined();
+    EXPECT_EQ(At(g, 200 + 40, 200 - 8), AdjustBrightness(Red, 0.85L));
+}
+
 TEST_F(PointGraph, EveryKindWithLabelsToPng) {
     DraggableView = true;
-    const char* names[] = {"A", "B", "C", "D", "E", "F", "G"};
-    Slot(1, pkPoint, -6, 6).LabelPos = 3;
-    Slot(2, pkPoint, -3, 6).PStyle = 1;
-    MainScale->Pntvalue[2].LabelPos = 4;
-    Slot(3, pkCircle, 4, 4, 3).DcolorNo = Green;
-    MainScale->Pntvalue[3].LabelPos = 5;
-    PntFunctions[3].PtnNo = 4;
-    Slot(4, pkHorizontalLines, 0, -7, 1.5L).DcolorNo = Yellow;
-    MainScale->Pntvalue[4].LabelPos = 1;
-    MainScale->Pntvalue[4].Lstyle = 2;
-    Slot(5, pkVerticalLines, -7, 0, 2).DcolorNo = 0xFFC0C0;
-    MainScale->Pntvalue[5].LabelPos = 9;
-    Slot(6, pkCircle, -3, -2, 2).RWidth = 3;
-    MainScale->Pntvalue[6].LabelPos = 6;
-    Slot(7, pkParametricCurve, 6, -3).LabelPos = 2;
+    Define(1, pkPoint, "(-6,6)").LabelPos = 3;
     PntFunctions[1].canDrag = true;
-    PntFunctions[1].px.TextType = QStringLiteral("-6");
-    ASSERT_TRUE(CompileFormulaText(PntFunctions[1].px, 1));
-    for (int i = 1; i <= 7; ++i) PntFunctions[i].Caption = QString::fromLatin1(names[i - 1]);
-    Draw();
-    DrawPntGraph2(*MainScale, g.Canvas());
+    TPointFunction& hollow = Define(2, pkPoint, "(-3,6)");
+    hollow.PStyle = 1;
+    hollow.LabelPos = 4;
+    TPointFunction& circle = Define(3, pkCircle, "(4,4)", "3");
+    circle.DcolorNo = Green;
+    circle.LabelPos = 5;
+    circle.PtnNo = 4;
+    TPointFunction& rows = Define(4, pkHorizontalLines, "(0,-7)", "1.5");
+    rows.DcolorNo = Yellow;
+    rows.LabelPos = 1;
+    rows.Lstyle = 2;
+    TPointFunction& columns = Define(5, pkVerticalLines, "(-7,0)", "2");
+    columns.DcolorNo = 0xFFC0C0;
+    columns.LabelPos = 9;
+    TPointFunction& wide = Define(6, pkCircle, "(-3,-2)", "2");
+    wide.RWidth = 3;
+    wide.LabelPos = 6;
+    // A figure-eight, a cardioid and a damped sequence, each with the point at its parameter.
+    TPointFunction& eight = Define(7, pkParametricCurve, "(6+2cos(t), -3+sin(2t))");
+    Range(eight, 't', "0", "2Pi", 0.05L);
+    eight.LabelPos = 2;
+    TPointFunction& cardioid = Define(8, pkPolarCurve, "(r cos@, r sin@)", "1+cos(@)");
+    Range(cardioid, '@', "0", "2Pi", 0.05L);
+    cardioid.RcolorNo = 0x800080;
+    cardioid.LabelPos = 8;
+    TPointFunction& sequence = Define(9, pkPointSequence, "(n/2, 1.5(-0.7)^n-4)");
+    Range(sequence, 'n', "0", "8", 1);
+    sequence.PStyle = 1;
+    sequence.RcolorNo = 0x808080;
+    sequence.LabelPos = 7;
+    Parameters[10].value = 1; // t
+    Parameters[13].value = 1; // θ
+    Parameters[6].value = 4;  // n
+    const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+    for (int i = 1; i <= 9; ++i) PntFunctions[i].Caption = QString::fromLatin1(names[i - 1]);
+    RenderDefined();
     Save(g, "point_graph_kinds.png");
+    for (int i = 1; i <= 9; ++i) EXPECT_NE(MainScale->Pntvalue[i].kind, pkEmpty) << i;
+    for (int i = 7; i <= 9; ++i) EXPECT_GE(MainScale->LocusValue[i].lastPointNo, 9) << i;
     EXPECT_FALSE(InkOf(g).Empty());
 }
 
