@@ -390,6 +390,35 @@ TEST_F(RelationRegion, PrintHatchIsVectorAndLeavesTheScreenImage) {
     EXPECT_EQ(below, 0);
 }
 
+// Every print pattern over a disk: the pieces of neighbouring pixels join into whole hatch
+// lines (a few dozen polylines, not one per pixel), the dots come as ellipses.
+TEST_F(RelationRegion, PrintPatternsJoinIntoLongLines) {
+    View(99, 99, -5, 5, -5, 5);
+    PrintMagnification = 4;
+    TBitmap sheet(5 * 400, 2 * 400);
+    sheet.Fill(clWhite);
+    TNullCanvas a;
+    for (int p = 1; p <= 10; ++p) {
+        const TEquationFunction E = Shaded("x^2+y^2<16", p, 5);
+        Tcfnimage image;
+        StrokeCounter counter;
+        DrawCfnGraphsubPlus(*MainScale, counter, a, image, E, false, false, true);
+        EXPECT_EQ(counter.pixels, 0) << p;
+        if (p <= 8) {
+            EXPECT_GT(counter.polylines, 4) << p;
+            EXPECT_LT(counter.polylines, 40) << p;
+            EXPECT_EQ(counter.ellipses, 0) << p;
+        } else {
+            EXPECT_GT(counter.ellipses, 50) << p;
+        }
+        TBitmap b(400, 400);
+        b.Fill(clWhite);
+        DrawCfnGraphsubPlus(*MainScale, b.Canvas(), a, image, E, false, false, true);
+        sheet.Canvas().Draw((p - 1) % 5 * 400, (p - 1) / 5 * 400, b);
+    }
+    Save(sheet, QStringLiteral("region_print_patterns.png"));
+}
+
 // A dozen classic inequalities and systems, each in a tile of one picture for a reader to look
 // at, each checked at a point inside and a point outside.
 TEST_F(RelationRegion, ClassicInequalitiesGallery) {
