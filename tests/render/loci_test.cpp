@@ -328,6 +328,11 @@ TEST_F(LociTest, ChangedCurvesAreResampledAndPointwiseWhereBoundsVary) {
     Curve(3, pkParametricCurve, "(t, areasize(0))", "0", "1", 0.5L);
     EXPECT_TRUE(NeedsPointwiseSampling(PntFunctions[1]));
     EXPECT_FALSE(NeedsPointwiseSampling(PntFunctions[2]));
+    // A curve given by its combined formula alone is judged by that formula.
+    TPointFunction combined;
+    combined.kind = pkParametricCurve;
+    Compile(combined.pV, QStringLiteral("(t, Sum(m,1,t,1))"), 4);
+    EXPECT_TRUE(NeedsPointwiseSampling(combined));
 
     MarkNamesChanged(std::u16string(1, PointTokenCodes[1]));
     getLocusValue(*MainScale, false, false);
