@@ -92,6 +92,8 @@ void ResetDocumentOptions() {
     AImgPntColors.fill(NoColor);
     AImgCfnColors.fill(NoColor);
     AImgSegColors.fill(NoColor);
+    AImgSegDColors.fill(NoColor);
+    AImgSegLColors.fill(NoColor);
     AImgPntDColors.fill(Blue);
 
     RowNo = 200;

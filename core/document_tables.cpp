@@ -28,3 +28,5 @@ TCfnAImgList AImgCfnColors;
 TPntAimgList AImgPntColors;
 TPntAimgList AImgPntDColors;
 TSegAimgList AImgSegColors;
+TSegAimgList AImgSegDColors;
+TSegAimgList AImgSegLColors;

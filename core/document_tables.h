@@ -56,3 +56,5 @@ extern TCfnAImgList AImgCfnColors;
 extern TPntAimgList AImgPntColors;
 extern TPntAimgList AImgPntDColors; // the second colour of a point's figure
 extern TSegAimgList AImgSegColors;
+extern TSegAimgList AImgSegDColors; // a connected figure's fill colour
+extern TSegAimgList AImgSegLColors; // 0 when a connected figure's label was recorded

@@ -90,6 +90,8 @@ TEST_F(DocumentReset, ResetDocumentOptionsGivesEveryDefault) {
     AImgPntDColors.fill(1);
     AImgCfnColors.fill(1);
     AImgSegColors.fill(1);
+    AImgSegDColors.fill(1);
+    AImgSegLColors.fill(1);
 
     ResetDocumentOptions();
 
@@ -162,7 +164,8 @@ TEST_F(DocumentReset, ResetDocumentOptionsGivesEveryDefault) {
     for (int c : AImgYfxColors) EXPECT_EQ(c, 0xFFFFFF);
     for (int c : AImgPntColors) EXPECT_EQ(c, 0xFFFFFF);
     for (int c : AImgCfnColors) EXPECT_EQ(c, 0xFFFFFF);
-    for (int c : AImgSegColors) EXPECT_EQ(c, 0xFFFFFF);
+    for (const TSegAimgList* l : {&AImgSegColors, &AImgSegDColors, &AImgSegLColors})
+        for (int c : *l) EXPECT_EQ(c, 0xFFFFFF);
     for (int c : AImgPntDColors) EXPECT_EQ(c, 0xFF0000);
 }
 
