@@ -155,7 +155,7 @@ void SegmentsSetPvalue(const TPntValue& Values) {
 void SegmentShow(ScaleT& S, const TSegments& Figures, TCanvas& Canvas, int ItemNo, bool NowOn,
                  bool AImageOn, bool draggableview) {
     if (ItemNo < 1 || ItemNo > Figures.lastSegmentNo()) return;
-    const Tsegment& seg = Figures.PItem.Data[ItemNo];
+    const Tsegment& seg = Figures.PItem->Data[ItemNo];
     FigureGeometry g;
     if (!seg.visible || !Figures.GetEndPointPos(S, ItemNo, g.count, g.P, g.E, g.rr)) return;
     const TPenMode keptMode = Canvas.Pen.Mode;
@@ -264,7 +264,7 @@ void SegmentsShowAll(ScaleT& S, TCanvas& GCanvas, TCanvas& Acanvas, bool AImageO
     AImgSegDColors.fill(NoColor);
     AImgSegLColors.fill(NoColor);
     for (int i = 1; i <= Segments.lastSegmentNo(); ++i) {
-        const Tsegment& seg = Segments.PItem.Data[i];
+        const Tsegment& seg = Segments.PItem->Data[i];
         if (!AimageOnly) {
             if (DraggableView && Segments.Dragable(i))
                 SegmentShow(S, Segments, GCanvas, i, true, AImageOn, true);
@@ -282,5 +282,5 @@ void SegmentsShowAll(ScaleT& S, TCanvas& GCanvas, TCanvas& Acanvas, bool AImageO
 
 void SegmentsBShowAll(ScaleT& S, const TSegments& Figures, TCanvas& Acanvas) {
     for (int i = 1; i <= Figures.lastSegmentNo(); ++i)
-        if (Figures.PItem.Data[i].AImage) SegmentShow(S, Figures, Acanvas, i, false, false, false);
+        if (Figures.PItem->Data[i].AImage) SegmentShow(S, Figures, Acanvas, i, false, false, false);
 }

@@ -41,8 +41,8 @@ TpointE TowardsAt(const TpointE& B, const TpointE& P, Extended r) {
 
 bool TSegments::GetEndPointPos(ScaleT& S, int ItemNo, int& DrawPointCount, TDrawPoints& PntPos,
                                TDrawPointsE& pntposE, Extended& rr) const {
-    if (ItemNo < 1 || ItemNo > PItem.lastno) return false;
-    const Tsegment& seg = PItem.Data[ItemNo];
+    if (ItemNo < 1 || ItemNo > PItem->lastno) return false;
+    const Tsegment& seg = PItem->Data[ItemNo];
     int n = VertexCount(seg.vertex);
     if (n < 2 || (NeedsThreeVertices(seg.SegType) && n < 3)) return false;
 
@@ -150,8 +150,8 @@ void TSegments::getBezieCurvepos(ScaleT& S, std::span<const TpointE> Allpoints,
 }
 
 void TSegments::getBezieCurveposSeg(ScaleT& S, Tpolyline& Bzpoints, int ItemNo) const {
-    if (ItemNo < 1 || ItemNo > PItem.lastno) return;
-    const Tsegment& seg = PItem.Data[ItemNo];
+    if (ItemNo < 1 || ItemNo > PItem->lastno) return;
+    const Tsegment& seg = PItem->Data[ItemNo];
     if (seg.SegType != stBezier) return;
     const int n = VertexCount(seg.vertex);
     std::vector<TpointE> world(std::size_t(std::max(n, 0)));

@@ -51,7 +51,7 @@ bool TSegments::ExistOn(ScaleT& S, int ItemNo, int sx, int sy) const {
     TDrawPointsE E;
     Extended rr = 0;
     if (!GetEndPointPos(S, ItemNo, count, P, E, rr)) return false;
-    const int type = PItem.Data[ItemNo].SegType;
+    const int type = PItem->Data[ItemNo].SegType;
     const int N = SnapDistance;
     const TPoint s{sx, sy};
     switch (type) {
@@ -108,13 +108,13 @@ bool TSegments::ExistOn(ScaleT& S, int ItemNo, int sx, int sy) const {
 }
 
 int TSegments::ExistOnNo(ScaleT& S, int sx, int sy) const {
-    for (int i = PItem.lastno; i >= 1; --i)
-        if (PItem.Data[i].visible && ExistOn(S, i, sx, sy)) return i;
+    for (int i = PItem->lastno; i >= 1; --i)
+        if (PItem->Data[i].visible && ExistOn(S, i, sx, sy)) return i;
     return 0;
 }
 
 int TSegments::ExistOnDragNo(ScaleT& S, int sx, int sy) const {
-    for (int i = PItem.lastno; i >= 1; --i)
-        if (PItem.Data[i].visible && Dragable(i) && ExistOn(S, i, sx, sy)) return i;
+    for (int i = PItem->lastno; i >= 1; --i)
+        if (PItem->Data[i].visible && Dragable(i) && ExistOn(S, i, sx, sy)) return i;
     return 0;
 }

@@ -14,7 +14,7 @@
 
 #include <limits>
 
-TSegments Segments;
+TSegments Segments(SegmentItems);
 
 namespace {
 
@@ -39,11 +39,11 @@ bool IsYLikeVertex(int v) {
 }
 
 void TSegments::Init() {
-    PItem.lastno = 0;
+    PItem->lastno = 0;
 }
 
 void TSegments::AddItem() {
-    if (PItem.lastno >= MaxSegments) {
+    if (PItem->lastno >= MaxSegments) {
         MsgBox(QStringLiteral("これ以上，線分を追加することはできません"), TMsgDlgType::mtWarning,
                mbOK);
         return;
@@ -57,29 +57,29 @@ void TSegments::AddItem() {
     s.PtnNo = 1;
     s.canDrag = true;
     s.visible = true;
-    PItem.Data[++PItem.lastno] = s;
+    PItem->Data[++PItem->lastno] = s;
 }
 
 void TSegments::cleanupItem() {
-    for (int i = PItem.lastno; i >= 1; --i)
-        if (VertexCount(PItem.Data[i].vertex) < 2) DeleteItem(i, false);
+    for (int i = PItem->lastno; i >= 1; --i)
+        if (VertexCount(PItem->Data[i].vertex) < 2) DeleteItem(i, false);
 }
 
 void TSegments::DeleteItem(int ItemNo, bool Push) {
-    if (ItemNo < 1 || ItemNo > PItem.lastno) return;
+    if (ItemNo < 1 || ItemNo > PItem->lastno) return;
     if (Push) PushUndo();
-    const int last = PItem.lastno;
+    const int last = PItem->lastno;
     for (int i = ItemNo; i < last; ++i) {
-        PItem.Data[i] = PItem.Data[i + 1];
+        PItem->Data[i] = PItem->Data[i + 1];
         AImgSegColors[i] = AImgSegColors[i + 1];
         AImgSegDColors[i] = AImgSegDColors[i + 1];
         AImgSegLColors[i] = AImgSegLColors[i + 1];
     }
-    PItem.Data[last] = Tsegment{};
+    PItem->Data[last] = Tsegment{};
     AImgSegColors[last] = NoColor;
     AImgSegDColors[last] = NoColor;
     AImgSegLColors[last] = NoColor;
-    PItem.lastno = last - 1;
+    PItem->lastno = last - 1;
 }
 
 void TSegments::DeleteItemPlus(int ItemNo) {
@@ -90,16 +90,16 @@ void TSegments::DeleteItemPlus(int ItemNo) {
 
 int TSegments::pos(int PointNo) const {
     if (PointNo < 1 || PointNo > std::numeric_limits<std::uint8_t>::max()) return 0;
-    for (int i = PItem.lastno; i >= 1; --i)
-        if (CountVertexOf(static_cast<std::uint8_t>(PointNo), PItem.Data[i].vertex) > 0) return i;
+    for (int i = PItem->lastno; i >= 1; --i)
+        if (CountVertexOf(static_cast<std::uint8_t>(PointNo), PItem->Data[i].vertex) > 0) return i;
     return 0;
 }
 
 void TSegments::ExchangePoint(int PNo1, int Pno2) {
     if (PNo1 < 1 || PNo1 > 22 || Pno2 < 1 || Pno2 > 22 || PNo1 == Pno2) return;
     const QChar from = PointLetters[PNo1], to = PointLetters[Pno2];
-    for (int i = 1; i <= PItem.lastno; ++i) {
-        Tsegment& s = PItem.Data[i];
+    for (int i = 1; i <= PItem->lastno; ++i) {
+        Tsegment& s = PItem->Data[i];
         bool changed = false;
         for (int k = 1; k <= 22; ++k) {
             if (s.vertex[k] != PNo1) continue;
@@ -111,14 +111,14 @@ void TSegments::ExchangePoint(int PNo1, int Pno2) {
 }
 
 Tsegment TSegments::SItem(int ItemNo) const {
-    return PItem.Data[ItemNo];
+    return PItem->Data[ItemNo];
 }
 
 void TSegments::SetItem(int ItemNo, const Tsegment& Seg) {
-    if (ItemNo < 1 || ItemNo > PItem.lastno) return;
+    if (ItemNo < 1 || ItemNo > PItem->lastno) return;
     // The snapshot holds the figure as it was, so that one undo brings it back.
     PushUndo();
-    PItem.Data[ItemNo] = Seg;
+    PItem->Data[ItemNo] = Seg;
     MarkScaleChanged();
     Redraw();
 }
@@ -135,8 +135,8 @@ void TSegments::getPos(int Pntno, Extended& x, Extended& y) const {
 }
 
 bool TSegments::Dragable(int ItemNo) const {
-    if (ItemNo < 1 || ItemNo > PItem.lastno) return false;
-    const Tsegment& s = PItem.Data[ItemNo];
+    if (ItemNo < 1 || ItemNo > PItem->lastno) return false;
+    const Tsegment& s = PItem->Data[ItemNo];
     const int n = VertexCount(s.vertex);
     if (!s.canDrag || n < 1) return false;
     for (int k = 1; k <= n; ++k) {

@@ -44,10 +44,14 @@ constexpr int BezierPieceSamples = 60;
 
 class TSegments {
 public:
+    // Works on the figures of Items: the document's table, or a copy of it that the after-image
+    // replay draws from.
+    explicit TSegments(TSegmentData& Items) : PItem(&Items) {}
+
     // The point values the figures are drawn and hit-tested from: the current ones during a
     // redraw, a snapshot's during the after-image replay.
     TPntValue SPvalue{};
-    TSegmentData PItem;
+    TSegmentData* PItem;
 
     void Init();
     // Appends a figure with the defaults; with MaxSegments figures it warns and changes nothing.
@@ -68,7 +72,7 @@ public:
     // Keeps an undo snapshot, stores Seg as figure ItemNo (1..lastno) and redraws.
     void SetItem(int ItemNo, const Tsegment& Seg);
     void SetPvalue(const TPntValue& Pv) { SPvalue = Pv; }
-    int lastSegmentNo() const { return PItem.lastno; }
+    int lastSegmentNo() const { return PItem->lastno; }
     // The world position of a vertex: the point slot's, (0, 0) for an axis, NaN for a number
     // that names no vertex. A horizontal line gives (0, y), a vertical one (x, 0).
     void getPos(int Pntno, Extended& x, Extended& y) const;
@@ -101,5 +105,5 @@ bool IsVertexNumber(int v);
 bool IsXLikeVertex(int v);
 bool IsYLikeVertex(int v);
 
-// The figures of the document.
+// The figures of the document, on SegmentItems.
 extern TSegments Segments;

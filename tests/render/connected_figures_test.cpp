@@ -43,7 +43,7 @@ protected:
     // labelled "AB" at its anchor.
     static int Styled(std::uint8_t type, std::initializer_list<int> vertices) {
         const int n = Figure(type, vertices);
-        Tsegment& s = Segments.PItem.Data[n];
+        Tsegment& s = Segments.PItem->Data[n];
         s.Colorno = Red;
         s.Lwidth = 2;
         s.Lstyle = 1;
@@ -126,8 +126,8 @@ TEST_F(ConnectedFigures, EveryTypeDrawsItsShapeFillAndLabel) {
         std::vector<int> v = c.vertices;
         const int n = Figure(c.type, {});
         for (std::size_t k = 0; k < v.size(); ++k)
-            Segments.PItem.Data[n].vertex[int(k) + 1] = std::uint8_t(v[k]);
-        Tsegment& s = Segments.PItem.Data[n];
+            Segments.PItem->Data[n].vertex[int(k) + 1] = std::uint8_t(v[k]);
+        Tsegment& s = Segments.PItem->Data[n];
         s.Colorno = Red;
         s.Lwidth = 2;
         s.Lstyle = 1;
@@ -172,8 +172,8 @@ TEST_F(ConnectedFigures, PictureOfAllTypes) {
         Segments.Init();
         const int n = Figure(figures[i].first, {});
         for (std::size_t k = 0; k < figures[i].second.size(); ++k)
-            Segments.PItem.Data[n].vertex[int(k) + 1] = std::uint8_t(figures[i].second[k]);
-        Tsegment& s = Segments.PItem.Data[n];
+            Segments.PItem->Data[n].vertex[int(k) + 1] = std::uint8_t(figures[i].second[k]);
+        Tsegment& s = Segments.PItem->Data[n];
         s.Colorno = i % 2 ? Blue : Red;
         s.Lwidth = 2;
         s.Lstyle = 1;
@@ -194,7 +194,7 @@ TEST_F(ConnectedFigures, PictureOfAllTypes) {
 TEST_F(ConnectedFigures, PolygonIsFilledAndLabelledAtTheMeanOfItsVertices) {
     // P (-4, -3), R (0, 3), T (4, -3): the mean (0, -1) is pixel (200, 220).
     const int n = Styled(stPolygon, {P, R, T});
-    Segments.PItem.Data[n].Caption = QStringLiteral("─");
+    Segments.PItem->Data[n].Caption = QStringLiteral("─");
     ShowAll();
     EXPECT_EQ(At(g, 200, 150), Yellow);         // inside
     EXPECT_EQ(At(g, 200, 300), clWhite);        // outside
@@ -209,9 +209,9 @@ TEST_F(ConnectedFigures, PolygonIsFilledAndLabelledAtTheMeanOfItsVertices) {
 
 TEST_F(ConnectedFigures, AfterImagesRecordTheirColoursAndLabels) {
     const int traced = Styled(stSegment, {P, Q});
-    Segments.PItem.Data[traced].AImage = true;
+    Segments.PItem->Data[traced].AImage = true;
     const int labelOnly = Styled(stSegment, {V, U});
-    Segments.PItem.Data[labelOnly].LabelAimage = true;
+    Segments.PItem->Data[labelOnly].LabelAimage = true;
     const int plain = Styled(stPolygon, {P, R, T});
     ShowAll();
     const std::vector<int> colours = {AImgSegColors[traced], AImgSegColors[labelOnly],
@@ -245,7 +245,9 @@ TEST_F(ConnectedFigures, AfterImagesRecordTheirColoursAndLabels) {
     // The replay draws the figures that leave after-images from the store it is given.
     a.Fill(clWhite);
     AimgOfPaint = false;
-    TSegments replay = Segments;
+    TSegmentData copy = SegmentItems;
+    TSegments replay(copy);
+    replay.SPvalue = Segments.SPvalue;
     replay.SPvalue[Q].pxv = -4;
     replay.SPvalue[Q].Pyv = 5; // P-Q now vertical at x = -4
     SegmentsBShowAll(*MainScale, replay, a.Canvas());

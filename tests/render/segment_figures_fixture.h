@@ -60,7 +60,7 @@ protected:
     static int Figure(std::uint8_t type, std::initializer_list<int> vertices) {
         Segments.AddItem();
         const int n = Segments.lastSegmentNo();
-        Tsegment& s = Segments.PItem.Data[n];
+        Tsegment& s = Segments.PItem->Data[n];
         s.SegType = type;
         int k = 1;
         for (int v : vertices) s.vertex[k++] = static_cast<std::uint8_t>(v);

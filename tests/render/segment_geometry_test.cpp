@@ -45,7 +45,7 @@ TEST_F(SegmentGeometry, EndsMeetLinesAndAxesAtTheirFeet) {
         Segments.Init();
         Figure(c.type, {});
         for (std::size_t k = 0; k < c.vertices.size(); ++k)
-            Segments.PItem.Data[1].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
+            Segments.PItem->Data[1].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
         const Geometry g = GeometryOf(1);
         SCOPED_TRACE(::testing::Message() << int(c.type) << " " << c.vertices[0] << "-"
                                           << c.vertices[1]);
@@ -83,7 +83,7 @@ TEST_F(SegmentGeometry, UndrawableFiguresAreRefused) {
         Segments.Init();
         const int n = Figure(c.type, {});
         for (std::size_t k = 0; k < c.vertices.size(); ++k)
-            Segments.PItem.Data[n].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
+            Segments.PItem->Data[n].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
         EXPECT_FALSE(GeometryOf(n).ok) << c.why;
         EXPECT_EQ(Segments.ExistOnNo(*MainScale, 240, 140), 0) << c.why;
     }
@@ -185,7 +185,7 @@ TEST_F(SegmentGeometry, HitTestsFollowWhatEachTypeDraws) {
         Segments.Init();
         const int n = Figure(c.type, {});
         for (std::size_t k = 0; k < c.vertices.size(); ++k)
-            Segments.PItem.Data[n].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
+            Segments.PItem->Data[n].vertex[int(k) + 1] = std::uint8_t(c.vertices[k]);
         EXPECT_EQ(Segments.ExistOn(*MainScale, n, c.at.x(), c.at.y()), c.hit)
             << int(c.type) << " at " << c.at.x() << "," << c.at.y();
     }
@@ -281,7 +281,7 @@ TEST_F(SegmentGeometry, PickingPrefersTheLaterVisibleAndDraggableFigure) {
     const int first = Figure(stSegment, {P, Q});
     const int second = Figure(stSegment, {P, Q});
     EXPECT_EQ(Segments.ExistOnNo(*MainScale, 200, 200), second);
-    Segments.PItem.Data[second].visible = false;
+    Segments.PItem->Data[second].visible = false;
     EXPECT_EQ(Segments.ExistOnNo(*MainScale, 200, 200), first);
     EXPECT_EQ(Segments.ExistOnNo(*MainScale, 200, 250), 0);
 
@@ -294,17 +294,17 @@ TEST_F(SegmentGeometry, PickingPrefersTheLaterVisibleAndDraggableFigure) {
         ASSERT_TRUE(CompileFormulaText(f.px, i));
         ASSERT_TRUE(CompileFormulaText(f.Py, i));
     }
-    Segments.PItem.Data[second].visible = true;
+    Segments.PItem->Data[second].visible = true;
     const int onAxis = Figure(stSegment, {P, X});
-    Segments.PItem.Data[onAxis].canDrag = true;
+    Segments.PItem->Data[onAxis].canDrag = true;
     EXPECT_TRUE(Segments.Dragable(first));
     EXPECT_FALSE(Segments.Dragable(onAxis));
     EXPECT_EQ(Segments.ExistOnNo(*MainScale, 100, 200), onAxis);
     EXPECT_EQ(Segments.ExistOnDragNo(*MainScale, 100, 200), second);
-    Segments.PItem.Data[second].canDrag = false;
+    Segments.PItem->Data[second].canDrag = false;
     EXPECT_EQ(Segments.ExistOnDragNo(*MainScale, 100, 200), first);
     // The origin slot 22 is never dragged with a figure.
-    Segments.PItem.Data[first].vertex[2] = 22;
+    Segments.PItem->Data[first].vertex[2] = 22;
     EXPECT_FALSE(Segments.Dragable(first));
 }
 

@@ -47,7 +47,7 @@ TEST_F(SegmentList, AddItemTakesTheDefaultsAndRefusesTheThirtyFirst) {
 TEST_F(SegmentList, DeletionShiftsTheFiguresAndTheirAfterImageColours) {
     for (int i = 1; i <= 4; ++i) {
         Figure(stSegment, {1, 2});
-        Segments.PItem.Data[i].Colorno = i;
+        Segments.PItem->Data[i].Colorno = i;
         AImgSegColors[i] = 10 + i;
         AImgSegDColors[i] = 20 + i;
         AImgSegLColors[i] = 30 + i;
@@ -68,8 +68,8 @@ TEST_F(SegmentList, DeletionShiftsTheFiguresAndTheirAfterImageColours) {
     EXPECT_EQ(Segments.lastSegmentNo(), 3);
 
     // Cleaning up drops every figure with fewer than two vertices, keeping the order.
-    Segments.PItem.Data[1].vertex[2] = 0;
-    Segments.PItem.Data[3].vertex[1] = 0;
+    Segments.PItem->Data[1].vertex[2] = 0;
+    Segments.PItem->Data[3].vertex[1] = 0;
     Segments.cleanupItem();
     ASSERT_EQ(Segments.lastSegmentNo(), 1);
     EXPECT_EQ(Segments.SItem(1).Colorno, 3);
@@ -90,9 +90,9 @@ TEST_F(SegmentList, PosFindsTheHighestFigureUsingAPoint) {
 TEST_F(SegmentList, ExchangePointRenamesVerticesAndCaptionLetters) {
     constexpr int P = 1, Q = 2, R = 3;
     const int a = Figure(stPolyline, {P, R, P});
-    Segments.PItem.Data[a].Caption = QStringLiteral("PRP");
+    Segments.PItem->Data[a].Caption = QStringLiteral("PRP");
     const int b = Figure(stSegment, {R, Q});
-    Segments.PItem.Data[b].Caption = QStringLiteral("P");
+    Segments.PItem->Data[b].Caption = QStringLiteral("P");
     Segments.ExchangePoint(P, Q);
     const Tsegment s = Segments.SItem(a);
     EXPECT_EQ(s.vertex[1], Q);
@@ -103,7 +103,7 @@ TEST_F(SegmentList, ExchangePointRenamesVerticesAndCaptionLetters) {
     EXPECT_EQ(Segments.SItem(b).Caption, QStringLiteral("P"));
 
     // The same number twice, 0, an axis or a number beyond the slots change nothing.
-    const TSegmentData before = Segments.PItem;
+    const TSegmentData before = *Segments.PItem;
     for (auto [from, to] : {std::pair{Q, Q}, {0, Q}, {Q, 0}, {Q, int(XAxisVertex)}, {23, Q},
                             {Q, 23}}) {
         Segments.ExchangePoint(from, to);
@@ -132,7 +132,7 @@ TEST_F(SegmentList, SetItemKeepsTheOldFigureForUndoThenRedraws) {
     for (int i = 0; i <= LastLayer; ++i) LImage[i].SetSize(kSize, kSize);
 
     Figure(stSegment, {1, 2});
-    Segments.PItem.Data[1].Colorno = 5;
+    Segments.PItem->Data[1].Colorno = 5;
     Tsegment changed = Segments.SItem(1);
     changed.Colorno = 7;
     Segments.SetItem(1, changed);
