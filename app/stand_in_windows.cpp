@@ -3,99 +3,17 @@
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
 #include "core/dialog_services.h"
-#include "core/document_options.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
-#include "core/message_dialog.h"
-#include "core/registry_settings.h"
-#include "core/ui_scale.h"
 #include "core/undo_stores.h"
+#include "graphwindow/graph_area_form.h"
 #include "render/set_scales.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 namespace {
-
-// Copies layer 0 to the screen, inverted on the inverted display.
-class GraphPaintBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (!InvertDisplay) {
-            p.drawImage(0, 0, LImage[0].Image());
-            return;
-        }
-        QImage inverted = LImage[0].Image().copy();
-        inverted.invertPixels();
-        p.drawImage(0, 0, inverted);
-    }
-};
-
-class StandInGraphWindow final : public QWidget {
-public:
-    StandInGraphWindow() {
-        setWindowTitle(QStringLiteral("TARVIK"));
-        // Fixes the UI factor before any other window scales itself.
-        InitDisplayScale(this);
-        ResetTextSizes();
-        GPaint = new GraphPaintBox(this);
-        GraphWindowServices& g = GraphAreaForm();
-        g.GResize = [this] { GResize(); };
-        g.Repaint = [this] { GPaint->update(); };
-        g.GetCaption = [this] { return windowTitle(); };
-        g.SetCaption = [this](const QString& s) { setWindowTitle(s); };
-        g.MonitorWorkAreaHeight = [this] {
-            const QScreen* s = screen();
-            return s ? s->availableGeometry().height() : -1;
-        };
-        g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
-    }
-    ~StandInGraphWindow() override {
-        const GraphWindowServices none;
-        GraphWindowServices& g = GraphAreaForm();
-        g.GResize = none.GResize;
-        g.Repaint = none.Repaint;
-        g.GetCaption = none.GetCaption;
-        g.SetCaption = none.SetCaption;
-        g.MonitorWorkAreaHeight = none.MonitorWorkAreaHeight;
-        g.NonClientHeight = none.NonClientHeight;
-    }
-    StandInGraphWindow(const StandInGraphWindow&) = delete;
-    StandInGraphWindow& operator=(const StandInGraphWindow&) = delete;
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        const bool canClose =
-            NothingToUndo() || MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
-                                      TMsgDlgType::mtWarning, mbOK | mbCancel);
-        SaveSettings(); // whatever the answer
-        if (canClose)
-            e->accept();
-        else
-            e->ignore();
-    }
-
-private:
-    // The drawing area and the layer bitmaps take the size of the view; a bitmap is made anew
-    // only when its size changes.
-    void GResize() {
-        const int w = MainScale->x.VHigh + 1;
-        const int h = MainScale->y.VHigh + 1;
-        for (int i = 0; i <= LastLayer; ++i)
-            if (LImage[i].Width() != w || LImage[i].Height() != h) LImage[i].SetSize(w, h);
-        GPaint->setFixedSize(w, h);
-        resize(w, h);
-    }
-
-    GraphPaintBox* GPaint = nullptr;
-};
 
 class StandInKeypad final : public QWidget {
 public:
@@ -134,6 +52,7 @@ public:
 class StandInDataPanel final : public QWidget {
 public:
     explicit StandInDataPanel(QWidget* graphWindow) : graph(graphWindow) {
+        if (auto* form = dynamic_cast<TGraphAreaForm*>(graphWindow)) form->DataPanel.Window = this;
         DataPanelServices& p = MainConsole();
         p.Repaint = [this] { update(); };
         p.DocReloading = false;
@@ -164,10 +83,6 @@ private:
 };
 
 } // namespace
-
-std::unique_ptr<QWidget> MakeStandInGraphWindow(const StartWindows&) {
-    return std::make_unique<StandInGraphWindow>();
-}
 
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows&) {
     return std::make_unique<StandInKeypad>();

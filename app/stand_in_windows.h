@@ -1,14 +1,11 @@
-// Plain windows that stand in for the graph window, the formula keypad, the attribute picker and
-// the data panel until those are built. Each does what the start-up and the kernel need of its
+// Plain windows that stand in for the formula keypad, the attribute picker and the data panel
+// until those are built. Each does what the start-up and the kernel need of its
 // window: it fills its entries of that window's service table while it exists and puts their
 // harmless defaults back when it goes.
 #pragma once
 
 #include "app/start_windows.h"
 
-// The graph window: fixes the UI factor, shows layer 0, sizes the layer bitmaps to the view,
-// and on a close request asks before discarding edits and writes the settings.
-std::unique_ptr<QWidget> MakeStandInGraphWindow(const StartWindows& created);
 // The formula keypad: created visible but fully transparent; keeps the trace lines, the result
 // text and the result picture.
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows& created);
@@ -16,5 +13,5 @@ std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows& created);
 std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created);
 // The data panel: created visible; its creation sizes the layer bitmaps and starts the view with
 // the first picture; its first showing draws again and clears both undo stores. Closing it
-// closes the graph window instead.
+// closes the graph window instead. It stands beside the graph window as its data panel.
 std::unique_ptr<QWidget> MakeStandInDataPanel(const StartWindows& created);

@@ -1,6 +1,7 @@
 #include "app/start_windows.h"
 
 #include "app/stand_in_windows.h"
+#include "graphwindow/graph_area_form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,8 +33,10 @@ protected:
 } // namespace
 
 StartWindowFactories& StartWindowMakers() {
-    static StartWindowFactories makers{MakeStandInGraphWindow, MakeStandInKeypad, MakeStandInPicker,
-                                       MakeStandInDataPanel};
+    static StartWindowFactories makers{[](const StartWindows&) -> std::unique_ptr<QWidget> {
+                                           return std::make_unique<TGraphAreaForm>();
+                                       },
+                                       MakeStandInKeypad, MakeStandInPicker, MakeStandInDataPanel};
     return makers;
 }
 

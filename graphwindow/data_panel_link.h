@@ -1,0 +1,23 @@
+// What the graph window asks of the data panel window, which fills it when it is created.
+// Until then the window is missing and every request does nothing.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+struct DataPanelLink {
+    QPointer<QWidget> Window;
+    // Places the data panel again beside the graph window.
+    std::function<void()> SetPosition = [] {};
+    // Files dropped on the graph window.
+    std::function<void(const QStringList&)> DropFiles = [](const QStringList&) {};
+    // The graph window was activated while the semi-transparent mode is on: the panel turns
+    // translucent and hides its row list.
+    std::function<void()> GraphActivated = [] {};
+    // The pointer entered the graph window: the point-letter bar hides and the row list
+    // scrolls to its left edge.
+    std::function<void()> GraphMouseEnter = [] {};
+};

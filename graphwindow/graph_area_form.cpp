@@ -1,0 +1,474 @@
+#include "graphwindow/graph_area_form.h"
+
+#include "coords/scale.h"
+#include "core/color_output.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/message_dialog.h"
+#include "core/project_globals.h"
+#include "core/registry_settings.h"
+#include "core/start_globals.h"
+#include "core/ui_scale.h"
+#include "graphwindow/graph_layout.h"
+#include "graphwindow/paint_box.h"
+#include "platform/fonts.h"
+#include "render/change_tracking.h"
+#include "render/view_history.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <cmath>
+#include <numbers>
+
+TGraphAreaForm* GraphAreaWindow = nullptr;
+
+namespace {
+
+constexpr TColor kFormColor = 0xC7C7C7;
+constexpr TColor kFrameColor = 0xFFC1A0;
+
+// The two-pixel frame around the drawing area; it takes no input.
+class TFrameShape final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(ToQColor(kFrameColor), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+void Recolor(QWidget* w, TColor c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ToQColor(c));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QToolBar* ToolBar(QWidget* parent, int x, int width) {
+    auto* bar = new QToolBar(parent);
+    bar->setGeometry(x, 0, width, 30);
+    bar->setIconSize(QSize(21, 21));
+    return bar;
+}
+
+// The top-left and outer size of a window as the window manager places it.
+QRect Outer(const QWidget* w) {
+    return w->frameGeometry();
+}
+
+} // namespace
+
+TGraphAreaForm::TGraphAreaForm() {
+    GraphAreaWindow = this;
+    setWindowTitle(QStringLiteral("TARVIK"));
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    PageControl = new QTabWidget(client);
+    PageControl->setGeometry(0, 0, 639, 60);
+    AreaSheet = new QWidget;
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget;
+    TabSheet1 = new QWidget;
+    PageControl->addTab(AreaSheet, QStringLiteral("領域"));
+    PageControl->addTab(TabSheet2, QStringLiteral("目盛"));
+    PageControl->addTab(TabSheet3, QStringLiteral("背景"));
+    PageControl->addTab(TabSheet1, QStringLiteral("ﾂｰﾙ"));
+    panelarea = ToolBar(AreaSheet, 0, 110);
+    panelarea1 = ToolBar(AreaSheet, 112, 165);
+    panelscale = ToolBar(TabSheet2, 0, 190);
+    TbAimage = ToolBar(TabSheet3, 0, 85);
+    panelTool = new QWidget(TabSheet1);
+    panelTool->setGeometry(0, 0, 140, 30);
+    TBGraph = ToolBar(panelTool, 0, 140);
+
+    Shape1 = new TFrameShape(client);
+    Shape1->setEnabled(false);
+    GPaint = new TPaintBox(client);
+    GPaint->setCursor(Qt::CrossCursor);
+    GPaint->installEventFilter(this);
+    MImage = new QLabel(client);
+    MImage->setScaledContents(true);
+    MImage->setEnabled(false);
+    MImage->hide();
+
+    SBar = new QStatusBar(client);
+    SBar->setSizeGripEnabled(false);
+    SBarPanel0 = new QLabel(SBar);
+    SBarPanel1 = new QLabel(SBar);
+    SBar->addWidget(SBarPanel0);
+    SBar->addWidget(SBarPanel1);
+    SBar->installEventFilter(this);
+
+    FormCreate();
+    FillServices();
+}
+
+TGraphAreaForm::~TGraphAreaForm() {
+    const GraphWindowServices none;
+    GraphWindowServices& g = GraphAreaForm();
+    g.GResize = none.GResize;
+    g.Repaint = none.Repaint;
+    g.GetCaption = none.GetCaption;
+    g.SetCaption = none.SetCaption;
+    g.MonitorWorkAreaHeight = none.MonitorWorkAreaHeight;
+    g.NonClientHeight = none.NonClientHeight;
+    g.PaletteHeight = none.PaletteHeight;
+    g.StatusBarHeight = none.StatusBarHeight;
+    g.ImageBackup = none.ImageBackup;
+    g.Imgbackup2 = none.Imgbackup2;
+    if (GraphAreaWindow == this) GraphAreaWindow = nullptr;
+}
+
+void TGraphAreaForm::FormCreate() {
+    // The UI factor is fixed here, before this or any other form scales itself.
+    InitDisplayScale(this);
+    if (const QScreen* s = screen()) move(x(), s->geometry().top());
+    titlecaption = windowTitle();
+    ResizeNowOn = false;
+    keydown = false;
+    GraphAreaForm().AreaStringX.clear();
+    GraphAreaForm().AreaStringY.clear();
+    ResetTextSizes();
+    for (QWidget* bar : {static_cast<QWidget*>(panelarea1), static_cast<QWidget*>(panelscale),
+                         static_cast<QWidget*>(TBGraph), static_cast<QWidget*>(TbAimage)})
+        bar->setPalette(panelarea->palette());
+    GraphAreaForm().NowMouseDown = false;
+    GraphAreaForm().DragFirst = false;
+    dblclickON = false;
+    MarkScaleChanged();
+    // Resizing is ignored until the data panel's creation has sized everything.
+    ResizeNowOn = true;
+    wheelRec = TWheelRec{false, true, 0, std::numbers::pi / 4};
+    // The background of the drawing area is the document's background colour.
+    GPaint->SetColor(static_cast<TColor>(BackColor));
+    MarkerColorNo = 0;
+    MarkerSize = 3;
+    Recolor(PageControl, kFormColor);
+    Recolor(this, kFormColor);
+    QFont font(SubstituteFace(QStringLiteral("ＭＳ Ｐゴシック")));
+    font.setPixelSize(13);
+    setFont(font);
+    Bshift = {};
+    Bmousepos = QPoint(-10, -10);
+    resize(639, 516);
+    ScaleFormControls(this);
+    PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
+    SBar->setFixedHeight(Scaled(20));
+    QFont barFont = SBar->font();
+    barFont.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(SBar->height() * 0.7))));
+    SBar->setFont(barFont);
+    SBarPanel0->setFixedWidth(Scaled(150));
+    SBarPanel1->setFixedWidth(Scaled(300));
+    ToolbuttonsWIdth = Scaled(504);
+    lastpoint1 = 8;
+    lastpointpos = QPoint(-100, -100);
+}
+
+void TGraphAreaForm::FillServices() {
+    GraphWindowServices& g = GraphAreaForm();
+    g.GResize = [this] { GResize(); };
+    g.Repaint = [this] {
+        GPaintPaint();
+        GPaint->repaint();
+    };
+    g.GetCaption = [this] { return windowTitle(); };
+    g.SetCaption = [this](const QString& s) { setWindowTitle(s); };
+    g.MonitorWorkAreaHeight = [this] {
+        const QScreen* s = screen();
+        return s ? s->availableGeometry().height() : -1;
+    };
+    g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
+    g.PaletteHeight = [this] { return PaletteHeight(); };
+    g.StatusBarHeight = [this] { return StatusBarHeight(); };
+    g.ImageBackup = [this](const TBitmap& b) { ImgBackup.Assign(b); };
+    g.Imgbackup2 = [this] { return &Imgbackup2; };
+}
+
+int TGraphAreaForm::PaletteHeight() const {
+    return PageControl->height();
+}
+
+int TGraphAreaForm::StatusBarHeight() const {
+    return SBar->height();
+}
+
+void TGraphAreaForm::GResize() {
+    ResizeNowOn = true;
+    const int W = MainScale->x.VHigh;
+    const int H = MainScale->y.VHigh;
+    const bool sizeChanged = W != Bxvh || H != ByVh;
+    if (sizeChanged) {
+        MImage->setPixmap(QPixmap());
+        MImage->resize(W + 1, H + 1);
+        ImgBackup.SetSize(W + 1, H + 1);
+        Imgbackup2.SetSize(W + 1, H + 1);
+    }
+    const int top = ControlPalette ? 4 : PaletteHeight() + 4;
+    GPaint->SetBoxSize(W + 1, H + 1);
+    GPaint->move(4, top);
+    MImage->move(4, top);
+    gresizesub();
+    if (sizeChanged) {
+        // The layers are made anew, empty until the next redraw, which also recomputes every
+        // relation raster.
+        for (int i = 0; i <= LastLayer; ++i) LImage[i].SetSize(W + 1, H + 1);
+        for (int i = 1; i <= MaxCfn; ++i) RegionImageValid(CfnImage[i]) = 0;
+        Bxvh = W;
+        ByVh = H;
+    }
+    ResizeNowOn = false;
+}
+
+void TGraphAreaForm::gresizesub() {
+    const int oldWidth = width();
+    const int cw = GPaint->width() + 7;
+    int ch = GPaint->height() + 7;
+    if (!ControlPalette) ch += PaletteHeight() + StatusBarHeight();
+    laidOutClient = QSize(cw, ch);
+    resize(cw, ch);
+    // The aligned controls: the palette on top, the status bar at the bottom, the frame between.
+    PageControl->setGeometry(0, 0, cw, PaletteHeight());
+    SBar->setGeometry(0, ch - StatusBarHeight(), cw, StatusBarHeight());
+    const int frameTop = ControlPalette ? 0 : PaletteHeight();
+    const int frameBottom = ControlPalette ? ch : ch - StatusBarHeight();
+    Shape1->setGeometry(0, frameTop, cw, frameBottom - frameTop);
+    Shape1->lower();
+    panelarea->move(0, panelarea->y());
+    panelarea1->move(panelarea->x() + panelarea->width() + 2, panelarea1->y());
+    const bool split = PageControl->isTabVisible(PageControl->indexOf(TabSheet2));
+    if (cw >= ToolbuttonsWIdth && split)
+        MergeTabs();
+    else if (cw < ToolbuttonsWIdth && !split)
+        SplitTabs();
+    if (cw != oldWidth && DataPanel.Window && x() + Bxvh - 100 <= Outer(DataPanel.Window).x())
+        DataPanel.SetPosition();
+}
+
+void TGraphAreaForm::MergeTabs() {
+    QWidget* current = PageControl->currentWidget();
+    panelscale->setParent(AreaSheet);
+    panelscale->move(panelarea1->x() + panelarea1->width() + 2, panelscale->y());
+    panelscale->show();
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), false);
+    PageControl->setTabText(PageControl->indexOf(AreaSheet), QStringLiteral("  領域 / 目盛  "));
+    panelTool->setParent(TabSheet3);
+    panelTool->move(TbAimage->x() + TbAimage->width() + 2, panelTool->y());
+    panelTool->show();
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet1), false);
+    PageControl->setTabText(PageControl->indexOf(TabSheet3), QStringLiteral("  背景 / ﾂｰﾙ  "));
+    // A sheet that was showing hands over to the sheet that now holds its tools.
+    if (current == TabSheet2)
+        PageControl->setCurrentWidget(AreaSheet);
+    else if (current == TabSheet1)
+        PageControl->setCurrentWidget(TabSheet3);
+    else
+        PageControl->setCurrentWidget(current);
+}
+
+void TGraphAreaForm::SplitTabs() {
+    panelscale->setParent(TabSheet2);
+    panelscale->move(0, panelscale->y());
+    panelscale->show();
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), true);
+    PageControl->setTabText(PageControl->indexOf(AreaSheet), QStringLiteral("領域"));
+    panelTool->setParent(TabSheet1);
+    panelTool->move(0, panelTool->y());
+    panelTool->show();
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
+    PageControl->setTabText(PageControl->indexOf(TabSheet3), QStringLiteral("背景"));
+    if (Zmode == 6) PageControl->setCurrentWidget(TabSheet1);
+}
+
+void TGraphAreaForm::FormResize() {
+    if (ResizeNowOn) return;
+    ResizeNowOn = true;
+    int h = height();
+    PageControl->setVisible(!ControlPalette);
+    SBar->setVisible(!ControlPalette);
+    if (!ControlPalette) h -= PaletteHeight() + StatusBarHeight();
+    PushAreaUndo();
+    ScaleT& s = *MainScale;
+    const int oldW = s.x.VHigh;
+    const int oldH = s.y.VHigh;
+    Bxvh = ByVh = 100; // new bitmaps whatever the size
+    const QSize view = ViewSizeForClient(width(), h);
+    s.x.VHigh = view.width();
+    s.y.VHigh = view.height();
+    GResize();
+    ResizeNowOn = true;
+    if (AreaFixed) {
+        s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
+    } else {
+        // The same units per pixel: the range grows or shrinks about its centre, and so does
+        // the number of ticks.
+        const Extended rx = Extended(s.x.VHigh) / oldW;
+        const Extended ry = Extended(s.y.VHigh) / oldH;
+        const Extended cx = (s.x.Low + s.x.High) / 2;
+        const Extended dx = (s.x.High - cx) * rx;
+        const Extended cy = (s.y.Low + s.y.High) / 2;
+        const Extended dy = (s.y.High - cy) * ry;
+        s.x.NUmberR *= rx;
+        ScaleSubT::NumRevise(s.x.NUmberR);
+        s.y.NUmberR *= ry;
+        ScaleSubT::NumRevise(s.y.NUmberR);
+        s.SetArea(LImage, cx - dx, cy - dy, cx + dx, cy + dy, true);
+    }
+    if (QWidget* panel = DataPanel.Window) {
+        if (s.y.VHigh != oldH)
+            panel->resize(panel->width(),
+                          Outer(this).height() - (Outer(panel).height() - panel->height()));
+        if (s.x.VHigh != oldW) DataPanel.SetPosition();
+    }
+    ResizeNowOn = false;
+}
+
+void TGraphAreaForm::GPaintPaint() {
+    TCanvas& c = GPaint->Canvas();
+    c.CopyMode = CopyRasterOp();
+    c.Draw(0, 0, LImage[0]);
+    GPaint->update();
+}
+
+void TGraphAreaForm::setcaption() {
+    if (ProjectPath.isEmpty()) {
+        setInitCaption();
+        return;
+    }
+    const QString name = QFileInfo(ProjectPath).fileName();
+    setWindowTitle(
+        QStringLiteral("TARVIK : ") + name +
+        (ProjectEncoding == TProjectEncoding::Ansi ? QStringLiteral("(Shift-Jis)") : QString()));
+    QApplication::setApplicationName(name);
+}
+
+void TGraphAreaForm::setInitCaption() {
+    setWindowTitle(titlecaption);
+    QApplication::setApplicationName(QStringLiteral("TARVIK"));
+}
+
+void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
+    if (!Form) return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect desktop = s ? s->virtualGeometry() : QRect();
+    std::optional<QRect> panel;
+    if (DataPanel.Window) panel = Outer(DataPanel.Window);
+    Form->move(DialogBesideArea(Outer(Form), Outer(this), panel, desktop,
+                                {Scaled(340), Scaled(60), Scaled(100)}));
+}
+
+void TGraphAreaForm::SetXorPen() {
+    TCanvas& c = GPaint->Canvas();
+    constexpr TColor feedback = 0x55AAAA;
+    c.Pen.Mode = pmXor;
+    c.Pen.Color = feedback;
+    c.Pen.Style = psSolid;
+    c.Brush.Color = feedback;
+    c.Brush.Style = bsSolid;
+}
+
+void TGraphAreaForm::SBarClick() {
+    QWidget* panel = DataPanel.Window;
+    if (!panel) return;
+    const QRect graph = Outer(this);
+    const QRect outer = Outer(panel);
+    const int barTop = graph.y() + graph.height() - StatusBarHeight();
+    if (outer.y() + outer.height() < barTop) return;
+    const int frame = outer.height() - panel->height();
+    panel->resize(panel->width(), barTop - outer.y() - frame);
+}
+
+bool TGraphAreaForm::FormCloseQuery() {
+    // Any unsaved edit is confirmed, whether or not the undo histories hold it.
+    const bool canClose =
+        !ProjectModified || MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
+                                   TMsgDlgType::mtWarning, mbOK | mbCancel);
+    SaveSettings();
+    return canClose;
+}
+
+void TGraphAreaForm::FormActivate() {
+    if (SemiTransparent) DataPanel.GraphActivated();
+}
+
+void TGraphAreaForm::FormMouseEnter() {
+    DataPanel.GraphMouseEnter();
+}
+
+void TGraphAreaForm::SetMode(int mode) {
+    Zmode = mode;
+}
+
+void TGraphAreaForm::SetStatus() {
+    PageControl->setCurrentWidget(AreaSheet);
+    SetMode(0);
+    setInitCaption();
+}
+
+void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // The window's own layouts come back as resize events; only the user's sizes count.
+    if (size() != laidOutClient) FormResize();
+}
+
+void TGraphAreaForm::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (!StartingUp) DataPanel.SetPosition();
+}
+
+void TGraphAreaForm::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TGraphAreaForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    setAcceptDrops(true);
+}
+
+void TGraphAreaForm::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TGraphAreaForm::enterEvent(QEnterEvent* e) {
+    QMainWindow::enterEvent(e);
+    FormMouseEnter();
+}
+
+void TGraphAreaForm::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TGraphAreaForm::dropEvent(QDropEvent* e) {
+    QStringList files;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    DataPanel.DropFiles(files);
+}
+
+bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == SBar && e->type() == QEvent::MouseButtonRelease) SBarClick();
+    if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
+    return QMainWindow::eventFilter(watched, e);
+}

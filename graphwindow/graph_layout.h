@@ -1,0 +1,34 @@
+// The sizes and places the graph window works out: the view size a client area leaves, and
+// where a dialog goes beside the graph.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+// Frame width around the drawing area, in pixels.
+constexpr int GraphBorderWidth = 4;
+// Limits of the view size (the axes' VHigh) when the user resizes the window.
+constexpr int MinViewSize = 150;
+constexpr int MaxViewWidth = 2500;
+constexpr int MaxViewHeight = 1600;
+
+// The view size (VHigh of x and y) for a client width and the client height left below the
+// palette and above the status bar, clamped to the limits.
+QSize ViewSizeForClient(int clientWidth, int clientHeight);
+
+// The top-left (frame position) of a dialog placed beside the graph window: a dialog never
+// placed (left or top below -100) starts right of the graph's palette; then it is kept below
+// the desktop's top and no further left than its own width left of the graph, nor right of the
+// graph's or the data panel's right edge, whichever is further right; a dialog left of the
+// desktop by more than the slack goes to the desktop's left edge.
+struct DialogPlacementMetrics {
+    int startX; // start offset from the graph window's top-left
+    int startY;
+    int leftSlack; // how far a dialog may stand left of the desktop
+};
+QPoint DialogBesideArea(const QRect& dialog, const QRect& graph,
+                        const std::optional<QRect>& dataPanel, const QRect& desktop,
+                        const DialogPlacementMetrics& m);
