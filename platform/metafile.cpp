@@ -77,6 +77,9 @@ void TMetafileCanvas::DoTextOut(int x, int y, const QString& text) {
     r.points = {TPoint{x, y}};
     r.text = text;
     r.rect = TRect{x, y, x + TextWidth(text), y + TextHeight(text)};
+    // Text wholly outside the clip draws nothing; kept, it would widen the picture for readers
+    // that size it by what it draws and ignore the clip.
+    if (HasClip() && IntersectRects(r.rect, ClipRect()).IsEmpty()) return;
     metafile.Append(*this, std::move(r), Brush.Bitmap ? Brush.Bitmap->Image() : QImage());
 }
 

@@ -31,13 +31,16 @@ public:
     MagnifiedDrawingScope& operator=(const MagnifiedDrawingScope&) = delete;
 };
 
-// The enhanced metafile of a recording, written with the screen as reference device.
-QByteArray EmfOf(const TMetafile& picture) {
+// The enhanced metafile of a recording. Its reference device is written at the resolution
+// the header is to state, so that the device's size in whole millimetres is exact: readers
+// scale by pixels per millimetre, and a rounded millimetre count (47.625 to 48 for a 96-dpi
+// screen stated as 512 dpi) would stretch the picture by up to one per cent.
+QByteArray EmfOf(const TMetafile& picture, int dpi) {
     const QTemporaryDir dir;
     if (!dir.isValid()) return {};
     const QString path = dir.filePath(QStringLiteral("graph.emf"));
     QFile file(path);
-    if (!picture.SaveEmf(path, ScreenDpiX()) || !file.open(QIODevice::ReadOnly)) return {};
+    if (!picture.SaveEmf(path, dpi) || !file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
@@ -83,7 +86,7 @@ void DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m) {
 bool GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires) {
     metafile.Magnification = MetafileMagnification(hires);
     DrawGraphMetafile(S, metafile.Picture, metafile.Magnification);
-    metafile.Emf = EmfOf(metafile.Picture);
+    metafile.Emf = EmfOf(metafile.Picture, metafile.Dpi());
     return !metafile.Emf.isEmpty() &&
            SetMetafileResolution(metafile.Emf, metafile.Dpi(), metafile.Dpi());
 }

@@ -138,6 +138,21 @@ TEST(Metafile, ReplayInBandsEqualsTheWholeReplay) {
     EXPECT_TRUE(pieced.Image() == whole.Image());
 }
 
+// Text wholly outside the clip is not recorded; text that reaches into it is.
+TEST(Metafile, TextWhollyOutsideTheClipIsNotRecorded) {
+    TMetafile mf;
+    TMetafileCanvas recorder(mf);
+    recorder.SetClipRect(Rect(0, 0, 100, 50));
+    recorder.TextOut(-60, 10, "-5");
+    recorder.TextOut(20, 60, "below");
+    recorder.TextOut(-8, 10, "-4");
+    recorder.ClearClip();
+    recorder.TextOut(-60, 10, "-5");
+    ASSERT_EQ(mf.Count(), 2u);
+    EXPECT_EQ(mf.Records()[0].text, QStringLiteral("-4"));
+    EXPECT_EQ(mf.Records()[1].text, QStringLiteral("-5"));
+}
+
 TEST(NullCanvas, KeepsOnlyThePenPosition) {
     TNullCanvas c;
     c.MoveTo(3, 4);

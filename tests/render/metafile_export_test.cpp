@@ -207,10 +207,11 @@ TEST_F(MetafileExport, SizeAndStatedResolutionFollowTheMagnification) {
         EXPECT_EQ(h.rclFrame.top, 0);
         EXPECT_EQ(h.rclFrame.right, 12700);
         EXPECT_EQ(h.rclFrame.bottom, 9525);
+        // Readers scale by the reference device's pixels per millimetre: exact, not rounded.
         const double dpi = 128.0 * c.m;
-        EXPECT_NEAR(h.szlDevice.cx * 25400.0 / h.szlMicrometers.cx, dpi, dpi * 1E-4);
-        EXPECT_NEAR(h.szlDevice.cy * 25400.0 / h.szlMicrometers.cy, dpi, dpi * 1E-4);
-        EXPECT_EQ(h.szlMillimeters.cx, std::lround(h.szlDevice.cx * 25.4 / dpi));
+        EXPECT_NEAR(h.szlDevice.cx * 25.4 / h.szlMillimeters.cx, dpi, 1E-9);
+        EXPECT_NEAR(h.szlDevice.cy * 25.4 / h.szlMillimeters.cy, dpi, 1E-9);
+        EXPECT_NEAR(h.szlDevice.cx * 25400.0 / h.szlMicrometers.cx, dpi, 1E-9);
     }
 }
 
