@@ -217,6 +217,35 @@ TEST_F(RelationFastPaths, HyperbolaVerticalLinesAndDot) {
     EXPECT_EQ(InkCount(g), InkNear(g, 100, 100, 3));
 }
 
+// In print the conic is evaluated on the screen's pixels and drawn at the magnification, on the
+// after-image canvas too when the relation is recorded.
+TEST_F(RelationFastPaths, ConicAtTheMagnificationAndOnTheAfterImage) {
+    View(100, 100, -5, 5, -5, 5); // 10 pixels a unit
+    TEquationFunction E = Relation("x^2+y^2=4");
+    E.Autocalc = true;
+    PrintMagnification = 4;
+    TBitmap g, a;
+    for (TBitmap* b : {&g, &a}) {
+        b->SetSize(404, 404);
+        b->Fill(clWhite);
+    }
+    TPlotPixels marks;
+    marks.Reset(100, 100);
+    DrawCfnGraphsub(*MainScale, g.Canvas(), a.Canvas(), E, E.subequations[0], true, false, marks,
+                    1, true);
+    PrintMagnification = 1;
+    Save(g, QStringLiteral("relation_fast_print.png"));
+    for (const TBitmap* b : {&g, &a}) {
+        for (const Extended t : {0.0L, 0.7L, 1.6L, 2.5L, 3.1L, 4.0L, 5.5L}) {
+            const int x = static_cast<int>(std::lround(4 * (50 + 20 * std::cos(t))));
+            const int y = static_cast<int>(std::lround(4 * (50 - 20 * std::sin(t))));
+            EXPECT_GT(InkNear(*b, x, y, 3), 0) << double(t);
+        }
+        EXPECT_EQ(InkNear(*b, 200, 200, 50), 0);
+        EXPECT_EQ(InkNear(*b, 200, 200, 200) - InkNear(*b, 200, 200, 85), 0);
+    }
+}
+
 // A pole at a fractional column: the curve runs off the view on the side it bends to, and an
 // undefined sample ends a piece even with a pole further on.
 TEST_F(RelationFastPaths, LinesAroundAPoleAndAcrossGaps) {
