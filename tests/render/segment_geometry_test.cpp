@@ -114,6 +114,20 @@ TEST_F(SegmentGeometry, PolygonsCloseAndKeepEveryVertexPosition) {
     EXPECT_EQ(g.rr, 5); // |PQ|
     EXPECT_EQ(g.E[3].x, 240);
     EXPECT_EQ(g.E[3].y, 140);
+
+    // A full list of 22 vertices closes with a 23rd: 44 ends.
+    Segments.Init();
+    const int full = Figure(stPolygon, {});
+    for (int i = 1; i <= 22; ++i) {
+        Point(i, i % 2 ? -5 : 5, i - 11);
+        Segments.PItem->Data[full].vertex[i] = std::uint8_t(i);
+    }
+    const Geometry all = GeometryOf(full);
+    ASSERT_TRUE(all.ok);
+    EXPECT_EQ(all.count, 44);
+    EXPECT_EQ(all.P[43], all.P[0]);
+    EXPECT_EQ(all.E[22].x, all.E[0].x);
+    EXPECT_TRUE(Segments.ExistOn(*MainScale, full, 200, 390)); // the middle of the first edge
 }
 
 TEST_F(SegmentGeometry, MarksStandAtTheirSizeFromTheVertex) {
