@@ -29,9 +29,31 @@ bool ValidPattern(int p) {
     return p >= 1 && p <= 10;
 }
 
+bool OnLine(const HatchLine& l, int x, int y) {
+    return ((l.A * x - l.B * y + l.C) & 15) == 0; // two's complement: the residue mod 16
+}
+
 bool OnPattern(int p, int x, int y) {
     return HatchPatternValue(p, x, y) == 0;
 }
+
+// The screen hatch of one pattern: on its lines, or with bold (patterns 1..4) next to them,
+// across vertical and diagonal lines, below horizontal ones.
+struct HatchTest {
+    const HatchLine& line;
+    bool bold;
+    int dx, dy;
+
+    static HatchTest Of(int p, bool Bold) {
+        const bool valid = ValidPattern(p);
+        const bool across = p == 1 || p == 3 || p == 4;
+        return HatchTest{HatchLines[valid ? p : 0], Bold && valid && p <= 4, across ? 1 : 0,
+                         across ? 0 : 1};
+    }
+    bool At(int x, int y) const {
+        return OnLine(line, x, y) || (bold && OnLine(line, x + dx, y + dy));
+    }
+};
 
 // The region's and the curve zone's groups: some mask with all its bits set.
 bool AnyGroupHolds(std::uint16_t marks, const std::vector<std::uint16_t>& masks) {
@@ -98,6 +120,19 @@ void SetPrintHatchPens(TCanvas& GCanvas, TCanvas& Acanvas, int p, int h, int q) 
     GCanvas.Brush.Style = bsSolid;
 }
 
+// Writes the gathered words of block row By into the (cleared) image and empties them; true
+// when some word was not empty.
+bool StoreBlockRow(Tcfnimage& Image, std::vector<std::uint16_t>& Blocks, int By) {
+    bool stored = false;
+    for (std::size_t bx = 0; bx < Blocks.size(); ++bx) {
+        if (Blocks[bx] == 0) continue;
+        Image[static_cast<int>(bx)][By] = Blocks[bx];
+        Blocks[bx] = 0;
+        stored = true;
+    }
+    return stored;
+}
+
 } // namespace
 
 int CfnHatchPattern(const TEquationFunction& cfunc) {
@@ -110,16 +145,11 @@ int CfnBorderStyle(const TEquationFunction& cfunc) {
 
 int HatchPatternValue(int p, int x, int y) {
     const HatchLine& l = HatchLines[ValidPattern(p) ? p : 0];
-    const int v = (l.A * x - l.B * y + l.C) % 16;
-    return v < 0 ? v + 16 : v;
+    return (l.A * x - l.B * y + l.C) & 15; // two's complement: the residue in 0..15
 }
 
 bool IsHatchPixel(int p, int x, int y, bool Bold) {
-    if (!ValidPattern(p)) return false;
-    if (OnPattern(p, x, y)) return true;
-    if (!Bold || p > 4) return false;
-    const bool across = p == 1 || p == 3 || p == 4;
-    return OnPattern(p, x + (across ? 1 : 0), y + (across ? 0 : 1));
+    return HatchTest::Of(p, Bold).At(x, y);
 }
 
 int HatchDotKind(int p, int x, int y) {
@@ -157,28 +187,35 @@ void DrawCfnGraphsubplot(TCanvas& GCanvas, TCanvas& Acanvas, Tcfnimage& Image, b
         for (auto& column : Image) column.fill(0);
 
     const std::vector<std::uint16_t> summary = SummaryTable(DrawBit, curvebit);
+    const HatchTest onHatch = HatchTest::Of(p, bold);
+    const int columns = Plotpixels.Columns();
+    const int rows = columns > 0 ? Plotpixels.Rows() : 0;
+    // The block row being gathered, one word per four columns. It is stored after its fourth
+    // pixel row and after the last row of the view, so that a last incomplete block row is kept
+    // too: the points kept on the region look there as well.
+    std::vector<std::uint16_t> blocks(static_cast<std::size_t>(columns + 3) / 4);
     bool any = false;
-    for (int row = 0; row < Plotpixels.Rows(); ++row) {
-        for (int c = 0; c < Plotpixels.Columns(); ++c) {
-            std::uint16_t& w = Plotpixels(c, row);
-            w = w < summary.size() ? summary[w] : SummaryOf(w, DrawBit, curvebit);
-            if (!(w & RegionInsideMark)) continue;
+    for (int row = 0; row < rows; ++row) {
+        std::uint16_t* const w = Plotpixels.Row(row);
+        for (int c = 0; c < columns; ++c) {
+            w[c] = w[c] < summary.size() ? summary[w[c]] : SummaryOf(w[c], DrawBit, curvebit);
+            if (!(w[c] & RegionInsideMark)) continue;
             if (printoutQ) {
                 if (print)
                     print->CfnPlotCollect(HatchDotKind(p, c, row), ScaleByResolution(c) - print->h,
                                           ScaleByResolution(row) - print->h);
                 continue;
             }
-            if (hatch && IsHatchPixel(p, c, row, bold)) {
+            if (hatch && onHatch.At(c, row)) {
                 GCanvas.SetPixel(c, row, gcolour);
                 if (afterImage) Acanvas.SetPixel(c, row, acolour);
             }
-            // The last block row is kept even when the view ends inside it: the points kept
-            // on the region look there too.
-            Image[c / 4][row / 4] |= static_cast<std::uint16_t>(1u << (4 * (c % 4) + row % 4));
-            any = true;
+            blocks[static_cast<std::size_t>(c / 4)] |=
+                static_cast<std::uint16_t>(1u << (4 * (c % 4) + row % 4));
         }
         if (lines && p <= 8) lines->SortOut(ScaleByResolution(row - 1));
+        if (!printoutQ && (row % 4 == 3 || row == rows - 1))
+            any = StoreBlockRow(Image, blocks, row / 4) || any;
     }
     if (lines) lines->AllOut();
     if (printoutQ) return;
