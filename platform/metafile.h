@@ -68,7 +68,9 @@ public:
     void Replay(TCanvas& target, int magnification = 1, TPoint origin = {}) const;
 
     // Writes the recording; the frame is Width x Height pixels at dpi pixels per inch (EMF) or
-    // the placeable header's units per inch (WMF). False when the file cannot be written.
+    // the placeable header's units per inch (WMF; a frame beyond 16-bit coordinates is written
+    // at a whole fraction of its density and units per inch). False when the file cannot be
+    // written.
     bool SaveEmf(const QString& path, int dpi = 96) const;
     bool SaveWmf(const QString& path, int dpi = 96) const;
 

@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <uwmf.h>
@@ -22,13 +23,6 @@ U_COLORREF Ref(TColor c) {
 }
 int16_t C16(int v) {
     return int16_t(std::clamp(v, -32768, 32767));
-}
-U_POINT16 Pt(TPoint p) {
-    return point16_set(C16(p.x()), C16(p.y()));
-}
-U_RECT16 Rc(const TRect& r) {
-    return U_RECT16_set(point16_set(C16(r.Left), C16(r.Top)),
-                        point16_set(C16(r.Right), C16(r.Bottom)));
 }
 
 bool IsLatin1(const QString& s) {
@@ -55,7 +49,10 @@ constexpr std::size_t kMaxPoints = 8000;
 
 class WmfWriter {
 public:
-    WmfWriter(const TMetafile& mf, int dpi) : mf(mf), dpi(dpi) {}
+    // A picture wider or taller than 16-bit coordinates reach is written at a whole fraction
+    // 1/k of its pixel density, with k times fewer units per inch: the same physical size.
+    WmfWriter(const TMetafile& mf, int dpi)
+        : mf(mf), dpi(dpi), k(std::max(1, (std::max(mf.Width, mf.Height) + 32766) / 32767)) {}
     ~WmfWriter() {
         if (wt) wmf_free(&wt);
         if (wht) wmf_htable_free(&wht);
@@ -65,10 +62,11 @@ public:
         const QByteArray name = path.toLocal8Bit();
         if (wmf_start(name.constData(), 1 << 20, 1 << 18, &wt) != 0) return false;
         if (wmf_htable_create(128, 128, &wht) != 0) return false;
-        const int w = std::max(1, mf.Width), h = std::max(1, mf.Height);
-        // The placeable header's frame: the picture in inches at dpi units per inch.
-        U_PAIRF* size = U_PAIRF_set(float(w) / dpi, float(h) / dpi);
-        char* header = U_WMRHEADER_set(size, unsigned(dpi));
+        const int w = std::max(1, Units(mf.Width)), h = std::max(1, Units(mf.Height));
+        // The placeable header's frame: the picture in inches at dpi / k units per inch.
+        const int units = std::max(1, Units(dpi));
+        U_PAIRF* size = U_PAIRF_set(float(w) / units, float(h) / units);
+        char* header = U_WMRHEADER_set(size, unsigned(units));
         std::free(size);
         if (!header) return false;
         wmf_header_append(reinterpret_cast<U_METARECORD*>(header), wt, U_REC_FREE);
@@ -88,6 +86,7 @@ public:
 private:
     const TMetafile& mf;
     int dpi;
+    int k;
     WMFTRACK* wt = nullptr;
     WMFHANDLES* wht = nullptr;
     // Object table slots count from 0.
@@ -104,6 +103,14 @@ private:
 
     void Emit(char* rec) {
         if (rec) wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, U_REC_FREE);
+    }
+
+    // A picture coordinate or length in file units.
+    int Units(int v) const { return k == 1 ? v : int(std::lrint(double(v) / k)); }
+    U_POINT16 Pt(TPoint p) const { return point16_set(C16(Units(p.x())), C16(Units(p.y()))); }
+    U_RECT16 Rc(const TRect& r) const {
+        return U_RECT16_set(point16_set(C16(Units(r.Left)), C16(Units(r.Top))),
+                            point16_set(C16(Units(r.Right)), C16(Units(r.Bottom))));
     }
 
     // Makes an object with create (which takes the table slot to fill), selects it, then deletes
@@ -136,7 +143,7 @@ private:
         const uint16_t style = brushOnly ? U_PS_NULL : MetafilePenStyle(p.Style);
         Replace(pen, [&](uint32_t* ih) {
             return wcreatepenindirect_set(
-                ih, wht, U_PEN_set(style, uint16_t(std::max(1, p.Width)), Ref(p.Color)));
+                ih, wht, U_PEN_set(style, uint16_t(std::max(1, Units(p.Width))), Ref(p.Color)));
         });
         if (!s.pattern.isNull()) {
             Replace(brush, [&](uint32_t* ih) {
@@ -189,7 +196,7 @@ private:
         }
         face.truncate(keep);
         Replace(font, [&](uint32_t* ih) {
-            U_FONT* uf = U_FONT_set(C16(f.Height), C16(f.Width), 0, 0,
+            U_FONT* uf = U_FONT_set(C16(Units(f.Height)), C16(Units(f.Width)), 0, 0,
                                     (f.Style & fsBold) ? U_FW_BOLD : U_FW_NORMAL,
                                     (f.Style & fsItalic) ? 1 : 0, (f.Style & fsUnderline) ? 1 : 0,
                                     (f.Style & fsStrikeOut) ? 1 : 0, charset, U_OUT_DEFAULT_PRECIS,
@@ -221,7 +228,7 @@ private:
         std::vector<int16_t> dx;
         for (qsizetype i = 0; i < shown.size() && i < qsizetype(counts.size()); ++i)
             for (int b = 0; b < counts[std::size_t(i)]; ++b)
-                dx.push_back(b == 0 ? C16(fm.horizontalAdvance(shown[i])) : 0);
+                dx.push_back(b == 0 ? C16(Units(fm.horizontalAdvance(shown[i]))) : 0);
         dx.resize(std::size_t(text.size()), 0);
         Emit(U_WMREXTTEXTOUT_set(Pt(r.points[0]), int16_t(text.size()), 0, text.constData(),
                                  dx.data(), Rc(r.rect)));
@@ -231,9 +238,12 @@ private:
         MetafileDib dib(image);
         PU_BITMAPINFO bmi = bitmapinfo_set(dib.header, nullptr);
         const int sy = image.height() - src.Bottom;
+        // The source rectangle counts the picture's own pixels.
         Emit(U_WMRSTRETCHDIB_set(Pt(TPoint(dest.Left, dest.Top)),
-                                 Pt(TPoint(dest.Width(), dest.Height())), Pt(TPoint(src.Left, sy)),
-                                 Pt(TPoint(src.Width(), src.Height())), U_DIB_RGB_COLORS, rop, bmi,
+                                 Pt(TPoint(dest.Width(), dest.Height())),
+                                 point16_set(C16(src.Left), C16(sy)),
+                                 point16_set(C16(src.Width()), C16(src.Height())),
+                                 U_DIB_RGB_COLORS, rop, bmi,
                                  uint32_t(dib.pixels.size()), dib.pixels.data()));
         std::free(bmi);
     }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <uemf.h>
 #include <uemf_safe.h>
@@ -134,6 +135,41 @@ TEST(MetafileFiles, WmfIsPlaceableWithTheRecords) {
                   0x0418 /*Ellipse*/, 0x0a32 /*ExtTextOut*/, 0x0f43 /*StretchDIB*/,
                   0x02fa /*CreatePenIndirect*/, 0x0104 /*SetROP2*/, 0x0416 /*IntersectClipRect*/})
         EXPECT_EQ(functions.count(f), 1u) << std::hex << f;
+}
+
+// 16-bit coordinates reach 32767: a picture 40000 pixels wide is written at half its density
+// with half the units per inch, the same size on paper, instead of with clamped coordinates.
+TEST(MetafileFiles, WmfBeyondSixteenBitsIsWrittenAtAFractionOfItsDensity) {
+    TMetafile mf;
+    mf.Width = 40000;
+    mf.Height = 1000;
+    TMetafileCanvas c(mf);
+    c.Pen.Width = 16;
+    c.MoveTo(2, 2);
+    c.LineTo(39998, 998);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.wmf");
+    ASSERT_TRUE(mf.SaveWmf(path, 2048));
+    const QByteArray data = ReadAll(path);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    auto u16 = [&](int at) { return int(bytes[at] | (bytes[at + 1] << 8)); };
+    EXPECT_EQ(u16(10) - u16(6), 20000); // frame in units
+    EXPECT_EQ(u16(12) - u16(8), 500);
+    EXPECT_EQ(u16(14), 1024);           // units per inch
+    std::map<int, std::vector<int>> params; // the last record of each function
+    for (int at = 22 + 18; at + 6 <= data.size();) {
+        const int words = u16(at) | (u16(at + 2) << 16);
+        ASSERT_GE(words, 3);
+        std::vector<int> p;
+        for (int i = 6; i < words * 2; i += 2) p.push_back(int16_t(u16(at + i)));
+        params[u16(at + 4)] = p;
+        at += words * 2;
+    }
+    EXPECT_EQ(params[0x020C], (std::vector<int>{500, 20000})); // SetWindowExt: y, x
+    EXPECT_EQ(params[0x0214], (std::vector<int>{1, 1}));       // MoveTo: y, x
+    EXPECT_EQ(params[0x0213], (std::vector<int>{499, 19999})); // LineTo
+    ASSERT_GE(params[0x02FA].size(), 2u);                      // CreatePenIndirect: style, width
+    EXPECT_EQ(params[0x02FA][1], 8);
 }
 
 TEST(Printer, PdfHasOnePageWithTheBitmapWhereAsked) {
