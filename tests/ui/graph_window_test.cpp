@@ -110,6 +110,24 @@ TEST_F(GraphWindow, ViewFollowsTheClientAreaWithinItsLimits) {
     }
 }
 
+// With the palette hiding itself the drawing area starts under the frame and the view takes
+// the whole client height.
+TEST_F(GraphWindow, HiddenPaletteLeavesTheWholeClientToTheView) {
+    ControlPalette = true;
+    form->resize(608, 508);
+    form->FormResize();
+    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->SBar->isHidden());
+    EXPECT_EQ(MainScale->y.VHigh, 500);
+    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4));
+    EXPECT_EQ(form->height(), 508);
+    ControlPalette = false;
+    form->FormResize();
+    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_EQ(MainScale->y.VHigh, 500 - Chrome());
+    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->PageControl->height()));
+}
+
 // Growing the view by half its width: without AreaFixed the x range widens about its centre at
 // the same units per pixel and the tick target grows alike; with it the range stays.
 TEST_F(GraphWindow, ResizeKeepsTheScaleOrTheRange) {
