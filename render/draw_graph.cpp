@@ -78,6 +78,7 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
             d.DrawYfxGraph(S, GC, AC, false, AimageOnly);
             d.DrawPntGraph(S, GC, AC, S.Pntvalue, false, AimageOnly);
         }
+        AImageMetafileDrawn = true;
         DrawMetafileOnto(GraphMetafile, Image[0]);
 
         MarkCfnRedraw();

@@ -7,6 +7,7 @@ TMetafile AImageMetafile;
 TMetafile GraphMetafile;
 TMetafile BPntMetafile;
 TMetafile AxesMetafile;
+bool AImageMetafileDrawn = false;
 
 void StartViewMetafile(TMetafile& M, const ScaleT& S) {
     M.Clear();

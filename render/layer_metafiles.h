@@ -12,6 +12,9 @@ extern TMetafile AImageMetafile;
 extern TMetafile GraphMetafile;
 extern TMetafile BPntMetafile;
 extern TMetafile AxesMetafile;
+// A DrawGraph has recorded AImageMetafile: before the first one there is no previous state to
+// stamp as a trace.
+extern bool AImageMetafileDrawn;
 
 // Empties M for a new drawing of S's view (its records' storage is kept for the next one).
 void StartViewMetafile(TMetafile& M, const ScaleT& S);

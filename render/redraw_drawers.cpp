@@ -1,5 +1,6 @@
 #include "render/redraw_drawers.h"
 
+#include "render/after_image_replay.h"
 #include "render/after_images.h"
 #include "render/axes.h"
 #include "render/connected_figures.h"
@@ -16,7 +17,8 @@ TRedrawDrawers DefaultRedrawDrawers() {
                           BpntEmpty,    GetPntValue,  SegmentsSetPvalue, SegmentsShowAll,
                           DrawLocus,    GetYfxvalue,  getLocusValue,     DrawLocusEquation,
                           DrawYfxGraph, DrawPntGraph, DrawPntGraph2,     DrawCfnGraph,
-                          printCfnGraph};
+                          printCfnGraph,
+                          DrawCfnGraphsubPlus};
 }
 
 TRedrawDrawers RedrawDrawers = DefaultRedrawDrawers();

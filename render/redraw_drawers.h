@@ -7,6 +7,7 @@
 
 class ScaleT;
 class TCanvas;
+struct TEquationFunction;
 
 struct TRedrawDrawers {
     void (*SetAxes)(ScaleT&, TCanvas&);
@@ -28,6 +29,8 @@ struct TRedrawDrawers {
     void (*DrawPntGraph2)(ScaleT&, TCanvas&);
     void (*DrawCfnGraph)(ScaleT&, TLImage&, TCanvas& AC, bool AImageOn);
     void (*printCfnGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
+    void (*DrawCfnGraphsubPlus)(ScaleT&, TCanvas& GC, TCanvas& AC, const TEquationFunction&,
+                                bool AImageOn, bool AimageOnly);
 };
 
 // The program's own drawers.

@@ -1,6 +1,7 @@
 #include "coords/scale.h"
 #include "core/document_tables.h"
 #include "platform/module_trace.h"
+#include "render/after_image_ring.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/connect_renderer.h"
@@ -16,7 +17,7 @@ void InitScale() {
     MainScale->SetXvalue();
     MainScale->SquareQ = false;
     ClearBpntvalue(*MainScale);
-    InitBpnt();
+    Bpnt.Init();
     MainScale->Bparameter = Parameters;
     MainScale->AxisOn = false;
     MainScale->Letterposition = 0;

@@ -38,7 +38,7 @@ void SetAimage(ScaleT& S, TLImage& Image) {
     TBitmap& traces = Image[1];
     // Every change leaves the previous drawing of the after-image objects on layer 1; with
     // AimgOnMouseup a drag leaves only the state at the release.
-    if (CanAImg && (IsValuesChanged() || IsAllChanged()) &&
+    if (CanAImg && AImageMetafileDrawn && (IsValuesChanged() || IsAllChanged()) &&
         !(AimgOnMouseup && GraphAreaForm().NowMouseDown)) {
         RedrawDrawers.SetBpntValue(S);
         DrawMetafileOnto(AImageMetafile, traces);

@@ -111,6 +111,7 @@ protected:
         for (int i = 1; i <= MaxCfn; ++i) CfnFunctions[i] = TEquationFunction{};
         CfnDrawn.fill(false);
         AImageMetafile.Clear();
+        AImageMetafileDrawn = false;
         MacroCommands.Init();
         saved_ = {CanAImg, AimgOnMouseup, BackgroundOn, BGStretch, BGMode, MacroDepth};
         CanAImg = true;
@@ -222,11 +223,12 @@ TEST_F(RedrawTest, TracesAccumulateOnLayerOneWithEveryValueChange) {
         SetScales(S, Image);
     }
     Save("redraw_traces.png");
-    // Each redraw stamps what the previous one drew for after-images.
+    // Each redraw stamps what the previous one drew for after-images; the first one has nothing
+    // before it to stamp or record.
     EXPECT_EQ(Pixel(1, 10, 11), Blue);
     EXPECT_EQ(Pixel(1, 20, 11), Blue);
     EXPECT_EQ(Pixel(1, 30, 11), clWhite);
-    EXPECT_EQ(Drawn.snapshots, 3);
+    EXPECT_EQ(Drawn.snapshots, 2);
     // Layer 0 starts from layer 1 while the history holds snapshots.
     EXPECT_EQ(Pixel(0, 10, 11), Blue);
     EXPECT_EQ(Pixel(0, 30, 11), Red);
@@ -255,6 +257,8 @@ TEST_F(RedrawTest, AimgOnMouseupLeavesNoTraceDuringADrag) {
 
 TEST_F(RedrawTest, NoTracesWithoutAfterImagesOrValueChanges) {
     RecordingServices services;
+    Drawn.markX = 40;
+    SetScales(S, Image); // a previous drawing to stamp
     Drawn.markX = 10;
     MarkValuesChanged();
     SetScales(S, Image);

@@ -1,0 +1,220 @@
+#include "render/after_image_replay.h"
+
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/start_globals.h"
+#include "engine/token_codes.h"
+#include "engine/token_table.h"
+#include "platform/canvas.h"
+#include "render/after_image_ring.h"
+#include "render/change_tracking.h"
+#include "render/draw_cancel.h"
+#include "render/propagation.h"
+#include "render/redraw.h"
+#include "render/redraw_drawers.h"
+#include "render/relation_drawing.h"
+
+#include <QString>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t NotShown = 0xFFFFFF;
+
+// The values of the parameters 1..14 at [i].
+using ParameterValues = std::array<Extended, 15>;
+
+ParameterValues ValuesOf(const TParameter& p) {
+    ParameterValues v{};
+    for (int i = 1; i <= 14; ++i) v[i] = p[i].value;
+    return v;
+}
+
+// Everything the replay changes, taken on entry and put back when the replay ends in any way.
+class ReplayState {
+public:
+    explicit ReplayState(ScaleT& S)
+        : scale(S), yfxValue(S.YfxValue), pntvalue(S.Pntvalue), pntAValue(S.pntAValue),
+          locusValue(S.LocusValue), changedNames(ChangedNames), lastChangedNames(LastChangedNames),
+          cfnRedraw(CfnRedraw), yfx(YfxFunctions), cfn(CfnFunctions), pnt(PntFunctions),
+          parameters(Parameters), aImgYfx(AImgYfxColors), aImgCfn(AImgCfnColors),
+          aImgPnt(AImgPntColors), aImgPntD(AImgPntDColors), aImgSeg(AImgSegColors),
+          aImgSegD(AImgSegDColors), aImgSegL(AImgSegLColors), canAImg(CanAImg),
+          caption(GraphAreaForm().GetCaption()) {
+        BPntDrawing = true;
+        CanAImg = true;
+    }
+    ~ReplayState() {
+        scale.YfxValue = yfxValue;
+        scale.Pntvalue = pntvalue;
+        scale.pntAValue = pntAValue;
+        scale.LocusValue = locusValue;
+        ChangedNames = changedNames;
+        LastChangedNames = lastChangedNames;
+        CfnRedraw = cfnRedraw;
+        YfxFunctions = yfx;
+        CfnFunctions = cfn;
+        PntFunctions = pnt;
+        Parameters = parameters;
+        AImgYfxColors = aImgYfx;
+        AImgCfnColors = aImgCfn;
+        AImgPntColors = aImgPnt;
+        AImgPntDColors = aImgPntD;
+        AImgSegColors = aImgSeg;
+        AImgSegDColors = aImgSegD;
+        AImgSegLColors = aImgSegL;
+        CanAImg = canAImg;
+        GraphAreaForm().SetCaption(caption);
+        BPntDrawing = false;
+    }
+    ReplayState(const ReplayState&) = delete;
+    ReplayState& operator=(const ReplayState&) = delete;
+
+    const QString& Caption() const { return caption; }
+
+private:
+    ScaleT& scale;
+    BoundedArray<TyfxValue, 1, 20> yfxValue;
+    TPntValue pntvalue;
+    TAPntValue pntAValue;
+    BoundedArray<Tlocus, 1, 22> locusValue;
+    TTokenSet changedNames, lastChangedNames;
+    BoundedArray<bool, 1, MaxCfn> cfnRedraw;
+    BoundedArray<TEquationFunction, 1, MaxYfx> yfx;
+    BoundedArray<TEquationFunction, 1, MaxCfn> cfn;
+    BoundedArray<TPointFunction, 1, MaxPoints> pnt;
+    TParameter parameters;
+    TYfxAImgList aImgYfx;
+    TCfnAImgList aImgCfn;
+    TPntAimgList aImgPnt, aImgPntD;
+    TSegAimgList aImgSeg, aImgSegD, aImgSegL;
+    bool canAImg;
+    QString caption;
+};
+
+void Mark(char16_t code) {
+    IncludeToken(ChangedNames, code);
+}
+
+// The snapshot's colours become the objects' colours, so that the drawers draw each object as
+// the snapshot recorded it.
+void TakeColours(const TBpntLists& l) {
+    for (int i = 1; i <= MaxYfx; ++i) YfxFunctions[i].Colorno = l.ylist[i];
+    for (int i = 1; i <= MaxCfn; ++i) CfnFunctions[i].Colorno = l.Clist[i];
+    for (int i = 1; i <= MaxPoints; ++i) {
+        TPointFunction& f = PntFunctions[i];
+        f.RcolorNo = l.Plist[i];
+        f.DcolorNo = l.PDlist[i];
+        f.PColorNo = NotShown;
+        if (f.kind == pkPointSequence) std::swap(f.PColorNo, f.DcolorNo);
+    }
+}
+
+bool PointMoved(const TPointValue& a, const TPointValue& b) {
+    const bool present = a.kind != pkEmpty;
+    if (present != (b.kind != pkEmpty)) return true;
+    return present && (a.pxv != b.pxv || a.Pyv != b.Pyv || a.Prv != b.Prv);
+}
+
+// The after-image flags follow the snapshot's colours; an object is marked for recomputation on
+// the first snapshot and whenever its colours or inputs differ from the previous one.
+void MarkChanges(bool first, const TBpntLists& l, const TBpntLists& prev, const TPntValue& pts,
+                 const TPntValue& prevPts, const ParameterValues& prevPrm) {
+    ClearChangedSets();
+    for (int i = 1; i <= MaxYfx; ++i) {
+        YfxFunctions[i].AImage = l.ylist[i] != NotShown;
+        if (first || l.ylist[i] != prev.ylist[i]) Mark(static_cast<char16_t>(tk::y1 + i - 1));
+    }
+    for (int i = 1; i <= MaxCfn; ++i) {
+        CfnFunctions[i].AImage = l.Clist[i] != NotShown;
+        if (first || l.Clist[i] != prev.Clist[i]) Mark(static_cast<char16_t>(tk::C1 + i - 1));
+    }
+    for (int i = 1; i <= MaxPoints; ++i) {
+        TPointFunction& f = PntFunctions[i];
+        if (f.kind < pkPolarCurve || f.kind > pkPointSequence) continue;
+        f.RAImage = l.Plist[i] != NotShown;
+        f.PAImage = f.kind == pkPointSequence && l.PDlist[i] != NotShown;
+        if (first || l.Plist[i] != prev.Plist[i] || l.PDlist[i] != prev.PDlist[i])
+            Mark(PointTokenCodes[i]);
+    }
+    for (int i = 1; i <= 14; ++i)
+        if (Parameters[i].value != prevPrm[i]) Mark(ParamTokenCodes[i]);
+    for (int i = 1; i <= MaxPoints; ++i) {
+        const TPointFunction& f = PntFunctions[i];
+        if ((f.canDrag || f.candragR) && PointMoved(pts[i], prevPts[i])) Mark(PointTokenCodes[i]);
+    }
+    PropagateChanges();
+}
+
+bool AnyShown(const TYfxAImgList& l) {
+    for (const std::int32_t c : l)
+        if (c != NotShown) return true;
+    return false;
+}
+
+// The relations straight onto the after-image canvas: their cache layers keep the current
+// picture. Each one drawn loses its sign raster, which now describes a past state.
+void DrawRelations(ScaleT& S, TCanvas& AC, bool all) {
+    TNullCanvas GC;
+    for (int i = 1; i <= MaxCfn; ++i) {
+        if (!CfnVisible(i)) continue;
+        if (!all && !CfnRedraw[i] && !InTokenSet(ChangedNames, char16_t(tk::C1 + i - 1)))
+            continue;
+        RedrawDrawers.DrawCfnGraphsubPlus(S, GC, AC, CfnFunctions[i], false, true);
+        CfnImage[i][0][401] = 0;
+    }
+}
+
+} // namespace
+
+void DrawBPnt(ScaleT& S, TCanvas& AImagecanvas, bool printoutQ) {
+    if (BPntDrawing || Bpnt.empty()) return;
+    const bool startingUp = StartingUp;
+    StartingUp = false;
+    const TRedrawDrawers& d = RedrawDrawers;
+    const ReplayState saved(S);
+    const QString hinted = saved.Caption() + QStringLiteral("  ") + QStringLiteral(" : ESCキーで中断");
+    GraphAreaForm().SetCaption(hinted);
+
+    TNullCanvas GC;
+    TPntValue pts, prevPts;
+    TBpntLists lists, prev;
+    ParameterValues prevPrm = ValuesOf(Parameters);
+    const int total = Bpnt.Count();
+    int done = 0, shownPercent = -1;
+    Bpnt.SetfirstItem();
+    while (done == 0 || !Bpnt.EndOfData) {
+        if (IsDrawCancelled(true)) break;
+        const int percent = done * 100 / total;
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            GraphAreaForm().SetCaption(hinted + QStringLiteral("  ") + QString::number(percent) +
+                                       QLatin1Char('%'));
+        }
+        const bool first = done == 0;
+        Bpnt.readItem(pts, lists, Parameters);
+
+        S.Pntvalue = pts;
+        d.DrawPntGraph(S, GC, AImagecanvas, S.Pntvalue, false, true);
+        d.DrawLocus(S, GC, AImagecanvas, prevPts, pts, true);
+        TakeColours(lists);
+        if (!(first && startingUp)) {
+            MarkChanges(first, lists, prev, pts, prevPts, prevPrm);
+            d.getLocusValue(S, false, true);
+            d.DrawLocusEquation(S, GC, AImagecanvas, false, true);
+            if (AnyShown(lists.ylist)) {
+                d.GetYfxvalue(S);
+                d.DrawYfxGraph(S, GC, AImagecanvas, false, true);
+            }
+            DrawRelations(S, AImagecanvas, printoutQ);
+        }
+        prevPts = pts;
+        prev = lists;
+        prevPrm = ValuesOf(Parameters);
+        ++done;
+    }
+}
