@@ -156,16 +156,17 @@ bool AnyShown(const TYfxAImgList& l) {
     return false;
 }
 
-// The relations straight onto the after-image canvas: their cache layers keep the current
-// picture. Each one drawn loses its sign raster, which now describes a past state.
-void DrawRelations(ScaleT& S, TCanvas& AC, bool all) {
+// The relations straight onto the after-image canvas. Their cache layers and region images
+// keep describing the current picture: the regions of past states go to a scratch image.
+void DrawRelations(ScaleT& S, TCanvas& AC, bool printoutQ) {
+    static Tcfnimage scratch;
     TNullCanvas GC;
     for (int i = 1; i <= MaxCfn; ++i) {
         if (!CfnVisible(i)) continue;
-        if (!all && !CfnRedraw[i] && !InTokenSet(ChangedNames, char16_t(tk::C1 + i - 1)))
+        if (!printoutQ && !CfnRedraw[i] && !InTokenSet(ChangedNames, char16_t(tk::C1 + i - 1)))
             continue;
-        RedrawDrawers.DrawCfnGraphsubPlus(S, GC, AC, CfnFunctions[i], false, true);
-        CfnImage[i][0][401] = 0;
+        RedrawDrawers.DrawCfnGraphsubPlus(S, GC, AC, scratch, CfnFunctions[i], false, false,
+                                          printoutQ);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/layer_images.h"
 #include "core/point_records.h"
+#include "core/relation_image.h"
 
 class ScaleT;
 class TCanvas;
@@ -29,8 +30,9 @@ struct TRedrawDrawers {
     void (*DrawPntGraph2)(ScaleT&, TCanvas&);
     void (*DrawCfnGraph)(ScaleT&, TLImage&, TCanvas& AC, bool AImageOn);
     void (*printCfnGraph)(ScaleT&, TCanvas& GC, TCanvas& AC, bool AImageOn, bool AimageOnly);
-    void (*DrawCfnGraphsubPlus)(ScaleT&, TCanvas& GC, TCanvas& AC, const TEquationFunction&,
-                                bool AImageOn, bool AimageOnly);
+    void (*DrawCfnGraphsubPlus)(ScaleT&, TCanvas& GC, TCanvas& AC, Tcfnimage& RegionImage,
+                                const TEquationFunction&, bool AImageOn, bool AimageOnly,
+                                bool printoutQ);
 };
 
 // The program's own drawers.

@@ -146,8 +146,9 @@ protected:
     // Drawers that only watch.
     static void Watch() {
         TRedrawDrawers& d = RedrawDrawers;
-        d.DrawCfnGraphsubPlus = [](ScaleT&, TCanvas&, TCanvas&, const TEquationFunction& f, bool,
-                                   bool) {
+        d.DrawCfnGraphsubPlus = [](ScaleT&, TCanvas&, TCanvas&, Tcfnimage& image,
+                                   const TEquationFunction& f, bool, bool, bool) {
+            RegionImageValid(image) = 1;
             seen.relations.push_back(&f == &CfnFunctions[1] ? 1 : &f == &CfnFunctions[2] ? 2 : 0);
         };
         d.GetYfxvalue = [](ScaleT&) { seen.y1Changed.push_back(InTokenSet(ChangedNames, tk::y1)); };
@@ -213,7 +214,7 @@ TEST_F(ReplayTest, LeavesTheDocumentAsItWasAlsoWhenADrawerThrows) {
     const auto cfn = CfnFunctions;
     const auto pnt = PntFunctions;
     const TTokenSet names = ChangedNames;
-    for (int i = 1; i <= 3; ++i) CfnImage[i][0][401] = 1;
+    for (int i = 1; i <= 3; ++i) RegionImageValid(CfnImage[i]) = 0;
     for (const int throwAt : {0, 3}) {
         SCOPED_TRACE(throwAt);
         seen.throwAtPoints = throwAt;
@@ -244,11 +245,10 @@ TEST_F(ReplayTest, LeavesTheDocumentAsItWasAlsoWhenADrawerThrows) {
         }
         EXPECT_EQ(seen.captions.back(), QStringLiteral("Graph"));
     }
-    // Every relation drawn lost its sign raster: it described a past state.
-    EXPECT_EQ(CfnImage[1][0][401], 0);
-    EXPECT_EQ(CfnImage[2][0][401], 0);
-    EXPECT_EQ(CfnImage[3][0][401], 1);
-    CfnImage[3][0][401] = 0;
+    // The region images still describe the current picture.
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(RegionImageValid(CfnImage[i]), 0);
+    }
 }
 
 TEST_F(ReplayTest, NothingToReplayWhenEmptyOrAlreadyReplaying) {
