@@ -10,11 +10,13 @@
 #include "platform/canvas.h"
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
+#include "render/connected_figures.h"
 #include "render/draw_cancel.h"
 #include "render/propagation.h"
 #include "render/redraw.h"
 #include "render/redraw_drawers.h"
 #include "render/relation_drawing.h"
+#include "render/segment_list.h"
 
 #include <QString>
 
@@ -156,6 +158,23 @@ bool AnyShown(const TYfxAImgList& l) {
     return false;
 }
 
+// The snapshot's figures, from its points in its colours, drawn from a copy of the figure
+// table. A figure that recorded only its label is drawn nearly white, so that its label shows.
+void DrawFigures(ScaleT& S, TCanvas& AC, const TPntValue& pts, const TBpntLists& l) {
+    if (SegmentItems.lastno == 0) return;
+    TSegmentData items = SegmentItems;
+    for (int i = 1; i <= items.lastno; ++i) {
+        Tsegment& s = items.Data[i];
+        s.LabelAimage = l.SLIstL[i] != NotShown;
+        s.AImage = l.Slist[i] != NotShown || s.LabelAimage;
+        s.Colorno = l.Slist[i] != NotShown ? l.Slist[i] : 0xFDFDFD;
+        s.DcolorNo = l.SlistD[i];
+    }
+    TSegments figures(items);
+    figures.SetPvalue(pts);
+    SegmentsBShowAll(S, figures, AC);
+}
+
 // The relations straight onto the after-image canvas. Their cache layers and region images
 // keep describing the current picture: the regions of past states go to a scratch image.
 void DrawRelations(ScaleT& S, TCanvas& AC, bool printoutQ) {
@@ -199,6 +218,7 @@ void DrawBPnt(ScaleT& S, TCanvas& AImagecanvas, bool printoutQ) {
         const bool first = done == 0;
         Bpnt.readItem(pts, lists, Parameters);
 
+        DrawFigures(S, AImagecanvas, pts, lists);
         S.Pntvalue = pts;
         d.DrawPntGraph(S, GC, AImagecanvas, S.Pntvalue, false, true);
         d.DrawLocus(S, GC, AImagecanvas, prevPts, pts, true);

@@ -1,6 +1,8 @@
 #include "render/after_image_ring.h"
 
 #include "coords/scale.h"
+#include "core/object_lookup.h"
+#include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "engine/dependency_queries.h"
@@ -31,10 +33,20 @@ bool TracedObjectUses(char16_t t) {
     return false;
 }
 
+// Some connected figure that leaves after-images, or whose label does, has point p as a vertex.
+bool TracedFigureUses(int p) {
+    for (int i = 1; i <= SegmentItems.lastno; ++i) {
+        const Tsegment& s = SegmentItems.Data[i];
+        if ((s.AImage || s.LabelAimage) && CountVertexOf(std::uint8_t(p), s.vertex) > 0)
+            return true;
+    }
+    return false;
+}
+
 bool Retained(int p, const TPointValue& v) {
     if (v.kind == pkEmpty) return false;
     if (v.PAImage || v.RAImage || v.LabelAimage || v.Lwidth != 0) return true;
-    return TracedObjectUses(PointTokenCodes[p]);
+    return TracedFigureUses(p) || TracedObjectUses(PointTokenCodes[p]);
 }
 
 template <class List> bool AnyShown(const List& l) {
@@ -158,6 +170,11 @@ void TBpnt::AddItemAi(TPntValue Pnt) {
     }
     for (int i = 1; i <= MaxYfx; ++i) l.ylist[i] = YfxFunctions[i].Colorno;
     for (int i = 1; i <= MaxCfn; ++i) l.Clist[i] = CfnFunctions[i].Colorno;
+    for (int i = 1; i <= SegmentItems.lastno; ++i) {
+        l.Slist[i] = SegmentItems.Data[i].Colorno;
+        l.SlistD[i] = SegmentItems.Data[i].DcolorNo;
+        l.SLIstL[i] = 0;
+    }
     AddItem(Pnt, l, Parameters);
 }
 

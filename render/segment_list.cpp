@@ -7,6 +7,7 @@
 #include "core/message_dialog.h"
 #include "core/object_lookup.h"
 #include "core/template_records.h"
+#include "render/after_image_ring.h"
 #include "render/change_tracking.h"
 #include "render/document_history.h"
 #include "render/point_drag.h"
@@ -80,6 +81,7 @@ void TSegments::DeleteItem(int ItemNo, bool Push) {
     AImgSegDColors[last] = NoColor;
     AImgSegLColors[last] = NoColor;
     PItem->lastno = last - 1;
+    Bpnt.ClearSeg(ItemNo);
 }
 
 void TSegments::DeleteItemPlus(int ItemNo) {

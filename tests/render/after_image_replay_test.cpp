@@ -1,6 +1,7 @@
 #include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
+#include "core/segment_records.h"
 #include "core/graph_window_services.h"
 #include "core/palette.h"
 #include "core/start_globals.h"
@@ -262,6 +263,42 @@ TEST_F(ReplayTest, NothingToReplayWhenEmptyOrAlreadyReplaying) {
     EXPECT_TRUE(seen.captions.empty());
 }
 
+TEST_F(ReplayTest, FiguresAreDrawnFromEachSnapshotsPoints) {
+    CfnFunctions[1] = CfnFunctions[2] = TEquationFunction{};
+    YfxFunctions[1] = TEquationFunction{};
+    // Figure 1 joins P to Q = (0, 3); it records its line in snapshot 2 only.
+    TPointFunction& q = PntFunctions[2];
+    q = PntFunctions[P];
+    q.PAImage = false;
+    Tsegment& seg = SegmentItems.Data[1];
+    seg.SegType = 1;
+    seg.vertex[1] = P;
+    seg.vertex[2] = 2;
+    seg.Colorno = Green;
+    seg.Lwidth = 1;
+    seg.Lstyle = 1;
+    seg.visible = seg.AImage = true;
+    SegmentItems.lastno = 1;
+    for (int x : {-3, 3}) {
+        TPntValue pnt{};
+        pnt[P].kind = pnt[2].kind = pkPoint;
+        pnt[P].pxv = x;
+        pnt[2].Pyv = 3;
+        TBpntLists lists = EmptyBpntLists();
+        if (x == 3) lists.Slist[1] = Green;
+        lists.Plist[2] = Blue; // something shows in both
+        Bpnt.AddItem(pnt, lists, Parameters);
+    }
+    TBitmap traces(201, 201);
+    traces.Fill(clWhite);
+    DrawBPnt(*MainScale, traces.Canvas(), false);
+    SegmentItems = TSegmentData{};
+    traces.Image().save(QDir(QCoreApplication::applicationDirPath()).filePath("replay_figure.png"));
+    // Half way along each snapshot's segment from P to (0, 3).
+    EXPECT_NE(traces.Canvas().GetPixel(130, 70), clWhite);
+    EXPECT_EQ(traces.Canvas().GetPixel(70, 70), clWhite);
+}
+
 TEST_F(ReplayTest, DrawsTheTracesOfADragIntoABitmap) {
     RecordDrag();
     TBitmap traces(201, 201);
@@ -313,7 +350,11 @@ TEST_F(StampTest, StampsEveryObjectAndRecordsItWithItsOwnColours) {
     MarkNamesChanged(std::u16string(1, tk::y1));
     RedrawDrawers.GetYfxvalue(*MainScale);
     AImgYfxColors.fill(0xFFFFFF); // the last redraw recorded nothing
+    SegmentItems.lastno = 1;      // a figure without vertices: recorded, nothing drawn
+    SegmentItems.Data[1].Colorno = Green;
+    SegmentItems.Data[1].DcolorNo = Red;
     ToAImage(*MainScale, Image);
+    SegmentItems = TSegmentData{};
     Image[1].Image().save(QDir(QCoreApplication::applicationDirPath()).filePath("stamp.png"));
 
     EXPECT_NE(Pixel(1, 180, 60), clWhite); // y1, although it leaves no after-images
@@ -325,6 +366,10 @@ TEST_F(StampTest, StampsEveryObjectAndRecordsItWithItsOwnColours) {
     TParameter prm = Parameters;
     Bpnt.ReadLastItem(pnt, lists, prm);
     EXPECT_EQ(lists.ylist[1], Blue);
+    EXPECT_EQ(lists.Slist[1], Green);
+    EXPECT_EQ(lists.SlistD[1], Red);
+    EXPECT_EQ(lists.SLIstL[1], 0);
+    EXPECT_EQ(lists.Slist[2], 0xFFFFFF);
     EXPECT_EQ(pnt[P].kind, pkPoint);
     EXPECT_TRUE(pnt[P].PAImage);
 }

@@ -1,5 +1,6 @@
 #include "coords/scale.h"
 #include "core/document_tables.h"
+#include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "core/ui_scale.h"
@@ -7,12 +8,14 @@
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
 #include "render/redraw.h"
+#include "render/segment_list.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ protected:
     void TearDown() override {
         MaxAimgN0 = savedMax_;
         BPntDrawing = false;
+        SegmentItems = TSegmentData{};
         ClearAllObjects();
         ResetParameters();
         ClearChangeFlags();
@@ -134,13 +138,34 @@ TEST_F(RingTest, KeepsOnlyThePointsThatLeaveATrace) {
     EXPECT_EQ(points[4].kind, pkPoint);
     EXPECT_EQ(points[5].kind, pkEmpty);
 
+    // A connected figure with traces keeps its vertices, one with only its label too.
+    SegmentItems.lastno = 2;
+    SegmentItems.Data[1].vertex[1] = R;
+    SegmentItems.Data[1].vertex[2] = 4;
+    SegmentItems.Data[2].vertex[1] = Q;
+    SegmentItems.Data[2].LabelAimage = true;
+    pnt[R].Lwidth = 0;
+    pnt[4].LabelAimage = false;
+    ring.AddItem(pnt, EmptyBpntLists(), Parameters);
+    Record(3);
+    EXPECT_EQ(points[R].kind, pkEmpty);
+    EXPECT_EQ(points[4].kind, pkEmpty);
+    EXPECT_EQ(points[Q].kind, pkPoint);
+    SegmentItems.Data[1].AImage = true;
+    ring.AddItem(pnt, EmptyBpntLists(), Parameters);
+    Record(4);
+    EXPECT_EQ(points[R].kind, pkPoint);
+    EXPECT_EQ(points[4].kind, pkPoint);
+    SegmentItems = TSegmentData{};
+
     // A point function with traces that uses Q keeps Q.
     PntFunctions[6] = DefaultPoint;
     PntFunctions[6].kind = pkPoint;
     PntFunctions[6].px = Compiled(QStringLiteral("Q.x+1"), 6);
     PntFunctions[6].RAImage = true;
     ring.AddItem(pnt, EmptyBpntLists(), Parameters);
-    Record(3);
+    EXPECT_EQ(Tags().size(), 4u); // the oldest went
+    Record(4);
     EXPECT_EQ(points[Q].kind, pkPoint);
 }
 
@@ -278,6 +303,16 @@ TEST_F(RingEditTest, ClearingAFigureMovesTheLaterOnesDown) {
     ClearChangeFlags();
     ring.ClearSeg(20); // only empty entries move
     EXPECT_FALSE(IsAfterImageChanged());
+}
+
+TEST_F(RingEditTest, DeletingAFigureFromTheTableClearsItInTheHistory) {
+    SegmentItems.lastno = 3;
+    std::swap(ring, Bpnt); // the document's figures edit the document's history
+    Segments.DeleteItem(1, false);
+    std::swap(ring, Bpnt);
+    EXPECT_EQ(Record(2).Slist[1], 20);
+    EXPECT_EQ(Record(2).Slist[3], None);
+    SegmentItems = TSegmentData{};
 }
 
 TEST_F(RingEditTest, DeletingAPointTakesTheTracesOfWhatUsesIt) {
