@@ -58,8 +58,8 @@ public:
         d_.readUntil(BlockMark);
         ReadBackground();
         ReadUserFunctions();
-        ReadExplicitFunctions();
-        ReadRelations();
+        ReadEquations(YfxFunctions, PanelState.YfxRows, &TEquationFunction::equation, false);
+        ReadEquations(CfnFunctions, PanelState.CfnRows, &TEquationFunction::equationO, true);
         ReadPoints();
         ReadSegments();
         ReadParameters();
@@ -239,31 +239,19 @@ private:
         d_.readln();
     }
 
-    void ReadExplicitFunctions() {
+    // Explicit functions and relations: per slot the typed formula and its attribute line.
+    template <int Slots>
+    void ReadEquations(BoundedArray<TEquationFunction, 1, Slots>& table, TRowListState<Slots>& rows,
+                       TTarvikfunction TEquationFunction::*typed, bool relation) {
         SkipLine();
-        const int n = ReadTableHead(PanelState.YfxRows);
+        const int n = ReadTableHead(rows);
         for (int i = 1; i <= n; ++i) {
             TEquationFunction scratch = DefaultEquation;
-            TEquationFunction& f = i <= MaxYfx ? YfxFunctions[i] : scratch;
-            FormulaLine(f.equation);
-            ReadEquationAttributes(f, false);
+            TEquationFunction& f = i <= Slots ? table[i] : scratch;
+            FormulaLine(f.*typed);
+            ReadEquationAttributes(f, relation);
         }
-        NormaliseOrder(PanelState.YfxRows,
-                       [](int i) { return !YfxFunctions[i].equation.TextType.isEmpty(); });
-        NextSection();
-    }
-
-    void ReadRelations() {
-        SkipLine();
-        const int n = ReadTableHead(PanelState.CfnRows);
-        for (int i = 1; i <= n; ++i) {
-            TEquationFunction scratch = DefaultEquation;
-            TEquationFunction& f = i <= MaxCfn ? CfnFunctions[i] : scratch;
-            FormulaLine(f.equationO);
-            ReadEquationAttributes(f, true);
-        }
-        NormaliseOrder(PanelState.CfnRows,
-                       [](int i) { return !CfnFunctions[i].equationO.TextType.isEmpty(); });
+        NormaliseOrder(rows, [&](int i) { return !(table[i].*typed).TextType.isEmpty(); });
         NextSection();
     }
 

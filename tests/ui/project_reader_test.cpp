@@ -291,8 +291,9 @@ TEST_F(ProjectReader, ValuesOutsideTheirTablesReadAsDefaults) {
              EXPECT_FALSE(capStyle);
              EXPECT_EQ(MarkSize, 32);
          }},
-        {"relation hatch and border", "0 = f(x,y)", 3, "0 255 3 1 99 1 9 7 Z",
+        {"relation hatch and border", "0 = f(x,y)", 3, "0 255 3 0 99 1 9 7 Z",
          [] {
+             EXPECT_TRUE(CfnFunctions[1].Autocalc);
              EXPECT_EQ(CfnFunctions[1].HptnNo, 3);
              EXPECT_EQ(CfnFunctions[1].BdrNo, 4);
              EXPECT_EQ(CfnFunctions[1].Lstyle, 1);
@@ -356,6 +357,13 @@ TEST_F(ProjectReader, ValuesOutsideTheirTablesReadAsDefaults) {
              EXPECT_EQ(RowNo, 1000);
              EXPECT_EQ(ColumnNo, 1);
              EXPECT_EQ(GTable[1][1].str, "1.5");
+         }},
+        {"a stored row beyond the table", "RowNo, ColumnNo", 1, "2 4 10",
+         [] {
+             EXPECT_EQ(RowNo, 10);
+             EXPECT_EQ(GTable[1][3].str, "Hello, world");
+             EXPECT_EQ(StoredFormulaText(TableFunction.TextType), "x*2");
+             EXPECT_EQ(ColumnWidth[2], 90);
          }},
         {"after-image capacity", "AfterImageColorNo, CanAImg,MaxAimgN0", 1, "9 1 2000000000",
          [] {
