@@ -1,0 +1,19 @@
+#include "platform/shift_jis.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShiftJis, DecodingReadsWhatEncodingWrote) {
+    const QString text = QStringLiteral("Tarvik/win 2.8 三角形ＡＢＣ ｶﾅ x^2");
+    EXPECT_EQ(DecodeShiftJis(EncodeShiftJis(text)), text);
+}
+
+TEST(ShiftJis, UndefinedAndCutSequencesBecomeQuestionMarks) {
+    // 0xA0 is not a CP932 character; a lead byte 0x82 at the end has no trail byte.
+    EXPECT_EQ(DecodeShiftJis(QByteArray("a\xA0" "b", 3)), QStringLiteral("a?b"));
+    EXPECT_EQ(DecodeShiftJis(QByteArray("ab\x82", 3)), QStringLiteral("ab?"));
+    EXPECT_EQ(DecodeShiftJis(QByteArray()), QString());
+}
+
+} // namespace
