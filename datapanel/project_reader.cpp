@@ -148,18 +148,14 @@ private:
         return s;
     }
 
-    // Per list, the slot count of the file, and the orders and visibilities of the slots the
-    // document has; tokens for slots beyond them are read and dropped.
+    // Per list, the slot count of the file (more slots than the list has is damage), then the
+    // rows' orders and visibilities.
     template <int Rows> int ReadTableHead(TRowListState<Rows>& rows) {
         Need();
         const std::int32_t n = std::max(Int(0), 0);
-        std::vector<std::int32_t> orders;
-        for (std::int32_t i = 1; i <= n && LineHasMore(); ++i) orders.push_back(Int(0));
-        for (std::int32_t i = 1; i <= n && LineHasMore(); ++i) {
-            const bool shown = Bool(true);
-            if (i <= Rows) rows.DataVisible[i] = shown;
-        }
-        for (int i = 1; i <= Rows && i <= int(orders.size()); ++i) rows.order[i] = orders[i - 1];
+        if (n > Rows) throw ProjectTextDamaged{};
+        for (int i = 1; i <= n; ++i) rows.order[i] = Int(0);
+        for (int i = 1; i <= n; ++i) rows.DataVisible[i] = Bool(true);
         d_.readln();
         return n;
     }
@@ -207,12 +203,7 @@ private:
     void ReadUserFunctions() {
         SkipLine();
         const int n = ReadTableHead(PanelState.UserRows);
-        for (int i = 1; i <= n; ++i) {
-            if (i <= MaxUserFunctions)
-                FormulaLine(UserFunctions[i]);
-            else
-                SkipLine();
-        }
+        for (int i = 1; i <= n; ++i) FormulaLine(UserFunctions[i]);
         NormaliseOrder(PanelState.UserRows, [](int i) { return !UserFunctions[i].TextType.isEmpty(); });
         NextSection();
     }
@@ -246,10 +237,8 @@ private:
         SkipLine();
         const int n = ReadTableHead(rows);
         for (int i = 1; i <= n; ++i) {
-            TEquationFunction scratch = DefaultEquation;
-            TEquationFunction& f = i <= Slots ? table[i] : scratch;
-            FormulaLine(f.*typed);
-            ReadEquationAttributes(f, relation);
+            FormulaLine(table[i].*typed);
+            ReadEquationAttributes(table[i], relation);
         }
         NormaliseOrder(rows, [&](int i) { return !(table[i].*typed).TextType.isEmpty(); });
         NextSection();
