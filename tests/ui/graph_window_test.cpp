@@ -351,6 +351,21 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
         EXPECT_EQ(placed, starting ? 0 : 1);
     }
 
+    // Activation turns the panel translucent only in the semi-transparent mode; the pointer
+    // entering the drawing area tidies the panel.
+    int activated = 0, entered = 0;
+    form->DataPanel.GraphActivated = [&] { ++activated; };
+    form->DataPanel.GraphMouseEnter = [&] { ++entered; };
+    for (const bool semi : {false, true}) {
+        SemiTransparent = semi;
+        form->FormActivate();
+    }
+    SemiTransparent = false;
+    EXPECT_EQ(activated, 1);
+    QEvent enterBox(QEvent::Enter);
+    QCoreApplication::sendEvent(form->GPaint, &enterBox);
+    EXPECT_EQ(entered, 1);
+
     form->setGeometry(0, 0, 608, 408 + Chrome());
     const int barTop = form->height() - form->SBar->height();
     struct Case {
