@@ -340,9 +340,7 @@ void TGraphAreaForm::FormResize() {
 }
 
 void TGraphAreaForm::GPaintPaint() {
-    TCanvas& c = GPaint->Canvas();
-    c.CopyMode = CopyRasterOp();
-    c.Draw(0, 0, LImage[0]);
+    GPaint->CopyFrom(LImage[0], CopyRasterOp());
     GPaint->update();
 }
 

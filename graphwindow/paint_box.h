@@ -15,6 +15,8 @@ public:
     const QImage& ScreenImage() const { return screen.Image(); }
     // The widget and its screen image take the size; a new image starts in the box's colour.
     void SetBoxSize(int width, int height);
+    // Copies a picture to the top-left of the screen image with the raster operation.
+    void CopyFrom(const TBitmap& picture, TCopyMode rop);
     // Background of a fresh screen image ($BBGGRR).
     void SetColor(TColor color);
 
