@@ -5,6 +5,7 @@
 #include "engine/evaluator.h"
 #include "engine/relation_compiler.h"
 #include "engine/token_codes.h"
+#include "engine/token_table.h"
 
 #include <cmath>
 
@@ -32,17 +33,33 @@ int Sign(Extended v) {
     return (v > 0) - (v < 0);
 }
 
-// The relation's F = L - R: its compiled "... L R - 0 rel 1 -" without "rel 1". Any other
-// shape is used as it stands.
-TEquationFunction CurveOfRelation(const TEquationFunction& cfunc) {
-    TEquationFunction E = cfunc;
-    std::u16string& t = E.equation.ExecType;
-    while (!t.empty() && t.back() == tk::Blank) t.pop_back();
-    if (TrailingRelationToken(t) != 0) t.erase(t.size() - 3, 2);
-    return E;
+// Position of the last token of t before `end` that is not a blank; -1 when none.
+std::ptrdiff_t LastToken(const std::u16string& t, std::ptrdiff_t end) {
+    while (--end >= 0)
+        if (t[static_cast<std::size_t>(end)] != tk::Blank) return end;
+    return -1;
 }
 
 } // namespace
+
+bool CurveOfRelation(const TEquationFunction& cfunc, const TTarvikfunction& code,
+                     TEquationFunction& curve) {
+    std::u16string t = code.ExecType;
+    while (!t.empty() && t.back() == tk::Blank) t.pop_back();
+    if (t.empty()) return false;
+    // "... L R - 0 rel 1 -" loses "rel 1"; blanks between the tokens do not count.
+    const std::ptrdiff_t minus = LastToken(t, static_cast<std::ptrdiff_t>(t.size()));
+    const std::ptrdiff_t one = LastToken(t, minus);
+    const std::ptrdiff_t rel = LastToken(t, one);
+    if (rel >= 0 && t[static_cast<std::size_t>(minus)] == tk::Minus &&
+        t[static_cast<std::size_t>(one)] == tk::SlotCode(1) &&
+        LogicRelationTokens[t[static_cast<std::size_t>(rel)]])
+        t.erase(static_cast<std::size_t>(rel), static_cast<std::size_t>(minus - rel));
+    curve = cfunc;
+    curve.equation = code;
+    curve.equation.ExecType = std::move(t);
+    return true;
+}
 
 Extended OnfxNosub(ScaleT& S, const TEquationFunction& Efnc, Extended px, Extended py,
                    Extended& pxe, Extended& pye, Extended& rx, Extended& ry, Extended nearL) {
@@ -70,8 +87,9 @@ Extended OnfxNosub(ScaleT& S, const TEquationFunction& Efnc, Extended px, Extend
         const Extended gy = g[1][2] - g[1][0];
         const Extended c = 2 * g[1][1];
         const Extended q = gx * gx + gy * gy;
+        // A flat sample with F != 0 at its centre gives no direction to step in.
         const Extended t = q == 0 ? 0 : -(c / q) * nearL;
-        if (std::isfinite(t)) {
+        if (std::isfinite(t) && (q != 0 || c == 0)) {
             pxe = px + gx * t;
             pye = py + gy * t;
             rx = S.x.VtoWE(pxe);
@@ -87,6 +105,8 @@ void OnfxNoSub2(ScaleT& S, int& id, const TEquationFunction& Efnc, Extended pxB,
     if (nearL <= 0) nearL = PickRadius;
     Extended h = nearL;
     const Extended d0 = (pxB - pxe) * (pxB - pxe) + (pyB - pye) * (pyB - pye);
+    // A first step within a tenth of a pixel (the pointer on the curve) is a hit as it stands.
+    if (d0 < 0.01L) return;
     Extended d1;
     do {
         pxB = pxe;
@@ -136,7 +156,12 @@ int OnfxNo(ScaleT& S, std::span<const TEquationFunction> Efnclist, Extended px, 
 
 bool OnCfnNo3(ScaleT& S, const TEquationFunction& cfunc, Extended px, Extended py, Extended& rx,
               Extended& ry) {
-    const TEquationFunction curve = CurveOfRelation(cfunc);
+    TEquationFunction curve;
+    if (!CurveOfRelation(cfunc, cfunc.equation, curve)) {
+        rx = S.x.VtoWE(px);
+        ry = S.y.VtoWE(py);
+        return false;
+    }
     const std::span<const TEquationFunction> list(&curve, 1);
     for (Extended k = 0.5L; k <= S.x.VHigh; k *= 2)
         if (OnfxNo(S, list, px, py, rx, ry, k) != 0) return true;

@@ -24,6 +24,10 @@ void OnfxNoSub2(ScaleT& S, int& id, const TEquationFunction& Efnc, Extended pxB,
 // point, or the world position of (px, py) when none.
 int OnfxNo(ScaleT& S, std::span<const TEquationFunction> Efnclist, Extended px, Extended py,
            Extended& rx, Extended& ry, Extended nearL);
+// A copy of the relation whose equation is `code` (the relation's equation or equationP, both
+// compiled as "(L - (R) rel 0) - 1") reduced to F = L - (R) - 0; false when code is empty.
+bool CurveOfRelation(const TEquationFunction& cfunc, const TTarvikfunction& code,
+                     TEquationFunction& curve);
 // A point of the relation's curve, first near the pixel (px, py), then anywhere on five circles
 // around the centre of the view; rx, ry := that point (after a failed search the world position
 // of the last sample tried).

@@ -461,7 +461,7 @@ TEST_F(PointValuesTest, EquationSearchFromAFarStartAndItsFailures) {
     EXPECT_EQ(DragPointNo, -1);
 }
 
-TEST_F(PointValuesTest, NearestCurveWinsAndAPointerOnTheCurveIsNotConfirmed) {
+TEST_F(PointValuesTest, NearestCurveWinsAndAPointerOnTheCurveIsConfirmed) {
     auto curve = [](const char* F) {
         TEquationFunction E = DefaultEquation;
         Compile(E.equation, QString::fromUtf8(F), -2);
@@ -476,9 +476,11 @@ TEST_F(PointValuesTest, NearestCurveWinsAndAPointerOnTheCurveIsNotConfirmed) {
     // Too far for the tolerance: none, and rx, ry are the pointer's own position.
     EXPECT_EQ(OnfxNo(*MainScale, lines, 200, 300, rx, ry, 4), 0);
     EXPECT_EQ(ry, MainScale->y.VtoWE(300));
-    // Exactly on y = x at the origin the first step has length 0: not confirmed.
+    // Exactly on y = x at the origin the first step has length 0: a hit where the pointer is.
     const std::vector<TEquationFunction> diagonal = {curve("y-x")};
-    EXPECT_EQ(OnfxNo(*MainScale, diagonal, 200, 200, rx, ry, 16), 0);
+    EXPECT_EQ(OnfxNo(*MainScale, diagonal, 200, 200, rx, ry, 16), 1);
+    EXPECT_EQ(rx, 0);
+    EXPECT_EQ(ry, 0);
     EXPECT_EQ(OnfxNo(*MainScale, diagonal, 203, 200, rx, ry, 16), 1);
     EXPECT_NEAR(double(rx), double(ry), 0.01);
 }
