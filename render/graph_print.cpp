@@ -47,9 +47,9 @@ TRect PrintPlacement(int PW, int PH, int w, int h) {
     return TRect{left, top, left + w, top + h};
 }
 
-void PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& dest) {
+bool PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& dest) {
     const int W = picture.Width, H = picture.Height;
-    if (W <= 0 || H <= 0 || dest.IsEmpty()) return;
+    if (W <= 0 || H <= 0 || dest.IsEmpty()) return true;
     const int band = BandRows(W);
     TBitmap pixels;
     for (int top = 0; top < H; top += band) {
@@ -57,13 +57,14 @@ void PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& des
         const int y0 = DestRow(dest, top, H), y1 = DestRow(dest, top + rows, H);
         if (y1 <= y0) continue;
         pixels.SetSize(W, rows);
-        if (pixels.Empty()) return;
+        if (pixels.Empty()) return false;
         pixels.Fill(clWhite);
         picture.Replay(pixels.Canvas(), 1, TPoint{0, top});
         const TBitmap scaled(pixels.Image().scaled(dest.Width(), y1 - y0, Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation));
         printer.DrawBitmap(TRect{dest.Left, y0, dest.Right, y1}, scaled);
     }
+    return true;
 }
 
 bool PrintGraph(ScaleT& S, TPrinter& printer, int mode) {
@@ -77,7 +78,7 @@ bool PrintGraph(ScaleT& S, TPrinter& printer, int mode) {
     printer.Title = GraphAreaForm().GetCaption();
     const TRect where = PrintPlacement(printer.PageWidth(), printer.PageHeight(), w, h);
     if (!printer.BeginDoc()) return false;
-    PrintMetafile(printer, picture, where);
+    const bool drawn = PrintMetafile(printer, picture, where);
     printer.EndDoc();
-    return true;
+    return drawn;
 }

@@ -11,7 +11,7 @@ class TPrinter;
 // Prints the graph of S on one page of printer at the size the print dialog gives: mode 11 in
 // black and white, the others in colour with the grid colour for printing. The screen's
 // palette is in force afterwards, whatever happened. False when the printer cannot begin the
-// document.
+// document or a band of the picture cannot be made.
 bool PrintGraph(ScaleT& S, TPrinter& printer, int mode);
 
 // Where a picture of w x h printer pixels goes on a page of PW x PH: centred across, a thirtieth
@@ -20,5 +20,5 @@ TRect PrintPlacement(int PW, int PH, int w, int h);
 
 // Draws the recording onto the printer into dest. Printer engines know no raster operations,
 // so it is drawn into bitmaps, band by band to bound the memory, each scaled to its share of
-// dest.
-void PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& dest);
+// dest. False when a band's bitmap cannot be made.
+bool PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& dest);

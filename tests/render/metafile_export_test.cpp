@@ -455,6 +455,23 @@ TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
     }
 }
 
+// A picture whose band cannot be allocated is reported, not printed as a blank success.
+TEST(PrintMetafile, BandThatCannotBeMadeIsReported) {
+    QTemporaryDir dir;
+    TPrinter printer;
+    printer.SetPdfOutput(dir.filePath("print.pdf"));
+    ASSERT_TRUE(printer.BeginDoc());
+    TMetafile huge;
+    huge.Width = 1 << 30;
+    huge.Height = 10;
+    EXPECT_FALSE(PrintMetafile(printer, huge, TRect{0, 0, 100, 10}));
+    TMetafile small;
+    small.Width = 40;
+    small.Height = 10;
+    EXPECT_TRUE(PrintMetafile(printer, small, TRect{0, 0, 100, 10}));
+    printer.EndDoc();
+}
+
 // Exports draw magnified, prints in the palette of their mode; afterwards, also when a drawer
 // fails, the screen is drawn at 1:1, in colour, from a clean change record.
 TEST_F(MetafileExport, ScreenStateComesBackOnEveryWayOut) {
