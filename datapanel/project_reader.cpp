@@ -16,6 +16,7 @@
 #include "datapanel/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
+#include "render/after_image_ring.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -430,7 +431,7 @@ private:
         Need();
         AfterImageColorNo = Byte(2, 0, 4);
         CanAImg = Bool(true);
-        MaxAimgN0 = std::clamp(Int(MaxAimgN0), 1, 100000);
+        MaxAimgN0 = ClampAimgCapacity(Int(MaxAimgN0));
         d_.readln();
         SkipLine();
         Need();
