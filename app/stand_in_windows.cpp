@@ -1,15 +1,7 @@
 #include "app/stand_in_windows.h"
 
-#include "coords/scale.h"
-#include "core/data_panel_services.h"
 #include "core/dialog_services.h"
-#include "core/graph_window_services.h"
-#include "core/layer_images.h"
-#include "core/undo_stores.h"
-#include "graphwindow/graph_area_form.h"
-#include "render/set_scales.h"
 
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -49,39 +41,6 @@ public:
     }
 };
 
-class StandInDataPanel final : public QWidget {
-public:
-    explicit StandInDataPanel(QWidget* graphWindow) : graph(graphWindow) {
-        if (auto* form = dynamic_cast<TGraphAreaForm*>(graphWindow)) form->DataPanel.Window = this;
-        DataPanelServices& p = MainConsole();
-        p.Repaint = [this] { update(); };
-        p.DocReloading = false;
-        GraphAreaForm().GResize();
-        MainScale->Init(LImage); // the view, and with it the first picture
-        show();
-    }
-    ~StandInDataPanel() override { MainConsole().Repaint = DataPanelServices{}.Repaint; }
-    StandInDataPanel(const StandInDataPanel&) = delete;
-    StandInDataPanel& operator=(const StandInDataPanel&) = delete;
-
-protected:
-    void showEvent(QShowEvent*) override {
-        if (shownOnce) return;
-        shownOnce = true;
-        SetScales(*MainScale, LImage);
-        BackUpData.Clear();
-        BackUpAreaData.Clear();
-    }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        if (graph) graph->close();
-    }
-
-private:
-    QWidget* graph;
-    bool shownOnce = false;
-};
-
 } // namespace
 
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows&) {
@@ -90,8 +49,4 @@ std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows&) {
 
 std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created) {
     return std::make_unique<StandInPicker>(created.CalcForm.get());
-}
-
-std::unique_ptr<QWidget> MakeStandInDataPanel(const StartWindows& created) {
-    return std::make_unique<StandInDataPanel>(created.GraphAreaForm.get());
 }

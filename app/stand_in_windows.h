@@ -1,5 +1,5 @@
-// Plain windows that stand in for the formula keypad, the attribute picker and the data panel
-// until those are built. Each does what the start-up and the kernel need of its
+// Plain windows that stand in for the formula keypad and the attribute picker until those are
+// built. Each does what the start-up and the kernel need of its
 // window: it fills its entries of that window's service table while it exists and puts their
 // harmless defaults back when it goes.
 #pragma once
@@ -11,7 +11,3 @@
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows& created);
 // The attribute picker: its creation hides the keypad.
 std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created);
-// The data panel: created visible; its creation sizes the layer bitmaps and starts the view with
-// the first picture; its first showing draws again and clears both undo stores. Closing it
-// closes the graph window instead. It stands beside the graph window as its data panel.
-std::unique_ptr<QWidget> MakeStandInDataPanel(const StartWindows& created);

@@ -1,6 +1,7 @@
 #include "app/start_windows.h"
 
 #include "app/stand_in_windows.h"
+#include "datapanel/main_console.h"
 #include "graphwindow/graph_area_form.h"
 
 #include <QApplication>
@@ -36,7 +37,11 @@ StartWindowFactories& StartWindowMakers() {
     static StartWindowFactories makers{[](const StartWindows&) -> std::unique_ptr<QWidget> {
                                            return std::make_unique<TGraphAreaForm>();
                                        },
-                                       MakeStandInKeypad, MakeStandInPicker, MakeStandInDataPanel};
+                                       MakeStandInKeypad, MakeStandInPicker,
+                                       [](const StartWindows& w) -> std::unique_ptr<QWidget> {
+                                           return std::make_unique<TMainConsole>(
+                                               w.GraphAreaForm.get());
+                                       }};
     return makers;
 }
 

@@ -24,12 +24,6 @@ const QString kFont = QStringLiteral("Option\\Font");
 const QString kScaleX = QStringLiteral("Option\\ScaleX");
 const QString kScaleY = QStringLiteral("Option\\ScaleY");
 
-// A stored byte setting outside 0..255 keeps the current value.
-void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value) {
-    const std::int32_t v = ReadRegInteger(reg, name, value);
-    if (v >= 0 && v <= 255) value = static_cast<std::uint8_t>(v);
-}
-
 // A positive finite magnitude inside the value range.
 bool UsableMagnitude(Extended v) {
     return std::isfinite(v) && v >= ValueRangeLow && v <= ValueRangeHigh;
@@ -41,6 +35,11 @@ bool UsableBounds(Extended low, Extended high) {
 }
 
 } // namespace
+
+void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value) {
+    const std::int32_t v = ReadRegInteger(reg, name, value);
+    if (v >= 0 && v <= 255) value = static_cast<std::uint8_t>(v);
+}
 
 TRegKey OpenRegKey(const QString& key, bool canCreate, SettingsStore& store) {
     TRegKey reg;

@@ -36,6 +36,8 @@ TRegKey OpenRegKey(const QString& key, bool canCreate, SettingsStore& store = Se
 Extended ReadRegFloat(const TRegKey& Reg, const QString& Name, Extended Default);
 std::int32_t ReadRegInteger(const TRegKey& Reg, const QString& Name, std::int32_t Default);
 bool ReadRegBool(const TRegKey& Reg, const QString& Name, bool Default);
+// A stored byte setting outside 0..255 keeps the current value.
+void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value);
 // S := the stored string, or Default when there is none; RegReadFailed is left alone.
 void ReadRegString(const TRegKey& Reg, const QString& Name, const QString& Default, QString& S);
 

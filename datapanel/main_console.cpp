@@ -1,0 +1,424 @@
+#include "datapanel/main_console.h"
+
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/data_table.h"
+#include "core/document_reset.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/letter_tables.h"
+#include "core/start_globals.h"
+#include "core/template_records.h"
+#include "core/ui_scale.h"
+#include "core/undo_stores.h"
+#include "core/window_offsets.h"
+#include "datapanel/origin_point.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/registry_defaults.h"
+#include "datapanel/version_form.h"
+#include "graphwindow/graph_area_form.h"
+#include "render/change_tracking.h"
+#include "render/font_size.h"
+#include "render/segment_list.h"
+#include "render/set_scales.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kDesignWidth = 330;   // the window's width at magnification 1
+constexpr int kDesignHeight = 600;
+constexpr int kScrollRange = 1020;  // width of the kind panels
+constexpr int kBorderWidth = 4;
+constexpr int kToolBarHeight = 35;
+
+struct PanelKind {
+    const char* objectName;
+    const char* caption;
+    QRgb colour; // $BBGGRR as the design states it, turned into RGB below
+    const char* addName;
+    const char* addCaption;
+    bool addToggles;
+    QChar glyph;
+};
+
+// The eight kinds in their fixed order.
+const PanelKind kKinds[KindPanels] = {
+    {"panelyfx", "関数", 0xE8C8C8, "sbAddYfx", "作成", false, QChar('f')},
+    {"panelcfn", "関係式", 0xC8E8C8, "SbAddCfn", "作成", false, QChar('C')},
+    {"panelCrv", "曲線", 0xB8E8E8, "sbaddcrv", "作成", false, QChar('~')},
+    {"panelPnt", "基本図形", 0xB8E0F0, "sbplot", "点を打つ", true, QChar('P')},
+    {"PanelPrm", "パラメータ", 0xC8C8F0, nullptr, nullptr, false, QChar('a')},
+    {"PanelUsr", "関数定義", 0xE0D0E0, "SbAddUsr", "作成", false, QChar('g')},
+    {"PanelMem", "ノート", 0xE0E0E0, "sbEditMemo", "編集", false, QChar('N')},
+    {"PanelSeg", "連結図形", 0xD0D0D0, "sbsegment", "点を結ぶ", true, QChar('L')},
+};
+
+QColor FromBgr(QRgb bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void FillBackground(QWidget* w, QColor c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// The kind's icon: its letter on a rounded tile of a darker shade of the panel colour.
+QPixmap KindIcon(QChar glyph, QColor colour) {
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour.darker(140));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 18, 18), 4, 4);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    f.setItalic(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, QString(glyph));
+    return pm;
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, QRect geometry, bool toggles) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setCheckable(toggles);
+    b->setAutoRaise(true);
+    return b;
+}
+
+// Every row of one list: in no display place, shown.
+template <typename Rows>
+void ResetRows(Rows& rows) {
+    for (int i = rows.order.Low(); i <= rows.order.High(); ++i) {
+        rows.order[i] = 0;
+        rows.DataVisible[i] = true;
+    }
+}
+
+int OuterWidth(const QWidget* w, int borderWidth) {
+    return IsWindows10OrLater() ? w->width() + 2 * borderWidth + 1 : w->frameGeometry().width();
+}
+
+} // namespace
+
+TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
+    setWindowFlags(Qt::Tool);
+    setWindowTitle(QStringLiteral("データパネル"));
+    FillBackground(this, FromBgr(0xC7C7C7));
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+
+    ShowSplash();
+    move(0, y());
+    ProgramFolder = QCoreApplication::applicationDirPath();
+
+    auto* form = dynamic_cast<TGraphAreaForm*>(graphWindow);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
+    if (form && form->panelarea) FillBackground(ToolBar1, form->panelarea->palette().color(QPalette::Window));
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setGeometry(0, kToolBarHeight, kDesignWidth, kDesignHeight - kToolBarHeight);
+    ScrollContent = new QWidget;
+    ScrollContent->resize(kScrollRange, 0);
+    ScrollBox1->setWidget(ScrollContent);
+    ScrollBox1->setWidgetResizable(false);
+    resize(kDesignWidth, kDesignHeight);
+
+    initwidth = Scaled(kDesignWidth);
+    PresenWidth = RoundChecked(initwidth * 1.4L);
+    setAcceptDrops(true);
+    Segments.Init();
+
+    BuildPanels();
+    SetPanelCaptions();
+    ScaleFormControls(this);
+    ApplyPresentationSizes();
+    ApplyPanelFontSize();
+
+    formInit();
+    init();
+    ResetOriginPoint();
+
+    if (form) {
+        form->DataPanel.Window = this;
+        form->DataPanel.SetPosition = [this] { SetPosition(false); };
+    }
+    DataPanelServices& p = MainConsole();
+    p.Repaint = [this] { update(); };
+    MainScale->x.Init(QChar('x'), 0);
+    MainScale->y.Init(QChar('y'), form && form->PageControl ? form->PageControl->height() : 0);
+    GraphAreaForm().GResize();
+    MainScale->Init(LImage); // the view, and with it the first picture
+
+    PlaceWindowsInitially();
+    p.Prmchanged.fill(false);
+    NowParamDraw = false;
+    dstartpos = QPoint(0, 0);
+    show();
+}
+
+TMainConsole::~TMainConsole() {
+    MainConsole().Repaint = DataPanelServices{}.Repaint;
+    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data()))
+        form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
+}
+
+void TMainConsole::BuildPanels() {
+    const int rowTop = 25;
+    for (int i = 1; i <= KindPanels; ++i) {
+        const PanelKind& k = kKinds[i - 1];
+        auto* panel = new QFrame(ScrollContent);
+        panel->setObjectName(QString::fromLatin1(k.objectName));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(2);
+        FillBackground(panel, FromBgr(k.colour));
+        panel->setGeometry(0, 0, kScrollRange, rowTop);
+        Spanel[i] = panel;
+
+        auto* image = new QLabel(panel);
+        image->setObjectName(QStringLiteral("Image%1").arg(i));
+        image->setPixmap(KindIcon(k.glyph, FromBgr(k.colour)));
+        image->setGeometry(96, 3, 20, 20);
+        PanelImage[i] = image;
+
+        auto* label = new QLabel(panel);
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(13);
+        f.setBold(true);
+        label->setFont(f);
+        label->setGeometry(122, 6, 120, 16);
+        PanelLabel[i] = label;
+
+        if (k.addName) AddButton[i] = MakeButton(panel, k.addName, QRect(4, 3, 80, 20), k.addToggles);
+    }
+
+    // The points panel's letter bar, one button per point slot.
+    panel5b2 = new QWidget(Spanel[4]);
+    panel5b2->setObjectName(QStringLiteral("panel5b2"));
+    panel5b2->setGeometry(250, 2, 22 * 22, 22);
+    for (int i = 1; i <= 22; ++i) {
+        SBP[i] = MakeButton(panel5b2, "SBP", QRect((i - 1) * 22, 0, 22, 22), false);
+        SBP[i]->setText(QString(PointLetters[i]));
+    }
+    panel5b2->hide();
+
+    // The parameters panel's bottom strip: speed between "slow" and "fast", after-image buttons.
+    SboxprmD = new QWidget(Spanel[5]);
+    SboxprmD->setObjectName(QStringLiteral("SboxprmD"));
+    SboxprmD->setGeometry(0, 0, kScrollRange, 28);
+    LblSlow = new QLabel(SboxprmD);
+    LblSlow->setGeometry(8, 6, 30, 16);
+    Trbar = new QSlider(Qt::Horizontal, SboxprmD);
+    Trbar->setObjectName(QStringLiteral("Trbar"));
+    Trbar->setRange(0, 20);
+    Trbar->setValue(10);
+    Trbar->setGeometry(40, 4, 120, 20);
+    LblFast = new QLabel(SboxprmD);
+    LblFast->setGeometry(164, 6, 30, 16);
+    SBAimg = MakeButton(SboxprmD, "SBAimg", QRect(200, 3, 60, 22), true);
+    BtnToAImage = MakeButton(SboxprmD, "BtnToAImage", QRect(264, 3, 60, 22), false);
+    BtnClrAImage = MakeButton(SboxprmD, "BtnClrAImage", QRect(328, 3, 60, 22), false);
+    for (QToolButton* b : {SBAimg, BtnToAImage, BtnClrAImage}) b->setText(QStringLiteral("残像"));
+}
+
+void TMainConsole::SetPanelCaptions() {
+    setWindowTitle(QStringLiteral("データパネル"));
+    for (int i = 1; i <= KindPanels; ++i) {
+        const PanelKind& k = kKinds[i - 1];
+        const QString caption = QString::fromUtf8(k.caption);
+        PanelLabel[i]->setText(caption);
+        Spanel[i]->setAccessibleName(caption); // the panel's own caption, not shown
+        if (AddButton[i]) AddButton[i]->setText(QString::fromUtf8(k.addCaption));
+    }
+    LblSlow->setText(QStringLiteral("slow"));
+    LblFast->setText(QStringLiteral("fast"));
+    SBAimg->setToolTip(QStringLiteral("残像off"));
+    BtnToAImage->setToolTip(QStringLiteral("残像化"));
+    BtnClrAImage->setToolTip(QStringLiteral("残像消去"));
+}
+
+void TMainConsole::init() {
+    ClearAllObjects();
+    ResetParameters();
+    ClearMacroAndMemos();
+    ResetRows(PanelState.UserRows);
+    ResetRows(PanelState.YfxRows);
+    ResetRows(PanelState.CfnRows);
+    ResetRows(PanelState.PointRows);
+    ResetRows(PanelState.ParamRows);
+    AddYfxNo = AddCfnNo = AddUsrNo = 1;
+    ResetDocumentOptions();
+    // The options give the table its new-document size, which the table then takes.
+    ResizeDataTable();
+    ResetChangeTracking();
+    MainConsole().DocReloading = false;
+}
+
+void TMainConsole::formInit() {
+    if (DefaultWidth > 0 && DefaultHeight > 0) resize(DefaultWidth, DefaultHeight);
+    for (int i = 1; i <= KindPanels; ++i) {
+        PanelState.SpanelTop[i] = 10000 + i;
+        PanelState.SpanelVisible[i] = i != 8;
+    }
+    ArrangePanels();
+    panel5b2->hide();
+}
+
+void TMainConsole::ApplyPanelFontSize() {
+    const int width = PresentationMode ? PresenWidth : initwidth;
+    resize(width, height());
+    DefaultEquation.Lwidth = PresentationMode ? 4 : 3;
+    DefaultPoint.PWidth = PresentationMode ? 5 : 4;
+    SetFontSize(*MainScale);
+    for (int i = 1; i <= MaxPoints; ++i) {
+        if (PntFunctions[i].kind != pkEmpty) continue;
+        PntFunctions[i] = DefaultPoint;
+        PntFunctions[i].Caption = QString(PointLetters[i]);
+    }
+    for (int i = 1; i <= MaxYfx; ++i)
+        if (YfxFunctions[i].equation.TextType.isEmpty()) YfxFunctions[i] = DefaultEquation;
+    for (int i = 1; i <= MaxCfn; ++i)
+        if (CfnFunctions[i].equation.TextType.isEmpty()) CfnFunctions[i] = DefaultEquation;
+    DefaultWidth = width;
+    SetPanelRowHeights();
+
+    // A parameter row is as high as its value edit in the value font.
+    QLineEdit valueEdit;
+    QFont f = valueEdit.font();
+    f.setPixelSize(RoundChecked(FormulaTextSize() * 1.1L));
+    valueEdit.setFont(f);
+    prmHeight = valueEdit.sizeHint().height();
+
+    const int scrollWidth = std::max(width, 1);
+    ToolBar1->setGeometry(0, 0, scrollWidth, Scaled(kToolBarHeight));
+    ScrollBox1->setGeometry(0, ToolBar1->height(), scrollWidth, height() - ToolBar1->height());
+    ArrangePanels();
+}
+
+int TMainConsole::PanelHeight(int i) const {
+    switch (i) {
+    case 3:
+    case 4: return PntPanelHeight(0);
+    case 5: return PrmPanelHeight(0, prmHeight, SboxprmD->height());
+    case 8: return SegPanelHeight(0);
+    default: return PanelHeightFor(0);
+    }
+}
+
+void TMainConsole::ArrangePanels() {
+    for (int i = 1; i <= KindPanels; ++i) Spanel[i]->hide();
+    int top = 0;
+    for (int i : PanelStackOrder(PanelState.SpanelTop, PanelState.SpanelVisible)) {
+        const int h = PanelHeight(i);
+        Spanel[i]->setGeometry(0, top, kScrollRange, h);
+        Spanel[i]->show();
+        top += h;
+    }
+    SboxprmD->move(0, Spanel[5]->height() - SboxprmD->height());
+    ScrollContent->resize(kScrollRange, top);
+}
+
+int TMainConsole::PanelOuterWidth() const { return OuterWidth(this, kBorderWidth); }
+
+int TMainConsole::GraphOuterWidth() const {
+    if (!graph) return 0;
+    const int border = (graph->frameGeometry().width() - graph->width()) / 2;
+    return OuterWidth(graph, border);
+}
+
+void TMainConsole::SetPosition(bool panelMoved) {
+    if (!graph || placing) return;
+    const QScreen* screen = graph->screen();
+    if (!screen) return;
+    placing = true;
+    TWindowPlacement w;
+    w.graph = QRect(graph->frameGeometry().topLeft(),
+                    QSize(GraphOuterWidth(), graph->frameGeometry().height()));
+    w.graphClientHeight = graph->height();
+    w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
+    w.graphIsLeft = GraphIsLeft;
+    w.panelOffset = PanelOffset;
+    const TMonitorArea m{screen->geometry(), screen->availableGeometry(), TaskbarHeight()};
+    const TWindowPlacement r = PlaceBesideGraph(w, m, panelMoved, StartingUp);
+    if (r.graph.topLeft() != w.graph.topLeft()) graph->move(r.graph.topLeft());
+    move(r.panel.topLeft());
+    if (r.panel.height() != w.panel.height())
+        resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    GraphIsLeft = r.graphIsLeft;
+    PanelOffset = r.panelOffset;
+    ArrangePanels();
+    placing = false;
+}
+
+void TMainConsole::PlaceWindowsInitially() {
+    if (!graph) return;
+    const QScreen* screen = graph->screen();
+    if (!screen) return;
+    placing = true;
+    TWindowPlacement w;
+    w.graph = QRect(graph->frameGeometry().topLeft(),
+                    QSize(GraphOuterWidth(), graph->frameGeometry().height()));
+    w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
+    w.graphIsLeft = GraphIsLeft;
+    const TWindowPlacement r = PlaceInitially(w, screen->geometry());
+    graph->move(r.graph.topLeft());
+    move(r.panel.topLeft());
+    resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    DefaultHeight = height();
+    DefaultWidth = PanelOuterWidth();
+    setsubformposition();
+    placing = false;
+}
+
+void TMainConsole::setsubformposition() {
+    const QPoint dialog(Scaled(340), Scaled(60));
+    for (QPoint* p : {&PrintFormOffset, &IvalueFormOffset, &YvalueFormOffset, &DetailFormOffset,
+                      &CfxPropertyOffset, &DocFormOffset})
+        *p = dialog;
+    CalcFormOffset = QPoint(Scaled(340) - 120, Scaled(60));
+    DocFormSize = QSize(308, 449);
+    PntPropertyOffset = SegPropertyOffset = QPoint(0, ToolBar1->height());
+}
+
+void TMainConsole::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shownOnce) return;
+    shownOnce = true;
+    SetScales(*MainScale, LImage);
+    BackUpData.Clear();
+    BackUpAreaData.Clear();
+    ReleaseSplash();
+}
+
+void TMainConsole::closeEvent(QCloseEvent* e) {
+    // The data panel lives as long as the program: closing it closes the graph window.
+    e->ignore();
+    if (graph) graph->close();
+}
+
+void TMainConsole::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!StartingUp) SetPosition(true);
+}

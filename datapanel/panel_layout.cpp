@@ -1,0 +1,108 @@
+#include "datapanel/panel_layout.h"
+
+#include "core/ui_scale.h"
+#include "core/window_offsets.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+void SetPanelRowHeights() {
+    PanelRowHeight = 3 * Scaled(FormulaTextSize());
+    PanelRowHeightPlain = 3 * FormulaTextSize();
+    PanelRowHeightBase = 3 * FormulaSizeBase;
+    PanelRowHeightScaled = 3 * Scaled(FormulaSizeBase);
+}
+
+int RowTop(int s) { return Scaled(28) + PanelRowHeight * (s - 1); }
+int PntRowTop(int s) { return Scaled(25) + PanelRowHeight * (s - 1); }
+int SegRowTop(int s) { return Scaled(23) * s + 4; }
+int PrmRowTop(int s, int prmHeight) { return Scaled(26) + prmHeight * (s - 1); }
+
+int PanelHeightFor(int n) {
+    // With no rows the head alone: RowTop(0) + PanelRowHeight is RowTop(1) = Scaled(28).
+    return Scaled(7) + RowTop(n) + PanelRowHeight;
+}
+
+int PntPanelHeight(int n) {
+    return PntRowTop(n) + PanelRowHeight + 4 + (n == 0 ? Scaled(3) : 0);
+}
+
+int SegPanelHeight(int n) { return Scaled(23) + SegRowTop(n) + 4; }
+
+int PrmPanelHeight(int n, int prmHeight, int bottomStripHeight) {
+    return Scaled(30) + prmHeight * n + bottomStripHeight;
+}
+
+std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>& keys,
+                                 const BoundedArray<bool, 1, KindPanels>& visible) {
+    std::vector<int> order;
+    for (int i = 1; i <= KindPanels; ++i)
+        if (visible[i]) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
+                                  bool firstDrawPending) {
+    QRect& g = w.graph;
+    QRect& p = w.panel;
+    const int graphRight = g.left() + g.width();
+    if (panelMoved) {
+        const int dx = p.left() - graphRight;
+        const int dy = p.top() - g.top();
+        if (g.left() < p.left()) {
+            w.graphIsLeft = true;
+            w.panelOffset.setX(dx <= 0 ? dx : 0);
+            p.moveLeft(graphRight + w.panelOffset.x());
+        }
+        if (std::abs(dy) < Scaled(100)) {
+            w.panelOffset.setY(0);
+            p.moveTop(g.top());
+        } else {
+            w.panelOffset.setY(dy);
+        }
+    } else {
+        p.moveLeft(w.graphIsLeft ? graphRight + w.panelOffset.x()
+                                 : g.left() - p.width() + w.panelOffset.x());
+        p.moveTop(g.top() + w.panelOffset.y());
+    }
+
+    const int monitorBottom = m.monitor.top() + m.monitor.height();
+    if (g.top() + g.height() > monitorBottom + m.taskbarHeight) {
+        g.moveTop(monitorBottom - g.height() - m.taskbarHeight);
+        p.moveTop(g.top());
+        w.panelOffset.setY(0);
+    }
+    if (g.top() < m.monitor.top()) g.moveTop(m.monitor.top());
+    if (p.top() < m.monitor.top()) p.moveTop(m.monitor.top());
+    const int workRight = m.workArea.left() + m.workArea.width();
+    if (p.left() + p.width() > workRight) p.moveLeft(workRight - p.width());
+
+    if (!firstDrawPending) w.graphIsLeft = g.left() < p.left();
+    if (w.graphIsLeft) {
+        if (workRight - 1 <= p.left() + p.width()) {
+            w.panelOffset.setX(0);
+            p.moveTop(g.top() + (g.height() - w.graphClientHeight));
+            p.setBottom(m.workArea.top() + m.workArea.height() - 1);
+        } else {
+            w.panelOffset.setX(p.left() - g.left() - g.width());
+        }
+    } else {
+        w.panelOffset.setX(p.left() - g.left() + p.width());
+    }
+    return w;
+}
+
+TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor) {
+    const int total = std::min(w.graph.width() + w.panel.width(), monitor.width());
+    const int left = monitor.left() + std::max(0, (monitor.width() - total) / 3);
+    w.graph.moveTop(monitor.top());
+    w.panel.moveTop(monitor.top());
+    QRect& first = w.graphIsLeft ? w.graph : w.panel;
+    QRect& second = w.graphIsLeft ? w.panel : w.graph;
+    first.moveLeft(left);
+    second.moveLeft(left + first.width());
+    w.panel.setHeight(w.graph.height());
+    return w;
+}

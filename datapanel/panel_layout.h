@@ -1,0 +1,56 @@
+// The data panel's layout as plain arithmetic: row and panel heights for the current text size,
+// the stacking order of the kind panels, and the placement of the panel beside the graph window.
+// The window applies these results; they are kept free of widgets so they can be checked
+// without a screen.
+#pragma once
+
+#include "datapanel/panel_state.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <vector>
+
+// Recomputes PanelRowHeight and its three companions for the current text size and UI scale.
+void SetPanelRowHeights();
+
+// Row tops by display place s (1-based) and panel heights for n shown rows.
+int RowTop(int s);    // functions, relations, user functions
+int PntRowTop(int s); // points and curves
+int SegRowTop(int s); // connected figures
+int PrmRowTop(int s, int prmHeight);
+int PanelHeightFor(int n);
+int PntPanelHeight(int n);
+int SegPanelHeight(int n);
+int PrmPanelHeight(int n, int prmHeight, int bottomStripHeight);
+
+// The visible kind panels (1..8) top to bottom: ordered by their keys, a tie keeping the lower
+// panel number first.
+std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>& keys,
+                                 const BoundedArray<bool, 1, KindPanels>& visible);
+
+// Both windows as placement sees them. `graph` and `panel` are outer frames whose widths are
+// GraphOuterWidth and PanelOuterWidth.
+struct TWindowPlacement {
+    QRect graph;
+    int graphClientHeight = 0;
+    QRect panel;
+    bool graphIsLeft = true;
+    QPoint panelOffset;
+};
+
+// The graph window's monitor.
+struct TMonitorArea {
+    QRect monitor;
+    QRect workArea;
+    int taskbarHeight = 0;
+};
+
+// Keeps the panel beside the graph window after either moved (`panelMoved`: the panel did).
+// While the first drawing is pending the stored side of the graph window is kept.
+TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
+                                  bool firstDrawPending);
+
+// First placement: both windows side by side at the monitor's top, the pair a third of the
+// free width in from the left edge; the panel as high as the graph window.
+TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor);

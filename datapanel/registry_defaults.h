@@ -1,0 +1,16 @@
+// The user's stored defaults for new projects: drawing options, axis settings, default object
+// styles and the data panel's arrangement, kept in the settings store beside the window state.
+#pragma once
+
+#include "platform/settings_store.h"
+
+extern bool PanelToolbarShown; // the data panel's tool bar, as the defaults set it
+
+// Writes the current settings and the panel arrangement (PanelState's keys and visibility).
+void SaveDefaults(SettingsStore& store = Settings());
+// Reads them for a new project. Nothing is reported: whatever is missing or unusable keeps the
+// current setting, or takes the listed default where there is one.
+void LoadDefaults(SettingsStore& store = Settings());
+// Removes every stored setting, the window state and fonts included.
+void DeleteDefaults(SettingsStore& store = Settings());
+

@@ -1,0 +1,185 @@
+// The data panel's layout arithmetic: row and panel metrics at two magnifications, the stacking
+// of the kind panels, and the placement of the panel beside the graph window.
+#include "core/ui_scale.h"
+#include "core/window_offsets.h"
+#include "datapanel/panel_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelLayout : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetDisplayScale(1, 1);
+        ResetTextSizes();
+        SetPanelRowHeights();
+    }
+};
+
+TEST_F(PanelLayout, MetricsFollowTheMagnification) {
+    struct Case {
+        Extended scale;
+        int rowHeight, rowTop3, pntRowTop3, segRowTop2, prmRowTop3, head, rows2, pnt0, pnt2,
+            seg3, prm2;
+    };
+    // Text size 12: rows of 36 pixels at 1, 3 * Scaled(12) = 54 at 1.5. Parameter rows 20 high,
+    // a bottom strip of 28.
+    const Case cases[] = {
+        {1, 36, 28 + 72, 25 + 72, 23 * 2 + 4, 26 + 40, 7 + 28, 7 + 64 + 36, 25 + 4 + 3,
+         25 + 36 + 36 + 4, 23 + 73 + 4, 30 + 40 + 28},
+        // Halves round to even: Scaled(23) = 34, Scaled(7) = 10, Scaled(3) = 4.
+        {1.5L, 54, 42 + 108, 38 + 108, 34 * 2 + 4, 39 + 40, 10 + 42, 10 + 96 + 54, 38 + 4 + 4,
+         38 + 54 + 54 + 4, 34 + 106 + 4, 45 + 40 + 28},
+    };
+    for (const Case& c : cases) {
+        SetDisplayScale(c.scale, c.scale);
+        ResetTextSizes();
+        SetPanelRowHeights();
+        SCOPED_TRACE(double(c.scale));
+        EXPECT_EQ(PanelRowHeight, c.rowHeight);
+        EXPECT_EQ(PanelRowHeightPlain, 36);
+        EXPECT_EQ(RowTop(3), c.rowTop3);
+        EXPECT_EQ(PntRowTop(3), c.pntRowTop3);
+        EXPECT_EQ(SegRowTop(2), c.segRowTop2);
+        EXPECT_EQ(PrmRowTop(3, 20), c.prmRowTop3);
+        EXPECT_EQ(PanelHeightFor(0), c.head); // the head alone
+        EXPECT_EQ(PanelHeightFor(2), c.rows2);
+        EXPECT_EQ(PntPanelHeight(0), c.pnt0);
+        EXPECT_EQ(PntPanelHeight(2), c.pnt2);
+        EXPECT_EQ(SegPanelHeight(3), c.seg3);
+        EXPECT_EQ(PrmPanelHeight(2, 20, 28), c.prm2);
+    }
+}
+
+TEST(PanelStacking, OrdersVisiblePanelsByKeyLowerNumberFirstOnTies) {
+    BoundedArray<std::int32_t, 1, KindPanels> keys{};
+    BoundedArray<bool, 1, KindPanels> visible{};
+    struct Case {
+        std::array<std::int32_t, 8> keys;
+        std::array<bool, 8> visible;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        // Creation: 10000 + i, connected figures hidden.
+        {{10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008},
+         {true, true, true, true, true, true, true, false},
+         {1, 2, 3, 4, 5, 6, 7}},
+        // Keys above 4000 order like any others; equal keys keep the panel numbers' order.
+        {{9000, 100, 4500, 100, 20000, 0, 4001, 50},
+         {true, true, true, true, true, true, true, true},
+         {6, 8, 2, 4, 7, 3, 1, 5}},
+        {{300, 200, 100, 0, 0, 0, 0, 0}, {true, false, true, false, false, false, false, false},
+         {3, 1}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= KindPanels; ++i) {
+            keys[i] = c.keys[i - 1];
+            visible[i] = c.visible[i - 1];
+        }
+        EXPECT_EQ(PanelStackOrder(keys, visible), c.order);
+    }
+}
+
+// A 1920 x 1080 monitor with a task bar of 40 at the bottom; graph 800 x 700 (client 640), panel
+// 300 x 700.
+class Placement : public ::testing::Test {
+protected:
+    TMonitorArea m{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 40};
+    TWindowPlacement At(QPoint graph, QPoint panel, bool graphIsLeft = true,
+                        QPoint offset = {}) const {
+        TWindowPlacement w;
+        w.graph = QRect(graph, QSize(800, 700));
+        w.graphClientHeight = 640;
+        w.panel = QRect(panel, QSize(300, 700));
+        w.graphIsLeft = graphIsLeft;
+        w.panelOffset = offset;
+        return w;
+    }
+};
+
+TEST_F(Placement, MovedPanelSnapsToTheGraphTopWithinAHundredPixels) {
+    struct Case {
+        QPoint panel;
+        QPoint expected;
+        QPoint offset;
+    };
+    const Case cases[] = {
+        {{950, 150}, {900, 100}, {0, 0}},   // a gap to the right closes, 50 below snaps
+        {{950, 199}, {900, 100}, {0, 0}},   // 99 below still snaps
+        {{950, 200}, {900, 200}, {0, 100}}, // 100 below keeps its own top
+        {{880, 250}, {880, 250}, {-20, 150}}, // overlapping the graph keeps its overlap
+    };
+    for (const Case& c : cases) {
+        const TWindowPlacement r = PlaceBesideGraph(At({100, 100}, c.panel), m, true, false);
+        EXPECT_EQ(r.panel.topLeft(), c.expected) << c.panel.x() << "," << c.panel.y();
+        EXPECT_EQ(r.panelOffset, c.offset) << c.panel.x() << "," << c.panel.y();
+        EXPECT_TRUE(r.graphIsLeft);
+        EXPECT_EQ(r.graph.topLeft(), QPoint(100, 100));
+    }
+}
+
+TEST_F(Placement, MovedGraphCarriesThePanelAtItsOffset) {
+    TWindowPlacement r = PlaceBesideGraph(At({300, 50}, {0, 0}, true, {-10, 0}), m, false, false);
+    EXPECT_EQ(r.panel.topLeft(), QPoint(1090, 50));
+    EXPECT_EQ(r.panelOffset, QPoint(-10, 0));
+    // Graph on the right: the panel stands left of it.
+    r = PlaceBesideGraph(At({600, 50}, {0, 0}, false, {0, 0}), m, false, false);
+    EXPECT_EQ(r.panel.topLeft(), QPoint(300, 50));
+    EXPECT_FALSE(r.graphIsLeft);
+    EXPECT_EQ(r.panelOffset, QPoint(0, 0));
+}
+
+TEST_F(Placement, PanelPastTheWorkAreaIsPulledBackAndStretched) {
+    const TWindowPlacement r = PlaceBesideGraph(At({1000, 100}, {0, 0}), m, false, false);
+    EXPECT_EQ(r.panel.left(), 1920 - 300); // its right edge on the work area's
+    EXPECT_EQ(r.panel.top(), 100 + 60);    // at the graph's client top
+    EXPECT_EQ(r.panel.bottom(), 1039);     // ending at the work area's bottom
+    EXPECT_EQ(r.panelOffset.x(), 0);
+    EXPECT_FALSE(r.graphIsLeft == false);
+}
+
+TEST_F(Placement, WindowsStayOnTheMonitor) {
+    // Above the monitor's top: both come down to it.
+    TWindowPlacement r = PlaceBesideGraph(At({100, -50}, {0, 0}, true, {0, -20}), m, false, false);
+    EXPECT_EQ(r.graph.top(), 0);
+    EXPECT_EQ(r.panel.top(), 0);
+    // Far below: the graph is lifted above the task bar and the panel follows.
+    r = PlaceBesideGraph(At({100, 500}, {0, 0}, true, {0, 30}), m, false, false);
+    EXPECT_EQ(r.graph.top(), 1080 - 700 - 40);
+    EXPECT_EQ(r.panel.top(), r.graph.top());
+    EXPECT_EQ(r.panelOffset.y(), 0);
+}
+
+TEST_F(Placement, SideIsKeptUntilTheFirstDrawing) {
+    // The panel ends up left of the graph, but while the first drawing is pending the stored
+    // side holds.
+    const TWindowPlacement w = At({1200, 100}, {0, 0}, true, {-1300, 0});
+    EXPECT_TRUE(PlaceBesideGraph(w, m, false, true).graphIsLeft);
+    EXPECT_FALSE(PlaceBesideGraph(w, m, false, false).graphIsLeft);
+}
+
+TEST(InitialPlacement, PairStartsAThirdOfTheFreeWidthIn) {
+    struct Case {
+        QRect monitor;
+        bool graphIsLeft;
+        QPoint graph, panel;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1920, 1080), true, {273, 0}, {1073, 0}}, // (1920 - 1100) / 3
+        {QRect(0, 0, 1920, 1080), false, {573, 0}, {273, 0}},
+        {QRect(1920, 10, 1000, 800), true, {1920, 10}, {2720, 10}}, // narrower than both
+    };
+    for (const Case& c : cases) {
+        TWindowPlacement w;
+        w.graph = QRect(5, 5, 800, 700);
+        w.panel = QRect(7, 7, 300, 400);
+        w.graphIsLeft = c.graphIsLeft;
+        const TWindowPlacement r = PlaceInitially(w, c.monitor);
+        EXPECT_EQ(r.graph.topLeft(), c.graph);
+        EXPECT_EQ(r.panel.topLeft(), c.panel);
+        EXPECT_EQ(r.panel.height(), 700);
+    }
+}
+
+} // namespace
