@@ -240,7 +240,9 @@ void TMainConsole::BuildPanels() {
     SBAimg = MakeButton(SboxprmD, "SBAimg", QRect(200, 3, 60, 22), true);
     BtnToAImage = MakeButton(SboxprmD, "BtnToAImage", QRect(264, 3, 60, 22), false);
     BtnClrAImage = MakeButton(SboxprmD, "BtnClrAImage", QRect(328, 3, 60, 22), false);
-    for (QToolButton* b : {SBAimg, BtnToAImage, BtnClrAImage}) b->setText(QStringLiteral("残像"));
+    SBAimg->setText(QStringLiteral("残像"));
+    BtnToAImage->setText(QStringLiteral("残像化"));
+    BtnClrAImage->setText(QStringLiteral("消去"));
 }
 
 void TMainConsole::SetPanelCaptions() {
@@ -311,10 +313,14 @@ void TMainConsole::ApplyPanelFontSize() {
     valueEdit.setFont(f);
     prmHeight = valueEdit.sizeHint().height();
 
-    const int scrollWidth = std::max(width, 1);
-    ToolBar1->setGeometry(0, 0, scrollWidth, Scaled(kToolBarHeight));
-    ScrollBox1->setGeometry(0, ToolBar1->height(), scrollWidth, height() - ToolBar1->height());
     ArrangePanels();
+}
+
+void TMainConsole::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int toolBarHeight = Scaled(kToolBarHeight);
+    ToolBar1->setGeometry(0, 0, width(), toolBarHeight);
+    ScrollBox1->setGeometry(0, toolBarHeight, width(), std::max(height() - toolBarHeight, 0));
 }
 
 int TMainConsole::PanelHeight(int i) const {

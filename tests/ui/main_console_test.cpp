@@ -1,0 +1,174 @@
+// The data panel window made offscreen beside a graph window: its panels after creation, the
+// reset of a new document, its picture, and the splash and about box.
+#include "app/module_order.h"
+#include "core/document_tables.h"
+#include "core/window_offsets.h"
+#include "datapanel/main_console.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/version_form.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+int OpenVersionWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<Tversion*>(w) && w->isVisible()) ++n;
+    return n;
+}
+
+class MainConsoleWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        graph = std::make_unique<TGraphAreaForm>();
+        console = std::make_unique<TMainConsole>(graph.get());
+    }
+    void TearDown() override {
+        console.reset();
+        graph.reset();
+        if (version) delete version.data();
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+    }
+    std::unique_ptr<TGraphAreaForm> graph;
+    std::unique_ptr<TMainConsole> console;
+};
+
+TEST_F(MainConsoleWindow, CreationStacksSevenPanelsInOrder) {
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_TRUE(console->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(console->windowTitle(), QStringLiteral("データパネル"));
+    EXPECT_EQ(graph->DataPanel.Window, console.get());
+    int top = 0;
+    const char* captions[] = {"関数", "関係式", "曲線", "基本図形", "パラメータ", "関数定義", "ノート"};
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(console->Spanel[i]->isVisible());
+        EXPECT_EQ(console->Spanel[i]->y(), top);
+        EXPECT_GT(console->Spanel[i]->height(), 0);
+        EXPECT_EQ(console->PanelLabel[i]->text(), QString::fromUtf8(captions[i - 1]));
+        top += console->Spanel[i]->height();
+    }
+    EXPECT_FALSE(console->Spanel[8]->isVisible());
+    EXPECT_EQ(console->ScrollContent->height(), top);
+    EXPECT_EQ(console->AddYfxNo, 1);
+    EXPECT_EQ(console->AddCfnNo, 1);
+    EXPECT_EQ(console->AddUsrNo, 1);
+    EXPECT_FALSE(console->panel5b2->isVisible());
+    EXPECT_EQ(console->AddButton[4]->text(), QStringLiteral("点を打つ"));
+    EXPECT_TRUE(console->AddButton[4]->isCheckable());
+    EXPECT_EQ(console->AddButton[5], nullptr);
+    EXPECT_EQ(PanelRowHeight, 36);
+    EXPECT_EQ(PrintFormOffset, QPoint(340, 60));
+    EXPECT_EQ(CalcFormOffset, QPoint(220, 60));
+    EXPECT_EQ(PntPropertyOffset, QPoint(0, console->ToolBar1->height()));
+    // The splash went with the first showing.
+    EXPECT_EQ(OpenVersionWindows(), 0);
+
+    const QDir dir(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(console->grab().save(dir.filePath(QStringLiteral("data_panel_empty.png"))));
+}
+
+TEST_F(MainConsoleWindow, ArrangementFollowsThePanelState) {
+    const std::int32_t keys[] = {5000, 100, 4001, 100, 9000, 0, 50, 60};
+    for (int i = 1; i <= KindPanels; ++i) {
+        PanelState.SpanelTop[i] = keys[i - 1];
+        PanelState.SpanelVisible[i] = i != 7;
+    }
+    console->ArrangePanels();
+    const int order[] = {6, 8, 2, 4, 3, 1, 5};
+    int top = 0;
+    for (int i : order) {
+        EXPECT_EQ(console->Spanel[i]->y(), top) << i;
+        top += console->Spanel[i]->height();
+    }
+    EXPECT_FALSE(console->Spanel[7]->isVisible());
+
+    console->formInit();
+    EXPECT_FALSE(console->Spanel[8]->isVisible());
+    EXPECT_EQ(console->Spanel[1]->y(), 0);
+    EXPECT_LT(console->Spanel[6]->y(), console->Spanel[7]->y());
+}
+
+TEST_F(MainConsoleWindow, NewDocumentResetsRowsAndSlots) {
+    YfxFunctions[3].equation.TextType = QStringLiteral("x^2");
+    PanelState.YfxRows.order[3] = 1;
+    PanelState.PointRows.DataVisible[5] = false;
+    console->AddYfxNo = 4;
+    console->init();
+    EXPECT_TRUE(YfxFunctions[3].equation.TextType.isEmpty());
+    EXPECT_EQ(PanelState.YfxRows.order[3], 0);
+    EXPECT_TRUE(PanelState.PointRows.DataVisible[5]);
+    EXPECT_EQ(console->AddYfxNo, 1);
+}
+
+TEST_F(MainConsoleWindow, ClosingClosesTheGraphWindowInstead) {
+    graph->show();
+    console->close();
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_FALSE(graph->isVisible());
+}
+
+TEST(VersionWindow, SplashClosesWhenDeactivated) {
+    ShowSplash();
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->isVisible());
+    EXPECT_TRUE(version->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(version->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(version->Image1->isVisibleTo(version));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(version, &deactivate);
+    EXPECT_EQ(OpenVersionWindows(), 0);
+    EXPECT_FALSE(version); // freed
+}
+
+TEST(VersionWindow, AboutBoxOpenedTwiceLeavesOneWindow) {
+    ShowAboutBox();
+    const QPointer<Tversion> first = version;
+    ShowAboutBox();
+    EXPECT_EQ(OpenVersionWindows(), 1);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(version);
+    EXPECT_FALSE(version->Image1->isVisibleTo(version));
+    EXPECT_TRUE(version->Image2->isVisibleTo(version));
+    const QDir dir(QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(version->grab().save(dir.filePath(QStringLiteral("about_box.png"))));
+    ReleaseSplash();
+    EXPECT_EQ(OpenVersionWindows(), 0);
+}
+
+TEST(VersionWindow, DraggingTheBodyMovesTheWindow) {
+    ShowAboutBox();
+    ASSERT_TRUE(version);
+    const QPoint start = version->pos();
+    const QPointF inside(40, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, version->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(version, &press);
+    const QPointF moved(70, 25);
+    QMouseEvent move(QEvent::MouseMove, moved, version->mapToGlobal(moved), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(version, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, moved, version->mapToGlobal(moved),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(version, &release);
+    EXPECT_EQ(version->pos(), start + QPoint(30, -15));
+    EXPECT_FALSE(version->nowdown);
+    ReleaseSplash();
+}
+
+} // namespace
