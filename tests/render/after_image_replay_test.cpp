@@ -6,8 +6,6 @@
 #include "core/palette.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "engine/lexer.h"
-#include "engine/relation_compiler.h"
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
@@ -21,6 +19,7 @@
 #include "render/redraw_drawers.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
+#include "tests/render/relation_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,23 +47,16 @@ Seen seen;
 
 // A 200 x 200 view of -5..5; P is dragged along y = 0 and leaves traces; C1 goes through P,
 // C2 and y1 do not depend on it.
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public RelationTest {
 protected:
     void SetUp() override {
-        StartEvaluationTest();
+        RelationTest::SetUp();
+        View(200, 200, -5, 5, -5, 5);
         FillTemplateRecords();
         SetStandardPalette();
         ClearPropagationMemo();
         seen = Seen{};
-        if (!MainScale) MainScale = new ScaleT;
-        savedX_ = MainScale->x;
-        savedY_ = MainScale->y;
-        Axis(MainScale->x, 'x');
-        Axis(MainScale->y, 'y');
-        MainScale->SetXvalue();
         Bpnt.Init();
-        ClearChangeFlags();
-        ClearDrawCancel();
         CanAImg = true;
 
         TPointFunction& p = PntFunctions[P];
@@ -90,41 +82,12 @@ protected:
         GraphAreaForm().SetCaption = [](const QString&) {};
         SetKeyDown(vk::Escape, false);
         ClearInputState();
-        ClearDrawCancel();
-        ClearAllObjects();
-        ResetParameters();
         ClearPropagationMemo();
         Bpnt.Init();
-        ClearChangeFlags();
         BPntDrawing = false;
         CanAImg = true;
         MainScale->Pntvalue = TPntValue{};
-        MainScale->x = savedX_;
-        MainScale->y = savedY_;
-        MainScale->SetXvalue();
-    }
-
-    static void Axis(ScaleSubT& axis, char letter) {
-        axis.Identity = QChar(letter);
-        axis.VLow = 0;
-        axis.VHigh = 200;
-        axis.SetArea(-5, 5);
-        axis.SetRatio();
-    }
-
-    static TEquationFunction Relation(const char* text, TColor colour) {
-        TEquationFunction E = DefaultEquation;
-        E.LocusPointchar = QChar('X');
-        std::u16string t = QString::fromUtf8(text).toStdU16String(), tokens;
-        NormalizeFormulaText(t, tokens);
-        E.equationO.TextType = QString::fromStdU16String(t);
-        E.equationO.DispType = tokens;
-        EXPECT_TRUE(CompileEquation(E)) << text;
-        E.Colorno = colour;
-        E.visible = true;
-        E.Lstyle = 1;
-        E.Lwidth = 1;
-        return E;
+        RelationTest::TearDown();
     }
 
     // The drag: P at x = 1, 2, 3, each snapshot showing y1, C1 and C2.
@@ -162,7 +125,6 @@ protected:
         };
     }
 
-    ScaleSubT savedX_, savedY_;
 };
 
 TEST_F(ReplayTest, RedrawsOnlyWhatChangedBetweenSnapshots) {
