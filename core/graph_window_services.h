@@ -40,6 +40,12 @@ struct GraphWindowServices {
     std::function<int()> StatusBarHeight = [] { return 0; };
     // Shows layer 0 on screen.
     std::function<void()> Repaint = [] {};
+    // The canvas of the paint box's screen image, where hover marks are drawn in XOR; null while
+    // there is no window. The window shows the image again after its pointer handler.
+    std::function<TCanvas*()> PaintBoxCanvas = [] { return static_cast<TCanvas*>(nullptr); };
+    // The axis (250 or 251) under the pointer while the first vertices of a connected figure are
+    // picked (modes 4 and 5, fewer than two vertices): its whole line is the hover mark. 0 else.
+    std::function<int()> VertexPickAxis = [] { return 0; };
 
     // State the kernel reads or writes directly.
     bool NowMouseDown = false; // a mouse button is down on the graph
