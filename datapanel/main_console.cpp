@@ -167,6 +167,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
+    p.RefreshAllPanels = [this] { ArrangePanels(); };
     MainScale->x.Init(QChar('x'), 0);
     MainScale->y.Init(QChar('y'), form && form->PageControl ? form->PageControl->height() : 0);
     GraphAreaForm().GResize();
@@ -180,7 +181,9 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
 }
 
 TMainConsole::~TMainConsole() {
-    MainConsole().Repaint = DataPanelServices{}.Repaint;
+    const DataPanelServices none;
+    MainConsole().Repaint = none.Repaint;
+    MainConsole().RefreshAllPanels = none.RefreshAllPanels;
     if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data()))
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
 }

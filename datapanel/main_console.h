@@ -31,7 +31,8 @@ public:
     void ApplyPanelFontSize();
     void SetPanelCaptions();
     // Stacks the visible kind panels by PanelState's keys (see PanelStackOrder) and hides the
-    // others; the scroll box's content takes their total height.
+    // others; the scroll box's content takes their total height. Also the panel part of the
+    // refresh after a load or an undo.
     void ArrangePanels();
     // Places the panel beside the graph window; `panelMoved` when the panel itself moved.
     void SetPosition(bool panelMoved);

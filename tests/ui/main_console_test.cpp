@@ -1,7 +1,11 @@
 // The data panel window made offscreen beside a graph window: its panels after creation, the
 // reset of a new document, its picture, and the splash and about box.
 #include "app/module_order.h"
+#include "core/data_panel_services.h"
 #include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "core/start_globals.h"
+#include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/main_console.h"
 #include "datapanel/panel_state.h"
@@ -89,7 +93,7 @@ TEST_F(MainConsoleWindow, ArrangementFollowsThePanelState) {
         PanelState.SpanelTop[i] = keys[i - 1];
         PanelState.SpanelVisible[i] = i != 7;
     }
-    console->ArrangePanels();
+    MainConsole().RefreshAllPanels(); // as after a load
     const int order[] = {6, 8, 2, 4, 3, 1, 5};
     int top = 0;
     for (int i : order) {
@@ -114,6 +118,34 @@ TEST_F(MainConsoleWindow, NewDocumentResetsRowsAndSlots) {
     EXPECT_EQ(PanelState.YfxRows.order[3], 0);
     EXPECT_TRUE(PanelState.PointRows.DataVisible[5]);
     EXPECT_EQ(console->AddYfxNo, 1);
+}
+
+TEST_F(MainConsoleWindow, PresentationModeWidensAndThickens) {
+    struct Case {
+        bool presentation;
+        int width, rowHeight, lineWidth, markSize;
+    };
+    const Case cases[] = {{true, 462, 72, 4, 5}, {false, 330, 36, 3, 4}};
+    for (const Case& c : cases) {
+        PresentationMode = c.presentation;
+        ApplyPresentationSizes();
+        console->ApplyPanelFontSize();
+        EXPECT_EQ(console->width(), c.width);
+        EXPECT_EQ(PanelRowHeight, c.rowHeight);
+        EXPECT_EQ(YfxFunctions[1].Lwidth, c.lineWidth); // an empty slot takes the new default
+        EXPECT_EQ(CfnFunctions[9].Lwidth, c.lineWidth);
+        EXPECT_EQ(PntFunctions[2].PWidth, c.markSize);
+        EXPECT_EQ(PntFunctions[2].Caption, QString(PointLetters[2]));
+    }
+    // A slot in use keeps its own width.
+    YfxFunctions[2].equation.TextType = QStringLiteral("sin(x)");
+    YfxFunctions[2].Lwidth = 1;
+    PresentationMode = true;
+    ApplyPresentationSizes();
+    console->ApplyPanelFontSize();
+    EXPECT_EQ(YfxFunctions[2].Lwidth, 1);
+    PresentationMode = false;
+    ApplyPresentationSizes();
 }
 
 TEST_F(MainConsoleWindow, ClosingClosesTheGraphWindowInstead) {
