@@ -1,0 +1,165 @@
+// The whole renderer on a teacher's project: one redraw at 1280 x 800 where each drawer leaves
+// its own colour at the place its object is, the same picture through the metafile export, and
+// a drag step that leaves the after-image of the dragged point. The pictures are written next to
+// the test program (classroom_*.png).
+#include "tests/fixtures/classroom_project.h"
+
+#include "platform/bitmap.h"
+#include "render/metafile_export.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using namespace classroom;
+
+QString BuildFile(const char* name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+QRgb Rgb(TColor c) {
+    return ColorToRgb32(c) | 0xFF000000;
+}
+
+class ClassroomProject : public ::testing::Test {
+protected:
+    void SetUp() override { Build(); }
+    void TearDown() override { Clear(); }
+
+    static QPoint At(Extended x, Extended y) {
+        return {MainScale->x.WtoV(x), MainScale->y.WtoV(y)};
+    }
+
+    // Pixels of exactly colour c within r pixels of world (x, y).
+    static int ColourNear(const QImage& image, Extended x, Extended y, TColor c, int r = 3) {
+        const QPoint p = At(x, y);
+        int n = 0;
+        for (int v = p.y() - r; v <= p.y() + r; ++v)
+            for (int u = p.x() - r; u <= p.x() + r; ++u)
+                n += image.valid(u, v) && (image.pixel(u, v) | 0xFF000000) == Rgb(c);
+        return n;
+    }
+
+    // Pixels in the box of world corners (x0, y0)..(x1, y1) that are none of the given colours.
+    static int OtherInk(const QImage& image, Extended x0, Extended y0, Extended x1, Extended y1,
+                        std::initializer_list<QRgb> not_) {
+        const QPoint a = At(x0, y0), b = At(x1, y1);
+        int n = 0;
+        for (int v = std::min(a.y(), b.y()); v <= std::max(a.y(), b.y()); ++v)
+            for (int u = std::min(a.x(), b.x()); u <= std::max(a.x(), b.x()); ++u) {
+                if (!image.valid(u, v)) continue;
+                bool known = false;
+                for (QRgb k : not_) known = known || (image.pixel(u, v) | 0xFF000000) == k;
+                n += !known;
+            }
+        return n;
+    }
+};
+
+} // namespace
+
+// Each drawer's ink is where its object is, in its colour: the curves of the explicit functions,
+// the circle and the hatch of the region, the point marks (free, kept and defined), the figures,
+// the parametric curve, a label's brace formula and a tick label.
+TEST_F(ClassroomProject, EachDrawerInksItsOwnPixels) {
+    SetScales(*MainScale, LImage);
+    const QImage image = LImage[0].Image().copy();
+    ASSERT_TRUE(image.save(BuildFile("classroom_project.png")));
+    ASSERT_EQ(image.width(), 1280);
+    ASSERT_EQ(image.height(), 800);
+
+    const struct {
+        const char* what;
+        Extended x, y;
+        TColor colour;
+    } owned[] = {
+        {"parabola y1 at x=2", 2, -2, ParabolaColour},
+        {"sin x at x=-1.5", -1.5L, std::sin(-1.5L), SineColour},
+        {"1/x at x=0.5", 0.5L, 2, ReciprocalColour},
+        {"sqrt x at x=6", 6, std::sqrt(6.0L), RootColour},
+        {"int x at x=2.5", 2.5L, 2, FloorColour},
+        {"circle at 225 degrees", -3 / std::sqrt(2.0L), -3 / std::sqrt(2.0L), CircleColour},
+        {"circle kept around P", -4, -1, KeptCircleColour},
+        {"free point R", -3, 4, PointColour},
+        {"kept point T", -3, -2, PointColour},
+        {"defined midpoint of QR", -4.5L, 3.5L, PointColour},
+        {"triangle side PU", -3, -1, FigureColour},
+        {"arrow from S", -1.5L, -3.5L, FigureColour},
+        {"parametric curve at t=0", 6, 2.5L, CurveColour},
+    };
+    for (const auto& o : owned)
+        EXPECT_GT(ColourNear(image, o.x, o.y, o.colour), 0) << o.what;
+
+    // The region y > x^2 is hatched inside and left blank outside, away from other objects.
+    EXPECT_GT(ColourNear(image, 0.6L, 4.2L, RegionColour, 6), 0);
+    EXPECT_EQ(ColourNear(image, 6.5L, -3.5L, RegionColour, 6), 0);
+
+    // The brace formula of V's label, to the right of V at (3, 0), and the tick label 2 below
+    // the x axis: ink of neither the background, the grid nor the curves that pass there.
+    const QRgb paper = image.pixel(image.width() - 1, image.height() - 1) | 0xFF000000;
+    const QRgb grid = image.pixel(At(-7, -4.5L).x(), At(-7, -4.5L).y()) | 0xFF000000;
+    EXPECT_GT(OtherInk(image, 3.3L, 0.05L, 4.6L, 0.3L, {paper, grid, Rgb(CircleColour),
+              Rgb(ReciprocalColour), Rgb(SineColour), Rgb(RootColour)}), 20);
+    EXPECT_GT(OtherInk(image, 1.9L, -0.1L, 2.1L, -0.35L, {paper, grid, Rgb(SineColour)}), 10);
+    EXPECT_EQ(OtherInk(image, 1.7L, -0.6L, 1.9L, -0.8L, {paper, grid}), 0);
+}
+
+// The metafile export replayed at the view's own size gives the screen's picture.
+TEST_F(ClassroomProject, MetafileReplayGivesTheSamePicture) {
+    SetScales(*MainScale, LImage);
+    const QImage screen = LImage[0].Image().convertToFormat(QImage::Format_RGB32);
+    TMetafile picture;
+    DrawGraphMetafile(*MainScale, picture, 1);
+    TBitmap replay(picture.Width, picture.Height);
+    replay.Fill(TColor(BackColor));
+    picture.Replay(replay.Canvas());
+    const QImage replayed = replay.Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(replayed.save(BuildFile("classroom_project_replay.png")));
+    ASSERT_EQ(replayed.size(), screen.size());
+    // The screen lays the relations' layer over the rest with an AND, the export paints them
+    // over: where the hatch crosses the axes or the grid the screen's pixel is the darker one.
+    // Anything else that differs is a fault.
+    int crossings = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb s = screen.pixel(x, y), r = replayed.pixel(x, y);
+            if (s == r) continue;
+            const bool relation = r == Rgb(RegionColour) || r == Rgb(CircleColour) ||
+                                  r == Rgb(KeptCircleColour);
+            EXPECT_TRUE(relation && (s & ~r) == 0)
+                << x << "," << y << " screen " << std::hex << s << " replay " << r;
+            if (++crossings > 1000) FAIL() << "the pictures differ in more than 1000 pixels";
+        }
+}
+
+// A drag step of P redraws what follows it (T and U on their curves, the triangle) and leaves
+// the after-image of P at the place it left.
+TEST_F(ClassroomProject, DragStepMovesTheDependentsAndLeavesTheAfterImage) {
+    SetScales(*MainScale, LImage);
+    DragTo(-4.5L, -3);
+    SetScales(*MainScale, LImage);
+    const QImage image = LImage[0].Image().copy();
+    ASSERT_TRUE(image.save(BuildFile("classroom_project_drag.png")));
+    const TPntValue& v = MainScale->Pntvalue;
+    EXPECT_NEAR(double(v[Dragged].pxv), -4.5, 1E-9);
+    EXPECT_NEAR(double(v[Dragged].Pyv), -3, 1E-9);
+    EXPECT_NEAR(double(std::hypot(v[KeptT].pxv + 4.5L, v[KeptT].Pyv + 3)), 1, 0.02);
+    const Extended u = v[KeptU].pxv + 4.5L;
+    EXPECT_NEAR(double(v[KeptU].Pyv - u * u / 2), -3, 0.02);
+    EXPECT_GT(ColourNear(image, -4.5L, -3, PointColour), 0);
+    // The trace: reddish pixels, paler than the point itself, where P was.
+    const QPoint was = At(-4, -2);
+    int trace = 0;
+    for (int y = was.y() - 3; y <= was.y() + 3; ++y)
+        for (int x = was.x() - 3; x <= was.x() + 3; ++x) {
+            const QRgb p = image.pixel(x, y);
+            trace += (p | 0xFF000000) != Rgb(PointColour) && qRed(p) > qGreen(p) + 40 &&
+                     qRed(p) > qBlue(p) + 40;
+        }
+    EXPECT_GT(trace, 8);
+}
