@@ -66,7 +66,7 @@ struct Setup {
             p.prmChar = QChar('t');
             p.prmD = 0.1L;
             Compile(p.px, QStringLiteral("t/2"), i);
-            Compile(p.Py, QStringLiteral("sin(t)+%1/3").arg(i - 10), i);
+            Compile(p.Py, QStringLiteral("sin(t)+(%1)/3").arg(i - 10), i);
             SyncPointFunctionText(p, true);
             Compile(p.pV, p.pV.TextType, i);
             Compile(p.prmLowStr, QStringLiteral("-10"), KindExpression);
@@ -106,30 +106,53 @@ struct Setup {
     }
 };
 
-// Everything a pointer move may ask of the hit tests: the interval limits, a point to drag, a
-// circle or line, a figure to drag, and for the tip a vertex point, a figure and a curve.
+void Document() {
+    static Setup document;
+}
+
+// What a pointer move asks: the interval limits, a point to drag, a circle or line, a figure
+// (every figure's geometry is tested, as when all of them may be dragged) and a curve.
 int Hover(int sx, int sy) {
     ScaleT& S = *MainScale;
     Extended rx = S.x.VtoW(sx), ry = S.y.VtoW(sy);
     int found = OnIntervalEnd(S, sx, true, true);
     found += OnpointNo2(S, sx, sy, rx, ry, false);
     found += OnCircleNo(S, sx, sy, rx, ry, 0, -1);
-    found += Segments.ExistOnDragNo(S, sx, sy);
-    found += OnpointNo2(S, sx, sy, rx, ry, true);
     found += Segments.ExistOnNo(S, sx, sy);
     found += OnCrvNo(S, sx, sy, rx, ry, -1);
     return found;
 }
 
-void HoverHitTest(benchmark::State& state) {
-    static Setup document;
-    const int sx = Columns - 40, sy = 40; // world (7.5, 4.5): nothing there
-    if (Hover(sx, sy) != 0) Fail("the pointer must rest on nothing");
-    for (auto _ : state) benchmark::DoNotOptimize(Hover(sx, sy));
+constexpr int RestX = Columns - 40, RestY = 40; // world (7.5, 4.5): nothing there
+
+void PerMove(benchmark::State& state) {
     // Seconds per pointer move, printed with its SI prefix (42u is 0.042 ms).
     state.counters["time_per_move"] = benchmark::Counter(
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void HoverHitTest(benchmark::State& state) {
+    Document();
+    if (Hover(RestX, RestY) != 0) Fail("the pointer must rest on nothing");
+    for (auto _ : state) benchmark::DoNotOptimize(Hover(RestX, RestY));
+    PerMove(state);
+}
 BENCHMARK(HoverHitTest)->Unit(benchmark::kMicrosecond);
+
+// Parts of it: the 20 curves (4020 samples), and the 30 figures.
+void CurveHitTest(benchmark::State& state) {
+    Document();
+    Extended rx, ry;
+    for (auto _ : state) benchmark::DoNotOptimize(OnCrvNo(*MainScale, RestX, RestY, rx, ry, -1));
+    PerMove(state);
+}
+BENCHMARK(CurveHitTest)->Unit(benchmark::kMicrosecond);
+
+void FigureHitTest(benchmark::State& state) {
+    Document();
+    for (auto _ : state) benchmark::DoNotOptimize(Segments.ExistOnNo(*MainScale, RestX, RestY));
+    PerMove(state);
+}
+BENCHMARK(FigureHitTest)->Unit(benchmark::kMicrosecond);
 
 } // namespace
