@@ -4,6 +4,8 @@
 // asks before a modified project is closed.
 #pragma once
 
+#include "core/formula_records.h"
+#include "core/tvalue.h"
 #include "graphwindow/data_panel_link.h"
 #include "platform/bitmap.h"
 
@@ -53,6 +55,16 @@ public:
     void FormActivate();
     void FormMouseEnter();
 
+    // The hit tests of the functions and relations over MainScale.
+    int OnYfxNo(Extended px, Extended py, Extended& rx, Extended& ry, Extended nearL);
+    int OnCfnNo(Extended px, Extended py, Extended& rx, Extended& ry, Extended nearL);
+    bool OnCfnNo3(const TEquationFunction& cfunc, Extended px, Extended py, Extended& rx,
+                  Extended& ry);
+    bool Setcfnpos(const TEquationFunction& cfunc, Extended& rx, Extended& ry);
+    // Snaps the drag position (x, y) of Sno or SCclNo; the world position goes to RevicePosX
+    // and REviceposY, the keys to Bshift. Placing: a position that belongs to no point.
+    void ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing);
+
     // Later parts of the window; nothing to do yet.
     void SetMode(int mode);
     void SetStatus();
@@ -92,6 +104,10 @@ public:
     QPoint lastpointpos{-100, -100};
     QPoint Bmousepos{-10, -10};
     Qt::KeyboardModifiers Bshift;
+    int Sno = -1;    // the dragged point, circle centre or line
+    int SCclNo = -1; // the figure whose radius or line offset is dragged
+    TValue RevicePosX; // the world position of the last revised drag position
+    TValue REviceposY;
     TWheelRec wheelRec;
     TBitmap ImgBackup;
     TBitmap Imgbackup2;

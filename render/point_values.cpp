@@ -25,6 +25,13 @@
 #include <string>
 #include <vector>
 
+bool IsRegionRelation(std::u16string t) {
+    while (!t.empty() && t.back() == tk::Blank) t.pop_back();
+    if (!t.empty() && (t.back() == tk::And || t.back() == tk::Or)) return true;
+    const char16_t rel = TrailingRelationToken(t);
+    return rel == tk::Ge || rel == tk::Gt || rel == tk::Lt || rel == tk::Le;
+}
+
 namespace {
 
 constexpr int PlacedSlots = 21; // the origin, slot 22, is never kept on a relation
@@ -40,14 +47,6 @@ void PointParts(TValue v, TValue& x, TValue& y) {
     if (ComplexMode) v = AsComplex(v);
     ValueX(v, x);
     ValueY(v, y);
-}
-
-// Regions are kept on by searching the region; equations by the curve hit tests.
-bool IsRegionRelation(std::u16string t) {
-    while (!t.empty() && t.back() == tk::Blank) t.pop_back();
-    if (!t.empty() && (t.back() == tk::And || t.back() == tk::Or)) return true;
-    const char16_t rel = TrailingRelationToken(t);
-    return rel == tk::Ge || rel == tk::Gt || rel == tk::Lt || rel == tk::Le;
 }
 
 // A point kept on a relation is a point, or a circle whose centre is kept there.
