@@ -5,11 +5,14 @@
 #include "core/letter_tables.h"
 #include "core/number_utils.h"
 #include "core/object_lookup.h"
+#include "core/point_records.h"
 #include "core/ui_scale.h"
 #include "engine/evaluator.h"
 #include "render/coordinate_text.h"
 #include "render/curve_hit.h"
 #include "render/function_hit.h"
+#include "render/locus_hit.h"
+#include "render/point_hit.h"
 #include "render/point_drag.h"
 #include "render/point_values.h"
 #include "render/region_search.h"
@@ -46,10 +49,6 @@ bool KeepOnRelation(ScaleT& S, int k, int Sno, Extended px, Extended py, Extende
     return OnCfnNo3(S, cfunc, px, py, wx, wy);
 }
 
-Extended Squared(Extended a, Extended b) {
-    return a * a + b * b;
-}
-
 } // namespace
 
 void SnapNearZero(TDragPosition& P) {
@@ -78,15 +77,38 @@ TDragPosition ReviseDragPos(ScaleT& S, const TDragContext& C, int& x, int& y) {
         Extended rx = wx, ry = wy;
         if (KeepOnRelation(S, k, C.Sno, x, y, rx, ry)) take(rx, ry);
     } else if ((Dragable(3, C.Sno) || C.Placing) && alt) {
-        const Extended ox = x, oy = y;
-        Extended best = 50 * R2;
+        const int ox = x, oy = y;
         Extended rx, ry;
         // A relation is taken whenever one is found, even with a nearer function.
-        if (OnCfnNo(S, ox, oy, rx, ry, 7 * R) != 0)
+        if (OnCfnNo(S, ox, oy, rx, ry, 7 * R) != 0) {
             take(rx, ry);
-        else if (OnYfxNo(S, ox, oy, rx, ry, 7 * R) != 0) {
-            const Extended d = Squared(S.x.WtoVE(rx) - ox, S.y.WtoVE(ry) - oy);
-            if (d < best) take(rx, ry);
+        } else {
+            // The other candidates in order; of equal distances the earlier.
+            Extended best = 50 * R2;
+            auto consider = [&](Extended d) {
+                if (d < best) {
+                    best = d;
+                    take(rx, ry);
+                }
+            };
+            auto dx2 = [&] {
+                const Extended d = S.x.WtoVE(rx) - ox;
+                return d * d;
+            };
+            auto dy2 = [&] {
+                const Extended d = S.y.WtoVE(ry) - oy;
+                return d * d;
+            };
+            if (OnYfxNo(S, ox, oy, rx, ry, 7 * R) != 0) consider(dx2() + dy2());
+            if (OnCrvNo(S, ox, oy, rx, ry, 7 * R) != 0) consider(dx2() + dy2());
+            if (const int k = OnCircleNo(S, ox, oy, rx, ry, C.Sno, 7 * R)) {
+                switch (PntFunctions[k].kind) {
+                case pkCircle: consider(dx2() + dy2()); break;
+                case pkHorizontalLines: consider(dy2()); break;
+                case pkVerticalLines: consider(dx2()); break;
+                default: consider(4 * (dx2() + dy2())); break;
+                }
+            }
         }
     } else if (AxisType == 0) {
         const bool radius = Dragable(5, C.SCclNo);

@@ -7,6 +7,7 @@
 #include "engine/compile_entry.h"
 #include "graphwindow/drag_snap.h"
 #include "render/coordinate_text.h"
+#include "render/point_values.h"
 #include "tests/engine/compile_support.h"
 #include "tests/render/relation_fixture.h"
 
@@ -152,6 +153,29 @@ TEST_F(DragSnapTest, AltPrefersARelationToANearerFunction) {
     P = Revise(1, Qt::NoModifier, x, y);
     EXPECT_FALSE(P.Snapped);
     EXPECT_EQ(x, Px(5.1L));
+}
+
+TEST_F(DragSnapTest, AltTakesTheNearestOfFunctionsAndFigures) {
+    SetPoint(1, pkPoint, "1", "2");
+    SetPoint(2, pkHorizontalLines, "0", "3"); // the lines y = 3 (both)
+    PntFunctions[2].Pr.TextType = QStringLiteral("3");
+    ASSERT_TRUE(CompileFormulaText(PntFunctions[2].Pr, 2));
+    SetFunction(1, "3.2");
+    GetPntValue(*MainScale);
+    struct Case {
+        Extended wy; // pointer at x = 1
+        Extended ey;
+    };
+    // The line counts by its y distance alone; a tie goes to the function, tried first.
+    const Case cases[] = {{3.07L, 3}, {3.13L, 3.2L}, {3.1L, 3.2L}};
+    for (const Case& c : cases) {
+        int x = Px(1), y = Py(c.wy);
+        const TDragPosition P = Revise(1, Qt::AltModifier, x, y);
+        ASSERT_TRUE(P.Snapped) << double(c.wy);
+        EXPECT_NEAR(double(P.REviceposY.value), double(c.ey), 1e-6) << double(c.wy);
+        EXPECT_EQ(x, Px(1));
+        EXPECT_EQ(y, Py(c.ey));
+    }
 }
 
 TEST_F(DragSnapTest, BoundPointStaysOnItsRelation) {
