@@ -33,20 +33,8 @@ private:
     QLineEdit* EditCheck;
 };
 
-class StandInPicker final : public QWidget {
-public:
-    explicit StandInPicker(QWidget* keypad) {
-        setWindowFlags(Qt::Tool);
-        if (keypad) keypad->hide();
-    }
-};
-
 } // namespace
 
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows&) {
     return std::make_unique<StandInKeypad>();
-}
-
-std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created) {
-    return std::make_unique<StandInPicker>(created.CalcForm.get());
 }

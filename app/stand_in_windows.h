@@ -1,6 +1,5 @@
-// Plain windows that stand in for the formula keypad and the attribute picker until those are
-// built. Each does what the start-up and the kernel need of its
-// window: it fills its entries of that window's service table while it exists and puts their
+// A plain window that stands in for the formula keypad until it is built. It does what the
+// start-up and the kernel need of that window: it fills its entries of that window's service table while it exists and puts their
 // harmless defaults back when it goes.
 #pragma once
 
@@ -9,5 +8,3 @@
 // The formula keypad: created visible but fully transparent; keeps the trace lines, the result
 // text and the result picture.
 std::unique_ptr<QWidget> MakeStandInKeypad(const StartWindows& created);
-// The attribute picker: its creation hides the keypad.
-std::unique_ptr<QWidget> MakeStandInPicker(const StartWindows& created);

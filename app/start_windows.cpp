@@ -2,6 +2,7 @@
 
 #include "app/stand_in_windows.h"
 #include "datapanel/main_console.h"
+#include "dialogs/set_color_form.h"
 #include "graphwindow/graph_area_form.h"
 
 #include <QApplication>
@@ -37,7 +38,10 @@ StartWindowFactories& StartWindowMakers() {
     static StartWindowFactories makers{[](const StartWindows&) -> std::unique_ptr<QWidget> {
                                            return std::make_unique<TGraphAreaForm>();
                                        },
-                                       MakeStandInKeypad, MakeStandInPicker,
+                                       MakeStandInKeypad,
+                                       [](const StartWindows& w) -> std::unique_ptr<QWidget> {
+                                           return std::make_unique<TFmSetColor>(w.CalcForm.get());
+                                       },
                                        [](const StartWindows& w) -> std::unique_ptr<QWidget> {
                                            return std::make_unique<TMainConsole>(
                                                w.GraphAreaForm.get());

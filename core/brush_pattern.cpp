@@ -1,9 +1,14 @@
 #include "core/brush_pattern.h"
 
+#include "core/dialog_services.h"
+
 namespace {
 
-// The attribute picker's 8x8 pattern pictures 2 and 3: black where the pattern is set.
+// The attribute picker's 8x8 pattern pictures 2 and 3: black where the pattern is set. Until
+// the picker exists the same masks are computed here.
 bool PatternPixel(int PtnNo, int x, int y) {
+    if (const TBitmap* picture = Dialogs().PatternPicture(PtnNo))
+        return (picture->Image().pixel(x, y) & 0xFFFFFFu) == 0;
     if (PtnNo == 2) return (x + y) % 2 == 0;
     return x % 2 == 0 && y % 2 == 0;
 }

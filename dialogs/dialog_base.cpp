@@ -1,0 +1,145 @@
+#include "dialogs/dialog_base.h"
+
+#include "core/ui_scale.h"
+#include "dialogs/dialog_globals.h"
+#include "dialogs/set_color_form.h"
+#include "graphwindow/graph_area_form.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QGroupBox>
+
+namespace {
+
+constexpr const char* kHintsFollowMenu = "tarvikHintsFollowMenu";
+constexpr const char* kOpacity = "tarvikOpacity";
+
+// Swallows the tooltip requests of windows whose hints follow the menu item while it is off.
+class HintFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip || DialogHintsOn) return false;
+        const auto* w = qobject_cast<QWidget*>(watched);
+        return w && w->window()->property(kHintsFollowMenu).toBool();
+    }
+};
+
+QWidget* DefaultAnchor(TDialogAnchor a) {
+    if (!GraphAreaWindow || a == TDialogAnchor::Screen) return nullptr;
+    if (a == TDialogAnchor::GraphWindow) return GraphAreaWindow;
+    return GraphAreaWindow->DataPanel.Window;
+}
+
+void DefaultPlaceBeside(QWidget* form) {
+    if (GraphAreaWindow) GraphAreaWindow->PlaceDialogBesideArea(form);
+}
+
+ModalRunner& Runner() {
+    static ModalRunner runner;
+    return runner;
+}
+
+ColorChooser& Chooser() {
+    static ColorChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+bool DialogHintsOn = true;
+
+DialogPlacementServices& DialogPlacement() {
+    static DialogPlacementServices services{DefaultAnchor, DefaultPlaceBeside};
+    return services;
+}
+
+void HintsFollowMenu(QWidget* Window) {
+    static QPointer<HintFilter> filter;
+    if (!filter) {
+        filter = new HintFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+    Window->setProperty(kHintsFollowMenu, true);
+}
+
+TDialogBase::TDialogBase(QPoint& Offset, TDialogAnchor Anchor, QWidget* Parent)
+    : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint), offset(Offset), anchor(Anchor) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ToQColor(BackgroundColor));
+    setPalette(p);
+    setAutoFillBackground(true);
+    HintsFollowMenu(this);
+}
+
+void TDialogBase::showEvent(QShowEvent* e) {
+    if (!prepared) {
+        prepared = true;
+        ScaleFormControls(this);
+        for (QWidget* w : findChildren<QWidget*>()) {
+            const QMetaObject* m = w->metaObject();
+            if (m == &QFrame::staticMetaObject || m == &QGroupBox::staticMetaObject ||
+                m == &QWidget::staticMetaObject)
+                w->installEventFilter(this);
+        }
+    }
+    DialogPlacementServices& place = DialogPlacement();
+    PlaceFormAt(this, place.AnchorWindow(anchor), offset);
+    place.PlaceBesideArea(this);
+    QDialog::showEvent(e);
+}
+
+void TDialogBase::hideEvent(QHideEvent* e) {
+    const QWidget* ref = DialogPlacement().AnchorWindow(anchor);
+    offset = pos() - (ref ? ref->pos() : QPoint(0, 0));
+    QDialog::hideEvent(e);
+}
+
+void TDialogBase::enterEvent(QEnterEvent* e) {
+    TakePointerFocus();
+    QDialog::enterEvent(e);
+}
+
+bool TDialogBase::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Enter) TakePointerFocus();
+    return QDialog::eventFilter(watched, e);
+}
+
+void TDialogBase::TakePointerFocus() {
+    if (FmSetColor && FmSetColor->isVisible()) FmSetColor->HidePicker();
+    activateWindow();
+}
+
+void SetModalRunner(ModalRunner R) {
+    Runner() = std::move(R);
+}
+
+int RunModal(QDialog& Dialog) {
+    return Runner() ? Runner()(Dialog) : Dialog.exec();
+}
+
+void SetColorChooser(ColorChooser C) {
+    Chooser() = std::move(C);
+}
+
+bool ChooseColor(TColor& Color, QWidget* Parent) {
+    if (Chooser()) return Chooser()(Color, Parent);
+    const QColor chosen = QColorDialog::getColor(ToQColor(Color), Parent);
+    if (!chosen.isValid()) return false;
+    Color = FromQColor(chosen);
+    return true;
+}
+
+void SetFormOpacity(QWidget* Form, qreal Opacity) {
+    Form->setWindowOpacity(Opacity);
+    Form->setProperty(kOpacity, Opacity);
+}
+
+qreal FormOpacity(const QWidget* Form) {
+    const QVariant v = Form->property(kOpacity);
+    return v.isValid() ? v.toReal() : 1.0;
+}
