@@ -206,6 +206,18 @@ const KeypadKey* FindKeypadKey(const std::vector<KeypadKey>& Keys, const QString
     return nullptr;
 }
 
+bool KeypadKeyVisible(const QString& Name, bool ComplexMode) {
+    if (Name == QStringLiteral("sbconjugate")) return ComplexMode;
+    if (Name == QStringLiteral("sbIproduct") || Name == QStringLiteral("sbdet"))
+        return !ComplexMode;
+    return true;
+}
+
+QString SendKeyCaption(bool HasLabel, int Identity) {
+    if (HasLabel) return QStringLiteral("定義終了");
+    return Identity == -5 ? QStringLiteral("挿入") : QStringLiteral("閉じる");
+}
+
 void PressKeypadKey(KeypadLine& L, const KeypadKey& Key) {
     switch (Key.insert) {
     case KeyInsert::Text: InsertKeypadText(L, Key.text); break;

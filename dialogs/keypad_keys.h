@@ -41,5 +41,11 @@ const KeypadKey* FindKeypadKey(const std::vector<KeypadKey>& Keys, const QString
 QString LocaliseHint(const QString& Hint);
 // The hint of the logarithm key for the option LogMode.
 QString LogKeyHint(int LogMode);
+// Whether a key is shown: the conjugate key only with complex numbers on, the inner product
+// and determinant keys only with them off; every other key always.
+bool KeypadKeyVisible(const QString& Name, bool ComplexMode);
+// The send key's caption: ending a definition when something is being defined (a label), else
+// inserting for the markup menu's calculator (identity -5), else closing.
+QString SendKeyCaption(bool HasLabel, int Identity);
 // The key's insertion into the edit line.
 void PressKeypadKey(KeypadLine& L, const KeypadKey& Key);

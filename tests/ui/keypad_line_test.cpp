@@ -124,6 +124,25 @@ TEST_F(KeypadLineTest, TheTableNamesEveryKeyOnce) {
     EXPECT_EQ(LogKeyHint(1), QStringLiteral("常用対数"));
 }
 
+TEST_F(KeypadLineTest, ComplexModeSwapsTheConjugateKeyForInnerProductAndDeterminant) {
+    const struct {
+        const char* key;
+        bool withComplex, without;
+    } cases[] = {
+        {"sbconjugate", true, false},
+        {"sbIproduct", false, true},
+        {"sbdet", false, true},
+        {"sbabs", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeypadKeyVisible(QString::fromLatin1(c.key), true), c.withComplex) << c.key;
+        EXPECT_EQ(KeypadKeyVisible(QString::fromLatin1(c.key), false), c.without) << c.key;
+    }
+    EXPECT_EQ(SendKeyCaption(true, -5), QStringLiteral("定義終了"));
+    EXPECT_EQ(SendKeyCaption(false, -5), QStringLiteral("挿入"));
+    EXPECT_EQ(SendKeyCaption(false, 0), QStringLiteral("閉じる"));
+}
+
 TEST_F(KeypadLineTest, BackSpaceAndDeleteWithAndWithoutSelection) {
     struct Case {
         const char* before;
