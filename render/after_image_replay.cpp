@@ -36,50 +36,10 @@ ParameterValues ValuesOf(const TParameter& p) {
     return v;
 }
 
-// Everything the replay changes, taken on entry and put back when the replay ends in any way.
-class ReplayState {
-public:
-    explicit ReplayState(ScaleT& S)
-        : scale(S), yfxValue(S.YfxValue), pntvalue(S.Pntvalue), pntAValue(S.pntAValue),
-          locusValue(S.LocusValue), changedNames(ChangedNames), lastChangedNames(LastChangedNames),
-          cfnRedraw(CfnRedraw), yfx(YfxFunctions), cfn(CfnFunctions), pnt(PntFunctions),
-          parameters(Parameters), aImgYfx(AImgYfxColors), aImgCfn(AImgCfnColors),
-          aImgPnt(AImgPntColors), aImgPntD(AImgPntDColors), aImgSeg(AImgSegColors),
-          aImgSegD(AImgSegDColors), aImgSegL(AImgSegLColors), canAImg(CanAImg),
-          caption(GraphAreaForm().GetCaption()) {
-        BPntDrawing = true;
-        CanAImg = true;
-    }
-    ~ReplayState() {
-        scale.YfxValue = yfxValue;
-        scale.Pntvalue = pntvalue;
-        scale.pntAValue = pntAValue;
-        scale.LocusValue = locusValue;
-        ChangedNames = changedNames;
-        LastChangedNames = lastChangedNames;
-        CfnRedraw = cfnRedraw;
-        YfxFunctions = yfx;
-        CfnFunctions = cfn;
-        PntFunctions = pnt;
-        Parameters = parameters;
-        AImgYfxColors = aImgYfx;
-        AImgCfnColors = aImgCfn;
-        AImgPntColors = aImgPnt;
-        AImgPntDColors = aImgPntD;
-        AImgSegColors = aImgSeg;
-        AImgSegDColors = aImgSegD;
-        AImgSegLColors = aImgSegL;
-        CanAImg = canAImg;
-        GraphAreaForm().SetCaption(caption);
-        BPntDrawing = false;
-    }
-    ReplayState(const ReplayState&) = delete;
-    ReplayState& operator=(const ReplayState&) = delete;
-
-    const QString& Caption() const { return caption; }
-
-private:
-    ScaleT& scale;
+// The tables the replay changes. The copies are megabytes of samples; they are kept in one store
+// that lives for the run, so a replay copies into memory it already owns instead of allocating
+// and freeing it each time (fresh pages cost more than the copy). The replay never nests.
+struct SavedTables {
     BoundedArray<TyfxValue, 1, 20> yfxValue;
     TPntValue pntvalue;
     TAPntValue pntAValue;
@@ -94,6 +54,70 @@ private:
     TCfnAImgList aImgCfn;
     TPntAimgList aImgPnt, aImgPntD;
     TSegAimgList aImgSeg, aImgSegD, aImgSegL;
+};
+
+SavedTables& SavedTablesStore() {
+    static SavedTables* store = new SavedTables; // lives until the process ends
+    return *store;
+}
+
+// Everything the replay changes, taken on entry and put back when the replay ends in any way.
+class ReplayState {
+public:
+    explicit ReplayState(ScaleT& S)
+        : scale(S), t(SavedTablesStore()), canAImg(CanAImg), caption(GraphAreaForm().GetCaption()) {
+        t.yfxValue = S.YfxValue;
+        t.pntvalue = S.Pntvalue;
+        t.pntAValue = S.pntAValue;
+        t.locusValue = S.LocusValue;
+        t.changedNames = ChangedNames;
+        t.lastChangedNames = LastChangedNames;
+        t.cfnRedraw = CfnRedraw;
+        t.yfx = YfxFunctions;
+        t.cfn = CfnFunctions;
+        t.pnt = PntFunctions;
+        t.parameters = Parameters;
+        t.aImgYfx = AImgYfxColors;
+        t.aImgCfn = AImgCfnColors;
+        t.aImgPnt = AImgPntColors;
+        t.aImgPntD = AImgPntDColors;
+        t.aImgSeg = AImgSegColors;
+        t.aImgSegD = AImgSegDColors;
+        t.aImgSegL = AImgSegLColors;
+        BPntDrawing = true;
+        CanAImg = true;
+    }
+    ~ReplayState() {
+        scale.YfxValue = t.yfxValue;
+        scale.Pntvalue = t.pntvalue;
+        scale.pntAValue = t.pntAValue;
+        scale.LocusValue = t.locusValue;
+        ChangedNames = t.changedNames;
+        LastChangedNames = t.lastChangedNames;
+        CfnRedraw = t.cfnRedraw;
+        YfxFunctions = t.yfx;
+        CfnFunctions = t.cfn;
+        PntFunctions = t.pnt;
+        Parameters = t.parameters;
+        AImgYfxColors = t.aImgYfx;
+        AImgCfnColors = t.aImgCfn;
+        AImgPntColors = t.aImgPnt;
+        AImgPntDColors = t.aImgPntD;
+        AImgSegColors = t.aImgSeg;
+        AImgSegDColors = t.aImgSegD;
+        AImgSegLColors = t.aImgSegL;
+        CanAImg = canAImg;
+        GraphAreaForm().SetCaption(caption);
+        BPntDrawing = false;
+    }
+    ReplayState(const ReplayState&) = delete;
+    ReplayState& operator=(const ReplayState&) = delete;
+
+    const QString& Caption() const { return caption; }
+
+private:
+    ScaleT& scale;
+    SavedTables& t;
     bool canAImg;
     QString caption;
 };
