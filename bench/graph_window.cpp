@@ -8,6 +8,7 @@
 #include "core/layer_images.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"
+#include "platform/heap_reuse.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@ TGraphAreaForm& Form() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        KeepLargeBlocksInHeap(); // as main() does
         return new QApplication(argc, argv);
     }();
     static TGraphAreaForm* form = [] {
