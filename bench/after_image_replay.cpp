@@ -2,6 +2,9 @@
 // traces: 3000 snapshots of a dragged point replayed at 1280 x 800 into the recording the redraw
 // uses, alone, with a relation that does not move, and with a relation through the point (which
 // is scanned again for every snapshot). Reported per snapshot.
+#include "render/after_image_replay.h"
+#include "bench/bench_setup.h"
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
@@ -14,11 +17,9 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "platform/bitmap.h"
-#include "render/after_image_replay.h"
 #include "render/after_image_ring.h"
 #include "render/layer_metafiles.h"
 #include "render/propagation.h"
-#include "coords/scale.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -31,40 +32,10 @@ namespace {
 constexpr int Snapshots = 3000;
 constexpr int P = 1;
 
-void SetAxis(ScaleSubT& a, char id, int vhigh, Extended lo, Extended hi) {
-    a.Identity = QChar(id);
-    a.VLow = 0;
-    a.VHigh = vhigh;
-    a.SetArea(lo, hi);
-    a.SetRatio();
-}
-
 TTarvikfunction Formula(const char* text, int kind) {
     TTarvikfunction F;
-    F.TextType = QString::fromUtf8(text);
-    if (!CompileFormulaText(F, kind)) {
-        std::fprintf(stderr, "does not compile: %s\n", text);
-        std::abort();
-    }
+    Compile(F, QString::fromUtf8(text), kind);
     return F;
-}
-
-TEquationFunction Relation(const char* text) {
-    TEquationFunction E = DefaultEquation;
-    E.LocusPointchar = QChar('X');
-    std::u16string t = QString::fromUtf8(text).toStdU16String(), tokens;
-    NormalizeFormulaText(t, tokens);
-    E.equationO.TextType = QString::fromStdU16String(t);
-    E.equationO.DispType = tokens;
-    if (!CompileEquation(E)) {
-        std::fprintf(stderr, "does not compile: %s\n", text);
-        std::abort();
-    }
-    E.Colorno = 0x0000C0;
-    E.visible = true;
-    E.Lstyle = 1;
-    E.Lwidth = 1;
-    return E;
 }
 
 // A document with the draggable point P, and relation C1 when given; the history holds P's
@@ -97,7 +68,7 @@ void Document(const char* relation) {
     p.Py = Formula("0", P);
     TBpntLists lists = EmptyBpntLists();
     if (relation) {
-        CfnFunctions[1] = Relation(relation);
+        CfnFunctions[1] = Relation(relation, DefaultEquation);
         lists.Clist[1] = CfnFunctions[1].Colorno;
     }
     MaxAimgN0 = 3001;
@@ -128,8 +99,7 @@ void BM_Replay(benchmark::State& state, const char* relation) {
 }
 
 BENCHMARK_CAPTURE(BM_Replay, point, nullptr)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Replay, point_and_fixed_relation, "x^2+y^2=16")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, point_and_fixed_relation, "x^2+y^2=16")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Replay, point_and_relation_through_it, "x^2+y^2=P.x^2+P.y^2")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

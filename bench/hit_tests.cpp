@@ -2,6 +2,7 @@
 // them curves of 201 samples each, draggable along their parameter), 30 connected figures and
 // both interval limits, over a view of 1280 x 800 pixels. The pointer rests where nothing lies,
 // so every test runs to its end.
+#include "bench/bench_setup.h"
 #include "render/interval_hit.h"
 #include "render/locus_hit.h"
 #include "render/point_hit.h"
@@ -28,14 +29,6 @@ constexpr int Columns = 1280;
 constexpr int Rows = 800;
 constexpr int Curves = 20;
 
-void Compile(TTarvikfunction& F, const QString& text, int kind) {
-    F.TextType = text;
-    if (!CompileFormulaText(F, kind)) {
-        std::fprintf(stderr, "does not compile: %s\n", qPrintable(text));
-        std::abort();
-    }
-}
-
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "set-up: %s\n", what);
     std::abort();
@@ -47,17 +40,7 @@ struct Setup {
         ListSep = QChar(',');
         InitTokenTables();
         InitNumericTables();
-        if (!MainScale) MainScale = new ScaleT;
-        for (ScaleSubT* a : {&MainScale->x, &MainScale->y}) {
-            const bool isX = a == &MainScale->x;
-            a->Identity = isX ? QChar('x') : QChar('y');
-            a->variableLetter = a->Identity;
-            a->VLow = 0;
-            a->VHigh = isX ? Columns : Rows;
-            a->SetArea(isX ? -8 : -5, isX ? 8 : 5);
-            a->SetRatio();
-        }
-        MainScale->SetXvalue();
+        SetView(Columns, Rows, -8, 8, -5, 5);
         for (int i = 1; i <= Curves; ++i) {
             TPointFunction& p = PntFunctions[i];
             p.kind = pkParametricCurve;
@@ -89,16 +72,17 @@ struct Setup {
         if (MainScale->Pntvalue[21].kind != pkCircle) Fail("the circle");
 
         // Figures of every kind, each through three of the curves' points.
-        constexpr std::uint8_t types[] = {stSegment, stLine,  stArrow, stRectangle, stPolyline,
-                                          stPolygon, stAngle, stRay,   stArc,       stBow,
-                                          stBezier,  stRightAngle};
+        constexpr std::uint8_t types[] = {stSegment,  stLine,    stArrow,  stRectangle,
+                                          stPolyline, stPolygon, stAngle,  stRay,
+                                          stArc,      stBow,     stBezier, stRightAngle};
         Segments.Init();
         for (int n = 0; n < MaxSegments; ++n) {
             Segments.AddItem();
             Tsegment& s = Segments.PItem->Data[Segments.lastSegmentNo()];
             s.SegType = types[n % std::size(types)];
             s.visible = true;
-            for (int k = 1; k <= 3; ++k) s.vertex[k] = static_cast<std::uint8_t>((n + k) % Curves + 1);
+            for (int k = 1; k <= 3; ++k)
+                s.vertex[k] = static_cast<std::uint8_t>((n + k) % Curves + 1);
         }
         Segments.SetPvalue(MainScale->Pntvalue);
         Iinterval.Svalue = TValue{1, -1, 0, true};

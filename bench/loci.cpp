@@ -1,6 +1,7 @@
 // A parametric curve of 5000 samples over a view of 1280 x 800 pixels: sampled by the column
 // evaluator, drawn on the graph and after-image bitmaps, and both, per redraw.
 #include "render/loci.h"
+#include "bench/bench_setup.h"
 
 #include "coords/scale.h"
 #include "core/document_tables.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int Columns = 1280;
 constexpr int Rows = 800;
 
-void Compile(TTarvikfunction& F, const char* text, int kind) {
-    F.TextType = QString::fromUtf8(text);
-    if (!CompileFormulaText(F, kind)) {
-        std::fprintf(stderr, "does not compile: %s\n", text);
-        std::abort();
-    }
-}
-
 struct Setup {
     TBitmap graph{Columns + 1, Rows + 1};
     TBitmap aimage{Columns + 1, Rows + 1};
@@ -40,17 +33,7 @@ struct Setup {
         InitTokenTables();
         InitNumericTables();
         SetStandardPalette();
-        if (!MainScale) MainScale = new ScaleT;
-        for (ScaleSubT* a : {&MainScale->x, &MainScale->y}) {
-            const bool isX = a == &MainScale->x;
-            a->Identity = isX ? QChar('x') : QChar('y');
-            a->variableLetter = a->Identity;
-            a->VLow = 0;
-            a->VHigh = isX ? Columns : Rows;
-            a->SetArea(isX ? -8 : -5, isX ? 8 : 5);
-            a->SetRatio();
-        }
-        MainScale->SetXvalue();
+        SetView(Columns, Rows, -8, 8, -5, 5);
         TPointFunction& p = PntFunctions[1];
         p.kind = pkParametricCurve;
         p.visible = true;
@@ -59,7 +42,7 @@ struct Setup {
         Compile(p.px, "4sin(3t)", 1);
         Compile(p.Py, "3sin(4t)", 1);
         SyncPointFunctionText(p, true);
-        Compile(p.pV, p.pV.TextType.toUtf8().constData(), 1);
+        Compile(p.pV, p.pV.TextType, 1);
         Compile(p.prmLowStr, "0", KindExpression);
         Compile(p.PrmHighStr, "9.998", KindExpression);
         p.RcolorNo = 0xFF0000;

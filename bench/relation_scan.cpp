@@ -4,6 +4,9 @@
 // curve: the region pass, the region image and the hatch should add at most half the cost of the
 // curve. Last, each fast path of the condition pass beside the general scan on the same relation
 // at 1280 x 800.
+#include "render/relation_scan.h"
+#include "bench/bench_setup.h"
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
@@ -13,8 +16,6 @@
 #include "engine/token_table.h"
 #include "platform/bitmap.h"
 #include "render/relation_drawing.h"
-#include "render/relation_scan.h"
-#include "coords/scale.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -24,32 +25,6 @@
 #include <string>
 
 namespace {
-
-void SetAxis(ScaleSubT& a, char id, int vhigh, Extended lo, Extended hi) {
-    a.Identity = QChar(id);
-    a.VLow = 0;
-    a.VHigh = vhigh;
-    a.SetArea(lo, hi);
-    a.SetRatio();
-}
-
-TEquationFunction Relation(const char* text) {
-    TEquationFunction E;
-    E.LocusPointchar = QChar('X');
-    std::u16string t = QString::fromUtf8(text).toStdU16String(), tokens;
-    NormalizeFormulaText(t, tokens);
-    E.equationO.TextType = QString::fromStdU16String(t);
-    E.equationO.DispType = tokens;
-    if (!CompileEquation(E)) {
-        std::fprintf(stderr, "does not compile: %s\n", text);
-        std::abort();
-    }
-    E.Colorno = 0x0000C0;
-    E.visible = true;
-    E.Lstyle = 1;
-    E.Lwidth = 1;
-    return E;
-}
 
 // The condition pass of the relation's one condition onto a bitmap of the view.
 void BM_RelationScan(benchmark::State& state, const char* text) {
@@ -141,7 +116,7 @@ void BM_RelationPath(benchmark::State& state, const char* text) {
     state.SetLabel(fast ? "fast path" : "general scan");
 }
 
-#define RELATION_PATH(name, text) \
+#define RELATION_PATH(name, text)                                                                  \
     BENCHMARK_CAPTURE(BM_RelationPath, name, text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 RELATION_PATH(solved_y_curve, "y=x^2/4");
