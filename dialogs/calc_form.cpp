@@ -1,0 +1,304 @@
+#include "dialogs/calc_form.h"
+
+#include "core/dialog_services.h"
+#include "core/message_dialog.h"
+#include "dialogs/calc_trace.h"
+#include "dialogs/keypad_keys.h"
+#include "dialogs/keypad_preview.h"
+#include "engine/lexer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPoint CalcFormOffset;
+
+// The page a key stands on: numbers and operators, parameters and points, user functions,
+// geometry.
+int PageOf(const QString& Name) {
+    if (Name.startsWith(QStringLiteral("sbp")) || Name.startsWith(QStringLiteral("snpnt")))
+        return 1;
+    if (Name.startsWith(QStringLiteral("sbf"))) return 2;
+    for (const GeometryKey& g : GeometryKeys)
+        if (Name == QString::fromLatin1(g.key)) return 3;
+    return 0;
+}
+
+constexpr int KeyColumns = 6;
+
+} // namespace
+
+TCalcForm::TCalcForm(QWidget* Parent)
+    : TDialogBase(CalcFormOffset, TDialogAnchor::GraphWindow, Parent),
+      Editcalc(new QLineEdit(this)), EditCheck(new QLineEdit(this)), EqualImage(nullptr),
+      PanelImage(new QWidget(this)), Pages(new QTabWidget(this)), hintbar(new QLabel(this)),
+      Memo2(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("CalcForm"));
+    setWindowTitle(QStringLiteral("数式入力"));
+    setModal(false);
+    Editcalc->setObjectName(QStringLiteral("Editcalc"));
+    Editcalc->setAttribute(Qt::WA_InputMethodEnabled, false);
+    Editcalc->installEventFilter(this);
+    EditCheck->setObjectName(QStringLiteral("EditCheck"));
+    EditCheck->setReadOnly(true);
+    PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    PanelImage->setFixedHeight(picture.Height() + 2);
+    PanelImage->setAutoFillBackground(true);
+    EqualImage = new QLabel(PanelImage);
+    EqualImage->setObjectName(QStringLiteral("EqualImage"));
+    EqualImage->setGeometry(1, 1, picture.Width(), picture.Height());
+    EqualImage->installEventFilter(this);
+    hintbar->setObjectName(QStringLiteral("hintbar"));
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    Memo2->hide();
+
+    auto* calc = new QPushButton(QStringLiteral("計算"), this);
+    calc->setObjectName(QStringLiteral("BtnCalc"));
+    connect(calc, &QPushButton::clicked, this, &TCalcForm::Calculate);
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    copy->setObjectName(QStringLiteral("BtnCopy"));
+    connect(copy, &QPushButton::clicked, this, &TCalcForm::CopyResult);
+    auto* bs = new QPushButton(QStringLiteral("BS"), this);
+    bs->setObjectName(QStringLiteral("BtnBS"));
+    connect(bs, &QPushButton::clicked, this, &TCalcForm::BackSpace);
+    auto* del = new QPushButton(QStringLiteral("Del"), this);
+    del->setObjectName(QStringLiteral("BtnDel"));
+    connect(del, &QPushButton::clicked, this, &TCalcForm::DeleteKey);
+    auto* left = new QPushButton(QStringLiteral("←"), this);
+    connect(left, &QPushButton::clicked, this, [this] {
+        KeypadLine l = Line();
+        MoveCaret(l, -1);
+        SetLine(l);
+    });
+    auto* right = new QPushButton(QStringLiteral("→"), this);
+    connect(right, &QPushButton::clicked, this, [this] {
+        KeypadLine l = Line();
+        MoveCaret(l, 1);
+        SetLine(l);
+    });
+
+    auto* result = new QHBoxLayout;
+    result->addWidget(calc);
+    result->addWidget(EditCheck, 1);
+    result->addWidget(copy);
+    auto* editing = new QHBoxLayout;
+    for (QPushButton* b : {left, right, bs, del}) editing->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Editcalc);
+    layout->addWidget(PanelImage);
+    layout->addLayout(result);
+    layout->addLayout(editing);
+    layout->addWidget(Pages, 1);
+    layout->addWidget(hintbar);
+    layout->addWidget(Memo2, 1);
+    BuildPages();
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Editcalc, &QLineEdit::textChanged, this, [this] {
+        if (!changing) EditCalcChange();
+    });
+    ConnectCalcTrace(*Memo2);
+    Dialogs().SetCalcResultText = [this](const QString& s) { EditCheck->setText(s); };
+    Dialogs().CalcEqualImage = [this] { return &picture; };
+    HintsFollowMenu(this);
+    EditCalcChange();
+}
+
+TCalcForm::~TCalcForm() {
+    const DialogServices none;
+    DisconnectCalcTrace();
+    Dialogs().SetCalcResultText = none.SetCalcResultText;
+    Dialogs().CalcEqualImage = none.CalcEqualImage;
+}
+
+void TCalcForm::BuildPages() {
+    static const char* const titles[] = {"数式", "変数・点", "関数", "図形"};
+    QGridLayout* grids[4];
+    int counts[4] = {};
+    for (int p = 0; p < 4; ++p) {
+        auto* page = new QWidget(Pages);
+        grids[p] = new QGridLayout(page);
+        grids[p]->setSpacing(1);
+        Pages->addTab(page, QString::fromUtf8(titles[p]));
+    }
+    for (const KeypadKey& k : KeypadKeyTable()) {
+        const int p = PageOf(k.name);
+        auto* b = new QPushButton(k.caption.isEmpty() ? k.text.trimmed() : k.caption,
+                                  Pages->widget(p));
+        b->setObjectName(k.name);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setProperty("hint", k.hint.startsWith(u'|') ? k.hint.mid(1) : k.hint);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, name = k.name] { PressKey(name); });
+        grids[p]->addWidget(b, counts[p] / KeyColumns, counts[p] % KeyColumns);
+        ++counts[p];
+    }
+}
+
+KeypadLine TCalcForm::Line() const {
+    KeypadLine l{Editcalc->text(), Editcalc->cursorPosition(), 0};
+    if (Editcalc->hasSelectedText()) {
+        l.selStart = Editcalc->selectionStart();
+        l.selLength = static_cast<int>(Editcalc->selectedText().size());
+    }
+    return l;
+}
+
+void TCalcForm::SetLine(const KeypadLine& L) {
+    changing = true;
+    Editcalc->setText(L.text);
+    if (L.selLength > 0)
+        Editcalc->setSelection(L.selStart, L.selLength);
+    else
+        Editcalc->setCursorPosition(L.selStart);
+    changing = false;
+    EditCalcChange();
+}
+
+void TCalcForm::EditCalcChange() {
+    KeypadLine l = Line();
+    std::u16string tokens;
+    LexKeypadLine(l, TextType, tokens, brake);
+    if (l.text != Editcalc->text()) {
+        changing = true;
+        Editcalc->setText(l.text);
+        Editcalc->setCursorPosition(l.selStart);
+        changing = false;
+    }
+    rightEnd = DrawKeypadPreview(picture, tokens).rightEnd;
+    EqualImage->move(PreviewLeftAfterDraw(PanelImage->width(), EqualImage->x(), rightEnd),
+                     EqualImage->y());
+    ShowPicture();
+}
+
+void TCalcForm::ShowPicture() {
+    EqualImage->setPixmap(QPixmap::fromImage(picture.Image()));
+}
+
+bool TCalcForm::PressKey(const QString& Name) {
+    static const std::vector<KeypadKey> keys = KeypadKeyTable();
+    const KeypadKey* k = FindKeypadKey(keys, Name);
+    if (!k) return false;
+    KeypadLine l = Line();
+    PressKeypadKey(l, *k);
+    SetLine(l);
+    return true;
+}
+
+void TCalcForm::BackSpace() {
+    KeypadLine l = Line();
+    DeleteAtCaret(l, true);
+    SetLine(l);
+}
+
+void TCalcForm::DeleteKey() {
+    KeypadLine l = Line();
+    DeleteAtCaret(l, false);
+    SetLine(l);
+}
+
+void TCalcForm::Calculate() {
+    TTarvikfunction F;
+    std::u16string text = Editcalc->text().toStdU16String();
+    NormalizeFormulaText(text, F.DispType);
+    F.TextType = QString::fromStdU16String(text);
+    if (CalculateKeypadFormula(F, Sources)) ShowPicture();
+}
+
+void TCalcForm::CopyResult() {
+    QGuiApplication::clipboard()->setText(EditCheck->text());
+}
+
+void TCalcForm::ToggleCalculator() {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    show();
+    Editcalc->setFocus();
+}
+
+void TCalcForm::ApplyComplexMode(bool ComplexMode) {
+    for (QPushButton* b : Pages->findChildren<QPushButton*>())
+        b->setVisible(KeypadKeyVisible(b->objectName(), ComplexMode));
+}
+
+void TCalcForm::ApplyShowModifiers(Qt::KeyboardModifiers Modifiers) {
+    const bool sizeable = Modifiers.testFlag(Qt::AltModifier);
+    Memo2->setVisible(sizeable);
+    layout()->setSizeConstraint(sizeable ? QLayout::SetDefaultConstraint
+                                         : QLayout::SetFixedSize);
+    setSizeGripEnabled(sizeable);
+    if (sizeable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TCalcForm::showEvent(QShowEvent* e) {
+    ApplyShowModifiers(QGuiApplication::queryKeyboardModifiers());
+    TDialogBase::showEvent(e);
+}
+
+bool TCalcForm::AskCancel() {
+    if (!MsgBox(QStringLiteral("入力を中断します"), TMsgDlgType::mtConfirmation, mbOK | mbCancel))
+        return false;
+    hide();
+    return true;
+}
+
+void TCalcForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        AskCancel();
+        return;
+    }
+    TDialogBase::keyPressEvent(e);
+}
+
+bool TCalcForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Editcalc && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape) {
+            AskCancel();
+            return true;
+        }
+        if (k->text().size() == 1 && brake.SwallowKey(k->text().front())) return true;
+    } else if (watched == EqualImage) {
+        const auto x = [e] {
+            return static_cast<QMouseEvent*>(e)->globalPosition().toPoint().x();
+        };
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            dragging = true;
+            dragX = x();
+            dragPanelX = EqualImage->x();
+            return true;
+        case QEvent::MouseMove:
+            if (dragging)
+                EqualImage->move(DragPreviewLeft(dragPanelX,
+                                                 x() - dragX,
+                                                 PanelImage->width(), EqualImage->width()),
+                                 EqualImage->y());
+            return dragging;
+        case QEvent::MouseButtonRelease: dragging = false; return true;
+        default: break;
+        }
+    } else if (e->type() == QEvent::Enter) {
+        const QVariant hint = watched->property("hint");
+        if (hint.isValid()) hintbar->setText(hint.toString());
+    }
+    return TDialogBase::eventFilter(watched, e);
+}
