@@ -14,8 +14,10 @@
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
 #include "datapanel/origin_point.h"
+#include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "render/change_tracking.h"
@@ -168,6 +170,12 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
     p.RefreshAllPanels = [this] { ArrangePanels(); };
+    p.PointRowTop = [](int n) {
+        if (n < 1 || n > MaxPoints) return 0;
+        const int s =
+            PntRowPlaces(PntFunctions, PanelState.PointRows).place[static_cast<std::size_t>(n - 1)];
+        return s > 0 ? PntRowTop(s) : 0;
+    };
     MainScale->x.Init(QChar('x'), 0);
     MainScale->y.Init(QChar('y'), form && form->PageControl ? form->PageControl->height() : 0);
     GraphAreaForm().GResize();
@@ -184,6 +192,7 @@ TMainConsole::~TMainConsole() {
     const DataPanelServices none;
     MainConsole().Repaint = none.Repaint;
     MainConsole().RefreshAllPanels = none.RefreshAllPanels;
+    MainConsole().PointRowTop = none.PointRowTop;
     if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data()))
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
 }

@@ -5,7 +5,10 @@
 
 #include "datapanel/panel_state.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TRowSlot {
@@ -43,3 +46,24 @@ std::vector<TRowSlot> RowSlots(const TRowListState<Rows>& rows, const std::vecto
     }
     return list;
 }
+
+// The panel a point slot's row sits in.
+enum class TPntPanel { None, Points, Curves };
+
+struct TPntRowPlaces {
+    std::vector<TPntPanel> panel; // per slot (index 0 = slot 1)
+    std::vector<int> place;       // per slot its place in its panel, 1-based; 0 without a panel
+    int points = 0;               // rows placed in the points panel
+    int curves = 0;               // rows placed in the curves panel
+    int used = 0;                 // slots P..N (1..21) in use
+    bool canAdd = false;          // a free slot is left for the plot and curve buttons
+};
+
+// Curves (polar, parametric, sequences) go to the curves panel, every other kind to the points
+// panel; a hidden row, an empty slot and the plain origin get none. Each panel numbers its rows
+// by display order, a tie keeping the lower slot first.
+TPntRowPlaces PntRowPlaces(const BoundedArray<TPointFunction, 1, MaxPoints>& points,
+                           const TRowListState<MaxPoints>& rows);
+
+// Caption of user function n's label, its argument list read from the compiled text.
+QString UsrRowCaption(int n, const std::u16string& execType);

@@ -120,6 +120,18 @@ TEST_F(MainConsoleWindow, NewDocumentResetsRowsAndSlots) {
     EXPECT_EQ(console->AddYfxNo, 1);
 }
 
+TEST_F(MainConsoleWindow, PointRowTopFollowsTheDisplayOrder) {
+    PntFunctions[1].kind = pkPoint;
+    PntFunctions[2].kind = pkPoint;
+    PanelState.PointRows.order[1] = 2;
+    PanelState.PointRows.order[2] = 1;
+    const int first = MainConsole().PointRowTop(2);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(MainConsole().PointRowTop(1), first);
+    EXPECT_EQ(MainConsole().PointRowTop(3), 0); // empty slot
+    console->init();
+}
+
 TEST_F(MainConsoleWindow, PresentationModeWidensAndThickens) {
     struct Case {
         bool presentation;
