@@ -1,7 +1,7 @@
 #include "app/start_windows.h"
 
-#include "app/stand_in_windows.h"
 #include "datapanel/main_console.h"
+#include "dialogs/calc_form.h"
 #include "dialogs/set_color_form.h"
 #include "graphwindow/graph_area_form.h"
 
@@ -38,7 +38,9 @@ StartWindowFactories& StartWindowMakers() {
     static StartWindowFactories makers{[](const StartWindows&) -> std::unique_ptr<QWidget> {
                                            return std::make_unique<TGraphAreaForm>();
                                        },
-                                       MakeStandInKeypad,
+                                       [](const StartWindows&) -> std::unique_ptr<QWidget> {
+                                           return std::make_unique<TCalcForm>();
+                                       },
                                        [](const StartWindows& w) -> std::unique_ptr<QWidget> {
                                            return std::make_unique<TFmSetColor>(w.CalcForm.get());
                                        },

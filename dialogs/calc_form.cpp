@@ -2,7 +2,9 @@
 
 #include "core/dialog_services.h"
 #include "core/message_dialog.h"
+#include "core/window_offsets.h"
 #include "dialogs/calc_trace.h"
+#include "dialogs/dialog_globals.h"
 #include "dialogs/keypad_keys.h"
 #include "dialogs/keypad_preview.h"
 #include "engine/lexer.h"
@@ -22,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPoint CalcFormOffset;
 
 // The page a key stands on: numbers and operators, parameters and points, user functions,
 // geometry.
@@ -46,6 +46,7 @@ TCalcForm::TCalcForm(QWidget* Parent)
       PanelImage(new QWidget(this)), Pages(new QTabWidget(this)), hintbar(new QLabel(this)),
       Memo2(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("CalcForm"));
+    CalcForm = this;
     setWindowTitle(QStringLiteral("数式入力"));
     setModal(false);
     Editcalc->setObjectName(QStringLiteral("Editcalc"));

@@ -13,6 +13,8 @@
 #include "core/string_data.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
+#include "dialogs/calc_form.h"
+#include "dialogs/dialog_globals.h"
 #include "platform/cursors.h"
 #include "platform/module_trace.h"
 #include "platform/settings_store.h"
@@ -158,7 +160,8 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     ASSERT_TRUE(windows.GraphAreaForm && windows.CalcForm && windows.FmSetColor &&
                 windows.MainConsole);
     EXPECT_FALSE(windows.CalcForm->isVisible());
-    EXPECT_EQ(windows.CalcForm->windowOpacity(), 0);
+    EXPECT_EQ(CalcForm.data(), windows.CalcForm.get());
+    EXPECT_NE(dynamic_cast<TCalcForm*>(windows.CalcForm.get()), nullptr);
     EXPECT_TRUE(windows.MainConsole->isVisible());
     EXPECT_EQ(pictures, 2);
     for (int i = 0; i <= LastLayer; ++i) {
