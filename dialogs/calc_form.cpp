@@ -2,6 +2,7 @@
 
 #include "core/dialog_services.h"
 #include "core/message_dialog.h"
+#include "core/value_modes.h"
 #include "core/window_offsets.h"
 #include "dialogs/calc_trace.h"
 #include "dialogs/dialog_globals.h"
@@ -250,6 +251,7 @@ void TCalcForm::ApplyShowModifiers(Qt::KeyboardModifiers Modifiers) {
 }
 
 void TCalcForm::showEvent(QShowEvent* e) {
+    ApplyComplexMode(ComplexMode);
     ApplyShowModifiers(QGuiApplication::queryKeyboardModifiers());
     TDialogBase::showEvent(e);
 }

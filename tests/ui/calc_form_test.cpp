@@ -1,6 +1,7 @@
 #include "dialogs/calc_form.h"
 
 #include "core/dialog_services.h"
+#include "core/value_modes.h"
 #include "dialogs/calc_trace.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
@@ -133,9 +134,17 @@ TEST_F(CalcFormTest, ComplexModeAltAndTheTraceMemo) {
     form->ApplyComplexMode(true);
     EXPECT_FALSE(hidden("sbconjugate"));
     EXPECT_TRUE(hidden("sbdet"));
-    form->ApplyComplexMode(false);
+    // Showing follows the mode of the document.
+    ComplexMode = false;
+    form->show();
     EXPECT_TRUE(hidden("sbconjugate"));
     EXPECT_FALSE(hidden("sbdet"));
+    form->hide();
+
+    // The pointer over a key shows its hint.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(form->findChild<QPushButton*>(QStringLiteral("sbLog2")), &enter);
+    EXPECT_EQ(form->hintbar->text(), QStringLiteral("(底,真数)"));
 
     form->ApplyShowModifiers(Qt::AltModifier);
     EXPECT_FALSE(form->Memo2->isHidden());
