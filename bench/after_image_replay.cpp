@@ -45,10 +45,7 @@ void Document(const char* relation) {
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
+    InitBenchEngine();
     FillTemplateRecords();
     SetStandardPalette();
     ClearAllObjects();

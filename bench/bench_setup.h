@@ -4,15 +4,26 @@
 
 #include "coords/scale.h"
 #include "core/document_tables.h"
+#include "core/start_globals.h"
 #include "engine/compile_entry.h"
+#include "engine/gauss_tables.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
+#include "engine/token_table.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+// The formula engine's tables, with '.' and ',' as the separators.
+inline void InitBenchEngine() {
+    DecimalSep = QChar('.');
+    ListSep = QChar(',');
+    InitTokenTables();
+    InitNumericTables();
+}
 
 // Pixels 0..vhigh of the axis show lo..hi.
 inline void SetAxis(ScaleSubT& a, char id, int vhigh, Extended lo, Extended hi) {

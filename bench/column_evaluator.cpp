@@ -2,6 +2,7 @@
 // beside muparser evaluating the same formulas in double over the same x values, one value at a
 // time. The column evaluator computes in 80-bit with undefined values and continuity flags.
 #include "engine/column_evaluator.h"
+#include "bench/bench_setup.h"
 #include "coords/scale.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
@@ -30,10 +31,7 @@ struct Setup {
     TAValue X;
     std::vector<double> xs;
     Setup() {
-        DecimalSep = QChar('.');
-        ListSep = QChar(',');
-        InitTokenTables();
-        InitNumericTables();
+        InitBenchEngine();
         Parameters[1].value = A;
         Parameters[2].value = B;
         Parameters[3].value = C;

@@ -2,6 +2,7 @@
 // them and drawing them on the graph and after-image bitmaps, and sampling one changed function
 // of the 20 (the others keep their samples).
 #include "render/explicit_functions.h"
+#include "bench/bench_setup.h"
 
 #include "coords/scale.h"
 #include "core/document_options.h"
@@ -26,20 +27,16 @@ constexpr int Columns = 1280;
 constexpr int Rows = 800;
 
 const char* const Texts[20] = {
-    "x^2",        "1/x",        "tan(x)",     "sqrt(x)",     "int(x)",
-    "sin(1/x)",   "x^x",        "a*sin(b*x)", "1/(x-a)",     "sqrt(9-x^2)",
-    "x^3-a*x",    "exp(-x^2)",  "log(x)",     "abs(x)-1",    "cos(x)+x/2",
-    "x/(x^2+1)",  "sin(x)/x",   "2^x",        "acos(x/3)",   "c*x+1",
+    "x^2",        "1/x",       "tan(x)",      "sqrt(x)", "int(x)",    "sin(1/x)", "x^x",
+    "a*sin(b*x)", "1/(x-a)",   "sqrt(9-x^2)", "x^3-a*x", "exp(-x^2)", "log(x)",   "abs(x)-1",
+    "cos(x)+x/2", "x/(x^2+1)", "sin(x)/x",    "2^x",     "acos(x/3)", "c*x+1",
 };
 
 struct Setup {
     TBitmap graph{Columns + 1, Rows + 1};
     TBitmap aimage{Columns + 1, Rows + 1};
     Setup() {
-        DecimalSep = QChar('.');
-        ListSep = QChar(',');
-        InitTokenTables();
-        InitNumericTables();
+        InitBenchEngine();
         SetStandardPalette();
         Parameters[1].value = 2;
         Parameters[2].value = 3;
@@ -88,9 +85,8 @@ void ResampleAndDrawAll(benchmark::State& state) {
         ClearChangeFlags();
     }
     // Seconds per redraw, printed with its SI prefix (3.17m is 3.17 ms).
-    state.counters["time_per_redraw"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["time_per_redraw"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ResampleAndDrawAll)->Unit(benchmark::kMillisecond);
 

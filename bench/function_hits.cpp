@@ -1,6 +1,7 @@
 // The hover hit tests of the graph (explicit functions, then relations) and the Alt snapping of
 // one drag step, on 20 visible functions and 9 visible relations over 600 x 600 pixels. The
 // pointer rests where no curve lies, so every tolerance band is tried.
+#include "bench/bench_setup.h"
 #include "graphwindow/drag_snap.h"
 #include "render/function_hit.h"
 
@@ -28,17 +29,9 @@ namespace {
     std::abort();
 }
 
-void Compile(TTarvikfunction& F, const QString& text, int kind) {
-    F.TextType = text;
-    if (!CompileFormulaText(F, kind)) Fail(qPrintable(text));
-}
-
 struct Document {
     Document() {
-        DecimalSep = QChar('.');
-        ListSep = QChar(',');
-        InitTokenTables();
-        InitNumericTables();
+        InitBenchEngine();
         FillTemplateRecords();
         if (!MainScale) MainScale = new ScaleT;
         for (ScaleSubT* a : {&MainScale->x, &MainScale->y}) {
@@ -61,8 +54,8 @@ struct Document {
             TEquationFunction& E = CfnFunctions[c];
             E = DefaultEquation;
             E.visible = true;
-            const QString text = c % 2 ? QStringLiteral("x^2+(y-5)^2=%1").arg(c)
-                                       : QStringLiteral("y>x/%1+4").arg(c);
+            const QString text =
+                c % 2 ? QStringLiteral("x^2+(y-5)^2=%1").arg(c) : QStringLiteral("y>x/%1+4").arg(c);
             std::u16string t = text.toStdU16String(), tokens;
             NormalizeFormulaText(t, tokens);
             E.equationO.TextType = QString::fromStdU16String(t);

@@ -36,10 +36,7 @@ constexpr int Curves = 20;
 
 struct Setup {
     Setup() {
-        DecimalSep = QChar('.');
-        ListSep = QChar(',');
-        InitTokenTables();
-        InitNumericTables();
+        InitBenchEngine();
         SetView(Columns, Rows, -8, 8, -5, 5);
         for (int i = 1; i <= Curves; ++i) {
             TPointFunction& p = PntFunctions[i];

@@ -1,5 +1,6 @@
 // One label line drawn, as every redraw does for each caption and sticker line.
 #include "render/label_line.h"
+#include "bench/bench_setup.h"
 
 #include "core/document_reset.h"
 #include "core/start_globals.h"
@@ -20,10 +21,7 @@ void StartOnce() {
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = new QGuiApplication(argc, argv);
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
+    InitBenchEngine();
     ClearAllObjects();
     ResetParameters();
     SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");

@@ -28,10 +28,7 @@ struct Setup {
     TBitmap graph{Columns + 1, Rows + 1};
     TBitmap aimage{Columns + 1, Rows + 1};
     Setup() {
-        DecimalSep = QChar('.');
-        ListSep = QChar(',');
-        InitTokenTables();
-        InitNumericTables();
+        InitBenchEngine();
         SetStandardPalette();
         SetView(Columns, Rows, -8, 8, -5, 5);
         TPointFunction& p = PntFunctions[1];

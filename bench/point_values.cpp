@@ -1,5 +1,8 @@
 // One point evaluation of a document of 22 points, 9 of them kept on relations (every relation
 // keeps one), while one free point moves: the cost of every step of a drag before drawing.
+#include "render/point_values.h"
+#include "bench/bench_setup.h"
+#include "coords/scale.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
@@ -11,8 +14,6 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
-#include "render/point_values.h"
-#include "coords/scale.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +23,12 @@
 
 namespace {
 
-void Compile(TTarvikfunction& F, const QString& text, int kind) {
-    F.TextType = text;
-    if (!text.isEmpty() && !CompileFormulaText(F, kind)) {
-        std::fprintf(stderr, "does not compile: %s\n", text.toUtf8().constData());
-        std::abort();
-    }
+// An empty text leaves the formula empty, as an unused field of a point is.
+void CompileIfGiven(TTarvikfunction& F, const QString& text, int kind) {
+    if (text.isEmpty())
+        F.TextType = text;
+    else
+        Compile(F, text, kind);
 }
 
 void SetPoint(int i, std::uint8_t kind, const QString& px, const QString& py,
@@ -38,10 +39,10 @@ void SetPoint(int i, std::uint8_t kind, const QString& px, const QString& py,
     p.px.TextType = px;
     p.Py.TextType = py;
     SyncPointFunctionText(p, true);
-    Compile(p.px, px, i);
-    Compile(p.Py, py, i);
-    if (!px.isEmpty() && !py.isEmpty()) Compile(p.pV, p.pV.TextType, i);
-    Compile(p.Pr, pr, i);
+    CompileIfGiven(p.px, px, i);
+    CompileIfGiven(p.Py, py, i);
+    if (!px.isEmpty() && !py.isEmpty()) CompileIfGiven(p.pV, p.pV.TextType, i);
+    CompileIfGiven(p.Pr, pr, i);
 }
 
 void Bind(int c, const QString& text, int i) {
@@ -58,10 +59,7 @@ void Bind(int c, const QString& text, int i) {
 // P (slot 1) is free; slots 2..10 are kept on C1..C9, which follow P when Follow is set (circles
 // and discs around P) and stand still otherwise; slots 11..22 are other points and figures.
 void MakeDocument(bool Follow) {
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
+    InitBenchEngine();
     FillTemplateRecords();
     ClearAllObjects();
     ResetParameters();
@@ -79,7 +77,8 @@ void MakeDocument(bool Follow) {
     for (int k = 1; k <= 9; ++k) {
         const int slot = k + 1;
         const QString r = QString::number(k * 0.6);
-        const QString rel = QStringLiteral("(x-%1.x)^2+(y-%1.y)^2").arg(centre == "P" ? "P" : "(0.5,0.3)");
+        const QString rel =
+            QStringLiteral("(x-%1.x)^2+(y-%1.y)^2").arg(centre == "P" ? "P" : "(0.5,0.3)");
         if (k <= 6)
             Bind(k, QStringLiteral("%1=%2^2").arg(rel, r), slot);
         else

@@ -28,10 +28,7 @@ namespace {
 
 // The condition pass of the relation's one condition onto a bitmap of the view.
 void BM_RelationScan(benchmark::State& state, const char* text) {
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
+    InitBenchEngine();
     if (!MainScale) MainScale = new ScaleT;
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     // The same world window at both sizes (-8..8 across, equal scales).
@@ -62,10 +59,7 @@ BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
 
 // The engine's tables and a view of 1280 x 800 pixels showing -8..8 by -5..5, scan width 4.
 void View1280x800() {
-    DecimalSep = QChar('.');
-    ListSep = QChar(',');
-    InitTokenTables();
-    InitNumericTables();
+    InitBenchEngine();
     if (!MainScale) MainScale = new ScaleT;
     SetAxis(MainScale->x, 'x', 1279, -8, 8);
     SetAxis(MainScale->y, 'y', 799, -5, 5);
