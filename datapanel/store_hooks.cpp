@@ -1,0 +1,26 @@
+#include "datapanel/store_hooks.h"
+
+#include "coords/scale.h"
+#include "core/document_tables.h"
+#include "core/layer_images.h"
+#include "render/set_scales.h"
+
+namespace {
+
+StoreRoutineHooks Defaults() {
+    StoreRoutineHooks h;
+    h.SetPntfunction = [](int no, const TValue&, TPointFunction& pfun) { pfun = PntFunctions[no]; };
+    h.Redraw = [] { SetScales(*MainScale, LImage); };
+    return h;
+}
+
+} // namespace
+
+StoreRoutineHooks& StoreHooks() {
+    static StoreRoutineHooks hooks = Defaults();
+    return hooks;
+}
+
+void ResetStoreHooks() {
+    StoreHooks() = Defaults();
+}

@@ -1,0 +1,32 @@
+// What the store routines call of the row widgets, the parameter rows and the graph window's
+// drag commit. Their owners fill the table at start-up; until then every entry is harmless, and
+// tests put counting fakes in.
+#pragma once
+
+#include "core/point_records.h"
+#include "core/tvalue.h"
+
+#include <functional>
+
+struct StoreRoutineHooks {
+    // Row refreshes of the object lists.
+    std::function<void()> ShowYfxRows = [] {};
+    std::function<void()> ShowCfnRows = [] {};
+    std::function<void()> ShowUsrRows = [] {};
+    std::function<void()> ShowSegRows = [] {};
+    // Refreshes the point and curve rows with their colours.
+    std::function<void()> SetPntRowColors = [] {};
+    // The text of point row n (1..22).
+    std::function<void(int)> ShowPntRowText = [](int) {};
+    // Decides again which parameter rows show: a new formula may use parameters no row showed.
+    std::function<void()> ShowParamRows = [] {};
+    // Fills pfun with point no moved to the world position pos, its coordinate texts rewritten
+    // where it is draggable. The default leaves the point where it is.
+    std::function<void(int no, const TValue& pos, TPointFunction& pfun)> SetPntfunction;
+    // The one redraw at the end of a store: SetScales of MainScale with LImage by default.
+    std::function<void()> Redraw;
+};
+
+StoreRoutineHooks& StoreHooks();
+// Every entry back to its default.
+void ResetStoreHooks();

@@ -1,0 +1,212 @@
+#include "datapanel/store_routines.h"
+
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "core/object_lookup.h"
+#include "core/value_modes.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/row_order.h"
+#include "datapanel/store_hooks.h"
+#include "engine/dependency_queries.h"
+#include "engine/relation_compiler.h"
+#include "engine/token_table.h"
+#include "graphwindow/graph_area_form.h"
+#include "render/after_image_ring.h"
+#include "render/change_tracking.h"
+#include "render/curve_hit.h"
+#include "render/document_history.h"
+#include "render/segment_list.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::int32_t NoAImgColor = 0xFFFFFF;
+
+std::u16string Name(char16_t token) {
+    return std::u16string(1, token);
+}
+
+// Relations are compiled with the functions and relations they use: after `token` changed,
+// every relation that uses it is compiled again and marked.
+void RecompileRelationsUsing(char16_t token) {
+    for (int c = 1; c <= MaxCfn; ++c) {
+        if (!CurveUsesToken(token, c)) continue;
+        CompileEquation(CfnFunctions[c]);
+        MarkNamesChanged(Name(CurveTokenCodes[c]));
+    }
+}
+
+void Finish() {
+    StoreHooks().Redraw();
+    ProjectModified = true;
+}
+
+bool SameText(const TTarvikfunction& a, const TTarvikfunction& b) {
+    return a.TextType == b.TextType;
+}
+
+// The point bound to relation n follows the relation onto its new curve. When no place of the
+// curve is found the point stays where it was.
+void MoveBoundPoint(int n) {
+    const TEquationFunction& cfn = CfnFunctions[n];
+    const int p = PointIndexOfLetter(QString(cfn.LocusPointchar));
+    if (p < 1 || p > 21 || PntFunctions[p].kind == pkEmpty) return;
+    Extended x = 0, y = 0;
+    if (!Setcfnpos(*MainScale, cfn, x, y)) return;
+    TPointFunction copy;
+    StoreHooks().SetPntfunction(p, ComplexValue(x, y), copy);
+    PntFunctions[p] = copy;
+    StoreHooks().ShowPntRowText(p);
+    MarkNamesChanged(Name(PointTokenCodes[p]));
+}
+
+} // namespace
+
+void SetYfxData(int n, TEquationFunction rec) {
+    const TEquationFunction& old = YfxFunctions[n];
+    const char16_t token = YFunctionTokenCodes[n];
+    PushUndo();
+    if (!SameText(rec.equation, old.equation)) {
+        Bpnt.Deleteyfx(n);
+        Bpnt.DeleteFnc(token);
+    }
+    if (rec.equation.TextType.isEmpty())
+        RemoveFromOrder(PanelState.YfxRows, n);
+    else if (old.equation.TextType.isEmpty())
+        AppendToOrder(PanelState.YfxRows, n);
+    YfxFunctions[n] = std::move(rec);
+    StoreHooks().ShowYfxRows();
+    RecompileRelationsUsing(token);
+    MarkNamesChanged(Name(token));
+    StoreHooks().ShowParamRows();
+    MarkValuesChanged();
+    Finish();
+}
+
+void SetCfnData(int n, TEquationFunction rec) {
+    const TEquationFunction& old = CfnFunctions[n];
+    const char16_t token = CurveTokenCodes[n];
+    PushUndo();
+    // The typed relation decides: `equation` is what the compiler made of it and is blank
+    // whenever a reference fails, whatever was typed.
+    if (!SameText(rec.equationO, old.equationO) || rec.LocusPointchar != old.LocusPointchar)
+        Bpnt.Deletecfn(n);
+    if (rec.equationO.TextType.isEmpty())
+        RemoveFromOrder(PanelState.CfnRows, n);
+    else if (old.equationO.TextType.isEmpty())
+        AppendToOrder(PanelState.CfnRows, n);
+    CfnFunctions[n] = std::move(rec);
+    RecompileRelationsUsing(token);
+    StoreHooks().ShowCfnRows();
+    MarkNamesChanged(Name(token));
+    StoreHooks().ShowParamRows();
+    MarkValuesChanged();
+    MoveBoundPoint(n);
+    Finish();
+}
+
+void SetUsrData(int n, TTarvikfunction rec) {
+    const TTarvikfunction& old = UserFunctions[n];
+    const char16_t token = UserFunctionTokenCodes[n];
+    PushUndo();
+    if (!SameText(rec, old)) Bpnt.DeleteFnc(token);
+    if (rec.TextType.isEmpty())
+        RemoveFromOrder(PanelState.UserRows, n);
+    else if (old.TextType.isEmpty())
+        AppendToOrder(PanelState.UserRows, n);
+    UserFunctions[n] = std::move(rec);
+    StoreHooks().ShowUsrRows();
+    StoreHooks().ShowParamRows();
+    MarkNamesChanged(Name(token));
+    MarkValuesChanged();
+    Finish();
+}
+
+bool PointKeepsAfterImages(const TPointFunction& old, const TPointFunction& rec) {
+    if (old.kind != rec.kind) return false;
+    switch (rec.kind) {
+    case pkPolarCurve:
+    case pkParametricCurve:
+    case pkPointSequence:
+        // An undefined step compares unequal: it counts as a change.
+        return SameText(old.px, rec.px) && SameText(old.Py, rec.Py) && SameText(old.Pr, rec.Pr) &&
+               SameText(old.PrmHighStr, rec.PrmHighStr) &&
+               SameText(old.prmLowStr, rec.prmLowStr) && old.prmD == rec.prmD &&
+               old.prmChar == rec.prmChar;
+    case pkPoint:
+    case pkCircle:
+    case pkHorizontalLines:
+        if (rec.canDrag) return true;
+        return SameText(old.px, rec.px) && SameText(old.Py, rec.Py) &&
+               (rec.kind != pkCircle || SameText(old.Pr, rec.Pr));
+    default: return true;
+    }
+}
+
+void SetPntData(int n, TPointFunction rec) {
+    const TPointFunction& old = PntFunctions[n];
+    const std::uint8_t oldKind = old.kind;
+    PushUndo();
+    if (rec.kind == pkEmpty) {
+        bool deleted = false;
+        for (int s = Segments.pos(n); s > 0; s = Segments.pos(n)) {
+            Segments.DeleteItem(s, false);
+            deleted = true;
+        }
+        if (deleted) MarkFiguresChanged();
+        StoreHooks().ShowSegRows();
+        MainScale->Pntvalue[n].kind = pkEmpty;
+        rec.Caption = QString(PointLetters[n]);
+    } else if (GraphAreaWindow) {
+        GraphAreaWindow->lastpoint1 = n;
+    }
+    if (!PointKeepsAfterImages(old, rec)) {
+        Bpnt.DeletePnt(n);
+        MainScale->Pntvalue[n].kind = pkEmpty;
+        AImgPntColors[n] = NoAImgColor;
+        AImgPntDColors[n] = NoAImgColor;
+    }
+    if (rec.kind == pkEmpty)
+        RemoveFromOrder(PanelState.PointRows, n);
+    else if (oldKind == pkEmpty)
+        AppendToOrder(PanelState.PointRows, n);
+    PntFunctions[n] = std::move(rec);
+    StoreHooks().SetPntRowColors();
+    StoreHooks().ShowParamRows();
+    MarkNamesChanged(Name(PointTokenCodes[n]));
+    MarkValuesChanged();
+    Finish();
+}
+
+void SetAngleMode(std::uint8_t angleMode, std::uint8_t areaMode, std::uint8_t logMode,
+                  std::uint8_t circleModeNew) {
+    if (angleMode != KakuMode) {
+        MarkValuesChanged();
+        KakuMode = angleMode;
+        MarkNameRangeChanged(tk::sin, tk::tan);
+        MarkNameRangeChanged(tk::arcsin, tk::arctan);
+        MarkNamesChanged({tk::arg, tk::Degree, tk::rot, tk::roll});
+    }
+    if (areaMode != AreaMode) {
+        MarkValuesChanged();
+        AreaMode = areaMode;
+        MarkNameRangeChanged(tk::arcsin, tk::arctan);
+        MarkNamesChanged(Name(tk::arg));
+    }
+    if (logMode != LogMode) {
+        MarkValuesChanged();
+        LogMode = logMode;
+        MarkNamesChanged(Name(tk::log));
+    }
+    if (circleModeNew != circleMode) {
+        MarkValuesChanged();
+        circleMode = circleModeNew;
+        for (int i = 1; i <= MaxPoints; ++i) {
+            const std::uint8_t kind = PntFunctions[i].kind;
+            if (kind == pkCircle || kind == pkPolarCurve) MarkNamesChanged(Name(PointTokenCodes[i]));
+        }
+    }
+}
