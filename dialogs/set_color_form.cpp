@@ -52,6 +52,7 @@ TFmSetColor::TFmSetColor(QWidget* Keypad)
     BuildColorPanels();
     BuildStylePanels();
     BuildLetterPanels();
+    BuildSpeedIndicator();
     ScaleFormControls(this);
     SetFormOpacity(this, 0.0);
 }
@@ -81,6 +82,9 @@ QToolButton* TFmSetColor::AddButton(QFrame* Panel, const QString& Name, int Tag,
     if (!Glyph.isNull()) SetGlyph(*b, Glyph);
     static_cast<QGridLayout*>(Panel->layout())->addWidget(b, Row, Column);
     byName[Name.toLower()] = b;
+    connect(b, &QToolButton::clicked, this, [this, b] { Choose(b); });
+    // A right press answers nothing and hides; the point-style buttons ignore it.
+    if (!Name.startsWith(QStringLiteral("sbPstyle"), Qt::CaseInsensitive)) b->installEventFilter(this);
     return b;
 }
 
@@ -309,10 +313,6 @@ void TFmSetColor::SetLineStyle(int PsNo, QAbstractButton& PsBtn) const {
     ShowGlyphOf(sbLS, PsNo, PsBtn);
 }
 
-void TFmSetColor::HidePicker() {
-    resize(DesignWidth, DesignHeight);
-    hide();
-}
 
 QFrame* TFmSetColor::Panel(const QString& Name) const {
     for (QFrame* p : panels)
@@ -327,9 +327,4 @@ QToolButton* TFmSetColor::Button(const QString& Name) const {
 
 const TBitmap& TFmSetColor::PatternPicture(int PtnNo) const {
     return patterns[static_cast<std::size_t>(std::clamp(PtnNo, 0, 8))];
-}
-
-void TFmSetColor::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) HidePicker();
-    QWidget::changeEvent(e);
 }

@@ -1,19 +1,26 @@
 // The attribute picker: one panel of flat buttons per attribute kind (pen colours, widths,
 // patterns, styles, figure types, sticker styles and colours, parameter and point letters).
 // The Set operations show a stored value on a caller's button; a value without a button shows
-// the neutral glyph.
+// the neutral glyph. The Get operations open the kind's panel under the caller's control and
+// return at once: a later click writes the value into the caller's field and copies the glyph
+// onto the caller's button. The field is dropped, and the picker hidden, as soon as the
+// control's window hides or is destroyed, so a late click writes nothing.
 #pragma once
 
 #include "platform/bitmap.h"
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
 class QAbstractButton;
 class QFrame;
+class QLabel;
 class QToolButton;
 
 class TFmSetColor : public QWidget {
@@ -35,8 +42,42 @@ public:
     void SetPOintStyle(int PsNo, QAbstractButton& PsBtn) const;
     void SetLineStyle(int PsNo, QAbstractButton& PsBtn) const;
 
-    // Back to the design size, hidden.
+    void GetPenColor(TColor& ColorNo1, QAbstractButton& ColorBtn1);
+    void GetFPenColor(std::uint8_t& ColorNo1, QAbstractButton& ColorBtn1);
+    void GetBGColor(std::uint8_t& ColorNo1, QAbstractButton& ColorBtn1);
+    // Width 0 ("not drawn") is offered only when isLocus is set.
+    void GetPenWidth(std::uint8_t& PenwidthNo, QAbstractButton& WidthBtn1, bool isLocus);
+    void GetAreaPtn(std::uint8_t& PtnNo1, QAbstractButton& PtnBtn1);
+    void GetAreaPtn2(std::uint8_t& PtnNo1, QAbstractButton& PtnBtn1);
+    void GetFtype(std::uint8_t& PtnNo1, QAbstractButton& PtnBtn1);
+    void GetMemoPosition(std::uint8_t& MemoPosition, QAbstractButton& MemoBtn1);
+    void GetBorderStyle(std::uint8_t& BdrNo1, QAbstractButton& BdrBtn1);
+    void GetPointStyle(std::uint8_t& PstyleNo1, QAbstractButton& Psbtn1);
+    void GetLineStyle(std::uint8_t& PstyleNo1, QAbstractButton& Psbtn1);
+    // A chosen parameter letter becomes Stext1's text and font (θ arrives as "θ").
+    void GetPrmLetter(QLabel& Stext1);
+    // Offers the points that may become relation id's locus point: empty slots and points
+    // draggable in x and y whose letter no other relation uses; "X(x,y)" always, O never.
+    // A chosen letter becomes Stext1's text.
+    void GetPntLetter(int id, QLabel& Stext1);
+
+    // Places the form under Control: 16 pixels left of it, its top on the control's last row,
+    // kept left of the virtual screen's right edge.
+    void PlacePickerBelow(const QWidget& Control);
+    // Shows Panel alone at the form's origin, the form sized to it.
+    void ShowPickerPanel(QWidget& Panel);
+
+    // The translucent parameter-speed indicator, centred directly above a parameter row's button
+    // panel and painted at once (the caller holds a busy wait that processes no events).
+    void SetPrmPanel(const QWidget& PrmPanel);
+    QWidget* SpeedIndicator() const { return panelprmspeed; }
+
+    // Back to the design size, hidden; an open panel's target is dropped.
     void HidePicker();
+    // Forgets the target without hiding.
+    void ClearTarget();
+    // Whether a click would write somewhere now.
+    bool HasTarget() const;
 
     // The panels by name ("PanelPcolor", "PanelWidth", ...) and a panel's button by its name
     // ("sbc4", "SBAL6", ...), for the opening operations and for tests.
@@ -54,6 +95,8 @@ public:
 protected:
     // Losing the activation (the user clicks elsewhere) hides the picker.
     void changeEvent(QEvent* e) override;
+    // Right presses on panel buttons, and the target owner's hiding.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // A button array indexed from Low.
@@ -74,6 +117,22 @@ private:
     void BuildColorPanels();
     void BuildStylePanels();
     void BuildLetterPanels();
+    void BuildSpeedIndicator();
+
+    // Where an answer goes: one field and the control showing it, guarded by the control's window.
+    struct Target {
+        QPointer<QWidget> Owner;
+        QPointer<QAbstractButton> Btn;
+        QPointer<QLabel> Text;
+        TColor* Color = nullptr;
+        std::uint8_t* Byte = nullptr;
+    };
+    void Hold(QWidget& Control, TColor* Color, std::uint8_t* Byte);
+    void OpenByte(std::uint8_t& Field, QAbstractButton& Btn, const QString& PanelName);
+    void Choose(QToolButton* Clicked);
+    void ChooseUserColor();
+    void PaintSpeed(QWidget& Box) const;
+    friend class SpeedBox;
 
     int glyphSize;
     std::vector<QFrame*> panels;
@@ -82,4 +141,8 @@ private:
     TBitmap colorShape; // sbc1's glyph before recolouring
     std::array<TBitmap, 9> patterns;
     Buttons SbC, sbFP, SbBc, SbL, SBH, SBMemo, SBBD, sbpt, sbLS, sbFtype, sbPstyle, sbLP;
+    Target target;
+    QMetaObject::Connection ownerGone;
+    QWidget* panelprmspeed = nullptr;
+    QPoint paneldd, centerpos; // half the row panel's size; the indicator's centre
 };
