@@ -13,6 +13,7 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
+#include "datapanel/object_rows.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
@@ -26,6 +27,7 @@
 #include "render/set_scales.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -154,6 +156,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     Segments.Init();
 
     BuildPanels();
+    Rows = std::make_unique<TObjectRows>(*this);
     SetPanelCaptions();
     ScaleFormControls(this);
     ApplyPresentationSizes();
@@ -282,6 +285,7 @@ void TMainConsole::init() {
     ResetRows(PanelState.CfnRows);
     ResetRows(PanelState.PointRows);
     ResetRows(PanelState.ParamRows);
+    if (Rows) Rows->Reset();
     AddYfxNo = AddCfnNo = AddUsrNo = 1;
     ResetDocumentOptions();
     // The options give the table its new-document size, which the table then takes.
@@ -317,6 +321,7 @@ void TMainConsole::ApplyPanelFontSize() {
         if (CfnFunctions[i].equation.TextType.isEmpty()) CfnFunctions[i] = DefaultEquation;
     DefaultWidth = width;
     SetPanelRowHeights();
+    if (Rows) Rows->ApplyFontSize();
 
     // A parameter row is as high as its value edit in the value font.
     QLineEdit valueEdit;
@@ -336,21 +341,25 @@ void TMainConsole::resizeEvent(QResizeEvent* e) {
 }
 
 int TMainConsole::PanelHeight(int i) const {
+    const int rows = Rows ? Rows->ShownRows(i) : 0;
     switch (i) {
     case 3:
-    case 4: return PntPanelHeight(0);
+    case 4: return PntPanelHeight(rows);
     case 5: return PrmPanelHeight(0, prmHeight, SboxprmD->height());
-    case 8: return SegPanelHeight(0);
-    default: return PanelHeightFor(0);
+    case 8: return SegPanelHeight(rows);
+    default: return PanelHeightFor(rows);
     }
 }
 
 void TMainConsole::ArrangePanels() {
-    for (int i = 1; i <= KindPanels; ++i) Spanel[i]->hide();
+    const std::vector<int> stack = PanelStackOrder(PanelState.SpanelTop, PanelState.SpanelVisible);
+    for (int i = 1; i <= KindPanels; ++i)
+        if (std::find(stack.begin(), stack.end(), i) == stack.end()) Spanel[i]->hide();
     int top = 0;
-    for (int i : PanelStackOrder(PanelState.SpanelTop, PanelState.SpanelVisible)) {
+    for (int i : stack) {
         const int h = PanelHeight(i);
-        Spanel[i]->setGeometry(0, top, kScrollRange, h);
+        const QRect place(0, top, kScrollRange, h);
+        if (Spanel[i]->geometry() != place) Spanel[i]->setGeometry(place);
         Spanel[i]->show();
         top += h;
     }

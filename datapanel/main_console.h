@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QAbstractButton;
 class QFrame;
 class QLabel;
@@ -16,6 +18,7 @@ class QScrollArea;
 class QSlider;
 class QToolBar;
 class QToolButton;
+class TObjectRows;
 
 class TMainConsole final : public QWidget {
 public:
@@ -59,6 +62,7 @@ public:
     QToolButton* SBAimg;
     QToolButton* BtnToAImage;
     QToolButton* BtnClrAImage;
+    std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
 
     // Fields.
     bool NowParamDraw = false;
