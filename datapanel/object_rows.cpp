@@ -20,6 +20,7 @@
 #include "datapanel/row_places.h"
 #include "datapanel/row_refresh.h"
 #include "datapanel/segment_icons.h"
+#include "datapanel/store_hooks.h"
 #include "engine/formula_typesetter.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
@@ -145,10 +146,26 @@ bool PickingFigure(int mode) { return mode == 4 || mode == 5; }
 TObjectRows::TObjectRows(TMainConsole& f) : form(f) {
     CreateRows();
     ObjectRows = this;
+    StoreRoutineHooks& h = StoreHooks();
+    h.ShowYfxRows = [this] { ShowYfxRows(); };
+    h.ShowCfnRows = [this] { ShowCfnRows(); };
+    h.ShowUsrRows = [this] { ShowUsrRows(); };
+    h.ShowSegRows = [this] { ShowSegRows(); };
+    h.SetPntRowColors = [this] { SetPntRowColors(); };
+    h.ShowPntRowText = [this](int n) { ShowPntRowText(n); };
 }
 
 TObjectRows::~TObjectRows() {
-    if (ObjectRows == this) ObjectRows = nullptr;
+    if (ObjectRows != this) return;
+    ObjectRows = nullptr;
+    const StoreRoutineHooks none;
+    StoreRoutineHooks& h = StoreHooks();
+    h.ShowYfxRows = none.ShowYfxRows;
+    h.ShowCfnRows = none.ShowCfnRows;
+    h.ShowUsrRows = none.ShowUsrRows;
+    h.ShowSegRows = none.ShowSegRows;
+    h.SetPntRowColors = none.SetPntRowColors;
+    h.ShowPntRowText = none.ShowPntRowText;
 }
 
 void TObjectRows::CreateRows() {

@@ -19,6 +19,7 @@
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_refresh.h"
+#include "datapanel/store_routines.h"
 #include "datapanel/version_form.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
@@ -183,6 +184,28 @@ TEST_F(ObjectRowsTest, HidingARowLiftsTheRowsAfterItAndAFreedSlotShowsItsNextObj
     EXPECT_TRUE(Shown(rows->YfxList[2].YImage));
     EXPECT_EQ(rows->YfxList[2].YImage->y(), RowTop(3));
     EXPECT_EQ(console->Spanel[1]->height(), PanelHeightFor(3));
+}
+
+TEST_F(ObjectRowsTest, TheStoreRoutinesRefreshTheRows) {
+    TEquationFunction f = DefaultEquation;
+    f.equation.TextType = QStringLiteral("x^2");
+    ASSERT_TRUE(CompileFormulaText(f.equation, -1));
+    SetYfxData(3, f);
+    EXPECT_TRUE(Shown(rows->YfxList[3].YImage));
+    EXPECT_EQ(rows->YfxList[3].YImage->y(), RowTop(1));
+    EXPECT_EQ(console->AddYfxNo, 1);
+
+    TPointFunction p = PntFunctions[2];
+    p.kind = pkPolarCurve;
+    p.Pr.TextType = QStringLiteral("2");
+    ASSERT_TRUE(CompileFormulaText(p.Pr, 2));
+    SetPntData(2, p);
+    EXPECT_TRUE(Shown(rows->PntLIst[2].YImage));
+    EXPECT_EQ(rows->PntLIst[2].YImage->parentWidget(), console->Spanel[3]);
+
+    SetYfxData(3, DefaultEquation);
+    EXPECT_FALSE(Shown(rows->YfxList[3].YImage));
+    EXPECT_EQ(console->AddYfxNo, 1);
 }
 
 TEST_F(ObjectRowsTest, AFunctionRowShowsItsStateAndTheAddButtonGoesAtTwenty) {
