@@ -8,6 +8,7 @@
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/letter_tables.h"
+#include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "core/ui_scale.h"
@@ -134,6 +135,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ShowSplash();
     move(0, y());
     ProgramFolder = QCoreApplication::applicationDirPath();
+    TakeStartViewSize();
 
     auto* form = dynamic_cast<TGraphAreaForm*>(graphWindow);
     ToolBar1 = new QToolBar(this);
@@ -198,6 +200,19 @@ TMainConsole::~TMainConsole() {
     MainConsole().PointRowTop = none.PointRowTop;
     if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data()))
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
+}
+
+void TMainConsole::TakeStartViewSize() {
+    // The view starts as high as the graph window's monitor leaves room for, or at the size
+    // stored with the defaults.
+    const GraphWindowServices& g = GraphAreaForm();
+    const int workArea = g.MonitorWorkAreaHeight();
+    if (workArea < 0) return;
+    const int stored = ReadRegInteger(OpenRegKey(QStringLiteral("Option\\ScaleX"), false),
+                                      QStringLiteral("VHigh"), 0);
+    const TStartViewSize v = StartViewSize(workArea - g.NonClientHeight(), g.StatusBarHeight(), stored);
+    GraphHeight = v.Default;
+    GraphWidth = v.Configured;
 }
 
 void TMainConsole::BuildPanels() {

@@ -80,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void TakeStartViewSize();
     void BuildPanels();
     int PanelHeight(int i) const;
 

@@ -33,6 +33,15 @@ int PrmPanelHeight(int n, int prmHeight, int bottomStripHeight) {
     return Scaled(30) + prmHeight * n + bottomStripHeight;
 }
 
+TStartViewSize StartViewSize(int clientHeight, int statusBarHeight, int storedVHigh) {
+    constexpr int MaxStartSize = 1600;
+    TStartViewSize v;
+    // Never below a pixel: every mapping divides by the size.
+    v.Default = std::clamp(clientHeight - statusBarHeight - 8, 1, MaxStartSize);
+    v.Configured = storedVHigh > 0 ? std::min(storedVHigh, MaxStartSize) : v.Default;
+    return v;
+}
+
 std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>& keys,
                                  const BoundedArray<bool, 1, KindPanels>& visible) {
     std::vector<int> order;

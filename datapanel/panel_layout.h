@@ -29,6 +29,15 @@ int PrmPanelHeight(int n, int prmHeight, int bottomStripHeight);
 std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>& keys,
                                  const BoundedArray<bool, 1, KindPanels>& visible);
 
+// The view size a start begins with. The default: what the graph window's client height leaves
+// above its status bar, less 8, at most 1600. The configured size: the stored view size
+// (storedVHigh, not positive when there is none), at most 1600, else the default.
+struct TStartViewSize {
+    int Default = 0;
+    int Configured = 0;
+};
+TStartViewSize StartViewSize(int clientHeight, int statusBarHeight, int storedVHigh);
+
 // Both windows as placement sees them. `graph` and `panel` are outer frames whose widths are
 // GraphOuterWidth and PanelOuterWidth.
 struct TWindowPlacement {

@@ -3,6 +3,7 @@
 #include "app/module_order.h"
 #include "core/data_panel_services.h"
 #include "core/document_tables.h"
+#include "core/graph_window_services.h"
 #include "core/letter_tables.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
@@ -85,6 +86,21 @@ TEST_F(MainConsoleWindow, CreationStacksSevenPanelsInOrder) {
 
     const QDir dir(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(console->grab().save(dir.filePath(QStringLiteral("data_panel_empty.png"))));
+}
+
+// The creation takes the view size from the graph window's monitor, or the stored one.
+TEST_F(MainConsoleWindow, StartViewSizeFollowsTheMonitorOrTheStoredSize) {
+    const GraphWindowServices& g = GraphAreaForm();
+    const int client = g.MonitorWorkAreaHeight() - g.NonClientHeight();
+    const int expected = std::min(1600, client - g.StatusBarHeight() - 8);
+    EXPECT_EQ(GraphHeight, expected);
+    EXPECT_EQ(GraphWidth, expected);
+
+    console.reset();
+    Settings().WriteInteger(QStringLiteral("Option\\ScaleX"), QStringLiteral("VHigh"), 3000);
+    console = std::make_unique<TMainConsole>(graph.get());
+    EXPECT_EQ(GraphWidth, 1600);
+    EXPECT_EQ(GraphHeight, expected);
 }
 
 TEST_F(MainConsoleWindow, ArrangementFollowsThePanelState) {

@@ -159,6 +159,24 @@ TEST_F(Placement, SideIsKeptUntilTheFirstDrawing) {
     EXPECT_FALSE(PlaceBesideGraph(w, m, false, false).graphIsLeft);
 }
 
+// The start view follows the client height above the status bar (less 8) up to 1600; a stored
+// size takes its place, also capped; a stored size that is not positive counts as none.
+TEST(StartView, FollowsTheClientHeightOrTheStoredSize) {
+    struct Case {
+        int client, statusBar, stored;
+        int expectedDefault, expectedConfigured;
+    };
+    const Case cases[] = {
+        {900, 22, 0, 870, 870},      {900, 22, 3000, 870, 1600}, {900, 22, 700, 870, 700},
+        {2000, 22, 0, 1600, 1600},   {900, 22, -5, 870, 870},    {20, 22, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const TStartViewSize v = StartViewSize(c.client, c.statusBar, c.stored);
+        EXPECT_EQ(v.Default, c.expectedDefault) << c.client << " " << c.stored;
+        EXPECT_EQ(v.Configured, c.expectedConfigured) << c.client << " " << c.stored;
+    }
+}
+
 TEST(InitialPlacement, PairStartsAThirdOfTheFreeWidthIn) {
     struct Case {
         QRect monitor;

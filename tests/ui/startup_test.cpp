@@ -7,6 +7,7 @@
 #include "core/dialog_services.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
+#include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
@@ -83,16 +84,25 @@ TEST_F(Startup, ModulesInitialiseInTheirFixedOrder) {
     EXPECT_EQ(order, expected);
 }
 
-// With empty settings: a 600-pixel square graph, aspect 1, the marker colour 0 and size 3,
-// VectorOn off and BGMode 1; the modules' own state as they leave it.
+// The view size the start takes from the graph window's monitor: its work area less the
+// window frame, the status bar and 8, at most 1600.
+int MonitorViewSize() {
+    const GraphWindowServices& g = GraphAreaForm();
+    return std::min(1600, g.MonitorWorkAreaHeight() - g.NonClientHeight() - g.StatusBarHeight() - 8);
+}
+
+// With empty settings: a square graph as high as the monitor allows, aspect 1, the marker
+// colour 0 and size 3, VectorOn off and BGMode 1; the modules' own state as they leave it.
 TEST_F(Startup, EmptySettingsGiveTheDefaults) {
     ClearCursorSlot(crDragCopy);
     Dialogs().SegPropertyOpen = true;
     Start();
-    EXPECT_EQ(GraphWidth, 600);
-    EXPECT_EQ(GraphHeight, 600);
-    EXPECT_EQ(MainScale->x.VHigh, 600);
-    EXPECT_EQ(MainScale->y.VHigh, 600);
+    const int view = MonitorViewSize();
+    EXPECT_EQ(GraphWidth, view);
+    EXPECT_EQ(GraphHeight, view);
+    EXPECT_EQ(MainScale->x.VHigh, MainScale->y.VHigh);
+    EXPECT_LE(MainScale->y.VHigh, view);
+    EXPECT_GT(MainScale->y.VHigh, 0);
     EXPECT_EQ(AspectFactor, 1.0L);
     EXPECT_EQ(MarkerColorNo, 0);
     EXPECT_EQ(MarkerSize, 3);
@@ -165,8 +175,8 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     EXPECT_TRUE(windows.MainConsole->isVisible());
     EXPECT_EQ(pictures, 2);
     for (int i = 0; i <= LastLayer; ++i) {
-        EXPECT_EQ(LImage[i].Width(), 601) << i;
-        EXPECT_EQ(LImage[i].Height(), 601) << i;
+        EXPECT_EQ(LImage[i].Width(), MainScale->x.VHigh + 1) << i;
+        EXPECT_EQ(LImage[i].Height(), MainScale->y.VHigh + 1) << i;
     }
     EXPECT_TRUE(BackUpAreaData.empty());
     EXPECT_TRUE(NothingToUndo());
