@@ -1,5 +1,6 @@
 #include "app/module_order.h"
 #include "app/start_windows.h"
+#include "datapanel/project_hooks.h"
 #include "platform/heap_reuse.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     InitializeModules();
+    // The project named on the command line opens at the data panel's first showing.
+    ProjectHooks().CommandLine = QApplication::arguments().mid(1);
     const StartWindows windows = CreateStartWindows();
     windows.GraphAreaForm->show();
     return QApplication::exec();

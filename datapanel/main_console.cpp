@@ -18,6 +18,7 @@
 #include "datapanel/origin_point.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_lifecycle.h"
 #include "datapanel/registry_defaults.h"
 #include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,6 +43,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+TMainConsole* MainConsoleWindow = nullptr;
 
 namespace {
 
@@ -142,6 +146,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
     if (form && form->panelarea) FillBackground(ToolBar1, form->panelarea->palette().color(QPalette::Window));
+    BuildMenus();
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -168,13 +173,17 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     init();
     ResetOriginPoint();
 
+    MainConsoleWindow = this;
     if (form) {
         form->DataPanel.Window = this;
         form->DataPanel.SetPosition = [this] { SetPosition(false); };
+        form->DataPanel.DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
-    p.RefreshAllPanels = [this] { ArrangePanels(); };
+    InstallRefreshService();
+    p.SetUndoEnabled = [this](bool on) { SetHistoryEnabled(on, menuRedo->isEnabled()); };
+    p.SetRedoEnabled = [this](bool on) { SetHistoryEnabled(menuUndo->isEnabled(), on); };
     p.PointRowTop = [](int n) {
         if (n < 1 || n > MaxPoints) return 0;
         const int s =
@@ -198,8 +207,13 @@ TMainConsole::~TMainConsole() {
     MainConsole().Repaint = none.Repaint;
     MainConsole().RefreshAllPanels = none.RefreshAllPanels;
     MainConsole().PointRowTop = none.PointRowTop;
-    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data()))
+    MainConsole().SetUndoEnabled = none.SetUndoEnabled;
+    MainConsole().SetRedoEnabled = none.SetRedoEnabled;
+    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) {
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
+        form->DataPanel.DropFiles = DataPanelLink{}.DropFiles;
+    }
+    if (MainConsoleWindow == this) MainConsoleWindow = nullptr;
 }
 
 void TMainConsole::TakeStartViewSize() {
@@ -350,9 +364,12 @@ void TMainConsole::ApplyPanelFontSize() {
 
 void TMainConsole::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    const int menuHeight = MainMenu1->sizeHint().height();
     const int toolBarHeight = Scaled(kToolBarHeight);
-    ToolBar1->setGeometry(0, 0, width(), toolBarHeight);
-    ScrollBox1->setGeometry(0, toolBarHeight, width(), std::max(height() - toolBarHeight, 0));
+    MainMenu1->setGeometry(0, 0, width(), menuHeight);
+    ToolBar1->setGeometry(0, menuHeight, width(), toolBarHeight);
+    const int top = menuHeight + toolBarHeight;
+    ScrollBox1->setGeometry(0, top, width(), std::max(height() - top, 0));
 }
 
 int TMainConsole::PanelHeight(int i) const {
@@ -448,10 +465,7 @@ void TMainConsole::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shownOnce) return;
     shownOnce = true;
-    SetScales(*MainScale, LImage);
-    BackUpData.Clear();
-    BackUpAreaData.Clear();
-    ReleaseSplash();
+    DrawInitialFile();
 }
 
 void TMainConsole::closeEvent(QCloseEvent* e) {

@@ -12,8 +12,11 @@
 #include <memory>
 
 class QAbstractButton;
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QScrollArea;
 class QSlider;
 class QToolBar;
@@ -45,8 +48,43 @@ public:
     int PanelOuterWidth() const;
     int GraphOuterWidth() const;
 
+    // The project commands of the File menu and the tool bar, the first showing, and dropped
+    // files (also those dropped on the graph window).
+    void Init1Click();
+    void OpenFileClick();
+    void OpenSampleClick();
+    void fileMenu1Click();
+    void overwriteClick();
+    void NewWriteClick();
+    void DrawInitialFile();
+    void WMDropFiles(const QStringList& files);
+    // The undo and redo menu items and tool buttons.
+    void SetHistoryEnabled(bool canUndo, bool canRedo);
+
     // Components.
+    QMenuBar* MainMenu1;
+    QMenu* fileMenu1;
+    QAction* Init1;
+    QAction* OpenFile;
+    QAction* OpenSample;
+    QAction* NewWrite;
+    QAction* overwrite;
+    QAction* Close1;
+    QMenu* Option1;
+    QAction* menuUndo;
+    QAction* menuRedo;
+    QMenu* Nenv;
+    QAction* SetInit;
+    QAction* SetDefault;
+    QAction* SetAssociate;
+    QAction* nrelease;
+    QAction* nClrAimg;
     QToolBar* ToolBar1;
+    QToolButton* SBInit;
+    QToolButton* SBOpen;
+    QToolButton* SBsave;
+    QToolButton* sbUndo;
+    QToolButton* sbRedo;
     QScrollArea* ScrollBox1;
     QWidget* ScrollContent;
     BoundedArray<QFrame*, 1, KindPanels> Spanel{};
@@ -78,13 +116,21 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void TakeStartViewSize();
+    void BuildMenus();
     void BuildPanels();
+    // Asks before the current project is replaced; then the new project and the chosen file.
+    void OpenChosenProject(const QString& folder, const QString& file);
     int PanelHeight(int i) const;
 
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
 };
+
+// The one data panel while it exists, else null.
+extern TMainConsole* MainConsoleWindow;

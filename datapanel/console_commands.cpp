@@ -1,0 +1,238 @@
+// The data panel's File and Edit menus and the project buttons of its tool bar: new, open, open
+// a sample, save, save as, undo and redo, the stored defaults and the file association; the
+// first showing, and files dropped on the panel or the graph window.
+#include "core/file_association.h"
+#include "core/layer_images.h"
+#include "core/message_dialog.h"
+#include "core/project_globals.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
+#include "core/start_globals.h"
+#include "core/undo_stores.h"
+#include "core/window_offsets.h"
+#include "coords/scale.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/project_lifecycle.h"
+#include "datapanel/project_names.h"
+#include "datapanel/registry_defaults.h"
+#include "datapanel/version_form.h"
+#include "graphwindow/graph_area_form.h"
+#include "render/after_images.h"
+#include "render/document_history.h"
+#include "render/font_size.h"
+#include "render/view_history.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kReplaceQuestion = QStringLiteral("今のデータを消去します");
+const QString kProjectFilter = QStringLiteral("TARVIK file (*.tvk)");
+
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                 QKeySequence shortcut = QKeySequence()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    return a;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon,
+                           const QString& hint) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(bar->style()->standardIcon(icon));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+    return b;
+}
+
+QString FolderOf(const QString& path) {
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+QString SampleFolder() {
+    return QDir(ProgramFolder).filePath(QStringLiteral("sample"));
+}
+
+} // namespace
+
+void TMainConsole::BuildMenus() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    fileMenu1 = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
+    fileMenu1->setObjectName(QStringLiteral("fileMenu1"));
+    Init1 = AddItem(fileMenu1, "Init1", QStringLiteral("プロジェクトの初期化"));
+    OpenFile = AddItem(fileMenu1, "OpenFile", QStringLiteral("開く"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    OpenSample = AddItem(fileMenu1, "OpenSample", QStringLiteral("サンプルを開く"));
+    NewWrite = AddItem(fileMenu1, "NewWrite", QStringLiteral("名前をつけて保存"));
+    overwrite = AddItem(fileMenu1, "overwrite", QStringLiteral("上書き保存"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileMenu1->addSeparator();
+    Close1 = AddItem(fileMenu1, "Close1", QStringLiteral("閉じる"));
+    connect(fileMenu1, &QMenu::aboutToShow, this, [this] { fileMenu1Click(); });
+    connect(Init1, &QAction::triggered, this, [this] { Init1Click(); });
+    connect(OpenFile, &QAction::triggered, this, [this] { OpenFileClick(); });
+    connect(OpenSample, &QAction::triggered, this, [this] { OpenSampleClick(); });
+    connect(NewWrite, &QAction::triggered, this, [this] { NewWriteClick(); });
+    connect(overwrite, &QAction::triggered, this, [this] { overwriteClick(); });
+    connect(Close1, &QAction::triggered, this, [this] { close(); });
+
+    Option1 = MainMenu1->addMenu(QStringLiteral("編集(&E)"));
+    Option1->setObjectName(QStringLiteral("Option1"));
+    menuUndo = AddItem(Option1, "menuUndo", QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menuRedo = AddItem(Option1, "menuRedo", QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Nenv = Option1->addMenu(QStringLiteral("環境設定"));
+    Nenv->setObjectName(QStringLiteral("Nenv"));
+    SetInit = AddItem(Nenv, "SetInit", QStringLiteral("既定値の初期化"));
+    SetDefault = AddItem(Nenv, "SetDefault", QStringLiteral("今の状態を既定値に"));
+    SetAssociate = AddItem(Nenv, "SetAssociate", QStringLiteral("ファイルの関連付け"));
+    nrelease = AddItem(Nenv, "nrelease", QStringLiteral("関連付けの解除"));
+    nClrAimg = AddItem(Option1, "nClrAimg", QStringLiteral("残像消去"));
+    connect(menuUndo, &QAction::triggered, this, [] { Undo(); });
+    connect(menuRedo, &QAction::triggered, this, [] { Redo(); });
+    connect(SetInit, &QAction::triggered, this, [] { DeleteDefaults(); });
+    connect(SetDefault, &QAction::triggered, this, [] { SaveDefaults(); });
+    connect(SetAssociate, &QAction::triggered, this, [] {
+        if (MsgBox(QStringLiteral("\".tvk\"ファイルをTARVIKで開くようにします"), TMsgDlgType::mtWarning,
+                   mbOK | mbCancel))
+            RegisterFileType();
+    });
+    connect(nrelease, &QAction::triggered, this, [] { UnregisterFileType(); });
+    connect(nClrAimg, &QAction::triggered, this, [] { ClrAImage(*MainScale, LImage, true); });
+
+    SBInit = AddToolButton(ToolBar1, "SBInit", QStyle::SP_FileIcon, QStringLiteral("プロジェクトの初期化"));
+    SBOpen = AddToolButton(ToolBar1, "SBOpen", QStyle::SP_DialogOpenButton, QStringLiteral("開く"));
+    SBsave = AddToolButton(ToolBar1, "SBsave", QStyle::SP_DialogSaveButton, QStringLiteral("上書き保存"));
+    sbUndo = AddToolButton(ToolBar1, "sbUndo", QStyle::SP_ArrowBack, QStringLiteral("Undo"));
+    sbRedo = AddToolButton(ToolBar1, "sbRedo", QStyle::SP_ArrowForward, QStringLiteral("Redo"));
+    connect(SBInit, &QToolButton::clicked, this, [this] { Init1Click(); });
+    connect(SBOpen, &QToolButton::clicked, this, [this] { OpenFileClick(); });
+    connect(SBsave, &QToolButton::clicked, this, [this] { overwriteClick(); });
+    connect(sbUndo, &QToolButton::clicked, this, [] { Undo(); });
+    connect(sbRedo, &QToolButton::clicked, this, [] { Redo(); });
+    SetHistoryEnabled(false, false);
+}
+
+void TMainConsole::SetHistoryEnabled(bool canUndo, bool canRedo) {
+    menuUndo->setEnabled(canUndo);
+    sbUndo->setEnabled(canUndo);
+    menuRedo->setEnabled(canRedo);
+    sbRedo->setEnabled(canRedo);
+}
+
+void TMainConsole::Init1Click() {
+    if (ProjectModified &&
+        !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel))
+        return;
+    NewProject();
+    ClearUndo();
+    ClearAreaUndo();
+}
+
+void TMainConsole::OpenChosenProject(const QString& folder, const QString& file) {
+    TProjectHooks::TFileDialog d;
+    d.title = QStringLiteral("プロジェクトを開く");
+    d.filter = kProjectFilter;
+    d.folder = folder;
+    d.file = file;
+    const QString chosen = ProjectHooks().OpenFileName(this, d);
+    if (chosen.isEmpty()) return;
+    if (!NothingToUndo() && !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel))
+        return;
+    NewProject();
+    OpenProjectByName(this, chosen);
+}
+
+void TMainConsole::OpenFileClick() {
+    OpenChosenProject(FolderOf(ProjectPath),
+                      ProjectPath.isEmpty() ? QString() : ProjectPath + QStringLiteral(".tvk"));
+}
+
+void TMainConsole::OpenSampleClick() {
+    OpenChosenProject(SampleFolder(), QString());
+}
+
+void TMainConsole::fileMenu1Click() {
+    OpenSample->setEnabled(QFileInfo(SampleFolder()).isDir());
+}
+
+void TMainConsole::overwriteClick() {
+    if (ProjectPath.isEmpty())
+        NewWriteClick();
+    else
+        SaveProject();
+}
+
+void TMainConsole::NewWriteClick() {
+    TProjectHooks::TFileDialog d;
+    d.title = QStringLiteral("プロジェクトの保存");
+    d.filter = kProjectFilter;
+    d.folder = FolderOf(ProjectPath);
+    d.defaultSuffix = QStringLiteral("tvk");
+    const QString chosen = ProjectHooks().SaveFileName(this, d);
+    if (chosen.isEmpty()) return;
+    const QFileInfo info(chosen);
+    // The name without its extension; a name without one stays whole.
+    ProjectPath = info.suffix().isEmpty()
+                      ? chosen
+                      : chosen.left(chosen.size() - info.suffix().size() - 1);
+    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+    overwriteClick();
+    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+}
+
+void TMainConsole::DrawInitialFile() {
+    LoadDefaults();
+    ResizeDataTable();
+    SetFontSize(*MainScale);
+    LoadDefaults();
+    if (GraphAreaWindow) GraphAreaWindow->SetStatus();
+    MainScale->Init(LImage); // the second full picture
+    ReleaseSplash();
+    ClearUndo();
+    ClearAreaUndo();
+    const QString name = CommandLineProjectName(ProjectHooks().CommandLine);
+    if (!name.isEmpty()) OpenProjectByName(this, name);
+}
+
+void TMainConsole::WMDropFiles(const QStringList& files) {
+    if (files.isEmpty()) return;
+    const QString& file = files.first();
+    switch (DroppedFileKind(file)) {
+    case TDroppedFile::Project:
+        if (NothingToUndo() || MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel)) {
+            NewProject();
+            OpenProjectByName(this, file);
+        }
+        break;
+    case TDroppedFile::Picture: ProjectHooks().SetBG(file); break;
+    case TDroppedFile::Other:
+        MsgBox(QStringLiteral("このファイルは扱えません"), TMsgDlgType::mtError, mbOK);
+        break;
+    }
+}
+
+void TMainConsole::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TMainConsole::dropEvent(QDropEvent* e) {
+    QStringList files;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    WMDropFiles(files);
+}

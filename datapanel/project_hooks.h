@@ -1,0 +1,44 @@
+// What the project commands call in parts of the program that plug in later (the keypad's reset,
+// the note window and stickers, the after-image file, the background picture, the row lists),
+// and the file dialogs and command line, which tests script. Every entry starts harmless.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+struct TProjectHooks {
+    // A new project: the formula keypad forgets its target; the note window closes; every
+    // sticker is hidden.
+    std::function<void()> ResetKeypad = [] {};
+    std::function<void()> CloseNoteWindow = [] {};
+    std::function<void()> HideStickers = [] {};
+    // The after-images of the project at `path` (without extension): read after the project
+    // file; written after it, true when written. Only called while the history holds some.
+    std::function<void(const QString& path)> LoadAfterImages = [](const QString&) {};
+    std::function<bool(const QString& path)> SaveAfterImages = [](const QString&) { return true; };
+    // Makes the picture file the graph's background; an empty name removes the background.
+    // A picture that cannot be read is reported there and leaves no background.
+    std::function<void(const QString& file)> SetBG = [](const QString&) {};
+    // Rebuilds the rows of every kind and the parameter rows from the document.
+    std::function<void()> RebuildRows = [] {};
+
+    // The file dialogs: the chosen file, or empty when cancelled.
+    struct TFileDialog {
+        QString title;
+        QString filter;
+        QString folder;
+        QString file;             // preselected name
+        QString defaultSuffix;    // appended to a name typed without one (save only)
+    };
+    std::function<QString(QWidget* parent, const TFileDialog&)> OpenFileName;
+    std::function<QString(QWidget* parent, const TFileDialog&)> SaveFileName;
+
+    // The program's arguments after its own name (app sets them).
+    QStringList CommandLine;
+};
+
+TProjectHooks& ProjectHooks();

@@ -1,0 +1,203 @@
+#include "datapanel/project_lifecycle.h"
+
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
+#include "core/document_reset.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/message_dialog.h"
+#include "core/palette.h"
+#include "core/project_globals.h"
+#include "core/ui_scale.h"
+#include "core/undo_stores.h"
+#include "datapanel/main_console.h"
+#include "datapanel/origin_point.h"
+#include "datapanel/project_file.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/project_names.h"
+#include "datapanel/registry_defaults.h"
+#include "dialogs/dialog_globals.h"
+#include "engine/dependency_queries.h"
+#include "engine/token_set.h"
+#include "graphwindow/graph_area_form.h"
+#include "render/after_image_ring.h"
+#include "render/after_images.h"
+#include "render/change_tracking.h"
+#include "render/document_history.h"
+#include "render/view_history.h"
+#include "render/font_size.h"
+#include "render/segment_list.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+void UpdateCaption() {
+    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+}
+
+// The graph window a third of the free height down its monitor.
+void PlaceGraphVertically(TGraphAreaForm& g) {
+    const QScreen* screen = g.screen();
+    if (!screen) return;
+    const QRect m = screen->geometry();
+    const int free = m.height() - TaskbarHeight() - g.frameGeometry().height();
+    g.move(g.x(), m.top() + std::max(0, free / 3));
+}
+
+// Clears DocReloading however the refresh ends.
+struct ReloadingFlag {
+    ReloadingFlag() { MainConsole().DocReloading = true; }
+    ~ReloadingFlag() { MainConsole().DocReloading = false; }
+    ReloadingFlag(const ReloadingFlag&) = delete;
+    ReloadingFlag& operator=(const ReloadingFlag&) = delete;
+};
+
+// The background named by the project. Whatever the picture holds, the refresh goes on.
+void TakeBackground() {
+    try {
+        ProjectHooks().SetBG(BGfile);
+    } catch (const std::exception&) {
+        // A picture that cannot be read leaves the graph without a background.
+    }
+}
+
+} // namespace
+
+void NewProject() {
+    TProjectHooks& hooks = ProjectHooks();
+    hooks.ResetKeypad();
+    hooks.CloseNoteWindow();
+    hooks.HideStickers();
+
+    ProjectPath.clear();
+    ProjectEncoding = TProjectEncoding::Utf16;
+    BGfile.clear();
+
+    ResetDocumentOptions();
+    ResetPointDependencyCache();
+
+    TMainConsole* console = MainConsoleWindow;
+    if (console) {
+        console->formInit();
+        console->init();
+    }
+    if (CalcForm) CalcForm->hide();
+
+    Bpnt.Init();
+    ClearBpntvalue(*MainScale);
+    Segments.Init();
+    MarkAllChanged();
+    MarkValuesChanged();
+    MarkScaleChanged();
+
+    ResetOriginPoint();
+
+    TGraphAreaForm* graph = GraphAreaWindow;
+    LoadDefaults();
+    if (graph) graph->SetStatus();
+    MainScale->SetInit(graph && graph->PageControl ? graph->PageControl->height() : 0, true);
+    LoadDefaults();
+    GraphAreaForm().GResize();
+    MainScale->Init(LImage);
+    ResizeDataTable();
+
+    if (graph) {
+        PlaceGraphVertically(*graph);
+        graph->SetMode(0);
+        graph->lastpoint1 = 8;
+    }
+    hooks.RebuildRows();
+
+    if (console) {
+        if (graph) {
+            console->move(console->x(), graph->y());
+            console->resize(console->width(),
+                            graph->frameGeometry().height() -
+                                (console->frameGeometry().height() - console->height()));
+        }
+        console->SBAimg->setChecked(false);
+        console->panel5b2->hide();
+    }
+}
+
+bool OpenProjectByName(QWidget* sender, const QString& name) {
+    const QString file = ProjectFileName(name);
+    if (!QFileInfo(file).isFile()) {
+        MsgBox(QStringLiteral("ファイルがありません") + file, TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    ProjectPath = file.chopped(4);
+    UpdateCaption();
+    const bool complete = LoadProjectText();
+    if (complete) {
+        UpdateCaption();
+        ClearUndo();
+        ClearAreaUndo();
+        ProjectHooks().LoadAfterImages(ProjectPath);
+    } else {
+        // What was read stays and is shown; a later save asks for a name.
+        ProjectPath.clear();
+        ProjectEncoding = TProjectEncoding::Utf16;
+        UpdateCaption();
+    }
+    RefreshAllPanels(true);
+    if (complete && sender) {
+        sender->raise();
+        sender->activateWindow();
+    }
+    return complete;
+}
+
+bool SaveProject() {
+    const QString file = ProjectPath + QStringLiteral(".tvk");
+    const auto failed = [](const QString& name, const QString& reason) {
+        MsgBox(QStringLiteral("保存できませんでした") + name +
+                   (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
+               TMsgDlgType::mtError, mbOK);
+        return false;
+    };
+    QString reason;
+    if (!SaveProjectText(&reason)) return failed(file, reason);
+    const QString images = ProjectPath + QStringLiteral(".tvq");
+    if (Bpnt.empty()) {
+        if (QFile::exists(images) && !QFile::remove(images)) return failed(images, QString());
+    } else if (!ProjectHooks().SaveAfterImages(ProjectPath)) {
+        return failed(images, QString());
+    }
+    ProjectModified = false;
+    return true;
+}
+
+void RefreshAllPanels(bool loadedFromFile) {
+    {
+        const ReloadingFlag reloading;
+        ProjectHooks().RebuildRows();
+        if (MainConsoleWindow) MainConsoleWindow->ArrangePanels();
+
+        SetStandardPalette();
+        SelectColorScheme(MeshColorNo);
+        MarkAllChanged();
+        MarkValuesChanged();
+        MarkScaleChanged();
+        MarkNameRangeChanged(0, TTokenSet::MaxCode);
+        GraphAreaForm().GResize();
+        ClearBpntvalue(*MainScale);
+        TakeBackground();
+        SetFontSize(*MainScale);
+        ScaleT& s = *MainScale;
+        s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
+    }
+    // An undo or a redo leaves edits that were never saved.
+    ProjectModified = !loadedFromFile;
+}
+
+void InstallRefreshService() {
+    MainConsole().RefreshAllPanels = [] { RefreshAllPanels(false); };
+}

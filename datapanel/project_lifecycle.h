@@ -1,0 +1,29 @@
+// The life of the current project: a new one, opening one by name, saving it, and rebuilding
+// every panel and the picture after a load or an undo.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Resets the whole document, the stored defaults, the view and both windows for a new project.
+void NewProject();
+
+// Opens the project file for `name` (see ProjectFileName) with its after-images and rebuilds the
+// panels; `sender` comes to the front. A missing file is reported and changes nothing; a file
+// that cannot be read completely keeps what was read, shown in the panels, with the project
+// unnamed. True when the whole file was read.
+bool OpenProjectByName(QWidget* sender, const QString& name);
+
+// Writes ProjectPath + ".tvk", then the after-images to ".tvq" (or deletes a stale ".tvq" when
+// there are none). A failure is reported, leaves ProjectModified set, and after a failed project
+// file leaves the ".tvq" as it was. True when both were written.
+bool SaveProject();
+
+// Rebuilds every row, the panel arrangement, the palette, the view, the background and the
+// picture from the document just read. After a load from a file the project counts as unchanged;
+// after an undo or a redo it counts as modified.
+void RefreshAllPanels(bool loadedFromFile);
+
+// Puts RefreshAllPanels into the data panel's service table for the undo and redo.
+void InstallRefreshService();

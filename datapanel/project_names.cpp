@@ -1,0 +1,29 @@
+#include "datapanel/project_names.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool HasSuffix(const QString& name, const char* suffix) {
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString ProjectFileName(const QString& name) {
+    QString base = name;
+    if (HasSuffix(base, ".tvk") || HasSuffix(base, ".tvq")) base.chop(4);
+    return base + QStringLiteral(".tvk");
+}
+
+QString CommandLineProjectName(const QStringList& arguments) {
+    return arguments.join(u' ');
+}
+
+TDroppedFile DroppedFileKind(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    if (HasSuffix(name, ".tvk")) return TDroppedFile::Project;
+    for (const char* picture : {".bmp", ".gif", ".jpg", ".png", ".emf", ".wmf"})
+        if (HasSuffix(name, picture)) return TDroppedFile::Picture;
+    return TDroppedFile::Other;
+}
