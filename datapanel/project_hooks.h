@@ -1,5 +1,5 @@
 // What the project commands call in parts of the program that plug in later (the keypad's reset,
-// the note window and stickers, the after-image file, the background picture, the row lists),
+// the note window and stickers, the after-image file, the background picture),
 // and the file dialogs and command line, which tests script. Every entry starts harmless.
 #pragma once
 
@@ -23,8 +23,6 @@ struct TProjectHooks {
     // Makes the picture file the graph's background; an empty name removes the background.
     // A picture that cannot be read is reported there and leaves no background.
     std::function<void(const QString& file)> SetBG = [](const QString&) {};
-    // Rebuilds the rows of every kind and the parameter rows from the document.
-    std::function<void()> RebuildRows = [] {};
 
     // The file dialogs: the chosen file, or empty when cancelled.
     struct TFileDialog {

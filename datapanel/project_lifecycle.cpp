@@ -18,6 +18,7 @@
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_names.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_set.h"
@@ -113,7 +114,11 @@ void NewProject() {
         graph->SetMode(0);
         graph->lastpoint1 = 8;
     }
-    hooks.RebuildRows();
+    StoreRoutineHooks& rows = StoreHooks();
+    rows.ShowYfxRows();
+    rows.ShowCfnRows();
+    rows.ShowUsrRows();
+    rows.SetPntRowColors();
 
     if (console) {
         if (graph) {
@@ -178,7 +183,13 @@ bool SaveProject() {
 void RefreshAllPanels(bool loadedFromFile) {
     {
         const ReloadingFlag reloading;
-        ProjectHooks().RebuildRows();
+        StoreRoutineHooks& rows = StoreHooks();
+        rows.ShowUsrRows();
+        rows.ShowYfxRows();
+        rows.ShowCfnRows();
+        rows.SetPntRowColors();
+        rows.ShowSegRows();
+        rows.ShowParamRows();
         if (MainConsoleWindow) MainConsoleWindow->ArrangePanels();
 
         SetStandardPalette();

@@ -1,0 +1,473 @@
+// The project's life through the data panel's commands, offscreen, with the file dialogs and the
+// messages scripted: save as, new, open, undo and redo, save and reopen; names from the command
+// line, dropped files, failed loads and saves, and the refresh after a load or an undo.
+#include "app/module_order.h"
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/letter_tables.h"
+#include "core/project_globals.h"
+#include "core/template_records.h"
+#include "core/undo_stores.h"
+#include "core/window_offsets.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/project_lifecycle.h"
+#include "datapanel/project_names.h"
+#include "datapanel/project_writer.h"
+#include "datapanel/store_hooks.h"
+#include "datapanel/store_routines.h"
+#include "datapanel/version_form.h"
+#include "engine/compile_entry.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/settings_store.h"
+#include "render/after_image_ring.h"
+#include "render/document_history.h"
+#include "tests/engine/compile_support.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QStringList ProjectTextNow() {
+    TstringData t;
+    BuildProjectText(t);
+    return t;
+}
+
+// The first line where two project texts differ, for a readable failure; empty when equal.
+std::string FirstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QStringLiteral("<end>");
+        const QString y = i < b.size() ? b[i] : QStringLiteral("<end>");
+        if (x != y) return QStringLiteral("line %1: \"%2\" / \"%3\"").arg(i).arg(x, y).toStdString();
+    }
+    return {};
+}
+
+class ProjectLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        saved = ProjectHooks();
+        ProjectHooks().OpenFileName = [this](QWidget*, const TProjectHooks::TFileDialog& d) {
+            openDialogs.push_back(d);
+            return openAnswer;
+        };
+        ProjectHooks().SaveFileName = [this](QWidget*, const TProjectHooks::TFileDialog& d) {
+            saveDialogs.push_back(d);
+            return saveAnswer;
+        };
+        ProjectHooks().SetBG = [this](const QString& file) { backgrounds << file; };
+        ProjectHooks().LoadAfterImages = [this](const QString& path) { afterImageLoads << path; };
+        graph = std::make_unique<TGraphAreaForm>();
+        console = std::make_unique<TMainConsole>(graph.get());
+        ASSERT_TRUE(dir.isValid());
+        backgrounds.clear();
+    }
+    void TearDown() override {
+        console.reset();
+        graph.reset();
+        if (version) delete version.data();
+        ProjectHooks() = saved;
+        ResetStoreHooks();
+        ProjectPath.clear();
+        ClearUndo();
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        ProjectModified = false;
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // y1 = x^2 and the point P(1, 2), stored as an editor stores them.
+    static void StoreLesson() {
+        TEquationFunction y = DefaultEquation;
+        y.equation = Compiled(QStringLiteral("x^2"), -1);
+        y.visible = true;
+        SetYfxData(1, y);
+        TPointFunction p = DefaultPoint;
+        p.kind = pkPoint;
+        p.visible = true;
+        p.Caption = QStringLiteral("P");
+        p.px = Compiled(QStringLiteral("1"), 1);
+        p.Py = Compiled(QStringLiteral("2"), 1);
+        p.Pr = Compiled(QStringLiteral("0"), 1);
+        SyncPointFunctionText(p, true);
+        SetPntData(1, p);
+    }
+
+    // A saved project at `file` holding the lesson; the document is new again afterwards.
+    void SaveLessonAs(const QString& file) {
+        StoreLesson();
+        saveAnswer = file;
+        console->NewWriteClick();
+        NewProject();
+        ClearUndo();
+    }
+
+    TProjectHooks saved;
+    std::unique_ptr<TGraphAreaForm> graph;
+    std::unique_ptr<TMainConsole> console;
+    QTemporaryDir dir;
+    QString openAnswer, saveAnswer;
+    std::vector<TProjectHooks::TFileDialog> openDialogs, saveDialogs;
+    QStringList backgrounds, afterImageLoads;
+};
+
+// Save as, New, Open: the same project text; an edit undone and redone, saved and reopened.
+// The lesson starts from a loaded empty project: loading gives the origin point its place among
+// the point rows, which a new document leaves open.
+TEST_F(ProjectLifecycle, SavedProjectComesBackWholeThroughUndoRedoAndSave) {
+    ScriptedMessages answers(mrOk);
+    saveAnswer = Path(QStringLiteral("empty.tvk"));
+    console->NewWriteClick();
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("empty.tvk"))));
+    StoreLesson();
+    EXPECT_TRUE(ProjectModified);
+    const QStringList stored = ProjectTextNow();
+
+    saveAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->NewWriteClick();
+    ASSERT_EQ(saveDialogs.size(), 2u);
+    EXPECT_EQ(saveDialogs[1].title, QStringLiteral("プロジェクトの保存"));
+    EXPECT_EQ(saveDialogs[1].folder, dir.path());
+    EXPECT_EQ(saveDialogs[1].defaultSuffix, QStringLiteral("tvk"));
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("lesson.tvk"))));
+    EXPECT_TRUE(graph->windowTitle().contains(QStringLiteral("lesson")));
+
+    console->Init1Click(); // unmodified: no question
+    EXPECT_TRUE(answers.shown.isEmpty());
+    EXPECT_TRUE(ProjectPath.isEmpty());
+    EXPECT_TRUE(YfxFunctions[1].equation.TextType.isEmpty());
+
+    openAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->OpenFileClick();
+    ASSERT_EQ(openDialogs.size(), 1u);
+    EXPECT_EQ(openDialogs[0].title, QStringLiteral("プロジェクトを開く"));
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), stored), "");
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+    EXPECT_FALSE(ProjectModified);
+    // After a load nothing can be undone until the next edit.
+    EXPECT_FALSE(console->menuUndo->isEnabled());
+    EXPECT_FALSE(console->sbUndo->isEnabled());
+
+    TEquationFunction cubic = YfxFunctions[1];
+    cubic.equation = Compiled(QStringLiteral("x^3"), -1);
+    SetYfxData(1, cubic);
+    const QStringList edited = ProjectTextNow();
+    EXPECT_TRUE(console->menuUndo->isEnabled());
+    Undo();
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), stored), "");
+    EXPECT_TRUE(ProjectModified); // an undone edit is still unsaved
+    EXPECT_TRUE(console->menuRedo->isEnabled());
+    Redo();
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), edited), "");
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_FALSE(MainConsole().DocReloading);
+
+    console->overwriteClick();
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_EQ(saveDialogs.size(), 2u); // a named project saves without asking
+    openAnswer.clear();
+    console->OpenFileClick(); // cancelled
+    ASSERT_EQ(openDialogs.size(), 2u);
+    EXPECT_EQ(openDialogs[1].file, Path(QStringLiteral("lesson.tvk"))); // preselected
+    EXPECT_EQ(openDialogs[1].folder, dir.path());
+    console->Init1Click();
+    openAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->OpenFileClick();
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), edited), "");
+    EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+// An undone edit counts as unsaved: closing asks.
+TEST_F(ProjectLifecycle, UndoThenCloseAsks) {
+    SaveLessonAs(Path(QStringLiteral("close.tvk")));
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("close"))));
+    TEquationFunction sine = YfxFunctions[1];
+    sine.equation = Compiled(QStringLiteral("sin(x)"), -1);
+    SetYfxData(1, sine);
+    console->overwriteClick();
+    ASSERT_FALSE(ProjectModified);
+    Undo();
+    ScriptedMessages refuse(mrCancel);
+    EXPECT_FALSE(graph->FormCloseQuery());
+    EXPECT_EQ(refuse.shown, QStringList{QStringLiteral("このまま終了してもよろしいですか")});
+}
+
+TEST(ProjectNames, ProjectFileForAName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x.tvq", "x.tvk"},
+        {"x.tvk", "x.tvk"},
+        {"X.TVK", "X.tvk"},
+        {"x.Tvq", "x.tvk"},
+        {"x", "x.tvk"},
+        {"a.tvk.d/p.tvk", "a.tvk.d/p.tvk"}, // only a trailing one goes
+        {"a.tvq.d/p", "a.tvq.d/p.tvk"},
+        {"my file.tvk", "my file.tvk"},
+        {"x.tvk.tvk", "x.tvk.tvk"},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(ProjectFileName(QString::fromUtf8(name)), QString::fromUtf8(file)) << name;
+
+    EXPECT_EQ(CommandLineProjectName({QStringLiteral("my"), QStringLiteral("file.tvk")}),
+              QStringLiteral("my file.tvk"));
+    EXPECT_EQ(CommandLineProjectName({QStringLiteral("two  blanks.tvk")}),
+              QStringLiteral("two  blanks.tvk"));
+    EXPECT_TRUE(CommandLineProjectName({}).isEmpty());
+
+    const std::pair<const char*, TDroppedFile> drops[] = {
+        {"a.tvk", TDroppedFile::Project},   {"A.TVK", TDroppedFile::Project},
+        {"a.jpg", TDroppedFile::Picture},   {"a.JPG", TDroppedFile::Picture},
+        {"a.png", TDroppedFile::Picture},   {"a.bmp", TDroppedFile::Picture},
+        {"a.gif", TDroppedFile::Picture},   {"a.emf", TDroppedFile::Picture},
+        {"a.wmf", TDroppedFile::Picture},   {"a.jpeg", TDroppedFile::Other},
+        {"a.tvq", TDroppedFile::Other},     {"a.txt", TDroppedFile::Other},
+        {"tvk", TDroppedFile::Other},       {"d.tvk/a", TDroppedFile::Other},
+    };
+    for (const auto& [name, kind] : drops)
+        EXPECT_EQ(DroppedFileKind(QString::fromUtf8(name)), kind) << name;
+}
+
+// "x.tvq" opens x.tvk with its after-images; a folder whose name holds ".tvk" keeps it.
+TEST_F(ProjectLifecycle, OpeningByNameFindsTheProjectFile) {
+    SaveLessonAs(Path(QStringLiteral("x.tvk")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a.tvk.d")));
+    SaveLessonAs(Path(QStringLiteral("a.tvk.d/p.tvk")));
+    afterImageLoads.clear();
+
+    struct Case {
+        const char* name;
+        const char* project;
+    };
+    for (const Case& c : {Case{"x.tvq", "x"}, Case{"X.TVQ", "X"}, Case{"a.tvk.d/p.tvk", "a.tvk.d/p"}}) {
+        SCOPED_TRACE(c.name);
+        // A case-insensitive name only exists where the file system ignores case.
+        if (!QFile::exists(Path(QString::fromUtf8(c.project) + QStringLiteral(".tvk")))) continue;
+        NewProject();
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path(QString::fromUtf8(c.name))));
+        EXPECT_EQ(ProjectPath, Path(QString::fromUtf8(c.project)));
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+        EXPECT_EQ(afterImageLoads.last(), ProjectPath);
+    }
+
+    ScriptedMessages answers(mrOk);
+    NewProject();
+    EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("missing"))));
+    EXPECT_EQ(answers.shown,
+              QStringList{QStringLiteral("ファイルがありません") + Path(QStringLiteral("missing.tvk"))});
+    EXPECT_TRUE(ProjectPath.isEmpty());
+}
+
+// Two arguments name "my file.tvk"; the command line never asks.
+TEST_F(ProjectLifecycle, CommandLineArgumentsAreJoinedByABlank) {
+    SaveLessonAs(Path(QStringLiteral("my file.tvk")));
+    ProjectModified = true;
+    ScriptedMessages answers(mrCancel);
+    ProjectHooks().CommandLine = {Path(QStringLiteral("my")), QStringLiteral("file.tvk")};
+    console->DrawInitialFile();
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("my file")));
+    EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+    EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+// Of three dropped files the first counts, with its whole name however long; a dropped
+// project replaces an edited one only after the question.
+TEST_F(ProjectLifecycle, DroppedProjectsOpenTheFirstWholeName) {
+    QString folder = dir.path();
+    while (folder.size() < 300) {
+        folder += QStringLiteral("/") + QString(60, QChar('d'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString first = folder + QStringLiteral("/first.tvk");
+    SaveLessonAs(first);
+    SaveLessonAs(Path(QStringLiteral("second.tvk")));
+
+    StoreLesson(); // an edited project
+    {
+        ScriptedMessages refuse(mrCancel);
+        console->WMDropFiles({first, Path(QStringLiteral("second.tvk")), Path(QStringLiteral("c.tvk"))});
+        EXPECT_EQ(refuse.shown, QStringList{QStringLiteral("今のデータを消去します")});
+        EXPECT_TRUE(ProjectPath.isEmpty());
+    }
+    ScriptedMessages agree(mrOk);
+    console->WMDropFiles({first, Path(QStringLiteral("second.tvk")), Path(QStringLiteral("c.tvk"))});
+    EXPECT_EQ(ProjectPath, first.chopped(4));
+    EXPECT_FALSE(ProjectModified);
+
+    // The graph window hands its drops over.
+    graph->DataPanel.DropFiles({Path(QStringLiteral("second.tvk"))});
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("second")));
+}
+
+// ".jpg" becomes the background with the project kept; ".jpeg" and others are refused.
+TEST_F(ProjectLifecycle, DroppedPicturesBecomeTheBackground) {
+    SaveLessonAs(Path(QStringLiteral("bg.tvk")));
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("bg.tvk"))));
+    backgrounds.clear();
+    ScriptedMessages answers(mrOk);
+    console->WMDropFiles({Path(QStringLiteral("photo.jpg")), Path(QStringLiteral("x.tvk"))});
+    EXPECT_EQ(backgrounds, QStringList{Path(QStringLiteral("photo.jpg"))});
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("bg")));
+    EXPECT_TRUE(answers.shown.isEmpty());
+    for (const char* name : {"photo.jpeg", "notes.txt"}) {
+        console->WMDropFiles({Path(QString::fromUtf8(name))});
+        EXPECT_EQ(answers.shown.last(), QStringLiteral("このファイルは扱えません")) << name;
+    }
+    EXPECT_EQ(backgrounds.size(), 1);
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("bg")));
+}
+
+// Save on an unnamed project asks for a name; cancelling writes nothing and keeps the edit.
+TEST_F(ProjectLifecycle, CancelledSaveAsWritesNothing) {
+    StoreLesson();
+    saveAnswer.clear();
+    console->overwriteClick();
+    EXPECT_EQ(saveDialogs.size(), 1u);
+    EXPECT_TRUE(ProjectPath.isEmpty());
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A save that fails is reported, keeps the edit unsaved and leaves the after-image file; a stale
+// after-image file goes only once the project file is written.
+TEST_F(ProjectLifecycle, FailedSaveReportsAndKeepsTheAfterImages) {
+    StoreLesson();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p.tvk"))); // not writable as a file
+    QFile stale(Path(QStringLiteral("p.tvq")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+    ProjectPath = Path(QStringLiteral("p"));
+    {
+        ScriptedMessages answers(mrOk);
+        EXPECT_FALSE(SaveProject());
+        ASSERT_EQ(answers.shown.size(), 1);
+        EXPECT_TRUE(answers.shown[0].startsWith(QStringLiteral("保存できませんでした")));
+        EXPECT_EQ(answers.types[0], TMsgDlgType::mtError);
+    }
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("p.tvq"))));
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("p.tvk")));
+    EXPECT_TRUE(SaveProject()); // no after-images: the stale file goes
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("p.tvq"))));
+    EXPECT_FALSE(ProjectModified);
+}
+
+// A file cut short keeps what was read, shown in the rows, the project unnamed; a version that
+// is not read changes nothing but the name.
+TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
+    SaveLessonAs(Path(QStringLiteral("whole.tvk")));
+    QFile whole(Path(QStringLiteral("whole.tvk")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    // Cut after the explicit functions: y1 is read, the point is not.
+    QStringList lines = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                           (bytes.size() - 2) / 2)
+                            .split(QStringLiteral("\r\n"));
+    int cut = int(lines.indexOf(QStringLiteral("x^2")));
+    ASSERT_GT(cut, 0);
+    lines = lines.mid(0, cut + 2);
+    QFile part(Path(QStringLiteral("part.tvk")));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray("\xFF\xFE", 2));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    part.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    part.close();
+
+    int rowRefreshes = 0;
+    bool reloadingSeen = false;
+    StoreHooks().ShowYfxRows = [&] {
+        ++rowRefreshes;
+        reloadingSeen = MainConsole().DocReloading;
+    };
+    ScriptedMessages answers(mrOk);
+    NewProject();
+    rowRefreshes = 0;
+    EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("part"))));
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("読み出しは完了しませんでした")});
+    EXPECT_TRUE(ProjectPath.isEmpty());
+    EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+    EXPECT_FALSE(YfxFunctions[1].equation.ExecType.empty()); // compiled
+    EXPECT_EQ(rowRefreshes, 1);
+    EXPECT_TRUE(reloadingSeen);
+    EXPECT_FALSE(MainConsole().DocReloading);
+
+    QFile future(Path(QStringLiteral("future.tvk")));
+    ASSERT_TRUE(future.open(QIODevice::WriteOnly));
+    future.write("Tarvik/win 9.9\r\n");
+    future.close();
+    NewProject();
+    EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("future.tvk"))));
+    EXPECT_EQ(answers.shown.last(), QStringLiteral("対応できないバージョンです"));
+    EXPECT_TRUE(ProjectPath.isEmpty());
+}
+
+// A background that throws neither stops the refresh nor leaves the reload flag set.
+TEST_F(ProjectLifecycle, RefreshSurvivesABackgroundThatThrows) {
+    BGfile = Path(QStringLiteral("broken.png"));
+    ProjectHooks().SetBG = [](const QString&) { throw std::runtime_error("no picture"); };
+    MainScale->x.SetArea(-2, 2);
+    RefreshAllPanels(true);
+    EXPECT_FALSE(MainConsole().DocReloading);
+    EXPECT_NEAR(double(MainScale->x.Low), -2, 0.05); // the range read is drawn
+    EXPECT_FALSE(ProjectModified);
+    MainConsole().RefreshAllPanels(); // as an undo calls it
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_FALSE(MainConsole().DocReloading);
+}
+
+// New and Open ask before an edited project is dropped; Cancel keeps it.
+TEST_F(ProjectLifecycle, ReplacingAnEditedProjectAsksFirst) {
+    SaveLessonAs(Path(QStringLiteral("keep.tvk")));
+    TEquationFunction e = DefaultEquation;
+    e.equation = Compiled(QStringLiteral("x+1"), -1);
+    e.visible = true;
+    SetYfxData(2, e);
+    ScriptedMessages refuse(mrCancel);
+    console->Init1Click();
+    openAnswer = Path(QStringLiteral("keep.tvk"));
+    console->OpenFileClick();
+    EXPECT_EQ(refuse.shown, (QStringList{QStringLiteral("今のデータを消去します"),
+                                         QStringLiteral("今のデータを消去します")}));
+    EXPECT_EQ(YfxFunctions[2].equation.TextType, QStringLiteral("x+1"));
+    EXPECT_TRUE(ProjectPath.isEmpty());
+    // A cancelled dialog asks nothing.
+    openAnswer.clear();
+    console->OpenFileClick();
+    EXPECT_EQ(refuse.shown.size(), 2);
+}
+
+// The sample item is enabled only when the program's sample folder exists; the dialog starts
+// there with no name.
+TEST_F(ProjectLifecycle, SampleFolderEnablesItsItem) {
+    const QString programFolder = ProgramFolder;
+    ProgramFolder = dir.path();
+    console->fileMenu1Click();
+    EXPECT_FALSE(console->OpenSample->isEnabled());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sample")));
+    console->fileMenu1Click();
+    EXPECT_TRUE(console->OpenSample->isEnabled());
+    console->OpenSampleClick();
+    ASSERT_EQ(openDialogs.size(), 1u);
+    EXPECT_EQ(openDialogs[0].folder, Path(QStringLiteral("sample")));
+    EXPECT_TRUE(openDialogs[0].file.isEmpty());
+    ProgramFolder = programFolder;
+}
+
+} // namespace
