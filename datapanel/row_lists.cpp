@@ -17,8 +17,10 @@ void SetShown(QWidget* w, bool shown) {
     if (w && w->isVisibleTo(w->parentWidget()) != shown) w->setVisible(shown);
 }
 
-void SetEnabled(QWidget* w, bool enabled) {
-    if (w) w->setEnabled(enabled);
+void SetEnabled(const TIntegralList& r, bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(r.Letter), static_cast<QWidget*>(r.VEdit),
+                       static_cast<QWidget*>(r.Dbtn), static_cast<QWidget*>(r.Sbtn)})
+        if (w) w->setEnabled(enabled);
 }
 
 } // namespace
@@ -69,15 +71,11 @@ void TValueList::SetTop(int top) {
 }
 
 void TIntegralList::Show() {
-    for (QWidget* w : {static_cast<QWidget*>(Letter), static_cast<QWidget*>(VEdit),
-                       static_cast<QWidget*>(Dbtn), static_cast<QWidget*>(Sbtn)})
-        SetEnabled(w, true);
+    SetEnabled(*this, true);
 }
 
 void TIntegralList::Hide() {
-    for (QWidget* w : {static_cast<QWidget*>(Letter), static_cast<QWidget*>(VEdit),
-                       static_cast<QWidget*>(Dbtn), static_cast<QWidget*>(Sbtn)})
-        SetEnabled(w, false);
+    SetEnabled(*this, false);
 }
 
 void TIntegralList::SetTop(int top) {

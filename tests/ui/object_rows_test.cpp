@@ -412,4 +412,45 @@ TEST_F(ObjectRowsTest, PicturesAndAddButtonsOpenTheEditors) {
     EXPECT_EQ(calls, (std::vector<std::string>{"mode 0"}));
 }
 
+TEST_F(ObjectRowsTest, APanelWithEveryKindOfRow) {
+    Yfx(1, "sin(x)", 1);
+    Yfx(2, "x^2/2-1", 2);
+    YfxFunctions[2].Colorno = 0xC00000;
+    YfxFunctions[2].visible = false;
+    Yfx(4, "sqrt(x+4)", 3);
+    YfxFunctions[4].Colorno = 0x00A000;
+    Cfn(1, "x^2+y^2<4", QChar('X'), 1);
+    Cfn(2, "y=x", QChar('B'), 2);
+    CfnFunctions[2].Colorno = 0x0000FF;
+    Usr(1, "x*y+1", 1);
+    Usr(3, "x^3", 2);
+    Pnt(1, pkPoint, "1", "2", "0", 1);
+    Pnt(2, pkCircle, "0", "0", "3", 2);
+    PntFunctions[2].RcolorNo = 0x0080FF;
+    Pnt(3, pkHorizontalLines, "0", "1", "0", 3);
+    Pnt(12, pkPolarCurve, "0", "0", "2cos(t)", 4);
+    PntFunctions[12].RcolorNo = 0xFF00FF;
+    Pnt(13, pkParametricCurve, "cos(t)", "sin(2t)", "0", 5);
+    PanelState.SpanelVisible[8] = true;
+    Seg(1, {1, 2});
+    Seg(5, {1, 3});
+    Seg(7, {1, 2, 3});
+    SegmentItems.Data[3].PtnNo = 6;
+    Seg(8, {1, 2, 3});
+    Seg(10, {2, 1, 3});
+    Seg(3, {22, 250});
+    ShowYfxRows();
+    ShowCfnRows();
+    ShowUsrRows();
+    SetPntRowColors();
+    ShowSegRows();
+
+    EXPECT_TRUE(rows->YfxList[2].Letter->isChecked());
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(console->Spanel[i]->isVisible()) << i;
+    const QImage picture = console->ScrollContent->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("object_rows_panel.png"))));
+}
+
 } // namespace
