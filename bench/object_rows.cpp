@@ -19,7 +19,7 @@ namespace {
 const char* const kFunctions[MaxYfx] = {
     "sin(x)",        "x^2/2-1",         "sqrt(x+4)",     "a*x+b",          "cos(2x)/x",
     "abs(x-1)",      "log(x)",          "e^(-x^2)",      "x^3-3x",         "tan(x)",
-    "(x+1)/(x-1)",   "sin(x)+cos(3x)",  "floor(x)",      "2^x",            "x*sin(1/x)",
+    "(x+1)/(x-1)",   "sin(x)+cos(3x)",  "x/4+2"   ,      "2^x",            "x*sin(1/x)",
     "sqrt(4-x^2)",   "a*(x-b)^2+c",     "1/(1+x^2)",     "atan(x)",        "f(x)+1",
 };
 
