@@ -12,6 +12,7 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "graphwindow/graph_layout.h"
+#include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/paint_box.h"
 #include "platform/fonts.h"
 #include "render/change_tracking.h"
@@ -28,6 +29,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <numbers>
@@ -116,11 +118,24 @@ TGraphAreaForm::TGraphAreaForm() {
     SBar->addWidget(SBarPanel1);
     SBar->installEventFilter(this);
 
+    BuildToolPalette(*this);
+    PopupMenuGraph = new TGraphPopupMenu(*this);
+    Calls.Enable = [this] { UnlockTools(); };
+    Calls.Disable = [this](bool origin) {
+        if (origin)
+            setEnabled(false);
+        else if (IsLockedMode(Zmode))
+            LockTools();
+    };
+    InstallKeyPreview();
+
     FormCreate();
     FillServices();
+    SetMouseIvent(Zmode);
 }
 
 TGraphAreaForm::~TGraphAreaForm() {
+    delete keyPreview;
     const GraphWindowServices none;
     GraphWindowServices& g = GraphAreaForm();
     g.GResize = none.GResize;
@@ -133,6 +148,8 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.StatusBarHeight = none.StatusBarHeight;
     g.ImageBackup = none.ImageBackup;
     g.Imgbackup2 = none.Imgbackup2;
+    g.SetViewUndoEnabled = none.SetViewUndoEnabled;
+    g.SetViewRedoEnabled = none.SetViewRedoEnabled;
     if (GraphAreaWindow == this) GraphAreaWindow = nullptr;
 }
 
@@ -199,6 +216,8 @@ void TGraphAreaForm::FillServices() {
     g.StatusBarHeight = [this] { return StatusBarHeight(); };
     g.ImageBackup = [this](const TBitmap& b) { ImgBackup.Assign(b); };
     g.Imgbackup2 = [this] { return &Imgbackup2; };
+    g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
+    g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
 }
 
 int TGraphAreaForm::PaletteHeight() const {
@@ -252,7 +271,7 @@ void TGraphAreaForm::gresizesub() {
     Shape1->lower();
     panelarea->move(0, panelarea->y());
     panelarea1->move(panelarea->x() + panelarea->width() + 2, panelarea1->y());
-    const bool split = PageControl->isTabVisible(PageControl->indexOf(TabSheet2));
+    const bool split = panelscale->parentWidget() != AreaSheet;
     if (cw >= ToolbuttonsWIdth && split)
         MergeTabs();
     else if (cw < ToolbuttonsWIdth && !split)
@@ -409,14 +428,16 @@ void TGraphAreaForm::FormMouseEnter() {
     DataPanel.GraphMouseEnter();
 }
 
-void TGraphAreaForm::SetMode(int mode) {
-    Zmode = mode;
-}
-
 void TGraphAreaForm::SetStatus() {
     PageControl->setCurrentWidget(AreaSheet);
     SetMode(0);
     setInitCaption();
+    Tools.tbAxisOn->setChecked(MainScale->AxisOn);
+    Tools.tbfreepen->setChecked(false);
+    SetMode(0);
+    Tools.sbShowPosition->setChecked(false);
+    Tools.sbShowEquation->setChecked(false);
+    Tools.tbdraggableview->setChecked(DraggableView);
 }
 
 void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
@@ -466,6 +487,7 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == GPaint && DispatchPointer(e)) return true;
     if (watched == SBar && e->type() == QEvent::MouseButtonRelease) SBarClick();
     if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
     return QMainWindow::eventFilter(watched, e);

@@ -7,6 +7,9 @@
 #include "core/formula_records.h"
 #include "core/tvalue.h"
 #include "graphwindow/data_panel_link.h"
+#include "graphwindow/graph_modes.h"
+#include "graphwindow/graph_window_calls.h"
+#include "graphwindow/tool_palette.h"
 #include "platform/bitmap.h"
 
 #include <QMainWindow>
@@ -14,9 +17,11 @@
 #include <QString>
 
 class QLabel;
+class QMouseEvent;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class TGraphPopupMenu;
 class TPaintBox;
 
 // Pending wheel and touch zoom.
@@ -65,9 +70,27 @@ public:
     // and REviceposY, the keys to Bshift. Placing: a position that belongs to no point.
     void ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing);
 
-    // Later parts of the window; nothing to do yet.
-    void SetMode(int mode);
     void SetStatus();
+
+    // Modes: the mode switch, the pointer handlers of a mode, the status bar texts, leaving
+    // the drawing area, the palette's sheet change, and the graph window's part of the tool
+    // locking of the data panel (LockTools in modes 4, 5, 7; UnlockTools).
+    void SetMode(int Mode1);
+    void SetMouseIvent(int mode);
+    void StatusHintForMode(int x, int y);
+    void GPaintMouseLeave();
+    void PageControlChange();
+    void LockTools();
+    void UnlockTools();
+    // The palette's auto-hide on hover over the drawing area, for the handler set in use.
+    void AutoHidePalette(TPointerSet set, int y);
+    // The four tick spacing buttons (Tag 1..4); alt: Shift or Ctrl held or the right button.
+    void TickStepButtons(int Tag, bool alt);
+    // Keys of the graph window, seen before any of its controls; true when the key is used up.
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat);
+    void FormKeyUp(int Key);
+    // The context menu: what lies under (endposX, endposY) and which items it shows.
+    void PopupMenuGraphPopup();
 
     // Components.
     QTabWidget* PageControl = nullptr;
@@ -88,8 +111,20 @@ public:
     QLabel* SBarPanel0 = nullptr; // pointer position
     QLabel* SBarPanel1 = nullptr; // hint or view range
 
+    TToolPalette Tools;
+    TGraphPopupMenu* PopupMenuGraph = nullptr;
+
     // The data panel beside the graph.
     DataPanelLink DataPanel;
+    // The data panel, dialogs and keypad as the modes, palette, menu and keys use them.
+    GraphWindowCalls Calls;
+
+    // The pointer handlers of each mode, and those bound to the drawing area now.
+    TPointerHandlerSets PointerSets;
+    TPointerHandlers GPaintHandlers;
+    std::function<void(QMouseEvent&)> GPaintOnClick;    // bound while the data panel is locked
+    std::function<void(QMouseEvent&)> GPaintOnDblClick; // in every mode
+    bool GPaintPopupOn = true;                          // a right click opens PopupMenuGraph
 
     // Fields.
     QString titlecaption;
@@ -97,6 +132,13 @@ public:
     bool keydown = false;
     bool dblclickON = false;
     int Zmode = 0;
+    int Ymode = 0;    // what a press drags (0 nothing, 1 an object, 3 and 4 interval ends)
+    int Zoomtype = 0; // the zoom tool's gesture
+    bool xorpointon = false; // the hover mark of modes 4, 5, 7 is on the screen
+    int endposX = 0; // the last pointer position seen by the pointer handlers
+    int endposY = 0;
+    // What lay under the pointer when the context menu opened.
+    int SnoMn = 0, SegNoMn = 0, YfxNoMn = 0, CfnNoMn = 0, CrvnoMn = 0;
     int Bxvh = 0; // view size the bitmaps were last made for
     int ByVh = 0;
     int ToolbuttonsWIdth = 0;
@@ -124,6 +166,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Hands an event of the drawing area to the bound pointer handlers; true when used up.
+    bool DispatchPointer(QEvent* e);
+    // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;
+    // true when the key is used up.
+    bool PreviewKey(QObject* receiver, QEvent* e);
+    void InstallKeyPreview();
+    QObject* keyPreview = nullptr; // removed first when the window goes
     void FormCreate();
     void gresizesub();
     void MergeTabs();

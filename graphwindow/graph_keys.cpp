@@ -1,0 +1,100 @@
+// The graph window's keys: seen before any control of the window gets them.
+#include "graphwindow/graph_area_form.h"
+#include "render/draw_cancel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+bool IsArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
+           key == Qt::Key_Down;
+}
+
+// The letters of the commands that run once per press.
+bool IsCommandLetter(int key) {
+    return key == Qt::Key_Z || key == Qt::Key_Y || key == Qt::Key_S || key == Qt::Key_O ||
+           key == Qt::Key_P || key == Qt::Key_C;
+}
+
+// Sees every key event of the application first.
+class TKeyPreview final : public QObject {
+public:
+    TKeyPreview(QObject* parent, std::function<bool(QObject*, QEvent*)> preview)
+        : QObject(parent), preview(std::move(preview)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override { return preview(watched, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> preview;
+};
+
+} // namespace
+
+bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat) {
+    if ((Shift & Qt::AltModifier) && IsArrow(Key)) {
+        Calls.PanelKeyDown(Key, Shift);
+        return true;
+    }
+    if (Key == Qt::Key_Escape) {
+        if (!IsDrawCancelled(false)) SetMode(0);
+        return false;
+    }
+    if (!(Shift & Qt::ControlModifier)) return false;
+    if (Key == Qt::Key_M) {
+        Tools.tbfreepen->click();
+        return true;
+    }
+    if (!IsCommandLetter(Key)) return false;
+    // A fresh press runs even when the release of the last one went to another window (a
+    // dialog the command opened); only the key's own repeats are held back.
+    if (!autoRepeat) keydown = false;
+    if (keydown) return false;
+    keydown = true;
+    switch (Key) {
+    case Qt::Key_Z:
+        Calls.Undo();
+        break;
+    case Qt::Key_Y:
+        Calls.Redo();
+        break;
+    case Qt::Key_S:
+        Calls.Save();
+        break;
+    case Qt::Key_O:
+        Calls.Open();
+        break;
+    case Qt::Key_P:
+        Calls.Print();
+        break;
+    default:
+        Calls.CopyGraph();
+        break;
+    }
+    return true;
+}
+
+void TGraphAreaForm::FormKeyUp(int Key) {
+    if (IsCommandLetter(Key)) keydown = false;
+}
+
+bool TGraphAreaForm::PreviewKey(QObject* receiver, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress) return FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat());
+    // A held key's repeats come as release and press pairs; only the real release counts.
+    if (!k->isAutoRepeat()) FormKeyUp(k->key());
+    return false;
+}
+
+void TGraphAreaForm::InstallKeyPreview() {
+    keyPreview = new TKeyPreview(this, [this](QObject* r, QEvent* e) { return PreviewKey(r, e); });
+    qApp->installEventFilter(keyPreview);
+}

@@ -1,0 +1,234 @@
+// The mode switch of the graph window, the pointer handlers bound in each mode, the tool
+// locking around the picking modes, the status bar texts and the palette's auto-hide.
+#include "graphwindow/graph_modes.h"
+
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/registry_settings.h"
+#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_popup_menu.h"
+#include "graphwindow/paint_box.h"
+#include "render/coordinate_text.h"
+#include "render/hover_marks.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+std::optional<TPointerSet> PointerSetForMode(int mode) {
+    switch (mode) {
+    case 0:
+    case 4:
+    case 5:
+    case 7:
+        return TPointerSet::Normal;
+    case 1:
+        return TPointerSet::Zoom;
+    case 6:
+        return TPointerSet::FreePen;
+    default:
+        return std::nullopt;
+    }
+}
+
+void TGraphAreaForm::SetMode(int Mode1) {
+    if (Mode1 != 4 && Mode1 != 5 && Calls.SegmentDialogExists()) Calls.CancelSegmentDialog();
+    xorpointon = false;
+    Calls.Enable();
+    if (Mode1 == Zmode) return;
+    Zmode = Mode1;
+    Calls.SetSegmentDown(Mode1 == 5);
+    Calls.SetPlotDown(Mode1 == 7);
+    Tools.tbplot->setChecked(Mode1 == 7);
+    Tools.tbconnect->setChecked(Mode1 == 5);
+    Tools.tbplotAction->setVisible(Mode1 != 4 && Mode1 != 5);
+    Tools.sbtnzoom->setChecked(Mode1 == 1);
+    Tools.tbfreepen->setChecked(Mode1 == 6);
+    Tools.panelFreePen->setVisible(Mode1 == 6);
+    SetMouseIvent(Mode1);
+    if (Mode1 == 6) PageControl->setCurrentWidget(panelTool->parentWidget());
+    if (Mode1 != 1) {
+        GPaintPaint();
+    } else if (!GraphAreaForm().FreePenEmpty()) {
+        GraphAreaForm().FreePenDrawAll(LImage[0].Canvas());
+    }
+    if (Mode1 == 4 || Mode1 == 5) Calls.ShowSegmentPanel();
+    if (IsLockedMode(Mode1))
+        Calls.Disable(false);
+    else
+        Calls.Enable();
+}
+
+void TGraphAreaForm::SetMouseIvent(int mode) {
+    GPaint->setToolTip(QString());
+    GPaintOnDblClick = PointerSets.DblClick;
+    const std::optional<TPointerSet> set = PointerSetForMode(mode);
+    if (!set) return;
+    switch (*set) {
+    case TPointerSet::Normal:
+        GPaintHandlers = PointerSets.Normal;
+        break;
+    case TPointerSet::Zoom:
+        GPaintHandlers = PointerSets.Zoom;
+        GPaintHandlers.MouseLeave = nullptr;
+        break;
+    case TPointerSet::FreePen:
+        GPaintHandlers = PointerSets.FreePen;
+        break;
+    }
+    GPaintPopupOn = *set != TPointerSet::FreePen;
+}
+
+void TGraphAreaForm::LockTools() {
+    for (QWidget* sheet : {TabSheet2, TabSheet3, TabSheet1})
+        PageControl->setTabVisible(PageControl->indexOf(sheet), false);
+    PageControl->setCurrentWidget(AreaSheet);
+    Tools.sbtnzoom->setEnabled(false);
+    Tools.btnOption->setEnabled(false);
+    GPaintPopupOn = false;
+    // A click places; the release alone does nothing.
+    GPaintHandlers.MouseUp = nullptr;
+    GPaintOnClick = PointerSets.Click;
+}
+
+void TGraphAreaForm::UnlockTools() {
+    setEnabled(true);
+    const bool merged = panelscale->parentWidget() == AreaSheet;
+    if (!merged) {
+        PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
+        PageControl->setTabVisible(PageControl->indexOf(TabSheet2), true);
+    }
+    PageControl->setTabVisible(PageControl->indexOf(TabSheet3), true);
+    PageControl->setEnabled(true);
+    Tools.sbtnzoom->setEnabled(true);
+    Tools.btnOption->setEnabled(true);
+    GPaintPopupOn = true;
+    GPaintOnClick = nullptr;
+    SetMouseIvent(Zmode);
+}
+
+bool TGraphAreaForm::DispatchPointer(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (GPaintHandlers.MouseDown) GPaintHandlers.MouseDown(*static_cast<QMouseEvent*>(e));
+        return true;
+    case QEvent::MouseMove:
+        if (GPaintHandlers.MouseMove) GPaintHandlers.MouseMove(*static_cast<QMouseEvent*>(e));
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto& m = *static_cast<QMouseEvent*>(e);
+        if (GPaintHandlers.MouseUp) GPaintHandlers.MouseUp(m);
+        if (GPaintOnClick && m.button() == Qt::LeftButton && GPaint->rect().contains(m.pos()))
+            GPaintOnClick(m);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // The double click comes first, then the press of the second click.
+        auto& m = *static_cast<QMouseEvent*>(e);
+        if (GPaintOnDblClick) GPaintOnDblClick(m);
+        if (GPaintHandlers.MouseDown) GPaintHandlers.MouseDown(m);
+        return true;
+    }
+    case QEvent::Leave:
+        if (GPaintHandlers.MouseLeave) GPaintHandlers.MouseLeave();
+        return false;
+    case QEvent::ContextMenu:
+        if (GPaintPopupOn && PopupMenuGraph) {
+            PopupMenuGraphPopup();
+            PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGraphAreaForm::GPaintMouseLeave() {
+    if (xorpointon) {
+        SetXorPen();
+        ShowPointsub(*MainScale, TPoint{lastpointpos.x(), lastpointpos.y()});
+        GPaint->update();
+    }
+    xorpointon = false;
+    if (Zmode == 1) GPaintPaint();
+}
+
+void TGraphAreaForm::PageControlChange() {
+    if (PageControl->currentWidget() != panelTool->parentWidget()) SetMode(0);
+}
+
+void TGraphAreaForm::StatusHintForMode(int x, int y) {
+    const QString sep = ListSeparatorChar();
+    const QString pos = QStringLiteral("(") + PixelNumberText(x, MainScale->x, 0) + sep +
+                        PixelNumberText(y, MainScale->y, 0) + QStringLiteral(")");
+    SBarPanel0->setText(QStringLiteral(" ") + pos.left(26));
+    QString hint;
+    if (GraphAreaForm().NowMouseDown && Ymode == 1) {
+        const int kind = Sno >= 1 && Sno <= MaxPoints ? int(PntFunctions[Sno].kind) : 0;
+        hint = kind >= pkPolarCurve && kind <= pkPointSequence
+                   ? QStringLiteral("移動：drag   頂点固定：Ctrl+drag")
+                   : QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag");
+    } else if (Zmode == 1) {
+        switch (Zoomtype) {
+        case 0:
+            hint = QStringLiteral("拡大：drag  移動：Shift+drag　縮小：端からdrag");
+            break;
+        case 1:
+        case 2:
+        case 3:
+            hint = QStringLiteral("縮小：drag　移動：Shift+drag　拡大：内部でdrag");
+            break;
+        case 4:
+            hint = QStringLiteral("移動：drag");
+            break;
+        default:
+            break;
+        }
+    } else {
+        hint = GraphAreaForm().AreaStringX + QStringLiteral(" ") + sep + QStringLiteral(" ") +
+               GraphAreaForm().AreaStringY;
+    }
+    SBarPanel1->setText(hint);
+}
+
+void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
+    if (!ControlPalette) return;
+    const bool visible = PageControl->isVisible();
+    bool show = false;
+    bool hide = false;
+    switch (set) {
+    case TPointerSet::Normal:
+        hide = visible;
+        show = !visible && y < 10;
+        break;
+    case TPointerSet::Zoom:
+        hide = visible;
+        show = !visible && y < 3;
+        break;
+    case TPointerSet::FreePen:
+        show = !visible && y < 10;
+        hide = visible && y >= Calls.FreePenColorPanelHeight() - 10;
+        break;
+    }
+    if (!show && !hide) return;
+    PageControl->setVisible(show);
+    SBar->setVisible(show);
+    const int top = show ? PaletteHeight() : 0;
+    const int frameHeight = GPaint->height() + 7;
+    Shape1->setGeometry(0, top, width(), frameHeight);
+    GPaint->move(GPaint->x(), top + 4);
+    MImage->move(MImage->x(), top + 4);
+    if (set == TPointerSet::Normal) {
+        const int h = show ? PaletteHeight() + frameHeight + StatusBarHeight() : frameHeight;
+        laidOutClient = QSize(width(), h);
+        resize(width(), h);
+        SBar->setGeometry(0, h - StatusBarHeight(), width(), StatusBarHeight());
+    }
+}

@@ -1,0 +1,232 @@
+// The graph window's modes, tool palette, context menu and keys. The form is made over the
+// recording service fakes; its calls into the data panel, the dialogs and the keypad go to a
+// recording fake; pointer and key events are sent as the application would send them.
+#include "app/module_order.h"
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/layer_images.h"
+#include "core/registry_settings.h"
+#include "core/start_globals.h"
+#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_popup_menu.h"
+#include "graphwindow/paint_box.h"
+#include "graphwindow/tool_palette.h"
+#include "platform/settings_store.h"
+#include "tests/support/recording_services.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GraphModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        services.emplace();
+        form = std::make_unique<TGraphAreaForm>();
+        form->GResize();
+        AreaRectify = false;
+        MainScale->SetArea(LImage, -5, -5, 5, 5, true);
+    }
+    void TearDown() override {
+        form.reset();
+        services.reset();
+        InitializeModules();
+    }
+
+    // Every call into the data panel, the dialogs and the keypad is recorded by name.
+    void RecordCalls() {
+        GraphWindowCalls& c = form->Calls;
+        auto rec = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
+        c.Enable = rec("Enable");
+        c.Disable = [this](bool origin) { calls.push_back(origin ? "Disable(true)" : "Disable"); };
+        c.SetPlotDown = [this](bool d) { calls.push_back(d ? "PlotDown" : "PlotUp"); };
+        c.SetSegmentDown = [this](bool d) { calls.push_back(d ? "SegmentDown" : "SegmentUp"); };
+        c.PlotClick = [this](bool d) { calls.push_back(d ? "PlotClick(down)" : "PlotClick(up)"); };
+        c.SegmentClick = rec("SegmentClick");
+        c.ShowSegmentPanel = rec("ShowSegmentPanel");
+        c.PanelKeyDown = [this](int key, Qt::KeyboardModifiers) {
+            calls.push_back("PanelKeyDown " + std::to_string(key));
+        };
+        c.Undo = rec("Undo");
+        c.Redo = rec("Redo");
+        c.Save = rec("Save");
+        c.Open = rec("Open");
+        c.Print = rec("Print");
+        c.CopyGraph = rec("CopyGraph");
+        c.CopyFlash = [this](int mode) { calls.push_back("CopyFlash " + std::to_string(mode)); };
+        c.Options = rec("Options");
+        c.SegmentDialogExists = [this] { return segmentDialog; };
+        c.CancelSegmentDialog = rec("CancelSegmentDialog");
+        c.OpenPointProperty = [this](int n) { calls.push_back("Point " + std::to_string(n)); };
+        c.OpenSegmentProperty = [this](int n) { calls.push_back("Segment " + std::to_string(n)); };
+        c.OpenFunctionProperty = [this](int n) {
+            calls.push_back("Function " + std::to_string(n));
+        };
+        c.OpenRelationProperty = [this](int n) {
+            calls.push_back("Relation " + std::to_string(n));
+        };
+        c.PrintDialog = rec("PrintDialog");
+    }
+    // Each handler set records its name when a button goes down on the drawing area.
+    void RecordHandlers() {
+        auto down = [this](std::string name) {
+            return [this, name](QMouseEvent&) { pointer.push_back(name); };
+        };
+        form->PointerSets.Normal.MouseDown = down("normal down");
+        form->PointerSets.Normal.MouseUp = down("normal up");
+        form->PointerSets.Zoom.MouseDown = down("zoom down");
+        form->PointerSets.FreePen.MouseDown = down("pen down");
+        form->PointerSets.Click = down("click");
+    }
+    void Click(Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->GPaint->mapToGlobal(at), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->GPaint, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, form->GPaint->mapToGlobal(at),
+                            button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->GPaint, &release);
+    }
+    // Sends a key to a control of the window (the window sees it first).
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {
+        QKeyEvent e(type, key, mods, QString(), repeat);
+        QCoreApplication::sendEvent(form->Tools.sbSquare, &e);
+    }
+    int Count(const std::string& name) const {
+        return int(std::count(calls.begin(), calls.end(), name));
+    }
+
+    std::optional<RecordingServices> services;
+    std::unique_ptr<TGraphAreaForm> form;
+    std::vector<std::string> calls;
+    std::vector<std::string> pointer;
+    bool segmentDialog = false;
+};
+
+// Each mode sets the palette buttons, binds its handler set and locks or unlocks the data
+// panel; a value that is no mode keeps the handlers.
+TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
+    struct Case {
+        int mode;
+        bool plotDown, plotShown, connectDown, zoomDown, penDown;
+        const char* handler; // what a left press on the drawing area reaches
+        const char* lock;    // the last lock call
+    } cases[] = {
+        {1, false, true, false, true, false, "zoom down", "Enable"},
+        {4, false, false, false, false, false, "normal down", "Disable"},
+        {5, false, false, true, false, false, "normal down", "Disable"},
+        {6, false, true, false, false, true, "pen down", "Enable"},
+        {7, true, true, false, false, false, "normal down", "Disable"},
+        {0, false, true, false, false, false, "normal down", "Enable"},
+    };
+    RecordCalls();
+    RecordHandlers();
+    form->SetMouseIvent(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        calls.clear();
+        pointer.clear();
+        form->SetMode(c.mode);
+        const TToolPalette& t = form->Tools;
+        EXPECT_EQ(form->Zmode, c.mode);
+        EXPECT_EQ(t.tbplot->isChecked(), c.plotDown);
+        EXPECT_EQ(t.tbplotAction->isVisible(), c.plotShown);
+        EXPECT_EQ(t.tbconnect->isChecked(), c.connectDown);
+        EXPECT_EQ(t.sbtnzoom->isChecked(), c.zoomDown);
+        EXPECT_EQ(t.tbfreepen->isChecked(), c.penDown);
+        EXPECT_EQ(!t.panelFreePen->isHidden(), c.mode == 6);
+        EXPECT_EQ(Count(c.mode == 7 ? "PlotDown" : "PlotUp"), 1);
+        EXPECT_EQ(Count(c.mode == 5 ? "SegmentDown" : "SegmentUp"), 1);
+        EXPECT_EQ(Count("ShowSegmentPanel"), c.mode == 4 || c.mode == 5 ? 1 : 0);
+        EXPECT_EQ(calls.front(), "Enable");
+        EXPECT_EQ(calls.back(), c.lock);
+        Click();
+        ASSERT_FALSE(pointer.empty());
+        EXPECT_EQ(pointer.front(), c.handler);
+    }
+    // The free pen brings its sheet up.
+    form->SetMode(6);
+    EXPECT_EQ(form->PageControl->currentWidget(), form->panelTool->parentWidget());
+    form->SetMode(0);
+
+    // Values 2, 3 and others are no modes: the handlers stay.
+    form->SetMouseIvent(2);
+    pointer.clear();
+    Click();
+    EXPECT_EQ(pointer.front(), "normal down");
+}
+
+// The mode already active only unlocks the data panel and clears the hover mark.
+TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
+    RecordCalls();
+    form->SetMode(7);
+    form->Tools.tbplot->setChecked(false);
+    form->xorpointon = true;
+    calls.clear();
+    form->SetMode(7);
+    EXPECT_EQ(calls, std::vector<std::string>{"Enable"});
+    EXPECT_FALSE(form->xorpointon);
+    EXPECT_FALSE(form->Tools.tbplot->isChecked());
+
+    // Leaving for any mode but 4 and 5 cancels an open connected-figure dialog first.
+    segmentDialog = true;
+    calls.clear();
+    form->SetMode(4);
+    EXPECT_EQ(Count("CancelSegmentDialog"), 0);
+    form->SetMode(0);
+    EXPECT_EQ(calls.back(), "Enable");
+    EXPECT_EQ(Count("CancelSegmentDialog"), 1);
+}
+
+// The graph window's own part of the locking: in modes 4, 5 and 7 only the area sheet shows,
+// the zoom and option buttons are off, a right click opens no menu and a click places instead
+// of a release; mode 0 brings it all back.
+TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
+    RecordHandlers();
+    form->SetMouseIvent(0);
+    auto tabsShown = [this] {
+        std::vector<bool> shown;
+        for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
+            shown.push_back(form->PageControl->isTabVisible(form->PageControl->indexOf(sheet)));
+        return shown;
+    };
+    const std::vector<bool> before = tabsShown();
+    for (const int mode : {5, 7}) {
+        SCOPED_TRACE(mode);
+        form->SetMode(mode);
+        EXPECT_EQ(form->PageControl->currentWidget(), form->AreaSheet);
+        for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
+            EXPECT_FALSE(form->PageControl->isTabVisible(form->PageControl->indexOf(sheet)));
+        EXPECT_FALSE(form->Tools.sbtnzoom->isEnabled());
+        EXPECT_FALSE(form->Tools.btnOption->isEnabled());
+        EXPECT_FALSE(form->GPaintPopupOn);
+        EXPECT_EQ(form->Tools.tbplotAction->isVisible(), mode == 7);
+        pointer.clear();
+        Click();
+        EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "click"}));
+        form->SetMode(0);
+        EXPECT_TRUE(form->Tools.tbplotAction->isVisible());
+        EXPECT_EQ(tabsShown(), before);
+        EXPECT_TRUE(form->Tools.sbtnzoom->isEnabled());
+        EXPECT_TRUE(form->GPaintPopupOn);
+        pointer.clear();
+        Click();
+        EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "normal up"}));
+    }
+}
+
+} // namespace
