@@ -12,6 +12,7 @@
 #include "core/letter_tables.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
+#include "datapanel/panel_state.h"
 #include "datapanel/project_services.h"
 #include "datapanel/store_hooks.h"
 #include "engine/compile_entry.h"
@@ -145,6 +146,15 @@ protected:
         TParameter prm = Parameters;
         Bpnt.ReadLastItem(pnt, lists, prm);
         return lists;
+    }
+
+    // The fields that differ, readably.
+    static void ExpectSameFields(const QStringList& now, const QStringList& before,
+                                 const char* what = "") {
+        for (const QString& f : now)
+            EXPECT_TRUE(before.contains(f)) << what << ": gained " << f.toStdString();
+        for (const QString& f : before)
+            EXPECT_TRUE(now.contains(f)) << what << ": lost " << f.toStdString();
     }
 
     int redraws = 0;

@@ -57,13 +57,6 @@ TEST(RowOrder, AppendTakesTheNextPlaceWhateverTheSlot) {
     EXPECT_EQ(rows.order[11], 3);
 }
 
-void ExpectSameFields(const QStringList& now, const QStringList& before, const char* what) {
-    for (const QString& f : now)
-        EXPECT_TRUE(before.contains(f)) << what << ": " << f.toStdString();
-    for (const QString& f : before)
-        EXPECT_TRUE(now.contains(f)) << what << ": lost " << f.toStdString();
-}
-
 using StoreRoutines = StoreFixture;
 
 TEST_F(StoreRoutines, OneStoreIsOneSnapshotOneRedrawAndOneUndo) {
