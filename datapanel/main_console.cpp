@@ -20,6 +20,7 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
@@ -155,6 +156,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ScrollContent->resize(kScrollRange, 0);
     ScrollBox1->setWidget(ScrollContent);
     ScrollBox1->setWidgetResizable(false);
+    PmData = new TRowMenu(this);
     resize(kDesignWidth, kDesignHeight);
 
     initwidth = Scaled(kDesignWidth);

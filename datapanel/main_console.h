@@ -22,6 +22,7 @@ class QSlider;
 class QToolBar;
 class QToolButton;
 class TObjectRows;
+class TRowMenu;
 
 class TMainConsole final : public QWidget {
 public:
@@ -101,6 +102,7 @@ public:
     QToolButton* BtnToAImage;
     QToolButton* BtnClrAImage;
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
+    TRowMenu* PmData; // context menu of every row
 
     // Fields.
     bool NowParamDraw = false;

@@ -19,6 +19,7 @@
 #include "render/document_history.h"
 #include "render/segment_list.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -30,13 +31,24 @@ std::u16string Name(char16_t token) {
 }
 
 // Relations are compiled with the functions and relations they use: after `token` changed,
-// every relation that uses it is compiled again and marked.
+// every relation that uses it is compiled again and marked. A relation takes in the compiled
+// form of each relation it names, so those among the dependants are compiled before it.
 void RecompileRelationsUsing(char16_t token) {
-    for (int c = 1; c <= MaxCfn; ++c) {
-        if (!CurveUsesToken(token, c)) continue;
+    std::array<bool, MaxCfn + 1> due{};
+    for (int c = 1; c <= MaxCfn; ++c) due[c] = CurveUsesToken(token, c);
+    std::array<bool, MaxCfn + 1> visited{};
+    auto compile = [&](auto&& self, int c) -> void {
+        if (visited[c]) return;
+        visited[c] = true;
+        for (char16_t t : CfnFunctions[c].equationO.DispType) {
+            const int j = t <= 1000 ? CurveIndexOfToken[t] : 0;
+            if (j != 0 && due[j]) self(self, j);
+        }
         CompileEquation(CfnFunctions[c]);
         MarkNamesChanged(Name(CurveTokenCodes[c]));
-    }
+    };
+    for (int c = 1; c <= MaxCfn; ++c)
+        if (due[c]) compile(compile, c);
 }
 
 void Finish() {

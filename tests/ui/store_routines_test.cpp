@@ -200,14 +200,17 @@ TEST_F(StoreRoutines, ARelationsAfterImagesGoWithItsTypedTextOrItsPoint) {
     }
 }
 
-TEST_F(StoreRoutines, ARelationsDependantsAreCompiledAgain) {
+TEST_F(StoreRoutines, ARelationsDependantsAreCompiledAgainAfterWhatTheyName) {
+    // C2 names C3, which names C1: C2 takes in C3 only once C3 holds the new C1.
     PutCfn(1, "y=x");
-    PutCfn(2, "C1 and x>0");
-    const std::u16string before = CfnFunctions[2].equation.ExecType;
-    SetCfnData(1, Cfn("y=2x"));
-    EXPECT_NE(CfnFunctions[2].equation.ExecType, before);
-    EXPECT_TRUE(ChangedNames[CurveTokenCodes[2]]);
-    EXPECT_TRUE(ChangedNames[CurveTokenCodes[1]]);
+    PutCfn(3, "C1 and x>0");
+    PutCfn(2, "C3 and y>0");
+    PutCfn(4, "y=x+1 and x>0 and y>0");
+    SetCfnData(1, Cfn("y=x+1"));
+    EXPECT_EQ(CfnFunctions[3].equation.ExecType, Cfn("y=x+1 and x>0").equation.ExecType);
+    EXPECT_EQ(CfnFunctions[2].equation.ExecType, CfnFunctions[4].equation.ExecType);
+    for (int c : {1, 2, 3}) EXPECT_TRUE(ChangedNames[CurveTokenCodes[c]]) << c;
+    EXPECT_FALSE(ChangedNames[CurveTokenCodes[4]]);
 }
 
 TEST_F(StoreRoutines, ABoundPointFollowsItsRelationOnlyWhenACurveIsFound) {
