@@ -166,6 +166,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
 
     BuildPanels();
     Rows = std::make_unique<TObjectRows>(*this);
+    AttachRowMenu(*PmData, *Rows);
     SetPanelCaptions();
     ScaleFormControls(this);
     ApplyPresentationSizes();

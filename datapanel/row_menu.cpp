@@ -7,7 +7,9 @@
 #include "core/message_dialog.h"
 #include "core/segment_records.h"
 #include "core/template_records.h"
+#include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/row_image.h"
 #include "datapanel/store_hooks.h"
 #include "datapanel/store_routines.h"
 #include "render/after_image_ring.h"
@@ -40,7 +42,16 @@ void TRowMenu::Prepare(TRowKind kind, int slot) {
 }
 
 void TRowMenu::neditClick() {
-    StoreHooks().EditRow(Kind, Slot);
+    TObjectRows* rows = ObjectRows;
+    if (!rows) return;
+    switch (Kind) {
+    case TRowKind::Yfx: rows->Imagef1Click(Slot); break;
+    case TRowKind::Cfn: rows->ImgCfn1Click(Slot); break;
+    case TRowKind::Point: rows->ImgP1Click(Slot); break;
+    case TRowKind::Usr: rows->ImgFx3DblClick(Slot); break;
+    case TRowKind::Seg: rows->ImgSegClick(Slot); break;
+    case TRowKind::Param: break;
+    }
 }
 
 void TRowMenu::nEraseClick() {
@@ -77,7 +88,10 @@ void TRowMenu::nHideDataClick() {
         PanelState.ParamRows.DataVisible[Slot] = false;
         StoreHooks().ShowParamRows();
         break;
-    case TRowKind::Seg: StoreHooks().HideSegRow(Slot); break;
+    case TRowKind::Seg:
+        if (ObjectRows) ObjectRows->SegDataVisible[Slot] = false;
+        StoreHooks().ShowSegRows();
+        break;
     }
 }
 
@@ -146,5 +160,36 @@ void SetObjectColor(TRowKind kind, int slot, std::int32_t Colorno, int Colortype
     }
     if (!target) return;
     *target = Colorno;
-    if (Colortype == 0) StoreHooks().SetRowLabelColor(kind, slot, Colorno);
+    if (Colortype != 0) return;
+    switch (kind) {
+    case TRowKind::Yfx: StoreHooks().ShowYfxRows(); break;
+    case TRowKind::Cfn: StoreHooks().ShowCfnRows(); break;
+    case TRowKind::Point: StoreHooks().SetPntRowColors(); break;
+    case TRowKind::Seg: StoreHooks().ShowSegRows(); break;
+    case TRowKind::Usr:
+    case TRowKind::Param: break;
+    }
+}
+
+namespace {
+
+template <class List> void Attach(TRowMenu& menu, List& list, TRowKind kind) {
+    for (int n = list.Low(); n <= list.High(); ++n) {
+        TRowImage* image = list[n].YImage;
+        image->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(image, &QWidget::customContextMenuRequested, &menu,
+                         [&menu, image, kind, n](const QPoint& pos) {
+                             menu.PopupFor(kind, n, image->mapToGlobal(pos));
+                         });
+    }
+}
+
+} // namespace
+
+void AttachRowMenu(TRowMenu& menu, TObjectRows& rows) {
+    Attach(menu, rows.YfxList, TRowKind::Yfx);
+    Attach(menu, rows.CfnLIst, TRowKind::Cfn);
+    Attach(menu, rows.PntLIst, TRowKind::Point);
+    Attach(menu, rows.UsrList, TRowKind::Usr);
+    Attach(menu, rows.SegList, TRowKind::Seg);
 }

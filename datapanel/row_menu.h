@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QAction;
+class TObjectRows;
 
 // The kind of object behind a row, told by the panel the row sits in. Points and curves are
 // both point slots.
@@ -37,11 +38,14 @@ public:
     int Slot = 0;
 };
 
+// Every object row's picture opens the menu for its row on a right click.
+void AttachRowMenu(TRowMenu& menu, TObjectRows& rows);
+
 // Deletes the object of a row without asking: the empty record through its store routine, a
 // connected figure with an undo snapshot first. The origin point is never deleted.
 void DeleteRowObject(TRowKind kind, int slot);
 // Removes the object from every after-image snapshot and redraws.
 void ClearAimageSub(TRowKind kind, int slot);
-// Colortype 0, 1 or 2 sets the object's first, second or third colour; type 0 also colours the
-// row's label. Other types, and kinds without colours, change nothing.
+// Colortype 0, 1 or 2 sets the object's first, second or third colour; type 0 also refreshes
+// the rows of that kind, whose labels take the object's colour. Other types, and kinds without colours, change nothing.
 void SetObjectColor(TRowKind kind, int slot, std::int32_t Colorno, int Colortype);

@@ -1,13 +1,10 @@
-// What the store routines and the row menu call of the row widgets, the parameter rows and the
-// graph window's drag commit. Their owners fill the table at start-up; until then every entry is harmless, and
+// What the store routines and the row menu call of the row refreshes, the parameter rows and
+// the graph window's drag commit. Their owners fill the table at start-up; until then every entry is harmless, and
 // tests put counting fakes in.
 #pragma once
 
 #include "core/point_records.h"
 #include "core/tvalue.h"
-#include "datapanel/row_menu.h"
-
-#include <cstdint>
 
 #include <functional>
 
@@ -25,13 +22,6 @@ struct StoreRoutineHooks {
     std::function<void()> ShowParamRows = [] {};
     // Rebuilds the parameter display order (the row menu's popup).
     std::function<void()> SetPrmListSorder = [] {};
-    // Opens the editor of a row's object as a click on the row's image does.
-    std::function<void(TRowKind, int)> EditRow = [](TRowKind, int) {};
-    // A connected figure's row is hidden by the user (its rows are then rebuilt).
-    std::function<void(int)> HideSegRow = [](int) {};
-    // The font colour of a row's label.
-    std::function<void(TRowKind, int, std::int32_t)> SetRowLabelColor = [](TRowKind, int,
-                                                                           std::int32_t) {};
     // Fills pfun with point no moved to the world position pos, its coordinate texts rewritten
     // where it is draggable. The default leaves the point where it is.
     std::function<void(int no, const TValue& pos, TPointFunction& pfun)> SetPntfunction;

@@ -1,9 +1,17 @@
+#include "app/module_order.h"
+#include "datapanel/main_console.h"
+#include "datapanel/object_rows.h"
+#include "datapanel/row_editors.h"
+#include "datapanel/row_image.h"
 #include "datapanel/row_menu.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/settings_store.h"
 #include "store_fixture.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,9 +172,9 @@ TEST_F(RowMenu, ClearingAfterImagesTakesOnlyTheRowsObject) {
 
 TEST_F(RowMenu, HidingARowKeepsItsObject) {
     PutYfx(4, "x");
-    int yfxRows = 0, segHidden = 0;
+    int yfxRows = 0, segRows = 0;
     StoreHooks().ShowYfxRows = [&] { ++yfxRows; };
-    StoreHooks().HideSegRow = [&](int n) { segHidden = n; };
+    StoreHooks().ShowSegRows = [&] { ++segRows; };
     TRowMenu menu;
     menu.Prepare(TRowKind::Yfx, 4);
     menu.nHideData->trigger();
@@ -176,7 +184,7 @@ TEST_F(RowMenu, HidingARowKeepsItsObject) {
     EXPECT_EQ(PanelState.YfxRows.order[4], 1);
     menu.Prepare(TRowKind::Seg, 3);
     menu.nHideData->trigger();
-    EXPECT_EQ(segHidden, 3);
+    EXPECT_EQ(segRows, 1);
     EXPECT_TRUE(BackUpData.empty());
 }
 
@@ -185,8 +193,10 @@ TEST_F(RowMenu, SetObjectColorPicksTheColourByType) {
     PutPnt(1, Pnt(1, pkPoint, "1", "1"));
     SegmentItems.Data[1] = Figure({1, OriginPoint});
     SegmentItems.lastno = 1;
-    std::vector<std::int32_t> labels;
-    StoreHooks().SetRowLabelColor = [&](TRowKind, int, std::int32_t c) { labels.push_back(c); };
+    std::vector<std::string> refreshed;
+    StoreHooks().ShowYfxRows = [&] { refreshed.push_back("yfx"); };
+    StoreHooks().SetPntRowColors = [&] { refreshed.push_back("pnt"); };
+    StoreHooks().ShowSegRows = [&] { refreshed.push_back("seg"); };
     struct Case {
         TRowKind kind;
         int type;
@@ -207,14 +217,70 @@ TEST_F(RowMenu, SetObjectColorPicksTheColourByType) {
         SetObjectColor(c.kind, 1, colour, c.type);
         EXPECT_EQ(*c.field, colour) << int(c.kind) << " type " << c.type;
     }
-    EXPECT_EQ(labels, (std::vector<std::int32_t>{0x101, 0x103}));
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"yfx", "pnt"})) << "the label follows colour 0";
 
     const std::int32_t yfx = YfxFunctions[1].Colorno;
     SetObjectColor(TRowKind::Yfx, 1, 0x5, 2);
     SetObjectColor(TRowKind::Yfx, 1, 0x5, 3);
     SetObjectColor(TRowKind::Yfx, 1, 0x5, -1);
     EXPECT_EQ(YfxFunctions[1].Colorno, yfx);
-    EXPECT_EQ(labels.size(), 2u);
+    EXPECT_EQ(refreshed.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The menu on the rows of a real data panel.
+class RowMenuOnPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        graph = std::make_unique<TGraphAreaForm>();
+        console = std::make_unique<TMainConsole>(graph.get());
+        saved = RowEditors();
+        RowEditors().OpenFunctionProperty = [this](int n) { opened.push_back("y" + std::to_string(n)); };
+        RowEditors().OpenPointProperty = [this](int n, int, bool) {
+            opened.push_back("P" + std::to_string(n));
+        };
+    }
+    void TearDown() override {
+        RowEditors() = saved;
+        console.reset();
+        graph.reset();
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    }
+
+    std::unique_ptr<TGraphAreaForm> graph;
+    std::unique_ptr<TMainConsole> console;
+    TRowEditors saved;
+    std::vector<std::string> opened;
+};
+
+TEST_F(RowMenuOnPanel, ARightClickOnARowOpensTheMenuForThatRow) {
+    TRowMenu& menu = *console->PmData;
+    struct Case {
+        TRowImage* image;
+        TRowKind kind;
+        int slot;
+        const char* editor;
+    };
+    const Case cases[] = {
+        {ObjectRows->YfxList[3].YImage, TRowKind::Yfx, 3, "y3"},
+        {ObjectRows->PntLIst[OriginPoint].YImage, TRowKind::Point, OriginPoint, "P22"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.image->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit c.image->customContextMenuRequested(QPoint(2, 2));
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.Kind, c.kind);
+        EXPECT_EQ(menu.Slot, c.slot);
+        EXPECT_EQ(menu.nErase->isEnabled(), c.slot != OriginPoint);
+        menu.hide();
+        menu.nedit->trigger();
+        EXPECT_EQ(opened.back(), c.editor);
+    }
 }
 
 } // namespace
