@@ -1,0 +1,35 @@
+#include "dialogs/point_dialog_services.h"
+
+#include "datapanel/store_routines.h"
+#include "graphwindow/graph_area_form.h"
+
+namespace {
+
+PointDialogServices Defaults() {
+    PointDialogServices s;
+    s.SetFunction = [](const QString&, int, const QFont&, TTarvikfunction&, QLabel*, int, TColor,
+                       int) {};
+    s.SetValuePlus = [](const QString&, const QFont&, Extended&, QLineEdit&, TColor) {};
+    s.SetPntData = [](int n, TPointFunction rec) { SetPntData(n, std::move(rec)); };
+    s.GraphMode = [] { return GraphAreaWindow ? GraphAreaWindow->Zmode : 0; };
+    s.SetMode = [](int mode) {
+        if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
+    };
+    s.ForgetMarker = [] {
+        if (GraphAreaWindow) GraphAreaWindow->lastpointpos = QPoint(-100, -100);
+    };
+    s.AttachMemoMenu = [](QComboBox&) {};
+    s.ShowParamStep = [](int, const QString&) {};
+    return s;
+}
+
+} // namespace
+
+PointDialogServices& PointDialogCalls() {
+    static PointDialogServices services = Defaults();
+    return services;
+}
+
+void ResetPointDialogCalls() {
+    PointDialogCalls() = Defaults();
+}
