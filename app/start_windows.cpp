@@ -1,7 +1,10 @@
 #include "app/start_windows.h"
 
 #include "datapanel/main_console.h"
+#include "datapanel/row_editors.h"
 #include "dialogs/calc_form.h"
+#include "dialogs/dialog_globals.h"
+#include "dialogs/point_dialog.h"
 #include "dialogs/set_color_form.h"
 #include "graphwindow/graph_area_form.h"
 
@@ -62,5 +65,8 @@ StartWindows CreateStartWindows() {
     w.CalcForm = make.CalcForm(w);
     w.FmSetColor = make.FmSetColor(w);
     w.MainConsole = make.MainConsole(w);
+    // The rows open the point dialog.
+    RowEditors().OpenPointProperty = OpenPointProperty;
+    RowEditors().PointPropertyOpen = [] { return !PntProperty.isNull(); };
     return w;
 }
