@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class TBitmap;
+
 struct DataPanelLink {
     QPointer<QWidget> Window;
     // Places the data panel again beside the graph window.
@@ -20,4 +22,10 @@ struct DataPanelLink {
     // The pointer entered the graph window: the point-letter bar hides and the row list
     // scrolls to its left edge.
     std::function<void()> GraphMouseEnter = [] {};
+    // The formula image of point row n (1..22), null without a row; a drag writes its live
+    // text there and calls PntRowImageChanged.
+    std::function<TBitmap*(int)> PntRowImage = [](int) { return static_cast<TBitmap*>(nullptr); };
+    std::function<void(int)> PntRowImageChanged = [](int) {};
+    // Typesets the formula of point row n again.
+    std::function<void(int)> ShowPntRowText = [](int) {};
 };

@@ -9,6 +9,7 @@
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
 #include "core/registry_settings.h"
+#include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "graphwindow/graph_layout.h"
@@ -104,7 +105,11 @@ TGraphAreaForm::TGraphAreaForm() {
     Shape1->setEnabled(false);
     GPaint = new TPaintBox(client);
     GPaint->setCursor(Qt::CrossCursor);
+    GPaint->setMouseTracking(true);
     GPaint->installEventFilter(this);
+    CoImage = new QLabel(client);
+    CoImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CoImage->hide();
     MImage = new QLabel(client);
     MImage->setScaledContents(true);
     MImage->setEnabled(false);
@@ -131,6 +136,7 @@ TGraphAreaForm::TGraphAreaForm() {
 
     FormCreate();
     FillServices();
+    FillPointerHandlers();
     SetMouseIvent(Zmode);
 }
 
@@ -150,6 +156,9 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.Imgbackup2 = none.Imgbackup2;
     g.SetViewUndoEnabled = none.SetViewUndoEnabled;
     g.SetViewRedoEnabled = none.SetViewRedoEnabled;
+    g.MouseIsV = none.MouseIsV;
+    g.PaintBoxCanvas = none.PaintBoxCanvas;
+    g.VertexPickAxis = none.VertexPickAxis;
     if (GraphAreaWindow == this) GraphAreaWindow = nullptr;
 }
 
@@ -218,6 +227,14 @@ void TGraphAreaForm::FillServices() {
     g.Imgbackup2 = [this] { return &Imgbackup2; };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
+    g.MouseIsV = [this] { return MouseIsV(); };
+    g.PaintBoxCanvas = [this] { return &GPaint->Canvas(); };
+    // While the first two vertices of a figure are picked, an axis under the marker shows as
+    // its whole line.
+    g.VertexPickAxis = [this] {
+        if ((Zmode != 4 && Zmode != 5) || (Sno != XAxisVertex && Sno != YAxisVertex)) return 0;
+        return DialogWindows.SegVertexText().size() < 2 ? Sno : 0;
+    };
 }
 
 int TGraphAreaForm::PaletteHeight() const {

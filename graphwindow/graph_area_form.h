@@ -7,6 +7,7 @@
 #include "core/formula_records.h"
 #include "core/tvalue.h"
 #include "graphwindow/data_panel_link.h"
+#include "graphwindow/dialog_link.h"
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_window_calls.h"
 #include "graphwindow/tool_palette.h"
@@ -15,6 +16,8 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+
+#include <span>
 
 class QLabel;
 class QMouseEvent;
@@ -92,6 +95,32 @@ public:
     // The context menu: what lies under (endposX, endposY) and which items it shows.
     void PopupMenuGraphPopup();
 
+    // Pointer handlers of the drawing area in modes 0, 4, 5 and 7: hover, pick, drag, release
+    // (pointer_handlers.cpp).
+    void GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
+    void GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y);
+    void GImageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
+    // The marker of modes 4, 5 and 7 at lastpointpos (XOR: drawn twice it vanishes).
+    void setXpos();
+    // The XOR highlight of the point pno, or of the circle or line cno.
+    void ShowDragFeedback(int pno, int cno);
+    // The XOR line of a dragged end of the integration interval at endposX.
+    void DrawIntervalMarker();
+    void ResetPick();
+    // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
+    TValue MouseIsV() const;
+    // The formula tip CoImage for the object under pixel (x, y); hidden over nothing.
+    void ShowFormulaTip(int x, int y);
+
+    // Writes the dragged position into the document and redraws (drag_commit.cpp).
+    void DragCommit(int x, int y);
+    // pfun := point no with its draggable coordinates set to revicepos (value x, Ivalue y).
+    void SetPntfunction(int no, const TValue& revicepos, TPointFunction& pfun);
+    // The plain text of point Pno in its data-panel row while the drag lasts.
+    void showequationOnDragPoint(int Pno);
+    // Live texts while the press lasts, typeset rows after it; a leading 0 is skipped.
+    void ShowDraggedPoints(std::span<const int> list);
+
     // Components.
     QTabWidget* PageControl = nullptr;
     QWidget* AreaSheet = nullptr;
@@ -125,6 +154,9 @@ public:
     std::function<void(QMouseEvent&)> GPaintOnClick;    // bound while the data panel is locked
     std::function<void(QMouseEvent&)> GPaintOnDblClick; // in every mode
     bool GPaintPopupOn = true;                          // a right click opens PopupMenuGraph
+    // The point dialog and the integral window as the pointer handlers use them.
+    DialogLink DialogWindows;
+    QLabel* CoImage = nullptr; // the formula tip
 
     // Fields.
     QString titlecaption;
@@ -148,8 +180,16 @@ public:
     Qt::KeyboardModifiers Bshift;
     int Sno = -1;    // the dragged point, circle centre or line
     int SCclNo = -1; // the figure whose radius or line offset is dragged
+    int segno = 0;   // the connected figure dragged as a whole
     TValue RevicePosX; // the world position of the last revised drag position
     TValue REviceposY;
+    int startposx = 0; // the position last committed during the drag
+    int startposy = 0;
+    int LastEffectiveX = 0; // the last accepted position
+    int LastEffectiveY = 0;
+    int segx = 0; // where the next move of a connected figure is measured from
+    int segy = 0;
+    bool DragCommitted = false; // the document was rewritten since the press
     TWheelRec wheelRec;
     TBitmap ImgBackup;
     TBitmap Imgbackup2;
@@ -182,6 +222,21 @@ private:
     int StatusBarHeight() const;
 
     QSize laidOutClient; // client size of the last layout; its resize event is not the user's
+    bool dragSnapshot = false;    // the drag took its undo snapshot
+    bool pressInside = false;     // the left button went down inside the drawing area
+    // The handler set of modes 0, 4, 5 and 7 for SetMouseIvent.
+    void FillPointerHandlers();
+    // The one-axis constraint of a point: one coordinate written, the other evaluated.
+    void ConstrainOneAxis(int& x, int& y);
+    // The undo snapshot of a drag, taken once before its first change of the document.
+    void TakeDragSnapshot();
+    // Mode 0 without a press: what a press would pick, the cursor and the tip.
+    void Hover(int x, int y);
+    // The end of a drag (release or a second button): the last accepted position committed
+    // when it is new, the rows typeset, the project marked modified after any commit.
+    void FinishDrag(int x, int y);
+    // A position placed by the pointer belongs to no draggable point.
+    bool Placing();
 };
 
 // The one graph window while it exists, else null.

@@ -1,0 +1,402 @@
+// Picking and dragging on the graph with scripted pointer events: what a press picks, the live
+// rewrite of the dragged object's formulas, one redraw per accepted position, the release (rows
+// typeset, mouse-up scripts, modified project, one undo step), and the commit of each object kind.
+#include "app/module_order.h"
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
+#include "core/document_options.h"
+#include "core/document_reset.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/macro_store.h"
+#include "core/point_records.h"
+#include "core/template_records.h"
+#include "datapanel/project_services.h"
+#include "core/object_lookup.h"
+#include "engine/compile_entry.h"
+#include "engine/lexer.h"
+#include "engine/relation_compiler.h"
+#include "engine/token_table.h"
+#include "graphwindow/graph_area_form.h"
+#include "graphwindow/paint_box.h"
+#include "platform/bitmap.h"
+#include "platform/cursors.h"
+#include "render/change_tracking.h"
+#include "render/coordinate_text.h"
+#include "render/document_history.h"
+#include "render/segment_list.h"
+#include "render/set_scales.h"
+#include "tests/support/recording_services.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int P = 1, Q = 2, C = 3, R = 4, S = 5, T = 6, H = 7;
+
+// 401 x 401 pixels over -10..10: 20 pixels a unit, world (0, 0) at pixel (200, 200).
+class PointerDrag : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitializeModules();
+        ClearAllObjects();
+        Segments.Init();
+        DragSnapped = false;
+        services.emplace();
+        InstallProjectTextServices();
+        MainConsole().TrySetParam = [this](int i, Extended v) {
+            services->calls.push_back("TrySetParam");
+            Parameters[i].value = v;
+            return true;
+        };
+        form = std::make_unique<TGraphAreaForm>();
+        MainScale->x.VHigh = MainScale->y.VHigh = 400;
+        form->GResize();
+        AreaRectify = false;
+        MainScale->SetArea(LImage, -10, -10, 10, 10, true);
+        form->DataPanel.ShowPntRowText = [this](int n) { typeset.push_back(n); };
+        rowImage.SetSize(200, 30);
+        form->DataPanel.PntRowImage = [this](int) { return &rowImage; };
+        form->DataPanel.PntRowImageChanged = [this](int n) { live.push_back(n); };
+        form->show();
+    }
+    void TearDown() override {
+        DragSnapped = false;
+        form.reset();
+        services.reset();
+        MacroCommands.Init();
+        ProjectModified = false;
+        InitializeModules();
+    }
+
+    static void Point(int i, std::uint8_t kind, const QString& x, const QString& y,
+                      const QString& r = QStringLiteral("0")) {
+        TPointFunction& p = PntFunctions[i];
+        p = DefaultPoint;
+        p.kind = kind;
+        p.visible = true;
+        p.canDrag = true;
+        p.candragR = kind != pkPoint;
+        p.RcolorNo = 0;
+        p.px.TextType = x;
+        p.Py.TextType = y;
+        p.Pr.TextType = r;
+        SyncPointFunctionText(p, true);
+        ASSERT_TRUE(CompileFormulaText(p.px, i)) << x.toStdString();
+        ASSERT_TRUE(CompileFormulaText(p.Py, i)) << y.toStdString();
+        ASSERT_TRUE(CompileFormulaText(p.Pr, i));
+        ASSERT_TRUE(CompileFormulaText(p.pV, i));
+    }
+    static int Figure(std::initializer_list<int> vertices) {
+        Segments.AddItem();
+        const int n = Segments.lastSegmentNo();
+        Tsegment& s = Segments.PItem->Data[n];
+        s.SegType = stSegment;
+        int k = 1;
+        for (int v : vertices) s.vertex[k++] = static_cast<std::uint8_t>(v);
+        s.visible = true;
+        s.canDrag = true;
+        s.Lwidth = 1;
+        s.Lstyle = 1;
+        return n;
+    }
+    static void Redraw() {
+        for (int i = 1; i <= MaxPoints; ++i) MarkNamesChanged(std::u16string(1, PointTokenCodes[i]));
+        MarkAllChanged();
+        MarkValuesChanged();
+        SetScales(*MainScale, LImage);
+    }
+
+    int Redraws() const {
+        return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
+    }
+    int Calls(const std::string& name) const {
+        return int(std::count(services->calls.begin(), services->calls.end(), name));
+    }
+    static QPoint Pixel(Extended x, Extended y) {
+        return QPoint(MainScale->x.WtoV(x), MainScale->y.WtoV(y));
+    }
+    // The pointer moves to pixel p; with a button held it drags.
+    void Move(QPoint p, Qt::KeyboardModifiers keys = {}) {
+        QMouseEvent e(QEvent::MouseMove, p, form->GPaint->mapToGlobal(p), Qt::NoButton, held,
+                      keys);
+        QApplication::sendEvent(form->GPaint, &e);
+    }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+        held |= b;
+        QTest::mousePress(form->GPaint, b, keys, p);
+    }
+    void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        held &= ~b;
+        QTest::mouseRelease(form->GPaint, b, {}, p);
+    }
+
+    std::optional<RecordingServices> services;
+    std::unique_ptr<TGraphAreaForm> form;
+    TBitmap rowImage;
+    std::vector<int> typeset, live;
+    Qt::MouseButtons held;
+};
+
+// The whole drag of a constant point: picked by hover, rewritten at each new position, one
+// redraw per distinct accepted position, rows typeset and scripts run once at the release,
+// the project modified, and one undo takes the drag back.
+TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    MacroCommands.Init();
+    MacroCommands.block[0]->OnmouseupExec = true;
+    MacroCommands.SetCount(1);
+    PushUndo(); // an edit before the drag
+    Point(Q, pkPoint, QStringLiteral("-7"), QStringLiteral("-7"));
+    Redraw();
+
+    Move(Pixel(2, 3));
+    EXPECT_EQ(form->Sno, P);
+    EXPECT_EQ(form->Ymode, 1);
+    EXPECT_EQ(form->GPaint->cursor().shape(), CursorOf(crPickUp).shape());
+    Press(Pixel(2, 3));
+    const int before = Redraws();
+    Move(Pixel(3, 3));
+    Move(Pixel(3, 3)); // the same place again: nothing
+    Move(Pixel(4, 1));
+    EXPECT_EQ(Redraws() - before, 2);
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("4.00"));
+    EXPECT_EQ(PntFunctions[P].Py.TextType, QStringLiteral("1.00"));
+    EXPECT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(4.00,1.00)"));
+    EXPECT_TRUE(typeset.empty());
+    EXPECT_FALSE(live.empty()); // the row shows the live text
+    EXPECT_FALSE(ProjectModified);
+    Release(Pixel(4, 1));
+    EXPECT_EQ(typeset, std::vector<int>{P});
+    EXPECT_EQ(Calls("RunMacroSub:0"), 1);
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_EQ(Redraws() - before, 2); // the release at the committed place writes nothing
+
+    Undo();
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("2"));
+    EXPECT_EQ(PntFunctions[P].Py.TextType, QStringLiteral("3"));
+    EXPECT_EQ(PntFunctions[Q].kind, pkPoint); // the edit before the drag stays
+}
+
+TEST_F(PointerDrag, APressAndReleaseWithoutMoveChangesNothing) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    Move(Pixel(2, 3));
+    const int before = Redraws();
+    Press(Pixel(2, 3));
+    Release(Pixel(2, 3));
+    EXPECT_EQ(Redraws(), before);
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("2"));
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+}
+
+// Q's x follows from its y: it moves only vertically, and where the x is undefined it stays at
+// its last accepted height with its texts as they were.
+TEST_F(PointerDrag, APointWithAFormulaXMovesOnlyVertically) {
+    Point(Q, pkPoint, QStringLiteral("sqrt(Q.y)"), QStringLiteral("4"));
+    const QString x = PntFunctions[Q].px.TextType;
+    Redraw();
+    Move(Pixel(2, 4));
+    ASSERT_EQ(form->Sno, Q);
+    Press(Pixel(2, 4));
+    Move(Pixel(5, 1));
+    EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
+    EXPECT_EQ(PntFunctions[Q].px.TextType, x);
+    EXPECT_EQ(form->LastEffectiveX, Pixel(1, 1).x());
+    const int before = Redraws();
+    Move(Pixel(5, -2)); // sqrt of a negative: refused
+    EXPECT_EQ(Redraws(), before);
+    EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
+    EXPECT_EQ(form->LastEffectiveY, Pixel(1, 1).y());
+    Release(Pixel(5, -2));
+    EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
+    EXPECT_EQ(MainScale->Pntvalue[Q].Pyv, 1);
+}
+
+// The one-axis write uses the exponent-free number text: a tiny value read back as a formula
+// must not hold an "E", which names the point E.
+TEST_F(PointerDrag, TheOneAxisWriteHasNoExponent) {
+    MainScale->SetArea(LImage, -1E-5L, -1E-5L, 1E-5L, 1E-5L, true);
+    Point(Q, pkPoint, QStringLiteral("Q.y"), QStringLiteral("0"));
+    Redraw();
+    Move(Pixel(0, 0));
+    ASSERT_EQ(form->Sno, Q);
+    Press(Pixel(0, 0));
+    Move(Pixel(0, 1.25E-6L));
+    const QString y = PntFunctions[Q].Py.TextType;
+    EXPECT_FALSE(y.contains(QChar('E'))) << y.toStdString();
+    EXPECT_NEAR(y.toDouble(), 1.25E-6, 5E-8);
+    Release(Pixel(0, 1.25E-6L));
+    EXPECT_NEAR(double(MainScale->Pntvalue[Q].pxv), 1.25E-6, 5E-8);
+}
+
+// R is dragged by its parameter t: the parameter follows the pointer, the formulas stay.
+TEST_F(PointerDrag, ACurvePointMovesItsParameter) {
+    TPointFunction& r = PntFunctions[R];
+    r = DefaultPoint;
+    r.kind = pkParametricCurve;
+    r.visible = true;
+    r.canDrag = true;
+    r.prmChar = QChar('t');
+    r.prmD = 0.05L;
+    r.pV.TextType = QStringLiteral("(t,t/2)");
+    ASSERT_TRUE(CompileFormulaText(r.pV, R));
+    SyncPointFunctionText(r, false);
+    ASSERT_TRUE(CompileFormulaText(r.px, R));
+    ASSERT_TRUE(CompileFormulaText(r.Py, R));
+    r.prmLowStr.TextType = QStringLiteral("-8");
+    r.PrmHighStr.TextType = QStringLiteral("8");
+    ASSERT_TRUE(CompileFormulaText(r.prmLowStr, -2));
+    ASSERT_TRUE(CompileFormulaText(r.PrmHighStr, -2));
+    const int t = ParamIndexOfLetter(QStringLiteral("t"));
+    Parameters[t].value = 0;
+    Redraw();
+    Move(Pixel(0, 0));
+    ASSERT_EQ(form->Sno, R);
+    Press(Pixel(0, 0));
+    Move(Pixel(4, 2));
+    Release(Pixel(4, 2));
+    EXPECT_GE(Calls("TrySetParam"), 1);
+    EXPECT_NEAR(double(Parameters[t].value), 4, 0.1);
+    EXPECT_EQ(PntFunctions[R].pV.TextType, QStringLiteral("(t,t/2)"));
+}
+
+// An interval end within Scaled(5) pixels wins over a point there; the release sets the limit.
+TEST_F(PointerDrag, TheIntervalEndWinsOverAPoint) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    Iinterval.Svalue = RealValue(2);
+    std::optional<Extended> limit;
+    form->DialogWindows.IntervalStartDraggable = [] { return true; };
+    form->DialogWindows.SetIntervalS = [&](Extended v) { limit = v; };
+    Move(Pixel(2, 3));
+    EXPECT_EQ(form->Ymode, 3);
+    EXPECT_EQ(form->GPaint->cursor().shape(), Qt::SizeHorCursor);
+    Press(Pixel(2, 3));
+    Move(Pixel(5, 3));
+    Release(Pixel(5, 3));
+    ASSERT_TRUE(limit.has_value());
+    EXPECT_NEAR(double(*limit), 5, 1E-9);
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("2"));
+    Iinterval.Svalue = EmptyValue(1);
+}
+
+// A right press during a drag ends it at the last accepted position; its release does nothing.
+TEST_F(PointerDrag, ARightPressEndsTheDrag) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    MacroCommands.Init();
+    MacroCommands.block[0]->OnmouseupExec = true;
+    MacroCommands.SetCount(1);
+    Move(Pixel(2, 3));
+    Press(Pixel(2, 3));
+    Move(Pixel(3, 3));
+    Press(Pixel(6, 6), Qt::RightButton);
+    EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_EQ(typeset, std::vector<int>{P});
+    Release(Pixel(6, 6), Qt::RightButton);
+    Release(Pixel(6, 6));
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("3.00"));
+    EXPECT_EQ(Calls("RunMacroSub:0"), 0);
+}
+
+// Snapped onto a line with Alt, the point gets two more decimals; the release, at the position
+// last committed, keeps that text rather than writing the pixel's value.
+TEST_F(PointerDrag, ASnappedReleaseKeepsTheSnappedValue) {
+    TEquationFunction& line = CfnFunctions[1];
+    line = DefaultEquation;
+    line.visible = true;
+    line.LocusPointchar = QChar('X');
+    std::u16string text = u"y=x/3", tokens;
+    NormalizeFormulaText(text, tokens);
+    line.equationO.TextType = QString::fromStdU16String(text);
+    line.equationO.DispType = tokens;
+    ASSERT_TRUE(CompileEquation(line));
+    Point(P, pkPoint, QStringLiteral("5"), QStringLiteral("-3"));
+    Redraw();
+    Move(Pixel(5, -3));
+    Press(Pixel(5, -3));
+    Move(Pixel(3.2L, 1.3L), Qt::AltModifier);
+    const QString x = PntFunctions[P].px.TextType;
+    EXPECT_EQ(x.size() - x.indexOf(QChar('.')) - 1, 4) << x.toStdString();
+    const Extended wx = x.toDouble(), wy = PntFunctions[P].Py.TextType.toDouble();
+    EXPECT_NEAR(double(wy), double(wx / 3), 1E-3);
+    Release(Pixel(3.2L, 1.3L));
+    EXPECT_EQ(PntFunctions[P].px.TextType, x);
+}
+
+// DragCommit per object kind.
+TEST_F(PointerDrag, TheCommitWritesOnlyWhatIsDragged) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("P.x+1"));
+    Point(C, pkCircle, QStringLiteral("-5"), QStringLiteral("-5"), QStringLiteral("2"));
+    PntFunctions[C].canDrag = false;
+    Point(S, pkPoint, QStringLiteral("1"), QStringLiteral("-6"));
+    Point(T, pkPoint, QStringLiteral("3"), QStringLiteral("-6"));
+    Point(H, pkHorizontalLines, QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("1"));
+    PntFunctions[H].canDrag = false;
+    const int seg = Figure({S, T, S});
+    Redraw();
+    GraphAreaForm().NowMouseDown = true;
+
+    // A point whose y is a formula: only px and pV are written.
+    form->Ymode = 1;
+    form->Sno = P;
+    form->SCclNo = 0;
+    form->segno = 0;
+    form->RevicePosX = RealValue(4);
+    form->REviceposY = RealValue(9);
+    form->DragCommit(0, 0);
+    EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("4.00"));
+    EXPECT_EQ(PntFunctions[P].Py.TextType, QStringLiteral("P.x+1"));
+    EXPECT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(4.00,P.x+1)"));
+
+    // A radius: only Pr.
+    form->Sno = 0;
+    form->SCclNo = C;
+    form->LastEffectiveX = Pixel(-2, -5).x();
+    form->LastEffectiveY = Pixel(-2, -5).y();
+    form->DragCommit(0, 0);
+    EXPECT_EQ(PntFunctions[C].Pr.TextType, QStringLiteral(" 3.00"));
+    EXPECT_EQ(PntFunctions[C].pV.TextType, QStringLiteral("(-5,-5)"));
+
+    // The offset of the second horizontal line, measured from the first.
+    form->SCclNo = H;
+    form->LastEffectiveX = 0;
+    form->LastEffectiveY = Pixel(0, 5).y();
+    form->DragCommit(0, 0);
+    EXPECT_EQ(PntFunctions[H].Pr.TextType, QStringLiteral("-2.00"));
+
+    // A figure moves by the pointer's offset; S, listed twice, moves once.
+    form->SCclNo = 0;
+    form->segno = seg;
+    form->segx = 100;
+    form->segy = 100;
+    form->DragCommit(120, 80); // one unit right and up
+    EXPECT_EQ(PntFunctions[S].pV.TextType, QStringLiteral("(2.00,-5.00)"));
+    EXPECT_EQ(PntFunctions[T].pV.TextType, QStringLiteral("(4.00,-5.00)"));
+    EXPECT_EQ(form->segx, 120);
+    GraphAreaForm().NowMouseDown = false;
+}
+
+// A figure without vertices is not redrawn.
+TEST_F(PointerDrag, AnEmptyFigureCommitsNothing) {
+    const int seg = Figure({});
+    const int before = Redraws();
+    form->Ymode = 1;
+    form->Sno = form->SCclNo = 0;
+    form->segno = seg;
+    form->DragCommit(10, 10);
+    EXPECT_EQ(Redraws(), before);
+}
+
+} // namespace
