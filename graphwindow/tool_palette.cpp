@@ -9,6 +9,7 @@
 #include "core/start_globals.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/fonts.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "render/font_size.h"
 #include "render/set_scales.h"
@@ -16,7 +17,6 @@
 
 #include <QAbstractButton>
 #include <QActionGroup>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,7 +87,7 @@ QIcon Glyph(const QString& sign) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     QFont f(SubstituteFace(QStringLiteral("ＭＳ Ｐゴシック")));
-    f.setPixelSize(sign.size() > 2 ? 8 : sign.size() > 1 ? 10 : 15);
+    f.setPixelSize(sign.size() > 2 ? 9 : sign.size() > 1 ? 11 : 15);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::black);
@@ -103,13 +103,16 @@ QToolButton* Button(QToolBar* bar, const QString& sign, const QString& hint, boo
     b->setCheckable(check);
     b->setAutoRaise(true);
     b->setIconSize(QSize(21, 21));
+    b->setFixedSize(24, 24);
+    bar->setMovable(false);
+    bar->setContentsMargins(0, 0, 0, 0);
     QAction* a = bar->addWidget(b);
     if (action) *action = a;
     return b;
 }
 
 bool ShiftHeld() {
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    return IsKeyDown(vk::Shift);
 }
 
 void Redraw() {
@@ -284,8 +287,7 @@ void BuildToolPalette(TGraphAreaForm& f) {
         {t.BtnXN, 1}, {t.BtnXW, 2}, {t.btnYN, 3}, {t.btnYW, 4}};
     for (auto [button, tag] : ticks)
         QObject::connect(button, &B::clicked, &f, [&f, tag] {
-            const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
-            f.TickStepButtons(tag, m & (Qt::ShiftModifier | Qt::ControlModifier));
+            f.TickStepButtons(tag, IsKeyDown(vk::Shift) || IsKeyDown(vk::Control));
         });
     QObject::connect(t.sbIvalue, &B::toggled, &f,
                      [](bool down) { GraphAreaForm().sbIvalueDown = down; });

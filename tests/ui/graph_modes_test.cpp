@@ -1,121 +1,12 @@
-// The graph window's modes, tool palette, context menu and keys. The form is made over the
-// recording service fakes; its calls into the data panel, the dialogs and the keypad go to a
-// recording fake; pointer and key events are sent as the application would send them.
-#include "app/module_order.h"
-#include "coords/scale.h"
-#include "core/document_options.h"
-#include "core/document_tables.h"
-#include "core/layer_images.h"
-#include "core/registry_settings.h"
-#include "core/start_globals.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/graph_popup_menu.h"
-#include "graphwindow/paint_box.h"
-#include "graphwindow/tool_palette.h"
-#include "platform/settings_store.h"
-#include "tests/support/recording_services.h"
+// The graph window's modes: the buttons, handlers and locks of each mode.
+#include "tests/ui/graph_modes_fixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include "graphwindow/tool_palette.h"
+
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace {
-
-class GraphModes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        services.emplace();
-        form = std::make_unique<TGraphAreaForm>();
-        form->GResize();
-        AreaRectify = false;
-        MainScale->SetArea(LImage, -5, -5, 5, 5, true);
-    }
-    void TearDown() override {
-        form.reset();
-        services.reset();
-        InitializeModules();
-    }
-
-    // Every call into the data panel, the dialogs and the keypad is recorded by name.
-    void RecordCalls() {
-        GraphWindowCalls& c = form->Calls;
-        auto rec = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
-        c.Enable = rec("Enable");
-        c.Disable = [this](bool origin) { calls.push_back(origin ? "Disable(true)" : "Disable"); };
-        c.SetPlotDown = [this](bool d) { calls.push_back(d ? "PlotDown" : "PlotUp"); };
-        c.SetSegmentDown = [this](bool d) { calls.push_back(d ? "SegmentDown" : "SegmentUp"); };
-        c.PlotClick = [this](bool d) { calls.push_back(d ? "PlotClick(down)" : "PlotClick(up)"); };
-        c.SegmentClick = rec("SegmentClick");
-        c.ShowSegmentPanel = rec("ShowSegmentPanel");
-        c.PanelKeyDown = [this](int key, Qt::KeyboardModifiers) {
-            calls.push_back("PanelKeyDown " + std::to_string(key));
-        };
-        c.Undo = rec("Undo");
-        c.Redo = rec("Redo");
-        c.Save = rec("Save");
-        c.Open = rec("Open");
-        c.Print = rec("Print");
-        c.CopyGraph = rec("CopyGraph");
-        c.CopyFlash = [this](int mode) { calls.push_back("CopyFlash " + std::to_string(mode)); };
-        c.Options = rec("Options");
-        c.SegmentDialogExists = [this] { return segmentDialog; };
-        c.CancelSegmentDialog = rec("CancelSegmentDialog");
-        c.OpenPointProperty = [this](int n) { calls.push_back("Point " + std::to_string(n)); };
-        c.OpenSegmentProperty = [this](int n) { calls.push_back("Segment " + std::to_string(n)); };
-        c.OpenFunctionProperty = [this](int n) {
-            calls.push_back("Function " + std::to_string(n));
-        };
-        c.OpenRelationProperty = [this](int n) {
-            calls.push_back("Relation " + std::to_string(n));
-        };
-        c.PrintDialog = rec("PrintDialog");
-    }
-    // Each handler set records its name when a button goes down on the drawing area.
-    void RecordHandlers() {
-        auto down = [this](std::string name) {
-            return [this, name](QMouseEvent&) { pointer.push_back(name); };
-        };
-        form->PointerSets.Normal.MouseDown = down("normal down");
-        form->PointerSets.Normal.MouseUp = down("normal up");
-        form->PointerSets.Zoom.MouseDown = down("zoom down");
-        form->PointerSets.FreePen.MouseDown = down("pen down");
-        form->PointerSets.Click = down("click");
-    }
-    void Click(Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF at(20, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, at, form->GPaint->mapToGlobal(at), button,
-                          button, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->GPaint, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, form->GPaint->mapToGlobal(at),
-                            button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->GPaint, &release);
-    }
-    // Sends a key to a control of the window (the window sees it first).
-    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {
-        QKeyEvent e(type, key, mods, QString(), repeat);
-        QCoreApplication::sendEvent(form->Tools.sbSquare, &e);
-    }
-    int Count(const std::string& name) const {
-        return int(std::count(calls.begin(), calls.end(), name));
-    }
-
-    std::optional<RecordingServices> services;
-    std::unique_ptr<TGraphAreaForm> form;
-    std::vector<std::string> calls;
-    std::vector<std::string> pointer;
-    bool segmentDialog = false;
-};
 
 // Each mode sets the palette buttons, binds its handler set and locks or unlocks the data
 // panel; a value that is no mode keeps the handlers.
