@@ -133,6 +133,7 @@ TGraphAreaForm::TGraphAreaForm() {
             LockTools();
     };
     InstallKeyPreview();
+    PointerSets.Normal.MouseLeave = [this] { GPaintMouseLeave(); };
 
     FormCreate();
     FillServices();

@@ -200,7 +200,7 @@ void TGraphAreaForm::StatusHintForMode(int x, int y) {
 
 void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
     if (!ControlPalette) return;
-    const bool visible = PageControl->isVisible();
+    const bool visible = !PageControl->isHidden();
     bool show = false;
     bool hide = false;
     switch (set) {

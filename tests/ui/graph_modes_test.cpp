@@ -1,8 +1,14 @@
 // The graph window's modes: the buttons, handlers and locks of each mode.
 #include "tests/ui/graph_modes_fixture.h"
 
+#include "core/data_panel_services.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/registry_settings.h"
 #include "graphwindow/tool_palette.h"
 
+#include <QLabel>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -118,6 +124,84 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
         Click();
         EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "normal up"}));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The status bar: the pointer's world position, then the view ranges, the drag hint or the
+// zoom tool's hint.
+TEST_F(GraphModes, StatusBarTexts) {
+    GraphAreaForm().AreaStringX = QStringLiteral("X");
+    GraphAreaForm().AreaStringY = QStringLiteral("Y");
+    const QString sep = ListSeparatorChar();
+    const TPoint at = MainScale->WtoV(1, -2);
+    form->StatusHintForMode(at.x(), at.y());
+    EXPECT_TRUE(form->SBarPanel0->text().startsWith(QStringLiteral(" ( 1")));
+    EXPECT_TRUE(form->SBarPanel0->text().contains(sep + QStringLiteral("-2")));
+    EXPECT_LE(form->SBarPanel0->text().size(), 27);
+    EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("X ") + sep + QStringLiteral(" Y"));
+
+    form->SetMode(1);
+    const char* zoom[] = {"拡大：drag  移動：Shift+drag　縮小：端からdrag",
+                          "縮小：drag　移動：Shift+drag　拡大：内部でdrag",
+                          "縮小：drag　移動：Shift+drag　拡大：内部でdrag",
+                          "縮小：drag　移動：Shift+drag　拡大：内部でdrag", "移動：drag"};
+    for (int type = 0; type <= 4; ++type) {
+        form->Zoomtype = type;
+        form->StatusHintForMode(0, 0);
+        EXPECT_EQ(form->SBarPanel1->text(), QString::fromUtf8(zoom[type])) << type;
+    }
+
+    // A drag of a curve point or of another object.
+    form->SetMode(0);
+    GraphAreaForm().NowMouseDown = true;
+    form->Ymode = 1;
+    form->Sno = 3;
+    PntFunctions[3].kind = pkParametricCurve;
+    form->StatusHintForMode(0, 0);
+    EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("移動：drag   頂点固定：Ctrl+drag"));
+    PntFunctions[3].kind = pkCircle;
+    form->StatusHintForMode(0, 0);
+    EXPECT_EQ(form->SBarPanel1->text(),
+              QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag"));
+    GraphAreaForm().NowMouseDown = false;
+}
+
+// With ControlPalette on the palette shows when the pointer nears the top and hides when it
+// comes back; over the free pen it stays while the pointer may be over the colour panel.
+TEST_F(GraphModes, PaletteHidesItselfOnHover) {
+    ControlPalette = true;
+    form->FormResize();
+    ASSERT_TRUE(form->PageControl->isHidden());
+    const int frame = form->height();
+    const int chrome = form->PageControl->height() + form->SBar->height();
+    form->AutoHidePalette(TPointerSet::Normal, 20);
+    EXPECT_TRUE(form->PageControl->isHidden());
+    form->AutoHidePalette(TPointerSet::Normal, 5);
+    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->SBar->isHidden());
+    EXPECT_EQ(form->height(), frame + chrome);
+    EXPECT_EQ(form->GPaint->y(), form->PageControl->height() + 4);
+    form->AutoHidePalette(TPointerSet::Normal, 5);
+    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_EQ(form->height(), frame);
+    EXPECT_EQ(form->GPaint->y(), 4);
+
+    form->Calls.FreePenColorPanelHeight = [] { return 100; };
+    form->AutoHidePalette(TPointerSet::FreePen, 9);
+    EXPECT_FALSE(form->PageControl->isHidden());
+    form->AutoHidePalette(TPointerSet::FreePen, 89);
+    EXPECT_FALSE(form->PageControl->isHidden());
+    form->AutoHidePalette(TPointerSet::FreePen, 90);
+    EXPECT_TRUE(form->PageControl->isHidden());
+    // The zoom tool shows it only at the very top.
+    form->AutoHidePalette(TPointerSet::Zoom, 3);
+    EXPECT_TRUE(form->PageControl->isHidden());
+    form->AutoHidePalette(TPointerSet::Zoom, 2);
+    EXPECT_FALSE(form->PageControl->isHidden());
+    ControlPalette = false;
 }
 
 } // namespace

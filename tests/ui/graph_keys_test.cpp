@@ -1,0 +1,76 @@
+// The graph window's keys, sent to one of its controls: the window sees them first.
+#include "tests/ui/graph_modes_fixture.h"
+
+#include "render/draw_cancel.h"
+
+namespace {
+
+// A held Ctrl+Z repeats as release and press pairs marked as repeats: one undo per press.
+TEST_F(GraphModes, HeldCommandKeyRunsOncePerPress) {
+    RecordCalls();
+    Key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) {
+        Key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, true);
+        Key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, true);
+    }
+    EXPECT_EQ(Count("Undo"), 1);
+    Key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
+    Key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count("Undo"), 2);
+    // The release went to a window the command opened: the next press still runs.
+    Key(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count("Undo"), 3);
+    Key(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
+
+    // Each command letter, and the plain letters pass on.
+    calls.clear();
+    for (const int key : {Qt::Key_Y, Qt::Key_S, Qt::Key_O, Qt::Key_P, Qt::Key_C}) {
+        Key(QEvent::KeyPress, key, Qt::ControlModifier);
+        Key(QEvent::KeyRelease, key, Qt::ControlModifier);
+    }
+    Key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Redo", "Save", "Open", "Print", "CopyGraph"}));
+}
+
+// Alt with an arrow goes to the data panel; other arrows stay with the control.
+TEST_F(GraphModes, AltArrowsGoToTheDataPanel) {
+    RecordCalls();
+    for (const int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
+        Key(QEvent::KeyPress, key, Qt::AltModifier);
+    Key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "PanelKeyDown " + std::to_string(Qt::Key_Left),
+                         "PanelKeyDown " + std::to_string(Qt::Key_Up),
+                         "PanelKeyDown " + std::to_string(Qt::Key_Right),
+                         "PanelKeyDown " + std::to_string(Qt::Key_Down)}));
+    // Keys of other windows are not the graph window's.
+    QWidget other;
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(&other, &e);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+// Esc returns to mode 0 unless it cancelled a drawing; Ctrl+M switches the pen on and off.
+TEST_F(GraphModes, EscAndThePenKey) {
+    form->SetMode(1);
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->Zmode, 0);
+
+    form->SetMode(7);
+    SetKeyDown(vk::Escape, true);
+    ASSERT_TRUE(IsDrawCancelled(true)); // a drawing saw Esc and stopped
+    SetKeyDown(vk::Escape, false);
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->Zmode, 7);
+    ClearDrawCancel();
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->Zmode, 0);
+
+    Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(form->Zmode, 6);
+    EXPECT_TRUE(form->Tools.tbfreepen->isChecked());
+    Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(form->Zmode, 0);
+}
+
+} // namespace
