@@ -4,6 +4,8 @@
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_menu.h"
+#include "datapanel/store_routines.h"
+#include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
 #include "store_fixture.h"
@@ -249,7 +251,11 @@ protected:
         RowEditors() = saved;
         console.reset();
         graph.reset();
+        if (version) delete version.data();
+        ClearUndo();
+        ProjectModified = false;
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
     }
 
     std::unique_ptr<TGraphAreaForm> graph;
@@ -281,6 +287,19 @@ TEST_F(RowMenuOnPanel, ARightClickOnARowOpensTheMenuForThatRow) {
         menu.nedit->trigger();
         EXPECT_EQ(opened.back(), c.editor);
     }
+}
+
+TEST_F(RowMenuOnPanel, PlottingContinuesFromThePointStoredLast) {
+    TPointFunction p = DefaultPoint;
+    p.kind = pkPoint;
+    p.px.TextType = p.Py.TextType = QStringLiteral("1");
+    ASSERT_TRUE(CompileFormulaText(p.px, 5));
+    ASSERT_TRUE(CompileFormulaText(p.Py, 5));
+    SetPntData(5, p);
+    EXPECT_EQ(graph->lastpoint1, 5);
+    SetPntData(5, DefaultPoint); // a deletion leaves it
+    EXPECT_EQ(graph->lastpoint1, 5);
+    EXPECT_EQ(PntFunctions[5].kind, pkEmpty);
 }
 
 } // namespace
