@@ -23,7 +23,7 @@ struct StoreRoutineHooks {
     // Rebuilds the parameter display order (the row menu's popup).
     std::function<void()> SetPrmListSorder = [] {};
     // Fills pfun with point no moved to the world position pos, its coordinate texts rewritten
-    // where it is draggable. The default leaves the point where it is.
+    // where it is draggable: the graph window's own while it exists, else the point as it is.
     std::function<void(int no, const TValue& pos, TPointFunction& pfun)> SetPntfunction;
     // The one redraw at the end of a store: SetScales of MainScale with LImage by default.
     std::function<void()> Redraw;

@@ -5,6 +5,8 @@
 #include "datapanel/row_image.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/store_routines.h"
+#include "engine/compile_entry.h"
+#include "engine/relation_compiler.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
@@ -300,6 +302,32 @@ TEST_F(RowMenuOnPanel, PlottingContinuesFromThePointStoredLast) {
     SetPntData(5, DefaultPoint); // a deletion leaves it
     EXPECT_EQ(graph->lastpoint1, 5);
     EXPECT_EQ(PntFunctions[5].kind, pkEmpty);
+}
+
+TEST_F(RowMenuOnPanel, ABoundPointIsWrittenOntoItsNewRelation) {
+    constexpr int B = 9;
+    TPointFunction p = DefaultPoint;
+    p.kind = pkPoint;
+    p.canDrag = true;
+    p.visible = true;
+    p.px.TextType = p.Py.TextType = QStringLiteral("0");
+    ASSERT_TRUE(CompileFormulaText(p.px, B));
+    ASSERT_TRUE(CompileFormulaText(p.Py, B));
+    SyncPointFunctionText(p, true);
+    ASSERT_TRUE(CompileFormulaText(p.pV, B));
+    SetPntData(B, p);
+    ASSERT_EQ(MainScale->Pntvalue[B].kind, pkPoint);
+
+    TEquationFunction c = DefaultEquation;
+    c.LocusPointchar = PointLetters[B];
+    c.visible = true;
+    c.equationO.TextType = QStringLiteral("x=1");
+    ASSERT_TRUE(CompileFormulaText(c.equationO, 0));
+    ASSERT_TRUE(CompileEquation(c));
+    SetCfnData(1, c);
+    EXPECT_NEAR(double(PntFunctions[B].px.TextType.trimmed().toDouble()), 1.0, 0.05);
+    EXPECT_EQ(PntFunctions[B].Py.TextType.trimmed().toDouble(), 0.0);
+    EXPECT_NEAR(double(MainScale->Pntvalue[B].pxv), 1.0, 0.05) << "redrawn where it was written";
 }
 
 } // namespace
