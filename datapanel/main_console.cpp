@@ -19,6 +19,7 @@
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/project_lifecycle.h"
+#include "datapanel/param_panel.h"
 #include "datapanel/registry_defaults.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
@@ -35,7 +36,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -290,6 +290,9 @@ void TMainConsole::BuildPanels() {
     SBAimg->setText(QStringLiteral("残像"));
     BtnToAImage->setText(QStringLiteral("残像化"));
     BtnClrAImage->setText(QStringLiteral("消去"));
+
+    Params = new TParamPanel(Spanel[5], SBAimg);
+    Params->Rearrange = [this] { ArrangePanels(); };
 }
 
 void TMainConsole::SetPanelCaptions() {
@@ -310,7 +313,7 @@ void TMainConsole::SetPanelCaptions() {
 
 void TMainConsole::init() {
     ClearAllObjects();
-    ResetParameters();
+    Params->paramInit();
     ClearMacroAndMemos();
     ResetRows(PanelState.UserRows);
     ResetRows(PanelState.YfxRows);
@@ -356,11 +359,7 @@ void TMainConsole::ApplyPanelFontSize() {
     if (Rows) Rows->ApplyFontSize();
 
     // A parameter row is as high as its value edit in the value font.
-    QLineEdit valueEdit;
-    QFont f = valueEdit.font();
-    f.setPixelSize(RoundChecked(FormulaTextSize() * 1.1L));
-    valueEdit.setFont(f);
-    prmHeight = valueEdit.sizeHint().height();
+    prmHeight = Params->ApplyFontSize();
 
     ArrangePanels();
 }
@@ -380,7 +379,7 @@ int TMainConsole::PanelHeight(int i) const {
     switch (i) {
     case 3:
     case 4: return PntPanelHeight(rows);
-    case 5: return PrmPanelHeight(0, prmHeight, SboxprmD->height());
+    case 5: return PrmPanelHeight(Params->ShownCount(), prmHeight, SboxprmD->height());
     case 8: return SegPanelHeight(rows);
     default: return PanelHeightFor(rows);
     }

@@ -23,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class TObjectRows;
 class TRowMenu;
+class TParamPanel;
 
 class TMainConsole final : public QWidget {
 public:
@@ -103,6 +104,7 @@ public:
     QToolButton* BtnClrAImage;
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
+    TParamPanel* Params; // the parameter rows, owned by their panel
 
     // Fields.
     bool NowParamDraw = false;

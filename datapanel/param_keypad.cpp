@@ -1,0 +1,6 @@
+#include "datapanel/param_keypad.h"
+
+TParamKeypad& ParamKeypad() {
+    static TParamKeypad table;
+    return table;
+}

@@ -1,0 +1,75 @@
+// The parameters panel's rows and what they do: which rows show and in which order, the value
+// and step-size edits, the step buttons, the step-mode button, the keys of the value edits and
+// the double-clicks that open the formula keypad. It fills the data-panel services that the
+// renderer calls (SetAllParam, ShowParamText, TrySetParam, ParamTextApplied) and the store
+// routines' parameter-row hook (ShowParamRows) for its lifetime.
+#pragma once
+
+#include "core/bounded_array.h"
+#include "core/numeric.h"
+#include "datapanel/prm_list.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QWidget;
+
+class TParamPanel final : public QObject {
+public:
+    // The rows in `panel` (PanelPrm); `afterImageButton` is SBAimg.
+    TParamPanel(QWidget* panel, QAbstractButton* afterImageButton);
+    ~TParamPanel() override;
+    TParamPanel(const TParamPanel&) = delete;
+    TParamPanel& operator=(const TParamPanel&) = delete;
+
+    // Sizes and fonts of every row for the current text size; the row height.
+    int ApplyFontSize();
+    int RowHeight() const { return metrics.height; }
+    // Rows shown at the last ShowParamRows.
+    int ShownCount() const { return count; }
+
+    void ShowParamRows();
+    void SetPrmListSorder();
+    void SetparameterDisp();
+    void paramInit();
+    void paramInitPlus();
+    bool ApplyParamText(int i);
+    void SetAllParam();
+    void ShowParameter();
+    void SetStep(int id, Extended d);
+
+    BoundedArray<std::unique_ptr<TPrmList>, 1, 14> PrmList;
+    // The parameter at each display place 1..14; 0 = none.
+    std::array<int, 15> PrmsorderList{};
+
+    // Called after ShowParamRows changed the number of shown rows: the panel's height follows.
+    std::function<void()> Rearrange = [] {};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Connect(TPrmList& row);
+    void ValueEdited(int i);
+    void ValueEntered(int i);
+    void StepEntered(int i);
+    void StepModeClick(int i);
+    void StepSizeClick(int i, bool up);
+    void LetterClick(int i);
+    void ValueDoubleClick(int i);
+    void StepDoubleClick(int i);
+    void MoveFocus(int i, int key);
+    void ShowDefinition(int i);
+    void SetValueColour(int i, bool pending);
+    int RowOf(QObject* control) const;
+
+    QWidget* panel;
+    QAbstractButton* afterImageButton;
+    TPrmRowMetrics metrics;
+    int count = 0;
+    bool handling = false; // a value or step text is being applied (a message may move the focus)
+};
