@@ -10,6 +10,8 @@
 #include "datapanel/param_keypad.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/param_values.h"
+#include "datapanel/store_hooks.h"
+#include "datapanel/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "platform/input_state.h"
@@ -18,6 +20,7 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -102,6 +105,16 @@ TEST_F(ParamRows, UsedParametersGetRowsInTheOrderTheyCameIntoUse) {
     EXPECT_EQ(PanelState.ParamRows.order[C], 0);
     EXPECT_EQ(params->PrmsorderList[1], A);
     EXPECT_EQ(params->PrmsorderList[2], B);
+
+    // Storing a formula decides the rows again.
+    StoreHooks().Redraw = [] {};
+    TEquationFunction rec = DefaultEquation;
+    rec.equation.TextType = QStringLiteral("d*x");
+    ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));
+    SetYfxData(3, rec);
+    ResetStoreHooks();
+    EXPECT_TRUE(Shown(4));
+    EXPECT_EQ(params->PrmsorderList[3], 4);
 }
 
 TEST_F(ParamRows, ThetaOfARelationAndTheAxisLetterGetNoRow) {
@@ -266,6 +279,8 @@ TEST_F(ParamRows, DoubleClickDefinesTheParameterByAFormula) {
     EXPECT_TRUE(row.prmpanel->isHidden());
     EXPECT_TRUE(row.Cbdelta->isHidden());
     EXPECT_EQ(redraws, 1);
+    EXPECT_TRUE(host->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("param_rows.png"))));
 
     // A plain number makes it free again.
     ParamKeypad().SetPrmValue = [](QAbstractButton*, int, TTarvikfunction& f, Extended& v, QColor) {
