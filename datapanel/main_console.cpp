@@ -314,6 +314,7 @@ void TMainConsole::SetPanelCaptions() {
 void TMainConsole::init() {
     ClearAllObjects();
     Params->paramInit();
+    Params->Reset();
     ClearMacroAndMemos();
     ResetRows(PanelState.UserRows);
     ResetRows(PanelState.YfxRows);

@@ -45,7 +45,7 @@ QString ValueText8(Extended v) { return FormatGeneral(v, 8, DecimalSep); }
 QString ValueText15(Extended v) { return FormatGeneral(v, 15, DecimalSep); }
 
 // Restores an entry of the service table to its harmless default.
-template <typename F> void Reset(F DataPanelServices::*entry) {
+template <typename F> void RestoreService(F DataPanelServices::*entry) {
     static const DataPanelServices none;
     MainConsole().*entry = none.*entry;
 }
@@ -69,14 +69,18 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton)
     s.ParamTextApplied = [this](int i) {
         if (i >= 1 && i <= 14) SetValueColour(i, false);
     };
-    StoreHooks().ShowParamRows = [this] { ShowParamRows(); };
+    StoreHooks().ShowParamRows = [this] {
+        // A reload (RefreshAllPanels after a load or an undo) rebuilds the values shown as well.
+        if (MainConsole().DocReloading) SetparameterDisp();
+        ShowParamRows();
+    };
 }
 
 TParamPanel::~TParamPanel() {
-    Reset(&DataPanelServices::SetAllParam);
-    Reset(&DataPanelServices::ShowParamText);
-    Reset(&DataPanelServices::TrySetParam);
-    Reset(&DataPanelServices::ParamTextApplied);
+    RestoreService(&DataPanelServices::SetAllParam);
+    RestoreService(&DataPanelServices::ShowParamText);
+    RestoreService(&DataPanelServices::TrySetParam);
+    RestoreService(&DataPanelServices::ParamTextApplied);
     StoreHooks().ShowParamRows = StoreRoutineHooks{}.ShowParamRows;
 }
 
@@ -161,6 +165,18 @@ void TParamPanel::ValueEdited(int i) {
     changed[std::size_t(i)] = true;
     changed[0] = true;
     SetValueColour(i, true);
+}
+
+void TParamPanel::Reset() {
+    for (int i = 1; i <= 14; ++i) {
+        TPrmList& row = *PrmList[i];
+        row.SetTop(PrmRowTop(i, metrics.height));
+        row.sorder = 0;
+        row.Hide();
+        row.ImgDef->clear();
+    }
+    PrmsorderList.fill(0);
+    count = 0;
 }
 
 void TParamPanel::ShowParamRows() {

@@ -32,6 +32,8 @@ public:
     // Rows shown at the last ShowParamRows.
     int ShownCount() const { return count; }
 
+    // A new document: every row hidden at its design place, no definition image.
+    void Reset();
     void ShowParamRows();
     void SetPrmListSorder();
     void SetparameterDisp();

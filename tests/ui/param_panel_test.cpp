@@ -112,9 +112,16 @@ TEST_F(ParamRows, UsedParametersGetRowsInTheOrderTheyCameIntoUse) {
     rec.equation.TextType = QStringLiteral("d*x");
     ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));
     SetYfxData(3, rec);
-    ResetStoreHooks();
     EXPECT_TRUE(Shown(4));
     EXPECT_EQ(params->PrmsorderList[3], 4);
+
+    // A reload rebuilds the values shown as well.
+    Parameters[A].value = 4;
+    MainConsole().DocReloading = true;
+    StoreHooks().ShowParamRows();
+    MainConsole().DocReloading = false;
+    EXPECT_EQ(Edit(A)->text(), QStringLiteral("4"));
+    ResetStoreHooks();
 }
 
 TEST_F(ParamRows, ThetaOfARelationAndTheAxisLetterGetNoRow) {
