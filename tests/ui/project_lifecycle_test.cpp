@@ -470,4 +470,17 @@ TEST_F(ProjectLifecycle, SampleFolderEnablesItsItem) {
     ProgramFolder = programFolder;
 }
 
+// Every sample project that comes with the program opens completely.
+TEST_F(ProjectLifecycle, SampleProjectsOpen) {
+    const QDir samples(QDir(ProgramFolder).filePath(QStringLiteral("sample")));
+    const QStringList files = samples.entryList({QStringLiteral("*.tvk")}, QDir::Files);
+    ASSERT_GE(files.size(), 3) << samples.path().toStdString();
+    ScriptedMessages answers(mrOk);
+    for (const QString& file : files) {
+        NewProject();
+        EXPECT_TRUE(OpenProjectByName(console.get(), samples.filePath(file))) << file.toStdString();
+    }
+    EXPECT_TRUE(answers.shown.isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,60 @@
+// One undo of the teacher's project (the fixture of the whole-picture test), with the graph
+// window and the data panel made offscreen: the snapshot read back into the document
+// (ParseProjectText, every formula compiled) and every panel rebuilt (RefreshAllPanels: rows,
+// panel arrangement, palette, view and background). The redraw that ends the refresh is left
+// out in the first row (the redraw benchmark measures it) and kept in the second.
+#include "tests/fixtures/classroom_project.h"
+
+#include "app/module_order.h"
+#include "coords/renderer_hooks.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_lifecycle.h"
+#include "datapanel/project_reader.h"
+#include "datapanel/project_writer.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The two windows over empty settings, made once for the run.
+void StartWindows() {
+    static bool started = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        static TGraphAreaForm graph;
+        static TMainConsole console(&graph);
+        return true;
+    }();
+    (void)started;
+}
+
+void UndoStep(benchmark::State& state, bool redraw) {
+    StartWindows();
+    classroom::Build(1280, 800);
+    TstringData snapshot;
+    BuildProjectText(snapshot);
+    const auto realRedraw = RenderHooks.Redraw;
+    if (!redraw) RenderHooks.Redraw = [](ScaleT&, TLImage&) {};
+    for (auto _ : state) {
+        ParseProjectText(snapshot);
+        RefreshAllPanels(false);
+        benchmark::DoNotOptimize(YfxFunctions[1].equation.ExecType.data());
+    }
+    RenderHooks.Redraw = realRedraw;
+    classroom::Clear();
+}
+
+BENCHMARK_CAPTURE(UndoStep, without_redraw, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(UndoStep, with_redraw, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
