@@ -44,7 +44,10 @@ void ApplyAreaFit() {
     ScaleT& s = *MainScale;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    const int frame = std::max(GraphAreaForm().NonClientHeight(), 0);
+    // Everything of the graph window's height that is not drawing area: the frame, the palette,
+    // the status bar and the border around the drawing area.
+    const GraphWindowServices& g = GraphAreaForm();
+    const int frame = std::max(g.NonClientHeight(), 0) + g.PaletteHeight() + g.StatusBarHeight() + 8;
     const TAreaFit fit = FitAreaSize(s.x.VHigh, s.y.VHigh, AreaSizeByFile,
                                      work.width() - DataPanelWidth - 10, work.height() - frame,
                                      GraphHeight);

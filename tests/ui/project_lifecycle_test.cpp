@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -468,6 +469,20 @@ TEST_F(ProjectLifecycle, SampleFolderEnablesItsItem) {
     EXPECT_EQ(openDialogs[0].folder, Path(QStringLiteral("sample")));
     EXPECT_TRUE(openDialogs[0].file.isEmpty());
     ProgramFolder = programFolder;
+}
+
+// A project saved on a larger screen opens with the whole graph window, palette and status bar
+// included, inside the work area.
+TEST_F(ProjectLifecycle, OpenedProjectFitsTheWholeWindowOnTheScreen) {
+    MainScale->x.VHigh = 600; // tall: the height decides
+    MainScale->y.VHigh = 1500;
+    ProjectPath = Path(QStringLiteral("large"));
+    ASSERT_TRUE(SaveProject());
+    NewProject();
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("large"))));
+    const QRect work = graph->screen()->availableGeometry();
+    EXPECT_LE(graph->frameGeometry().height(), work.height());
+    EXPECT_LT(MainScale->y.VHigh, 1500);
 }
 
 // Every sample project that comes with the program opens completely.
