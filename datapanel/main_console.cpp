@@ -293,6 +293,7 @@ void TMainConsole::BuildPanels() {
 
     Params = new TParamPanel(Spanel[5], SBAimg);
     Params->Rearrange = [this] { ArrangePanels(); };
+    Params->RowMenu = [this](int i, const QPoint& at) { PmData->PopupFor(TRowKind::Param, i, at); };
 }
 
 void TMainConsole::SetPanelCaptions() {

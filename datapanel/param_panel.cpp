@@ -74,6 +74,7 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton)
         if (MainConsole().DocReloading) SetparameterDisp();
         ShowParamRows();
     };
+    StoreHooks().SetPrmListSorder = [this] { SetPrmListSorder(); };
 }
 
 TParamPanel::~TParamPanel() {
@@ -81,7 +82,9 @@ TParamPanel::~TParamPanel() {
     RestoreService(&DataPanelServices::ShowParamText);
     RestoreService(&DataPanelServices::TrySetParam);
     RestoreService(&DataPanelServices::ParamTextApplied);
-    StoreHooks().ShowParamRows = StoreRoutineHooks{}.ShowParamRows;
+    const StoreRoutineHooks none;
+    StoreHooks().ShowParamRows = none.ShowParamRows;
+    StoreHooks().SetPrmListSorder = none.SetPrmListSorder;
 }
 
 int TParamPanel::ApplyFontSize() {
@@ -103,6 +106,9 @@ void TParamPanel::Connect(TPrmList& row) {
     connect(row.btndelta, &QToolButton::clicked, this, [this, i] { StepModeClick(i); });
     connect(row.btnDup, &QToolButton::clicked, this, [this, i] { StepSizeClick(i, true); });
     connect(row.BtnDDwn, &QToolButton::clicked, this, [this, i] { StepSizeClick(i, false); });
+    row.Ebox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(row.Ebox, &QLineEdit::customContextMenuRequested, this,
+            [this, i](const QPoint& pos) { RowMenu(i, PrmList[i]->Ebox->mapToGlobal(pos)); });
     row.Ebox->installEventFilter(this);
     row.Cbdelta->installEventFilter(this);
 }

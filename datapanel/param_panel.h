@@ -10,6 +10,7 @@
 #include "datapanel/prm_list.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <array>
 #include <functional>
@@ -50,6 +51,8 @@ public:
 
     // Called after ShowParamRows changed the number of shown rows: the panel's height follows.
     std::function<void()> Rearrange = [] {};
+    // Opens the row menu for parameter row i at a global position (a right click on its value).
+    std::function<void(int i, const QPoint& at)> RowMenu = [](int, const QPoint&) {};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

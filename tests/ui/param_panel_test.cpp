@@ -6,10 +6,12 @@
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/message_dialog.h"
+#include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/param_values.h"
+#include "datapanel/row_menu.h"
 #include "datapanel/store_hooks.h"
 #include "datapanel/store_routines.h"
 #include "engine/compile_entry.h"
@@ -20,6 +22,7 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +172,26 @@ TEST_F(ParamRows, AltUpAndDownWalkTheShownRowsOnly) {
     EXPECT_EQ(Parameters[A].value, 1);
     EXPECT_EQ(redraws, 2);
     EXPECT_TRUE(Edit(A)->hasFocus());
+}
+
+TEST_F(ParamRows, RowMenuHidesARowAndTheOthersCloseUp) {
+    UseIn(1, "a+b+c");
+    params->ShowParamRows();
+    int menuRow = 0;
+    params->RowMenu = [&menuRow](int i, const QPoint&) { menuRow = i; };
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QApplication::sendEvent(Edit(B), &click);
+    EXPECT_EQ(menuRow, B);
+
+    TRowMenu menu;
+    menu.Prepare(TRowKind::Param, B);
+    EXPECT_FALSE(menu.nErase->isVisible());
+    menu.nHideDataClick();
+    EXPECT_FALSE(Shown(B));
+    EXPECT_EQ(params->ShownCount(), 2);
+    EXPECT_EQ(params->PrmsorderList[1], A);
+    EXPECT_EQ(params->PrmsorderList[2], C);
+    EXPECT_EQ(params->PrmList[C]->Letter->y(), PrmRowTop(2, params->RowHeight()));
 }
 
 TEST_F(ParamRows, TypedValueIsBlueUntilEnterAppliesIt) {
