@@ -4,8 +4,8 @@
 
 #include "core/formula_records.h"
 #include "core/numeric.h"
+#include "platform/color.h"
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -17,13 +17,13 @@ class QLineEdit;
 struct TParamKeypad {
     // Gives parameter prmid a value or a defining formula, labelled by its name button; f and v
     // come back as the keypad sent them.
-    std::function<void(QAbstractButton* label, int prmid, TTarvikfunction& f, Extended& v,
-                       QColor colour)>
-        SetPrmValue = [](QAbstractButton*, int, TTarvikfunction&, Extended&, QColor) {};
+    std::function<void(const QAbstractButton& label, int prmid, TTarvikfunction& f, Extended& v,
+                       TColor colour)>
+        SetPrmValue = [](const QAbstractButton&, int, TTarvikfunction&, Extended&, TColor) {};
     // A number field: value and the edit's text come back as the keypad sent them.
     std::function<void(const QString& caption, const QFont& font, Extended& value, QLineEdit* edit,
-                       QColor colour)>
-        SetValuePlus = [](const QString&, const QFont&, Extended&, QLineEdit*, QColor) {};
+                       TColor colour)>
+        SetValuePlus = [](const QString&, const QFont&, Extended&, QLineEdit*, TColor) {};
 };
 
 TParamKeypad& ParamKeypad();

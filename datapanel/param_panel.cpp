@@ -383,7 +383,7 @@ void TParamPanel::ValueDoubleClick(int i) {
         CompileFormulaText(f, KindExpression);
     }
     Extended v = backup.value;
-    ParamKeypad().SetPrmValue(row.Letter, i, f, v, panel->palette().color(QPalette::Window));
+    ParamKeypad().SetPrmValue(*row.Letter, i, f, v, FromQColor(panel->palette().color(QPalette::Window)));
 
     Tparam& p = Parameters[i];
     // A formula that did not compile defines nothing.
@@ -413,6 +413,6 @@ void TParamPanel::StepDoubleClick(int i) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setItalic(true);
     ParamKeypad().SetValuePlus(QStringLiteral("Stepsize="), font, d, row.Cbdelta,
-                               panel->palette().color(QPalette::Window));
+                               FromQColor(panel->palette().color(QPalette::Window)));
     SetStep(i, d);
 }

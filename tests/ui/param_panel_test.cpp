@@ -274,6 +274,16 @@ TEST_F(ParamRows, StepSizeButtonsAndStepMode) {
     QTest::keyClicks(row.Cbdelta, "1/4");
     QTest::keyClick(row.Cbdelta, Qt::Key_Return);
     EXPECT_EQ(Parameters[A].Delta, 0.25L);
+    QString caption;
+    ParamKeypad().SetValuePlus = [&caption](const QString& c, const QFont&, Extended& v, QLineEdit*,
+                                            TColor) {
+        caption = c;
+        v = 0.5L;
+    };
+    QTest::mouseDClick(row.Cbdelta, Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Stepsize="));
+    EXPECT_EQ(Parameters[A].Delta, 0.5L);
+    Parameters[A].Delta = 0.25L;
     row.BtnUp->click();
     EXPECT_EQ(Parameters[A].value, 1.25L);
     row.BtnDwn->click();
@@ -294,7 +304,7 @@ TEST_F(ParamRows, DoubleClickDefinesTheParameterByAFormula) {
     UseIn(1, "a*x+b");
     params->ShowParamRows();
     Parameters[B].value = 2;
-    ParamKeypad().SetPrmValue = [](QAbstractButton*, int, TTarvikfunction& f, Extended& v, QColor) {
+    ParamKeypad().SetPrmValue = [](const QAbstractButton&, int, TTarvikfunction& f, Extended& v, TColor) {
         f.TextType = QStringLiteral("b+1");
         ASSERT_TRUE(CompileFormulaText(f, KindExpression));
         v = 3;
@@ -313,7 +323,7 @@ TEST_F(ParamRows, DoubleClickDefinesTheParameterByAFormula) {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("param_rows.png"))));
 
     // A plain number makes it free again.
-    ParamKeypad().SetPrmValue = [](QAbstractButton*, int, TTarvikfunction& f, Extended& v, QColor) {
+    ParamKeypad().SetPrmValue = [](const QAbstractButton&, int, TTarvikfunction& f, Extended& v, TColor) {
         f = TTarvikfunction{};
         f.TextType = QStringLiteral("5");
         ASSERT_TRUE(CompileFormulaText(f, KindExpression));
@@ -331,7 +341,7 @@ TEST_F(ParamRows, RefusedCircularDefinitionRestoresTheParameter) {
     params->ShowParamRows();
     Parameters[A].value = 2;
     const Tparam before = Parameters[A];
-    ParamKeypad().SetPrmValue = [](QAbstractButton*, int, TTarvikfunction& f, Extended& v, QColor) {
+    ParamKeypad().SetPrmValue = [](const QAbstractButton&, int, TTarvikfunction& f, Extended& v, TColor) {
         f.TextType = QStringLiteral("a+1");
         ASSERT_TRUE(CompileFormulaText(f, KindExpression));
         v = 7; // what the keypad computed from the refused formula
