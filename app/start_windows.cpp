@@ -1,6 +1,7 @@
 #include "app/start_windows.h"
 
 #include "datapanel/main_console.h"
+#include "datapanel/object_rows.h"
 #include "datapanel/row_editors.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -34,6 +36,33 @@ protected:
         return false;
     }
 };
+
+// What the graph window's palette, context menu and keys ask of the data panel and the dialogs.
+void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
+    constexpr int PointPanel = 4; // the data panel's plot button is this panel's add button
+    constexpr int FigurePanel = 8;
+    GraphWindowCalls& c = graph.Calls;
+    auto setDown = [&console](int panel, bool down) {
+        if (QToolButton* b = console.AddButton[panel]; b && b->isCheckable()) b->setChecked(down);
+    };
+    c.DataPanelEnabled = [&console] { return console.isEnabled(); };
+    c.SetPlotDown = [setDown](bool down) { setDown(PointPanel, down); };
+    c.SetSegmentDown = [setDown](bool down) { setDown(FigurePanel, down); };
+    c.PlotClick = [setDown](bool down) {
+        setDown(PointPanel, down);
+        if (ObjectRows) ObjectRows->sbplotClick(down);
+    };
+    c.SegmentClick = [] {
+        if (ObjectRows) ObjectRows->sbsegmentClick();
+    };
+    c.Save = [&console] { console.overwriteClick(); };
+    c.Open = [&console] { console.OpenFileClick(); };
+    c.SegmentDialogExists = [] { return !SegProperty.isNull(); };
+    c.OpenPointProperty = [](int n) { RowEditors().OpenPointProperty(n, 3, true); };
+    c.OpenSegmentProperty = [](int n) { RowEditors().OpenSegmentProperty(n); };
+    c.OpenFunctionProperty = [](int n) { RowEditors().OpenFunctionProperty(n); };
+    c.OpenRelationProperty = [](int n) { RowEditors().OpenRelationProperty(n); };
+}
 
 } // namespace
 
@@ -68,5 +97,8 @@ StartWindows CreateStartWindows() {
     // The rows open the point dialog.
     RowEditors().OpenPointProperty = OpenPointProperty;
     RowEditors().PointPropertyOpen = [] { return !PntProperty.isNull(); };
+    auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
+    auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
+    if (graph && console) WireGraphWindowCalls(*graph, *console);
     return w;
 }

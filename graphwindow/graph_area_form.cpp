@@ -133,7 +133,6 @@ TGraphAreaForm::TGraphAreaForm() {
             LockTools();
     };
     InstallKeyPreview();
-    PointerSets.Normal.MouseLeave = [this] { GPaintMouseLeave(); };
 
     FormCreate();
     FillServices();

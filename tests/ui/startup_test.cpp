@@ -14,8 +14,10 @@
 #include "core/string_data.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
+#include "datapanel/main_console.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
+#include "graphwindow/graph_area_form.h"
 #include "platform/cursors.h"
 #include "platform/module_trace.h"
 #include "platform/settings_store.h"
@@ -26,6 +28,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -216,3 +219,24 @@ TEST_F(Startup, ClosingTheDataPanelClosesTheGraphWindow) {
 }
 
 } // namespace
+
+// The graph window's plot button and the data panel's plot button go down and up together,
+// and the graph's mode follows.
+TEST_F(Startup, GraphPlotButtonReachesTheDataPanel) {
+    Start();
+    auto* graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
+    auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_TRUE(graph && console);
+    QToolButton* panelPlot = console->AddButton[4];
+    graph->Tools.tbplot->click();
+    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_TRUE(panelPlot->isChecked());
+    graph->Tools.tbplot->click();
+    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_FALSE(panelPlot->isChecked());
+    panelPlot->click();
+    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_TRUE(graph->Tools.tbplot->isChecked());
+    graph->SetMode(0);
+    EXPECT_FALSE(panelPlot->isChecked());
+}
