@@ -198,6 +198,7 @@ void TMainConsole::DrawInitialFile() {
     ResizeDataTable();
     SetFontSize(*MainScale);
     LoadDefaults();
+    ShowToolBar(PanelToolbarShown);
     if (GraphAreaWindow) GraphAreaWindow->SetStatus();
     MainScale->Init(LImage); // the second full picture
     ReleaseSplash();

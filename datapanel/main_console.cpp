@@ -368,12 +368,21 @@ void TMainConsole::ApplyPanelFontSize() {
 
 void TMainConsole::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    LayOutBars();
+}
+
+void TMainConsole::LayOutBars() {
     const int menuHeight = MainMenu1->sizeHint().height();
-    const int toolBarHeight = Scaled(kToolBarHeight);
+    const int toolBarHeight = ToolBar1->isHidden() ? 0 : Scaled(kToolBarHeight);
     MainMenu1->setGeometry(0, 0, width(), menuHeight);
     ToolBar1->setGeometry(0, menuHeight, width(), toolBarHeight);
     const int top = menuHeight + toolBarHeight;
     ScrollBox1->setGeometry(0, top, width(), std::max(height() - top, 0));
+}
+
+void TMainConsole::ShowToolBar(bool shown) {
+    ToolBar1->setHidden(!shown);
+    LayOutBars();
 }
 
 int TMainConsole::PanelHeight(int i) const {

@@ -60,6 +60,8 @@ public:
     void NewWriteClick();
     void DrawInitialFile();
     void WMDropFiles(const QStringList& files);
+    // Shows or hides the tool bar; the row list takes its place.
+    void ShowToolBar(bool shown);
     // The undo and redo menu items and tool buttons.
     void SetHistoryEnabled(bool canUndo, bool canRedo);
 
@@ -125,6 +127,7 @@ protected:
 
 private:
     void TakeStartViewSize();
+    void LayOutBars();
     void BuildMenus();
     void BuildPanels();
     // Asks before the current project is replaced; then the new project and the chosen file.

@@ -127,6 +127,7 @@ void NewProject() {
                             graph->frameGeometry().height() -
                                 (console->frameGeometry().height() - console->height()));
         }
+        console->ShowToolBar(PanelToolbarShown);
         console->SBAimg->setChecked(false);
         console->panel5b2->hide();
     }

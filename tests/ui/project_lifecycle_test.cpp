@@ -16,6 +16,7 @@
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
 #include "datapanel/project_writer.h"
+#include "datapanel/registry_defaults.h"
 #include "datapanel/store_hooks.h"
 #include "datapanel/store_routines.h"
 #include "datapanel/version_form.h"
@@ -30,6 +31,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -483,6 +487,19 @@ TEST_F(ProjectLifecycle, OpenedProjectFitsTheWholeWindowOnTheScreen) {
     const QRect work = graph->screen()->availableGeometry();
     EXPECT_LE(graph->frameGeometry().height(), work.height());
     EXPECT_LT(MainScale->y.VHigh, 1500);
+}
+
+// The stored defaults decide whether a new project shows the data panel's tool bar; without it
+// the row list starts right below the menu.
+TEST_F(ProjectLifecycle, NewProjectShowsTheToolBarAsTheDefaultsSay) {
+    Settings().WriteBool(QStringLiteral("State\\Datapanel"), QStringLiteral("Toolbar"), false);
+    NewProject();
+    EXPECT_TRUE(console->ToolBar1->isHidden());
+    EXPECT_EQ(console->ScrollBox1->y(), console->MainMenu1->height());
+    DeleteDefaults();
+    NewProject();
+    EXPECT_FALSE(console->ToolBar1->isHidden());
+    EXPECT_EQ(console->ScrollBox1->y(), console->ToolBar1->geometry().bottom() + 1);
 }
 
 // Every sample project that comes with the program opens completely.
