@@ -279,6 +279,38 @@ TEST_F(PointDialog, AttributeButtonsWriteTheWorkingCopyThroughThePicker) {
     EXPECT_FALSE(picker->HasTarget());
 }
 
+// The curve parameter's letter comes from the picker for kinds 6 and 7 only; θ becomes '@'.
+TEST_F(PointDialog, TheParameterLetterComesFromThePicker) {
+    TPointFunction c = Pnt(A, pkParametricCurve, "cos(s)", "sin(s)");
+    c.prmChar = QChar('t');
+    c.prmD = 0.1L;
+    c.prmLowStr.TextType = QStringLiteral("0");
+    c.PrmHighStr.TextType = QStringLiteral("1");
+    PutPnt(A, c);
+    OpenPointProperty(A, 2, true);
+    TPntProperty* d = Dialog();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(d->stPrmchar, &enter);
+    ASSERT_TRUE(picker->Panel(QStringLiteral("panelPrm"))->isVisible());
+    QTest::mouseClick(picker->Button(QStringLiteral("sbprm_s")), Qt::LeftButton);
+    EXPECT_EQ(d->stPrmchar->text(), QStringLiteral("s"));
+    // Enter in the label box confirms.
+    QTest::keyClick(d->Edit1, Qt::Key_Return);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(PntFunctions[A].prmChar, QChar('s'));
+
+    TPointFunction polar = Pnt(A, pkPolarCurve, "", "", "2");
+    polar.prmLowStr.TextType = QStringLiteral("0");
+    polar.PrmHighStr.TextType = QStringLiteral("2Pi");
+    polar.prmD = 0.1L;
+    PutPnt(A, polar);
+    OpenPointProperty(A, 2, true);
+    d = Dialog();
+    EXPECT_EQ(d->stPrmchar->text(), QStringLiteral("θ"));
+    QCoreApplication::sendEvent(d->stPrmchar, &enter);
+    EXPECT_FALSE(picker->isVisible());
+}
+
 TEST_F(PointDialog, PicturesOfAPointACircleAndAParametricCurve) {
     struct Case {
         const char* name;
