@@ -1,7 +1,12 @@
 #include "dialogs/point_dialog_services.h"
 
+#include "datapanel/main_console.h"
+#include "datapanel/param_panel.h"
+#include "datapanel/prm_list.h"
 #include "datapanel/store_routines.h"
 #include "graphwindow/graph_area_form.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -19,7 +24,10 @@ PointDialogServices Defaults() {
         if (GraphAreaWindow) GraphAreaWindow->lastpointpos = QPoint(-100, -100);
     };
     s.AttachMemoMenu = [](QComboBox&) {};
-    s.ShowParamStep = [](int, const QString&) {};
+    s.ShowParamStep = [](int i, const QString& text) {
+        if (!MainConsoleWindow || !MainConsoleWindow->Params || i < 1 || i > 14) return;
+        if (const auto& row = MainConsoleWindow->Params->PrmList[i]) row->Cbdelta->setText(text);
+    };
     return s;
 }
 
