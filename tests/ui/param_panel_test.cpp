@@ -354,6 +354,27 @@ TEST_F(ParamRows, RefusedCircularDefinitionRestoresTheParameter) {
     EXPECT_EQ(Parameters[A].value, before.value);
 }
 
+TEST_F(ParamRows, ResetCommandStartsEveryParameterAgain) {
+    UseIn(1, "a*x");
+    params->ShowParamRows();
+    Parameters[A].value = 5;
+    Parameters[A].Delta = 2;
+    Parameters[A].Dsum = false;
+    RepeatInterval = 7;
+    ClearChangeFlags();
+    params->paramInitPlus();
+    EXPECT_EQ(Parameters[A].value, 1);
+    EXPECT_EQ(Parameters[A].Delta, 0.1L);
+    EXPECT_TRUE(Parameters[A].Dsum);
+    EXPECT_EQ(RepeatInterval, RepeatIntervalBase);
+    EXPECT_EQ(Edit(A)->text(), QStringLiteral("1"));
+    EXPECT_EQ(params->PrmList[A]->btndelta->text(), QStringLiteral("+"));
+    EXPECT_EQ(params->PrmList[A]->Cbdelta->text(), QStringLiteral("0.1"));
+    EXPECT_TRUE(IsValuesChanged());
+    EXPECT_TRUE(InTokenSet(ChangedNames, ParamTokenCodes[Theta]));
+    EXPECT_EQ(redraws, 1);
+}
+
 TEST_F(ParamRows, LetterButtonFixesTheParameter) {
     UseIn(1, "a*x");
     params->ShowParamRows();
