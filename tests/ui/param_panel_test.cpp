@@ -245,6 +245,28 @@ TEST_F(ParamRows, TextThatIsNoNumberIsReportedAndChangesNothing) {
     EXPECT_EQ(redraws, 0);
 }
 
+TEST_F(ParamRows, MessageThatTakesTheFocusDoesNotApplyTheTextAgain) {
+    UseIn(1, "a+b");
+    params->ShowParamRows();
+    int messages = 0;
+    SetMsgBoxResponder([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        // The focus comes back to the edit and leaves it again while the message shows.
+        if (++messages < 3) {
+            Edit(A)->setFocus();
+            Edit(B)->setFocus();
+        }
+        return int(mrOk);
+    });
+    Edit(A)->setFocus();
+    Edit(A)->selectAll();
+    QTest::keyClicks(Edit(A), "1/");
+    Edit(B)->setFocus();
+    SetMsgBoxResponder(nullptr);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(Parameters[A].value, 1);
+    EXPECT_FALSE(MainConsole().Prmchanged[A]);
+}
+
 TEST_F(ParamRows, StepSizeButtonsAndStepMode) {
     UseIn(1, "a*x");
     params->ShowParamRows();
