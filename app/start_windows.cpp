@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +55,15 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
     };
     c.SegmentClick = [] {
         if (ObjectRows) ObjectRows->sbsegmentClick();
+    };
+    c.ToggleCalculator = [] {
+        if (auto* keypad = dynamic_cast<TCalcForm*>(CalcForm.data())) keypad->ToggleCalculator();
+    };
+    // Alt with an arrow: the data panel takes the focus and handles the key itself.
+    c.PanelKeyDown = [&console](int key, Qt::KeyboardModifiers mods) {
+        console.activateWindow();
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(&console, &e);
     };
     c.Save = [&console] { console.overwriteClick(); };
     c.Open = [&console] { console.OpenFileClick(); };

@@ -117,6 +117,7 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
 
     TToolPalette& t = f.Tools;
     Letters->Chosen = [this, &f](int slot) {
+        LetterMenu->close();
         close();
         if (f.PointerSets.MenuPlot) f.PointerSets.MenuPlot(slot);
     };
