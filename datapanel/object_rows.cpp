@@ -50,9 +50,11 @@ constexpr int YfxPanel = 1, CfnPanel = 2, CrvPanel = 3, PntPanel = 4, UsrPanel =
 
 const QString ImageHint = QStringLiteral("clickで訂正・削除，Dragで移動");
 
+// The name font at `size` points on the magnified screen.
 TFont NameFont(int size, std::uint8_t style) {
     TFont f;
     f.Name = QStringLiteral("Times New Roman");
+    f.PixelsPerInch = Scaled(96);
     f.SetSize(size);
     f.Style = style;
     return f;
