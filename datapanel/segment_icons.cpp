@@ -62,8 +62,8 @@ QImage SegmentTypeIcon(int SegType) {
         break;
     case 8: // angle: a sector opening to the right from its vertex on row 12
         p.drawPie(QRect(-16, -4, 32, 32), -35 * 16, 70 * 16);
-        p.drawLine(0, 12, 28, 12 - 16);
-        p.drawLine(0, 12, 28, 12 + 16);
+        p.drawLine(0, 12, 27, 12 - 19); // the arms go on along the sector's sides
+        p.drawLine(0, 12, 27, 12 + 19);
         break;
     case 9: // ray
         p.drawLine(3, 16, 29, 3);
