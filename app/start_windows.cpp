@@ -2,6 +2,7 @@
 
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
+#include "datapanel/panel_state.h"
 #include "datapanel/row_editors.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
@@ -72,6 +73,15 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
     c.OpenSegmentProperty = [](int n) { RowEditors().OpenSegmentProperty(n); };
     c.OpenFunctionProperty = [](int n) { RowEditors().OpenFunctionProperty(n); };
     c.OpenRelationProperty = [](int n) { RowEditors().OpenRelationProperty(n); };
+    c.ShowSegmentPanel = [&console] {
+        PanelState.SpanelVisible[FigurePanel] = true;
+        console.ArrangePanels();
+    };
+    // The data panel's figure button and the connect tool are enabled together.
+    const QPointer<QToolButton> connectTool = graph.Tools.tbconnect;
+    RowEditors().SetConnectToolEnabled = [connectTool](bool on) {
+        if (connectTool) connectTool->setEnabled(on);
+    };
 }
 
 } // namespace

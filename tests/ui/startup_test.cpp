@@ -10,11 +10,13 @@
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/registry_settings.h"
+#include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/string_data.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
+#include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "graphwindow/graph_area_form.h"
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -188,6 +191,27 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     TstringData text;
     MainConsole().BuildProjectText(text);
     EXPECT_GT(text.size(), 0);
+}
+
+// A full figure list disables the graph window's connect tool with the data panel's figure
+// button, and picking a figure shows the figure panel.
+TEST_F(Startup, TheConnectToolFollowsTheFigureButton) {
+    Start();
+    auto* graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
+    auto* panel = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_TRUE(graph && panel);
+    SegmentItems.lastno = MaxSegments;
+    for (int i = 1; i <= MaxSegments; ++i) SegmentItems.Data[i].SegType = 1;
+    ShowSegRows();
+    EXPECT_FALSE(graph->Tools.tbconnect->isEnabled());
+    EXPECT_FALSE(panel->AddButton[8]->isEnabled());
+    SegmentItems = TSegmentData{};
+    ShowSegRows();
+    EXPECT_TRUE(graph->Tools.tbconnect->isEnabled());
+    EXPECT_FALSE(panel->Spanel[8]->isVisible());
+    graph->SetMode(4);
+    EXPECT_TRUE(panel->Spanel[8]->isVisible());
+    graph->SetMode(0);
 }
 
 // Closing the graph window ends the message loop while the data panel is still open.
