@@ -6,7 +6,7 @@
 #include "datapanel/row_editors.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
-#include "dialogs/point_dialog.h"
+#include "dialogs/point_dialog_links.h"
 #include "dialogs/set_color_form.h"
 #include "graphwindow/graph_area_form.h"
 
@@ -114,9 +114,7 @@ StartWindows CreateStartWindows() {
     w.CalcForm = make.CalcForm(w);
     w.FmSetColor = make.FmSetColor(w);
     w.MainConsole = make.MainConsole(w);
-    // The rows open the point dialog.
-    RowEditors().OpenPointProperty = OpenPointProperty;
-    RowEditors().PointPropertyOpen = [] { return !PntProperty.isNull(); };
+    LinkPointDialog(GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (graph && console) WireGraphWindowCalls(*graph, *console);

@@ -1,6 +1,9 @@
 // The point dialog's opening, kinds and layout, the origin and locus-point restrictions, and the
 // graph window's plot clicks into the working copy.
+#include "datapanel/row_editors.h"
 #include "dialogs/picker_glyphs.h"
+#include "dialogs/point_dialog_links.h"
+#include "graphwindow/dialog_link.h"
 #include "point_dialog_fixture.h"
 
 #include <QCheckBox>
@@ -225,6 +228,29 @@ TEST_F(PointDialog, PlotClicksStoreAtOnceAndEscPutsTheSlotBack) {
     EXPECT_EQ(Dump(PntFunctions[P]), before);
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(modes, (std::vector<int>{7, 1}));
+}
+
+// The links through which the rows open the dialog and the graph window's clicks reach it.
+TEST_F(PointDialog, TheGraphWindowAndTheRowsReachTheDialogThroughTheirLinks) {
+    const TRowEditors savedEditors = RowEditors();
+    DialogLink link;
+    LinkPointDialog(&link);
+    PutPnt(P, Pnt(P, pkPoint, "1", "2"));
+    EXPECT_FALSE(link.PointDialogOpen());
+    EXPECT_EQ(link.PointDialogRecord(), nullptr);
+    RowEditors().OpenPointProperty(P, 3, true);
+    EXPECT_TRUE(RowEditors().PointPropertyOpen());
+    ASSERT_TRUE(link.PointDialogOpen());
+    EXPECT_EQ(link.PointDialogSlot(), P);
+    TPointFunction* record = link.PointDialogRecord();
+    ASSERT_EQ(record, &Dialog()->SPnt);
+    record->Caption = QStringLiteral("moved");
+    link.PointDialogShowRecord();
+    EXPECT_EQ(Dialog()->Edit1->currentText(), QStringLiteral("moved"));
+    link.CancelPointDialog();
+    EXPECT_FALSE(link.PointDialogOpen());
+    EXPECT_FALSE(RowEditors().PointPropertyOpen());
+    RowEditors() = savedEditors;
 }
 
 TEST_F(PointDialog, PlotModeBeforeOpeningEndsInTheNormalMode) {
