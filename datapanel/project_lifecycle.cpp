@@ -111,6 +111,12 @@ void NewProject() {
 
     if (graph) {
         PlaceGraphVertically(*graph);
+        // Snapping onto curves and grid off; the frame drag as the options say.
+        MainScale->curveon = false;
+        MainScale->ScaleOn = false;
+        graph->Tools.tbCurveon->setChecked(false);
+        graph->Tools.tbscaleon->setChecked(false);
+        graph->Tools.tbdraggableview->setChecked(DraggableView);
         graph->SetMode(0);
         graph->lastpoint1 = 8;
     }
@@ -201,6 +207,7 @@ void RefreshAllPanels(bool loadedFromFile) {
         MarkNameRangeChanged(0, TTokenSet::MaxCode);
         GraphAreaForm().GResize();
         ClearBpntvalue(*MainScale);
+        if (GraphAreaWindow) GraphAreaWindow->Tools.tbAxisOn->setChecked(MainScale->AxisOn);
         TakeBackground();
         SetFontSize(*MainScale);
         ScaleT& s = *MainScale;

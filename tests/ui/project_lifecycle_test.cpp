@@ -502,6 +502,23 @@ TEST_F(ProjectLifecycle, NewProjectShowsTheToolBarAsTheDefaultsSay) {
     EXPECT_EQ(console->ScrollBox1->y(), console->ToolBar1->geometry().bottom() + 1);
 }
 
+// A new project puts the graph window's snapping buttons up and its frame-drag button as the
+// options say; a load shows the axis button as the project's axis setting.
+TEST_F(ProjectLifecycle, GraphWindowButtonsFollowTheDocument) {
+    MainScale->curveon = true;
+    graph->Tools.tbCurveon->setChecked(true);
+    NewProject();
+    EXPECT_FALSE(MainScale->curveon);
+    EXPECT_FALSE(graph->Tools.tbCurveon->isChecked());
+    EXPECT_FALSE(graph->Tools.tbscaleon->isChecked());
+    EXPECT_EQ(graph->Tools.tbdraggableview->isChecked(), DraggableView);
+    for (bool on : {true, false}) {
+        MainScale->AxisOn = on;
+        RefreshAllPanels(true);
+        EXPECT_EQ(graph->Tools.tbAxisOn->isChecked(), on);
+    }
+}
+
 // Every sample project that comes with the program opens completely.
 TEST_F(ProjectLifecycle, SampleProjectsOpen) {
     const QDir samples(QDir(ProgramFolder).filePath(QStringLiteral("sample")));
