@@ -12,6 +12,7 @@
 #include "core/window_offsets.h"
 #include "coords/scale.h"
 #include "datapanel/main_console.h"
+#include "datapanel/param_panel.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
@@ -100,6 +101,7 @@ void TMainConsole::BuildMenus() {
     SetAssociate = AddItem(Nenv, "SetAssociate", QStringLiteral("ファイルの関連付け"));
     nrelease = AddItem(Nenv, "nrelease", QStringLiteral("関連付けの解除"));
     nClrAimg = AddItem(Option1, "nClrAimg", QStringLiteral("残像消去"));
+    InitPrm = AddItem(Option1, "InitPrm", QStringLiteral("パラメータの初期化"));
     connect(menuUndo, &QAction::triggered, this, [] { Undo(); });
     connect(menuRedo, &QAction::triggered, this, [] { Redo(); });
     connect(SetInit, &QAction::triggered, this, [] { DeleteDefaults(); });
@@ -111,6 +113,12 @@ void TMainConsole::BuildMenus() {
     });
     connect(nrelease, &QAction::triggered, this, [] { UnregisterFileType(); });
     connect(nClrAimg, &QAction::triggered, this, [] { ClrAImage(*MainScale, LImage, true); });
+    connect(InitPrm, &QAction::triggered, this, [this] {
+        MessageBeep(kMsgBeepWarning);
+        if (MsgBox(QStringLiteral("すべてのパラメータを初期化します"), TMsgDlgType::mtWarning,
+                   mbOK | mbCancel))
+            Params->paramInitPlus();
+    });
 
     SBInit = AddToolButton(ToolBar1, "SBInit", QStyle::SP_FileIcon, QStringLiteral("プロジェクトの初期化"));
     SBOpen = AddToolButton(ToolBar1, "SBOpen", QStyle::SP_DialogOpenButton, QStringLiteral("開く"));

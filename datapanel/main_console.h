@@ -83,6 +83,7 @@ public:
     QAction* SetAssociate;
     QAction* nrelease;
     QAction* nClrAimg;
+    QAction* InitPrm;
     QToolBar* ToolBar1;
     QToolButton* SBInit;
     QToolButton* SBOpen;

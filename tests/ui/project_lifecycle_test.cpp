@@ -519,6 +519,20 @@ TEST_F(ProjectLifecycle, GraphWindowButtonsFollowTheDocument) {
     }
 }
 
+// "パラメータの初期化" starts every parameter again only after the question.
+TEST_F(ProjectLifecycle, ParameterResetAsksFirst) {
+    Parameters[1].value = 5;
+    {
+        ScriptedMessages refuse(mrCancel);
+        console->InitPrm->trigger();
+        EXPECT_EQ(refuse.shown, QStringList{QStringLiteral("すべてのパラメータを初期化します")});
+    }
+    EXPECT_EQ(Parameters[1].value, 5);
+    ScriptedMessages agree(mrOk);
+    console->InitPrm->trigger();
+    EXPECT_EQ(Parameters[1].value, 1);
+}
+
 // Every sample project that comes with the program opens completely.
 TEST_F(ProjectLifecycle, SampleProjectsOpen) {
     const QDir samples(QDir(ProgramFolder).filePath(QStringLiteral("sample")));
