@@ -1,6 +1,6 @@
 // What the store routines and the row menu call of the row refreshes, the parameter rows and
-// the graph window's drag commit. Their owners fill the table at start-up; until then every entry is harmless, and
-// tests put counting fakes in.
+// the graph window's drag commit. Their owners fill the table while they exist; until then
+// every entry is harmless, and tests put counting fakes in.
 #pragma once
 
 #include "core/point_records.h"
