@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -364,6 +365,16 @@ void TMainConsole::ApplyPanelFontSize() {
     prmHeight = Params->ApplyFontSize();
 
     ArrangePanels();
+}
+
+void TMainConsole::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (e->modifiers().testFlag(Qt::AltModifier) &&
+        (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down)) {
+        if (Spanel[5]->isVisibleTo(this)) Params->FocusFirstRow();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TMainConsole::resizeEvent(QResizeEvent* e) {

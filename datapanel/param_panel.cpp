@@ -306,6 +306,13 @@ void TParamPanel::SetStep(int id, Extended d) {
     PrmList[id]->Cbdelta->setText(ValueText15(d));
 }
 
+void TParamPanel::FocusFirstRow() {
+    for (int i = 1; i <= 14; ++i)
+        if (PrmList[i]->Ebox->hasFocus()) return;
+    SetPrmListSorder();
+    if (PrmsorderList[1] > 0) PrmList[PrmsorderList[1]]->Ebox->setFocus();
+}
+
 void TParamPanel::ValueEntered(int i) {
     if (handling) return;
     handling = true;

@@ -44,6 +44,8 @@ public:
     void SetAllParam();
     void ShowParameter();
     void SetStep(int id, Extended d);
+    // Alt with an arrow outside the value edits: the first row's value edit takes the focus.
+    void FocusFirstRow();
 
     BoundedArray<std::unique_ptr<TPrmList>, 1, 14> PrmList;
     // The parameter at each display place 1..14; 0 = none.

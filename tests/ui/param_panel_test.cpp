@@ -6,6 +6,7 @@
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/message_dialog.h"
+#include "datapanel/main_console.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
@@ -16,6 +17,7 @@
 #include "datapanel/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "graphwindow/graph_area_form.h"
 #include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "tests/fixtures/classroom_project.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -444,6 +447,31 @@ TEST_F(ParamRows, SynchronisedCurveKeepsTheParameterInItsRange) {
     params->SetStep(T, 0.05L);
     EXPECT_EQ(curve.prmD, 0.05L);
     EXPECT_EQ(params->PrmList[T]->Cbdelta->text(), QStringLiteral("0.05"));
+}
+
+TEST(ParamRowsInDataPanel, AltArrowOutsideTheEditsFocusesTheFirstRow) {
+    SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    InitializeModules();
+    {
+        TGraphAreaForm graph;
+        TMainConsole console(&graph);
+        TEquationFunction rec = DefaultEquation;
+        rec.equation.TextType = QStringLiteral("c+b");
+        ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));
+        SetYfxData(1, rec);
+        QApplication::setActiveWindow(&console);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&console));
+        QLineEdit* first = console.Params->PrmList[B]->Ebox;
+        ASSERT_FALSE(first->hasFocus());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QApplication::sendEvent(&console, &down);
+        EXPECT_TRUE(first->hasFocus());
+        console.Params->PrmList[C]->Ebox->setFocus();
+        QApplication::sendEvent(&console, &down); // a value edit has the focus: nothing
+        EXPECT_TRUE(console.Params->PrmList[C]->Ebox->hasFocus());
+    }
+    SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    InitializeModules();
 }
 
 } // namespace
