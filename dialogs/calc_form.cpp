@@ -2,6 +2,9 @@
 
 #include "core/dialog_services.h"
 #include "core/message_dialog.h"
+#include "core/numeric.h"
+#include "core/registry_settings.h"
+#include "core/ui_scale.h"
 #include "core/value_modes.h"
 #include "core/window_offsets.h"
 #include "dialogs/calc_trace.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,12 +48,14 @@ constexpr int KeyColumns = 6;
 
 TCalcForm::TCalcForm(QWidget* Parent)
     : TDialogBase(CalcFormOffset, TDialogAnchor::GraphWindow, Parent),
-      Editcalc(new QLineEdit(this)), EditCheck(new QLineEdit(this)), EqualImage(nullptr),
-      PanelImage(new QWidget(this)), Pages(new QTabWidget(this)), hintbar(new QLabel(this)),
-      Memo2(new QPlainTextEdit(this)) {
+      Editcalc(new QLineEdit(this)), EditCheck(new QLineEdit(this)),
+      LblFunction(new QLabel(this)), EqualImage(nullptr), PanelImage(new QWidget(this)),
+      sbShowArea(new QToolButton(this)), btnSendTo(new QPushButton(this)),
+      Pages(new QTabWidget(this)), hintbar(new QLabel(this)), Memo2(new QPlainTextEdit(this)),
+      LfontHeight(static_cast<int>(Round(Scaled(FormulaSizeBase) * 2.5L))) {
     setObjectName(QStringLiteral("CalcForm"));
     CalcForm = this;
-    setWindowTitle(QStringLiteral("数式入力"));
+    setWindowTitle(QStringLiteral("関数電卓"));
     setModal(false);
     Editcalc->setObjectName(QStringLiteral("Editcalc"));
     Editcalc->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -62,6 +69,19 @@ TCalcForm::TCalcForm(QWidget* Parent)
     EqualImage->setObjectName(QStringLiteral("EqualImage"));
     EqualImage->setGeometry(1, 1, picture.Width(), picture.Height());
     EqualImage->installEventFilter(this);
+    LblFunction->setObjectName(QStringLiteral("LblFunction"));
+    sbShowArea->setObjectName(QStringLiteral("sbShowArea"));
+    sbShowArea->setCheckable(true);
+    sbShowArea->setChecked(FunctionArea);
+    sbShowArea->setFocusPolicy(Qt::NoFocus);
+    connect(sbShowArea, &QToolButton::clicked, this, [this](bool Down) {
+        FunctionArea = Down;
+        EditCalcChange();
+    });
+    btnSendTo->setObjectName(QStringLiteral("btnSendTo"));
+    btnSendTo->setFocusPolicy(Qt::NoFocus);
+    btnSendTo->setAutoDefault(false);
+    connect(btnSendTo, &QPushButton::clicked, this, &TCalcForm::BtnSendToClick);
     hintbar->setObjectName(QStringLiteral("hintbar"));
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
@@ -97,10 +117,20 @@ TCalcForm::TCalcForm(QWidget* Parent)
     result->addWidget(EditCheck, 1);
     result->addWidget(copy);
     auto* editing = new QHBoxLayout;
-    for (QPushButton* b : {left, right, bs, del}) editing->addWidget(b);
+    for (QPushButton* b : {left, right, bs, del, btnSendTo}) {
+        b->setAutoDefault(false);
+        editing->addWidget(b);
+    }
+    for (QPushButton* b : {calc, copy}) b->setAutoDefault(false);
+    auto* label = new QVBoxLayout;
+    label->addWidget(LblFunction, 1);
+    label->addWidget(sbShowArea, 0, Qt::AlignLeft);
+    auto* preview = new QHBoxLayout;
+    preview->addLayout(label);
+    preview->addWidget(PanelImage, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Editcalc);
-    layout->addWidget(PanelImage);
+    layout->addLayout(preview);
     layout->addLayout(result);
     layout->addLayout(editing);
     layout->addWidget(Pages, 1);
@@ -116,6 +146,8 @@ TCalcForm::TCalcForm(QWidget* Parent)
     Dialogs().SetCalcResultText = [this](const QString& s) { EditCheck->setText(s); };
     Dialogs().CalcEqualImage = [this] { return &picture; };
     HintsFollowMenu(this);
+    Init();
+    EnableVariableButtons(false, false, false);
     EditCalcChange();
 }
 
@@ -127,7 +159,7 @@ TCalcForm::~TCalcForm() {
 }
 
 void TCalcForm::BuildPages() {
-    static const char* const titles[] = {"数式", "変数・点", "関数", "図形"};
+    static const char* const titles[] = {"関数1", "関数2", "関数3", "関数4"};
     QGridLayout* grids[4];
     int counts[4] = {};
     for (int p = 0; p < 4; ++p) {
@@ -171,9 +203,11 @@ void TCalcForm::SetLine(const KeypadLine& L) {
 }
 
 void TCalcForm::EditCalcChange() {
+    EditCheck->clear();
     KeypadLine l = Line();
     std::u16string tokens;
-    LexKeypadLine(l, TextType, tokens, brake);
+    LexKeypadLine(l, Cfunction.TextType, tokens, brake);
+    Cfunction.DispType = tokens;
     if (l.text != Editcalc->text()) {
         changing = true;
         Editcalc->setText(l.text);
@@ -213,11 +247,7 @@ void TCalcForm::DeleteKey() {
 }
 
 void TCalcForm::Calculate() {
-    TTarvikfunction F;
-    std::u16string text = Editcalc->text().toStdU16String();
-    NormalizeFormulaText(text, F.DispType);
-    F.TextType = QString::fromStdU16String(text);
-    if (CalculateKeypadFormula(F, Sources)) ShowPicture();
+    if (CalculateKeypadFormula(Cfunction, Sources)) ShowPicture();
 }
 
 void TCalcForm::CopyResult() {
@@ -226,7 +256,7 @@ void TCalcForm::CopyResult() {
 
 void TCalcForm::ToggleCalculator() {
     if (isVisible()) {
-        hide();
+        CloseKeypad();
         return;
     }
     show();
@@ -251,21 +281,44 @@ void TCalcForm::ApplyShowModifiers(Qt::KeyboardModifiers Modifiers) {
 }
 
 void TCalcForm::showEvent(QShowEvent* e) {
-    ApplyComplexMode(ComplexMode);
     ApplyShowModifiers(QGuiApplication::queryKeyboardModifiers());
+    if (PanelRowHeight > 0) {
+        picture.SetSize(picture.Width(), Scaled(40) + PanelRowHeight);
+        PanelImage->setFixedHeight(picture.Height() + 2);
+        EqualImage->resize(picture.Width(), picture.Height());
+    }
+    QFont f = LblFunction->font();
+    f.setPixelSize(std::max(1, LfontHeight));
+    LblFunction->setFont(f);
+    if (auto* log = findChild<QPushButton*>(QStringLiteral("SBLog")))
+        log->setProperty("hint", LocaliseHint(LogKeyHint(LogMode)));
+    ApplyComplexMode(ComplexMode);
+    sbShowArea->setChecked(FunctionArea);
+    EditCalcChange();
+    btnSendTo->setText(SendKeyCaption(!LblFunction->text().isEmpty(), FIdentity));
     TDialogBase::showEvent(e);
+    Editcalc->setFocus();
 }
 
 bool TCalcForm::AskCancel() {
-    if (!MsgBox(QStringLiteral("入力を中断します"), TMsgDlgType::mtConfirmation, mbOK | mbCancel))
+    if (!MsgBox(QStringLiteral("入力を中断します"), TMsgDlgType::mtWarning, mbOK | mbCancel))
         return false;
-    hide();
+    CloseKeypad();
     return true;
+}
+
+void TCalcForm::closeEvent(QCloseEvent* e) {
+    ResetKeypad();
+    TDialogBase::closeEvent(e);
 }
 
 void TCalcForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         AskCancel();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        BtnSendToClick();
         return;
     }
     TDialogBase::keyPressEvent(e);
@@ -276,6 +329,10 @@ bool TCalcForm::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape) {
             AskCancel();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            BtnSendToClick();
             return true;
         }
         if (k->text().size() == 1 && brake.SwallowKey(k->text().front())) return true;
@@ -304,4 +361,8 @@ bool TCalcForm::eventFilter(QObject* watched, QEvent* e) {
         if (hint.isValid()) hintbar->setText(hint.toString());
     }
     return TDialogBase::eventFilter(watched, e);
+}
+
+TCalcForm* Keypad() {
+    return dynamic_cast<TCalcForm*>(CalcForm.data());
 }
