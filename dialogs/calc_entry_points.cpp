@@ -6,6 +6,7 @@
 #include "core/number_utils.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "datapanel/row_image.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/dialog_store.h"
 #include "engine/compiler.h"
@@ -106,7 +107,7 @@ void TCalcForm::ShowModalOver(const QList<QWidget*>& Translucent) {
 }
 
 void TCalcForm::SetFunction(const QString& Glabelcaption, int tsize, const QFont& GLabelfont,
-                            TTarvikfunction& Gfunction, QLabel* GImage, int identity,
+                            TTarvikfunction& Gfunction, QWidget* GImage, int identity,
                             TColor pcolor, int startpos) {
     SetKeypadColor(pcolor);
     STextSize = tsize;
@@ -148,7 +149,7 @@ void TCalcForm::SetFunctionStr(const QString&, int tsize, TTarvikfunction& Gfunc
     ShowModalOver({PntProperty.data(), SegProperty.data()});
 }
 
-void TCalcForm::SetUsrFunction(const QLabel& GLabel, int tsize, int functionNo, QLabel* GImage,
+void TCalcForm::SetUsrFunction(const QLabel& GLabel, int tsize, int functionNo, QWidget* GImage,
                                TColor pcolor) {
     SetKeypadColor(pcolor);
     STextSize = tsize;
@@ -226,11 +227,18 @@ void TCalcForm::SubstituteCalculatedNumber() {
     if (!CompileFunction(Cfunction, FIdentity, false, -1)) Cfunction = expression;
 }
 
-void TCalcForm::DrawSentImage(QLabel* Image) const {
+void TCalcForm::DrawSentImage(QWidget* Image) const {
     if (!Image || Image->width() <= 0 || Image->height() <= 0) return;
+    if (auto* row = dynamic_cast<TRowImage*>(Image)) {
+        if (row->Picture.Width() <= 0 || row->Picture.Height() <= 0) return;
+        DrawFormulaImage(row->Picture, FormulaTextHeight(), Cfunction.DispType, false, true,
+                         QString(), clWhite);
+        row->Changed();
+        return;
+    }
     TBitmap b(Image->width(), Image->height());
     DrawFormulaImage(b, FormulaTextHeight(), Cfunction.DispType, false, true, QString(), clWhite);
-    Image->setPixmap(QPixmap::fromImage(b.Image()));
+    if (auto* label = qobject_cast<QLabel*>(Image)) label->setPixmap(QPixmap::fromImage(b.Image()));
 }
 
 void TCalcForm::BtnSendToClick() {

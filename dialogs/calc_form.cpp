@@ -168,7 +168,8 @@ void TCalcForm::BuildPages() {
         grids[p]->setSpacing(1);
         Pages->addTab(page, QString::fromUtf8(titles[p]));
     }
-    for (const KeypadKey& k : KeypadKeyTable()) {
+    keys = KeypadKeyTable();
+    for (const KeypadKey& k : keys) {
         const int p = PageOf(k.name);
         auto* b = new QPushButton(k.caption.isEmpty() ? k.text.trimmed() : k.caption,
                                   Pages->widget(p));
@@ -225,7 +226,6 @@ void TCalcForm::ShowPicture() {
 }
 
 bool TCalcForm::PressKey(const QString& Name) {
-    static const std::vector<KeypadKey> keys = KeypadKeyTable();
     const KeypadKey* k = FindKeypadKey(keys, Name);
     if (!k) return false;
     KeypadLine l = Line();
@@ -270,6 +270,7 @@ void TCalcForm::ApplyComplexMode(bool ComplexMode) {
 
 void TCalcForm::ApplyShowModifiers(Qt::KeyboardModifiers Modifiers) {
     const bool sizeable = Modifiers.testFlag(Qt::AltModifier);
+    if (sizeable) FillCalcTraceMemo(*Memo2);
     Memo2->setVisible(sizeable);
     layout()->setSizeConstraint(sizeable ? QLayout::SetDefaultConstraint
                                          : QLayout::SetFixedSize);

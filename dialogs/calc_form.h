@@ -9,6 +9,7 @@
 #include "core/tvalue.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/keypad_calculation.h"
+#include "dialogs/keypad_keys.h"
 #include "dialogs/keypad_line.h"
 #include "dialogs/keypad_targets.h"
 #include "platform/bitmap.h"
@@ -50,11 +51,11 @@ public:
     // The entry points. Each sets one target and the identity the text is compiled under, shows
     // the keypad modally and returns when it has closed.
     void SetFunction(const QString& Glabelcaption, int tsize, const QFont& GLabelfont,
-                     TTarvikfunction& Gfunction, QLabel* GImage, int identity, TColor pcolor,
+                     TTarvikfunction& Gfunction, QWidget* GImage, int identity, TColor pcolor,
                      int startpos);
     void SetFunctionStr(const QString& Glabelcaption, int tsize, TTarvikfunction& Gfunction,
                         TColor pcolor);
-    void SetUsrFunction(const QLabel& GLabel, int tsize, int functionNo, QLabel* GImage,
+    void SetUsrFunction(const QLabel& GLabel, int tsize, int functionNo, QWidget* GImage,
                         TColor pcolor);
     void SetValuePlus(const QString& Gcaption, const QFont& cfont, Extended& PrmValue,
                       QLineEdit* PrmEdit, TColor pcolor);
@@ -121,9 +122,11 @@ private:
     // The calculated number in place of the expression where no image is set.
     void SubstituteCalculatedNumber();
     // Typesets the sent formula into the caller's image.
-    void DrawSentImage(QLabel* Image) const;
+    void DrawSentImage(QWidget* Image) const;
     void CloseKeypad();
 
+    // The keys with the separators of the time the window was built.
+    std::vector<KeypadKey> keys;
     TBitmap picture{1400, 70};
     TypingBrake brake;
     int rightEnd = 0;

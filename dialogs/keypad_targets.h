@@ -7,16 +7,16 @@
 #include "core/numeric.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWidget>
 
 #include <variant>
 
-// User function No (1..8), typeset into Image after the store.
+// User function No (1..8), typeset into Image (a QLabel or a row picture) after the store.
 struct UserFunctionTarget {
     int No = 0;
-    QPointer<QLabel> Image;
+    QPointer<QWidget> Image;
 };
 // The defining formula of parameter Prmid and its value.
 struct ParameterTarget {
@@ -27,7 +27,7 @@ struct ParameterTarget {
 // A formula record, typeset into Image when there is one.
 struct RecordTarget {
     TTarvikfunction* Function = nullptr;
-    QPointer<QLabel> Image;
+    QPointer<QWidget> Image;
     bool HasImage = false;
 };
 // The text of an edit box (a cell of the data table).

@@ -3,6 +3,9 @@
 #include "core/dialog_services.h"
 #include "core/value_modes.h"
 #include "dialogs/calc_trace.h"
+#include "engine/compile_entry.h"
+#include "engine/lexer.h"
+#include "core/registry_settings.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
 
@@ -15,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -154,7 +159,7 @@ TEST_F(CalcFormTest, ComplexModeAltAndTheTraceMemo) {
 
     EXPECT_EQ(form->Memo2->maximumBlockCount(), CalcTraceLines);
     Dialogs().AppendCalcTrace(QStringLiteral("pass 1"));
-    EXPECT_EQ(form->Memo2->toPlainText(), QStringLiteral("pass 1"));
+    EXPECT_EQ(CalcTraceText().back(), QStringLiteral("pass 1"));
     Dialogs().SetCalcResultText(QStringLiteral("42"));
     EXPECT_EQ(form->EditCheck->text(), QStringLiteral("42"));
     EXPECT_EQ(Dialogs().CalcEqualImage(), &form->Picture());
@@ -176,6 +181,82 @@ TEST_F(CalcFormTest, ThePreviewTypesetsAndDragsWithinItsLimits) {
     EXPECT_EQ(image->x() + image->width(), panel);
     Drag(image, 9000);
     EXPECT_EQ(image->x(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcFormTest, TheTraceOfEveryCompileKeepsOnlyTheLatestLines) {
+    // A compile traces its passes.
+    TTarvikfunction F;
+    F.TextType = QStringLiteral("sin(x)+1");
+    CompileFormulaText(F, -1);
+    const QString last = CalcTraceText().back();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("20:"))) << last.toStdString();
+    // The traced passes of 100 000 compiles (each drag step, script loop, options OK).
+    for (int i = 0; i < 100000; ++i) {
+        TraceCompilePass(10, F.DispType);
+        TraceCompilePass(20, F.ExecType);
+    }
+    EXPECT_EQ(CalcTraceText().size(), CalcTraceLines);
+    form->show();
+    form->ApplyShowModifiers(Qt::AltModifier);
+    EXPECT_EQ(form->Memo2->document()->blockCount(), CalcTraceLines);
+    EXPECT_TRUE(form->Memo2->document()->lastBlock().text().startsWith(QStringLiteral("20:")));
+    // While shown, the memo follows each line and stays at the cap.
+    TraceCompilePass(10, F.DispType);
+    EXPECT_EQ(form->Memo2->document()->blockCount(), CalcTraceLines);
+    EXPECT_TRUE(form->Memo2->document()->lastBlock().text().startsWith(QStringLiteral("10:")));
+    form->hide();
+}
+
+TEST_F(CalcFormTest, WithTheSemicolonListSeparatorTheWindowsKeysFollowIt) {
+    form.reset();
+    DecimalSep = QChar(',');
+    ListSep = QChar(';');
+    InitTokenTables();
+    form = std::make_unique<TCalcForm>();
+    auto key = [&](const char* name) {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(key("SbComma")->text(), QStringLiteral(";"));
+    EXPECT_EQ(key("SbPeriod")->text(), QStringLiteral(","));
+    EXPECT_EQ(key("sbLog2")->text(), QStringLiteral("log( ; )"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(key("sbfrac"), &enter);
+    EXPECT_EQ(form->hintbar->text(), QStringLiteral("小数部分：frc(3,2)=0,2 ; frc(-3,2)=0,8"));
+    key("sbmax")->click();
+    key("SpeedButton126")->click();
+    key("SbPeriod")->click();
+    key("SpeedButton127")->click();
+    key("SbComma")->click();
+    key("SpeedButton127")->click();
+    EXPECT_EQ(Marked(), QStringLiteral("max(1,2;2|;)"));
+    form->Editcalc->clear();
+    key("SpeedButton126")->click();
+    key("SbPeriod")->click();
+    key("SpeedButton127")->click();
+    key("BtnCalc")->click();
+    EXPECT_EQ(form->EditCheck->text(), QStringLiteral("1,2"));
+    UseDefaultLocaleTokenTables();
+}
+
+TEST_F(CalcFormTest, ShowingSetsTheSendKeyTheLogHintAndTheAreaKey) {
+    LogMode = 2;
+    FunctionArea = true;
+    form->show();
+    EXPECT_EQ(form->btnSendTo->text(), QStringLiteral("閉じる"));
+    EXPECT_TRUE(form->sbShowArea->isChecked());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("関数電卓"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(form->findChild<QPushButton*>(QStringLiteral("SBLog")), &enter);
+    EXPECT_EQ(form->hintbar->text(), QStringLiteral("自然対数"));
+    form->sbShowArea->click();
+    EXPECT_FALSE(FunctionArea);
+    form->hide();
+    LogMode = 1;
+    FunctionArea = false;
 }
 
 } // namespace
