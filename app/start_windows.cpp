@@ -1,10 +1,14 @@
 #include "app/start_windows.h"
 
+#include "core/ui_scale.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/row_editors.h"
+#include "datapanel/row_image.h"
+#include "datapanel/row_lists.h"
 #include "dialogs/calc_form.h"
+#include "dialogs/cfx_property.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog_links.h"
 #include "dialogs/set_color_form.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -115,8 +120,20 @@ StartWindows CreateStartWindows() {
     w.FmSetColor = make.FmSetColor(w);
     w.MainConsole = make.MainConsole(w);
     LinkPointDialog(GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
+    // User functions are entered on the keypad; functions and relations in their dialog.
+    RowEditors().SetUsrFunction = [](TYfxList& row, int n) {
+        if (TCalcForm* k = Keypad())
+            k->SetUsrFunction(*row.Letter, FormulaTextSize(), n, row.YImage,
+                              FromQColor(row.Letter->palette().color(QPalette::Window)));
+    };
+    RowEditors().OpenFunctionProperty = OpenFunctionProperty;
+    RowEditors().OpenRelationProperty = OpenRelationProperty;
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (graph && console) WireGraphWindowCalls(*graph, *console);
+    if (graph)
+        graph->Calls.ToggleCalculator = [] {
+            if (TCalcForm* k = Keypad()) k->ToggleCalculator();
+        };
     return w;
 }

@@ -187,24 +187,15 @@ TEST_F(CalcFormTest, ThePreviewTypesetsAndDragsWithinItsLimits) {
 
 namespace {
 
-TEST_F(CalcFormTest, TheTraceOfEveryCompileKeepsOnlyTheLatestLines) {
-    // A compile traces its passes.
+TEST_F(CalcFormTest, TheMemoShowsTheKeptTraceAndFollowsItWhileShown) {
     TTarvikfunction F;
     F.TextType = QStringLiteral("sin(x)+1");
-    CompileFormulaText(F, -1);
-    const QString last = CalcTraceText().back();
-    EXPECT_TRUE(last.startsWith(QStringLiteral("20:"))) << last.toStdString();
-    // The traced passes of 100 000 compiles (each drag step, script loop, options OK).
-    for (int i = 0; i < 100000; ++i) {
-        TraceCompilePass(10, F.DispType);
-        TraceCompilePass(20, F.ExecType);
-    }
+    for (int i = 0; i < 3000; ++i) CompileFormulaText(F, -1);
     EXPECT_EQ(CalcTraceText().size(), CalcTraceLines);
     form->show();
     form->ApplyShowModifiers(Qt::AltModifier);
     EXPECT_EQ(form->Memo2->document()->blockCount(), CalcTraceLines);
     EXPECT_TRUE(form->Memo2->document()->lastBlock().text().startsWith(QStringLiteral("20:")));
-    // While shown, the memo follows each line and stays at the cap.
     TraceCompilePass(10, F.DispType);
     EXPECT_EQ(form->Memo2->document()->blockCount(), CalcTraceLines);
     EXPECT_TRUE(form->Memo2->document()->lastBlock().text().startsWith(QStringLiteral("10:")));

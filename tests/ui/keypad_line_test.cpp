@@ -228,6 +228,9 @@ TEST_F(KeypadLineTest, TheTraceMemoKeepsTheLastLinesOfAWholeRun) {
     ConnectCalcTrace(memo);
     for (int i = 0; i < 100000; ++i) TraceCompilePass(i, tokens);
     DisconnectCalcTrace();
+    // The hidden memo is filled from the kept lines when it is shown.
+    EXPECT_EQ(CalcTraceText().size(), CalcTraceLines);
+    FillCalcTraceMemo(memo);
     EXPECT_EQ(memo.document()->blockCount(), CalcTraceLines);
     EXPECT_EQ(memo.document()->firstBlock().text(),
               QStringLiteral("%1:x+1").arg(100000 - CalcTraceLines));
