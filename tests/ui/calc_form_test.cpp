@@ -234,6 +234,8 @@ TEST_F(CalcFormTest, WithTheSemicolonListSeparatorTheWindowsKeysFollowIt) {
 }
 
 TEST_F(CalcFormTest, ShowingSetsTheSendKeyTheLogHintAndTheAreaKey) {
+    const auto logMode = LogMode;
+    const bool area = FunctionArea;
     LogMode = 2;
     FunctionArea = true;
     form->show();
@@ -246,8 +248,8 @@ TEST_F(CalcFormTest, ShowingSetsTheSendKeyTheLogHintAndTheAreaKey) {
     form->sbShowArea->click();
     EXPECT_FALSE(FunctionArea);
     form->hide();
-    LogMode = 1;
-    FunctionArea = false;
+    LogMode = logMode;
+    FunctionArea = area;
 }
 
 } // namespace
