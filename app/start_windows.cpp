@@ -11,6 +11,7 @@
 #include "dialogs/cfx_property.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog_links.h"
+#include "dialogs/point_dialog_services.h"
 #include "dialogs/set_color_form.h"
 #include "graphwindow/graph_area_form.h"
 
@@ -128,6 +129,17 @@ StartWindows CreateStartWindows() {
     };
     RowEditors().OpenFunctionProperty = OpenFunctionProperty;
     RowEditors().OpenRelationProperty = OpenRelationProperty;
+    // The point dialog's formulas and its step go through the keypad.
+    PointDialogCalls().SetFunction = [](const QString& Caption, int Size, const QFont& Font,
+                                        TTarvikfunction& F, QLabel* Image, int Identity,
+                                        TColor Colour, int StartPos) {
+        if (TCalcForm* k = Keypad())
+            k->SetFunction(Caption, Size, Font, F, Image, Identity, Colour, StartPos);
+    };
+    PointDialogCalls().SetValuePlus = [](const QString& Caption, const QFont& Font,
+                                         Extended& Value, QLineEdit& Edit, TColor Colour) {
+        if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, &Edit, Colour);
+    };
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (graph && console) WireGraphWindowCalls(*graph, *console);
