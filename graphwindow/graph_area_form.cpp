@@ -137,6 +137,7 @@ TGraphAreaForm::TGraphAreaForm() {
     FormCreate();
     FillServices();
     FillPointerHandlers();
+    FillPanelLinks();
     SetMouseIvent(Zmode);
 }
 

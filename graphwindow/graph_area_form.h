@@ -121,6 +121,16 @@ public:
     // Live texts while the press lasts, typeset rows after it; a leading 0 is skipped.
     void ShowDraggedPoints(std::span<const int> list);
 
+    // Plotting by click (plot_click.cpp). The click of the drawing area, at pixel `at`: comes
+    // before the mouse-up logic, for a press and a release both inside the drawing area.
+    void GPaintClick(QPoint at, Qt::KeyboardModifiers Shift);
+    // A free point slot, searched from id1 (from lastpoint1 outside 1..21); 0 when all are in use.
+    int nextpoint(int id1);
+    // Stores point PntNo at pixel (x, y), or a copy of the point under the marker.
+    void plot(int PntNo, int x, int y);
+    // The context menu's letter item Tag (1..22): that point where the menu was opened.
+    void P1Click(int Tag);
+
     // Components.
     QTabWidget* PageControl = nullptr;
     QWidget* AreaSheet = nullptr;
@@ -226,6 +236,8 @@ private:
     bool pressInside = false;     // the left button went down inside the drawing area
     // The handler set of modes 0, 4, 5 and 7 for SetMouseIvent.
     void FillPointerHandlers();
+    // The point rows as the drag reaches them, and the store routines' point move.
+    void FillPanelLinks();
     // The one-axis constraint of a point: one coordinate written, the other evaluated.
     void ConstrainOneAxis(int& x, int& y);
     // The undo snapshot of a drag, taken once before its first change of the document.

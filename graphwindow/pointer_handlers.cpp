@@ -60,9 +60,17 @@ void TGraphAreaForm::FillPointerHandlers() {
     };
     h.MouseUp = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
+        // The click, unless the locked modes bind it in place of the release.
+        if (!GPaintOnClick && m.button() == Qt::LeftButton && pressInside &&
+            GPaint->rect().contains(p))
+            GPaintClick(p, m.modifiers());
         GImageMouseUp(m.button(), m.modifiers(), p.x(), p.y());
     };
     h.MouseLeave = [this] { GPaintMouseLeave(); };
+    PointerSets.Click = [this](QMouseEvent& m) {
+        GPaintClick(m.position().toPoint(), m.modifiers());
+    };
+    PointerSets.MenuPlot = [this](int Tag) { P1Click(Tag); };
 }
 
 void TGraphAreaForm::GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x,

@@ -1,149 +1,13 @@
 // Picking and dragging on the graph with scripted pointer events: what a press picks, the live
 // rewrite of the dragged object's formulas, one redraw per accepted position, the release (rows
 // typeset, mouse-up scripts, modified project, one undo step), and the commit of each object kind.
-#include "app/module_order.h"
-#include "coords/scale.h"
-#include "core/data_panel_services.h"
-#include "core/document_options.h"
-#include "core/document_reset.h"
-#include "core/document_tables.h"
-#include "core/graph_window_services.h"
-#include "core/layer_images.h"
-#include "core/macro_store.h"
-#include "core/point_records.h"
-#include "core/template_records.h"
-#include "datapanel/project_services.h"
-#include "core/object_lookup.h"
-#include "engine/compile_entry.h"
-#include "engine/lexer.h"
-#include "engine/relation_compiler.h"
-#include "engine/token_table.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/paint_box.h"
-#include "platform/bitmap.h"
-#include "platform/cursors.h"
-#include "render/change_tracking.h"
-#include "render/coordinate_text.h"
-#include "render/document_history.h"
-#include "render/segment_list.h"
-#include "render/set_scales.h"
-#include "tests/support/recording_services.h"
-
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <optional>
+#include "tests/ui/graph_pointer_fixture.h"
 
 namespace {
 
 constexpr int P = 1, Q = 2, C = 3, R = 4, S = 5, T = 6, H = 7;
 
-// 401 x 401 pixels over -10..10: 20 pixels a unit, world (0, 0) at pixel (200, 200).
-class PointerDrag : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InitializeModules();
-        ClearAllObjects();
-        Segments.Init();
-        DragSnapped = false;
-        services.emplace();
-        InstallProjectTextServices();
-        MainConsole().TrySetParam = [this](int i, Extended v) {
-            services->calls.push_back("TrySetParam");
-            Parameters[i].value = v;
-            return true;
-        };
-        form = std::make_unique<TGraphAreaForm>();
-        MainScale->x.VHigh = MainScale->y.VHigh = 400;
-        form->GResize();
-        AreaRectify = false;
-        MainScale->SetArea(LImage, -10, -10, 10, 10, true);
-        form->DataPanel.ShowPntRowText = [this](int n) { typeset.push_back(n); };
-        rowImage.SetSize(200, 30);
-        form->DataPanel.PntRowImage = [this](int) { return &rowImage; };
-        form->DataPanel.PntRowImageChanged = [this](int n) { live.push_back(n); };
-        form->show();
-    }
-    void TearDown() override {
-        DragSnapped = false;
-        form.reset();
-        services.reset();
-        MacroCommands.Init();
-        ProjectModified = false;
-        InitializeModules();
-    }
-
-    static void Point(int i, std::uint8_t kind, const QString& x, const QString& y,
-                      const QString& r = QStringLiteral("0")) {
-        TPointFunction& p = PntFunctions[i];
-        p = DefaultPoint;
-        p.kind = kind;
-        p.visible = true;
-        p.canDrag = true;
-        p.candragR = kind != pkPoint;
-        p.RcolorNo = 0;
-        p.px.TextType = x;
-        p.Py.TextType = y;
-        p.Pr.TextType = r;
-        SyncPointFunctionText(p, true);
-        ASSERT_TRUE(CompileFormulaText(p.px, i)) << x.toStdString();
-        ASSERT_TRUE(CompileFormulaText(p.Py, i)) << y.toStdString();
-        ASSERT_TRUE(CompileFormulaText(p.Pr, i));
-        ASSERT_TRUE(CompileFormulaText(p.pV, i));
-    }
-    static int Figure(std::initializer_list<int> vertices) {
-        Segments.AddItem();
-        const int n = Segments.lastSegmentNo();
-        Tsegment& s = Segments.PItem->Data[n];
-        s.SegType = stSegment;
-        int k = 1;
-        for (int v : vertices) s.vertex[k++] = static_cast<std::uint8_t>(v);
-        s.visible = true;
-        s.canDrag = true;
-        s.Lwidth = 1;
-        s.Lstyle = 1;
-        return n;
-    }
-    static void Redraw() {
-        for (int i = 1; i <= MaxPoints; ++i) MarkNamesChanged(std::u16string(1, PointTokenCodes[i]));
-        MarkAllChanged();
-        MarkValuesChanged();
-        SetScales(*MainScale, LImage);
-    }
-
-    int Redraws() const {
-        return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
-    }
-    int Calls(const std::string& name) const {
-        return int(std::count(services->calls.begin(), services->calls.end(), name));
-    }
-    static QPoint Pixel(Extended x, Extended y) {
-        return QPoint(MainScale->x.WtoV(x), MainScale->y.WtoV(y));
-    }
-    // The pointer moves to pixel p; with a button held it drags.
-    void Move(QPoint p, Qt::KeyboardModifiers keys = {}) {
-        QMouseEvent e(QEvent::MouseMove, p, form->GPaint->mapToGlobal(p), Qt::NoButton, held,
-                      keys);
-        QApplication::sendEvent(form->GPaint, &e);
-    }
-    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
-        held |= b;
-        QTest::mousePress(form->GPaint, b, keys, p);
-    }
-    void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-        held &= ~b;
-        QTest::mouseRelease(form->GPaint, b, {}, p);
-    }
-
-    std::optional<RecordingServices> services;
-    std::unique_ptr<TGraphAreaForm> form;
-    TBitmap rowImage;
-    std::vector<int> typeset, live;
-    Qt::MouseButtons held;
-};
+using PointerDrag = GraphPointerTest;
 
 // The whole drag of a constant point: picked by hover, rewritten at each new position, one
 // redraw per distinct accepted position, rows typeset and scripts run once at the release,
@@ -331,7 +195,7 @@ TEST_F(PointerDrag, ASnappedReleaseKeepsTheSnappedValue) {
     EXPECT_EQ(x.size() - x.indexOf(QChar('.')) - 1, 4) << x.toStdString();
     const Extended wx = x.toDouble(), wy = PntFunctions[P].Py.TextType.toDouble();
     EXPECT_NEAR(double(wy), double(wx / 3), 1E-3);
-    Release(Pixel(3.2L, 1.3L));
+    Release(Pixel(3.2L, 1.3L), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(PntFunctions[P].px.TextType, x);
 }
 
