@@ -4,6 +4,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/param_keypad.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_lists.h"
@@ -139,6 +140,15 @@ StartWindows CreateStartWindows() {
     PointDialogCalls().SetValuePlus = [](const QString& Caption, const QFont& Font,
                                          Extended& Value, QLineEdit& Edit, TColor Colour) {
         if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, &Edit, Colour);
+    };
+    // A parameter's definition and its step are entered on the keypad too.
+    ParamKeypad().SetPrmValue = [](const QAbstractButton& Label, int Prmid, TTarvikfunction& F,
+                                   Extended& Value, TColor Colour) {
+        if (TCalcForm* k = Keypad()) k->SetPrmValue(Label, Prmid, F, Value, Colour);
+    };
+    ParamKeypad().SetValuePlus = [](const QString& Caption, const QFont& Font, Extended& Value,
+                                    QLineEdit* Edit, TColor Colour) {
+        if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, Edit, Colour);
     };
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());

@@ -16,9 +16,14 @@
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
+#include "datapanel/param_panel.h"
+#include "datapanel/store_routines.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
+#include "dialogs/dialog_base.h"
 #include "dialogs/dialog_globals.h"
+#include "engine/compile_entry.h"
+#include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/cursors.h"
 #include "platform/module_trace.h"
@@ -26,6 +31,8 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -263,4 +270,29 @@ TEST_F(Startup, GraphPlotButtonReachesTheDataPanel) {
     EXPECT_TRUE(graph->Tools.tbplot->isChecked());
     graph->SetMode(0);
     EXPECT_FALSE(panelPlot->isChecked());
+}
+
+TEST_F(Startup, ParameterRowsReachTheKeypad) {
+    Start();
+    auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_TRUE(console && Keypad());
+    TEquationFunction rec = DefaultEquation;
+    rec.equation.TextType = QStringLiteral("a*x");
+    ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));
+    SetYfxData(1, rec);
+    QString typed;
+    SetModalRunner([&typed](QDialog&) {
+        Keypad()->Editcalc->setText(typed);
+        Keypad()->BtnSendToClick();
+        return 0;
+    });
+    TPrmList& row = *console->Params->PrmList[1];
+    typed = QStringLiteral("5");
+    QTest::mouseDClick(row.Ebox, Qt::LeftButton);
+    EXPECT_EQ(Parameters[1].value, 5);
+    EXPECT_FALSE(Parameters[1].Defmode);
+    typed = QStringLiteral("1/4");
+    QTest::mouseDClick(row.Cbdelta, Qt::LeftButton);
+    EXPECT_EQ(Parameters[1].Delta, 0.25L);
+    SetModalRunner(nullptr);
 }
