@@ -94,7 +94,7 @@ void ResetDocumentOptions() {
     AImgSegColors.fill(NoColor);
     AImgSegDColors.fill(NoColor);
     AImgSegLColors.fill(NoColor);
-    AImgPntDColors.fill(Blue);
+    AImgPntDColors.fill(NoColor);
 
     RowNo = 200;
     ColumnNo = 10;

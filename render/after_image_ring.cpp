@@ -166,7 +166,9 @@ void TBpnt::AddItemAi(TPntValue Pnt) {
     for (int i = 1; i <= MaxPoints; ++i) {
         Pnt[i].PAImage = Pnt[i].RAImage = Pnt[i].LabelAimage = true;
         l.Plist[i] = PntFunctions[i].RcolorNo;
-        l.PDlist[i] = PntFunctions[i].DcolorNo;
+        // A point sequence's second colour is its marks' colour, as the replay reads it.
+        const TPointFunction& f = PntFunctions[i];
+        l.PDlist[i] = f.kind == pkPointSequence ? f.PColorNo : f.DcolorNo;
     }
     for (int i = 1; i <= MaxYfx; ++i) l.ylist[i] = YfxFunctions[i].Colorno;
     for (int i = 1; i <= MaxCfn; ++i) l.Clist[i] = CfnFunctions[i].Colorno;

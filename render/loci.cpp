@@ -179,10 +179,13 @@ void DrawLocusEquation(ScaleT& S, TCanvas& GCanvas, TCanvas& Acanvas, bool AImag
         if (!IsCurveKind(P.kind)) continue;
         const bool curveRecorded = AImageOn || (CanAImg && P.RAImage);
         const bool marksRecorded = AImageOn || (CanAImg && P.PAImage);
-        if (curveRecorded) {
-            AImgPntColors[i] = P.RcolorNo;
+        // The second colour of a point sequence whose marks are recorded is the marks' colour:
+        // the replay draws a sequence's marks from it, and so do the data panel's rows.
+        if (curveRecorded) AImgPntColors[i] = P.RcolorNo;
+        if (P.kind == pkPointSequence && marksRecorded)
+            AImgPntDColors[i] = P.PColorNo;
+        else if (curveRecorded)
             AImgPntDColors[i] = P.DcolorNo;
-        }
         if (!P.visible) continue;
         const Tlocus& L = S.LocusValue[i];
         Samples().Map(S, L);

@@ -163,10 +163,10 @@ TEST_F(DocumentReset, ResetDocumentOptionsGivesEveryDefault) {
 
     for (int c : AImgYfxColors) EXPECT_EQ(c, 0xFFFFFF);
     for (int c : AImgPntColors) EXPECT_EQ(c, 0xFFFFFF);
+    for (int c : AImgPntDColors) EXPECT_EQ(c, 0xFFFFFF);
     for (int c : AImgCfnColors) EXPECT_EQ(c, 0xFFFFFF);
     for (const TSegAimgList* l : {&AImgSegColors, &AImgSegDColors, &AImgSegLColors})
         for (int c : *l) EXPECT_EQ(c, 0xFFFFFF);
-    for (int c : AImgPntDColors) EXPECT_EQ(c, 0xFF0000);
 }
 
 TEST_F(DocumentReset, ClearAllObjectsEmptiesEverySlot) {

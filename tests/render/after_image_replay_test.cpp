@@ -1,4 +1,5 @@
 #include "coords/scale.h"
+#include "core/color_output.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/segment_records.h"
@@ -6,6 +7,8 @@
 #include "core/palette.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
+#include "engine/compile_entry.h"
+#include "engine/compiler.h"
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
@@ -14,6 +17,7 @@
 #include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
+#include "render/loci.h"
 #include "render/propagation.h"
 #include "render/redraw.h"
 #include "render/redraw_drawers.h"
@@ -274,6 +278,69 @@ TEST_F(ReplayTest, DrawsTheTracesOfADragIntoABitmap) {
     EXPECT_TRUE(ink(140, 60));         // C2: y = x
     EXPECT_TRUE(ink(180, 60));         // y1: y = x/2
     EXPECT_FALSE(ink(100 - 20, 100 - 60));
+}
+
+// A point sequence at (-4, 0), (-2, 0) .. (4, 0) with red marks on a blue curve and a green fill
+// colour: recorded by a redraw with its marks only or with its curve too, or stamped. The replay
+// shows the marks in their own colour.
+TEST_F(ReplayTest, APointSequenceReplaysItsMarksInTheMarkColour) {
+    enum class How { MarksOnly, MarksAndCurve, Stamped };
+    CfnFunctions[1] = CfnFunctions[2] = TEquationFunction{};
+    YfxFunctions[1] = TEquationFunction{};
+    PntFunctions[P] = TPointFunction{};
+    constexpr int S = 2;
+    for (How how : {How::MarksOnly, How::MarksAndCurve, How::Stamped}) {
+        SCOPED_TRACE(int(how));
+        const bool curveToo = how == How::MarksAndCurve;
+        Bpnt.Init();
+        TPointFunction& f = PntFunctions[S];
+        f = DefaultPoint;
+        f.kind = pkPointSequence;
+        f.visible = true;
+        f.prmChar = QChar('t');
+        f.prmD = 2;
+        f.pV = Compiled(QStringLiteral("(t, 0)"), S);
+        SyncPointFunctionText(f, false);
+        f.px = Compiled(f.px.TextType, S);
+        f.Py = Compiled(f.Py.TextType, S);
+        f.prmLowStr = Compiled(QStringLiteral("-4"), KindExpression);
+        f.PrmHighStr = Compiled(QStringLiteral("4"), KindExpression);
+        f.RcolorNo = Blue;
+        f.PColorNo = Red;
+        f.DcolorNo = Green;
+        f.FigType = 0;
+        f.PStyle = 0;
+        f.PAImage = how != How::Stamped;
+        f.RAImage = curveToo;
+        TPointValue& v = MainScale->Pntvalue[S];
+        v.kind = pkPointSequence;
+        v.PAImage = f.PAImage;
+        v.PColorNo = Red;
+        v.PWidth = 3;
+        if (how == How::Stamped) {
+            Bpnt.AddItemAi(MainScale->Pntvalue);
+        } else {
+            // A redraw draws the sequence and the next one records what it drew.
+            MarkNamesChanged(std::u16string(1, PointTokenCodes[S]));
+            getLocusValue(*MainScale, false, false);
+            TBitmap graph(201, 201), aimage(201, 201);
+            DrawLocusEquation(*MainScale, graph.Canvas(), aimage.Canvas(), false, false);
+            ClearChangeFlags();
+            Bpnt.SetpntValue(MainScale->Pntvalue, Parameters);
+        }
+        ASSERT_FALSE(Bpnt.empty());
+
+        TBitmap traces(201, 201);
+        traces.Fill(clWhite);
+        DrawBPnt(*MainScale, traces.Canvas(), false);
+        for (int x = -4; x <= 4; x += 2)
+            EXPECT_EQ(traces.Canvas().GetPixel(100 + 20 * x, 100), AfterImageColor(Red)) << x;
+        // The fill is not the mark colour's stand-in, and the document is as before.
+        EXPECT_EQ(f.PColorNo, Red);
+        EXPECT_EQ(f.DcolorNo, Green);
+        EXPECT_EQ(f.RAImage, curveToo);
+    }
+    MainScale->LocusValue[S] = Tlocus{};
 }
 
 } // namespace

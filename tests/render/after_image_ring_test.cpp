@@ -1,4 +1,5 @@
 #include "coords/scale.h"
+#include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
@@ -234,6 +235,13 @@ TEST_F(RingTest, SnapshotOfARedrawTakesTheDrawnColoursUnlessTheViewChanged) {
     MarkScaleChanged();
     ring.SetpntValue(pnt, Parameters); // the step to nothing
     EXPECT_EQ(Record(3).ylist[3], None);
+}
+
+TEST_F(RingTest, ASnapshotRightAfterADocumentResetRecordsNothing) {
+    AImgPntDColors.fill(Green);
+    ResetDocumentOptions(); // no redraw has filled the lists since
+    ring.SetpntValue(TPntValue{}, Parameters);
+    EXPECT_TRUE(ring.empty());
 }
 
 // Three records showing y1, y2, C1, C2, figures 1..3 and the point functions P and Q.
