@@ -333,8 +333,11 @@ TEST_F(ReplayTest, APointSequenceReplaysItsMarksInTheMarkColour) {
         TBitmap traces(201, 201);
         traces.Fill(clWhite);
         DrawBPnt(*MainScale, traces.Canvas(), false);
+        // The marks mask the curve's trace under them where the curve is replayed.
+        const TColor mark = AfterImageColor(Red) &
+                            (how == How::MarksOnly ? clWhite : AfterImageColor(Blue));
         for (int x = -4; x <= 4; x += 2)
-            EXPECT_EQ(traces.Canvas().GetPixel(100 + 20 * x, 100), AfterImageColor(Red)) << x;
+            EXPECT_EQ(traces.Canvas().GetPixel(100 + 20 * x, 100), mark) << x;
         // The fill is not the mark colour's stand-in, and the document is as before.
         EXPECT_EQ(f.PColorNo, Red);
         EXPECT_EQ(f.DcolorNo, Green);
