@@ -1,6 +1,6 @@
-// What the project commands call in parts of the program that plug in later (the keypad's reset,
-// the note window and stickers, the after-image file, the background picture),
-// and the file dialogs and command line, which tests script. Every entry starts harmless.
+// What the project commands call in parts of the program that plug in later (the note window and
+// stickers, the after-image file, the background picture), and the file dialogs and command line,
+// which tests script. Every entry starts harmless.
 #pragma once
 
 #include <QString>
@@ -11,9 +11,7 @@
 class QWidget;
 
 struct TProjectHooks {
-    // A new project: the formula keypad forgets its target; the note window closes; every
-    // sticker is hidden.
-    std::function<void()> ResetKeypad = [] {};
+    // A new project: the note window closes; every sticker is hidden.
     std::function<void()> CloseNoteWindow = [] {};
     std::function<void()> HideStickers = [] {};
     // The after-images of the project at `path` (without extension): read after the project

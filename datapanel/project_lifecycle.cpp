@@ -19,6 +19,7 @@
 #include "datapanel/project_names.h"
 #include "datapanel/registry_defaults.h"
 #include "datapanel/store_hooks.h"
+#include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_set.h"
@@ -73,7 +74,7 @@ void TakeBackground() {
 
 void NewProject() {
     TProjectHooks& hooks = ProjectHooks();
-    hooks.ResetKeypad();
+    if (auto* keypad = dynamic_cast<TCalcForm*>(CalcForm.data())) keypad->Init();
     hooks.CloseNoteWindow();
     hooks.HideStickers();
 

@@ -20,6 +20,8 @@
 #include "datapanel/store_hooks.h"
 #include "datapanel/store_routines.h"
 #include "datapanel/version_form.h"
+#include "dialogs/calc_form.h"
+#include "dialogs/dialog_globals.h"
 #include "engine/compile_entry.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
@@ -517,6 +519,16 @@ TEST_F(ProjectLifecycle, GraphWindowButtonsFollowTheDocument) {
         RefreshAllPanels(true);
         EXPECT_EQ(graph->Tools.tbAxisOn->isChecked(), on);
     }
+}
+
+// A new project closes the formula keypad.
+TEST_F(ProjectLifecycle, NewProjectClosesTheKeypad) {
+    TCalcForm keypad;
+    CalcForm = &keypad;
+    keypad.show();
+    NewProject();
+    EXPECT_FALSE(keypad.isVisible());
+    CalcForm = nullptr;
 }
 
 // "パラメータの初期化" starts every parameter again only after the question.
