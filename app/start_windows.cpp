@@ -84,6 +84,9 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
         PanelState.SpanelVisible[FigurePanel] = true;
         console.ArrangePanels();
     };
+    // The curves' add button takes the next free point slot as the graph window finds it.
+    const QPointer<TGraphAreaForm> window = &graph;
+    RowEditors().NextPoint = [window](int start) { return window ? window->nextpoint(start) : 0; };
     // The data panel's figure button and the connect tool are enabled together.
     const QPointer<QToolButton> connectTool = graph.Tools.tbconnect;
     RowEditors().SetConnectToolEnabled = [connectTool](bool on) {

@@ -20,8 +20,10 @@
 #include "datapanel/store_routines.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
+#include "dialogs/cfx_property.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_globals.h"
+#include "dialogs/point_dialog.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
@@ -294,5 +296,52 @@ TEST_F(Startup, ParameterRowsReachTheKeypad) {
     typed = QStringLiteral("1/4");
     QTest::mouseDClick(row.Cbdelta, Qt::LeftButton);
     EXPECT_EQ(Parameters[1].Delta, 0.25L);
+    SetModalRunner(nullptr);
+}
+
+// The add buttons of the explicit functions and the relations go to the keypad on the free slot
+// and then to the function dialog on it; the user functions' to the keypad; the curves' to the
+// point dialog on the next free slot the graph window finds.
+TEST_F(Startup, AddButtonsReachTheKeypadAndTheDialogs) {
+    Start();
+    auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_TRUE(console && Keypad());
+    QString typed;
+    SetModalRunner([&typed](QDialog&) {
+        Keypad()->Editcalc->setText(typed);
+        Keypad()->BtnSendToClick();
+        return 0;
+    });
+    const auto flush = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    for (const auto& [panel, text, relation] :
+         {std::tuple{1, "sin(x)", false}, std::tuple{2, "x^2+y^2=1", true}}) {
+        const int slot = relation ? console->AddCfnNo : console->AddYfxNo;
+        typed = QString::fromLatin1(text);
+        console->AddButton[panel]->click();
+        auto* d = dynamic_cast<TCfxProperty*>(CfxProperty.data());
+        ASSERT_NE(d, nullptr) << text;
+        EXPECT_TRUE(d->isVisible()) << text;
+        EXPECT_EQ(d->cfnQ, relation);
+        EXPECT_EQ(d->SendFunctionNO, slot);
+        d->BtnCancelclick();
+        flush();
+    }
+
+    const int user = console->AddUsrNo;
+    typed = QStringLiteral("x+1");
+    console->AddButton[6]->click();
+    EXPECT_EQ(UserFunctions[user].TextType, QStringLiteral("x+1"));
+
+    // The search starts at the last plotted slot, here one in use.
+    auto* graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
+    ASSERT_NE(graph, nullptr);
+    graph->lastpoint1 = 1;
+    PntFunctions[1].kind = pkPoint;
+    console->AddButton[3]->click();
+    TPntProperty* p = OpenPointDialog();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->SendPntNo, 2);
+    p->BtnCancelClick();
+    flush();
     SetModalRunner(nullptr);
 }
