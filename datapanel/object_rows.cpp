@@ -308,20 +308,32 @@ void TObjectRows::SetLetterColor(TYfxList2& row) {
     SetFontColor(row.Letter, RowFontColor(row.LabelColor, row.Letter->isChecked()));
 }
 
-void TObjectRows::ShowYfxRows() {
-    const std::vector<bool> used = YfxInUse();
-    ShowFreeRows(PanelState.YfxRows, used);
-    const TRowPlaces p = RowPlaces(RowSlots(PanelState.YfxRows, used));
-    form.AddYfxNo = p.firstFree;
-    for (int n = 1; n <= MaxYfx; ++n) {
-        TYfxList2& r = YfxList[n];
-        const TEquationFunction& f = YfxFunctions[n];
-        AImgYfxColors[n] = EquationAImgColor(f);
+// Functions and relations share their rows' refresh; a relation's picture is its typed text with
+// its bound point's letter in front.
+template <int Count>
+void TObjectRows::ShowEquationRows(int panel, TRowListState<Count>& state,
+                                   BoundedArray<TYfxList2, 1, Count>& rows,
+                                   const BoundedArray<TEquationFunction, 1, Count>& functions,
+                                   BoundedArray<std::int32_t, 1, Count>& aimgColors,
+                                   const std::vector<bool>& used, int& addNo) {
+    const bool relations = panel == CfnPanel;
+    ShowFreeRows(state, used);
+    const TRowPlaces p = RowPlaces(RowSlots(state, used));
+    addNo = p.firstFree;
+    for (int n = 1; n <= Count; ++n) {
+        TYfxList2& r = rows[n];
+        const TEquationFunction& f = functions[n];
+        aimgColors[n] = EquationAImgColor(f);
         r.LabelColor = f.Colorno;
         if (used[n - 1]) {
             SetChecked(r.Letter, !f.visible);
-            TypesetInto(r.YImage, f.equation.DispType);
-            if (PanelState.YfxRows.DataVisible[n])
+            if (relations)
+                TypesetInto(r.YImage, f.equationO.DispType,
+                            IsBoundLetter(f.LocusPointchar) ? QString(f.LocusPointchar) + u':'
+                                                            : QString());
+            else
+                TypesetInto(r.YImage, f.equation.DispType);
+            if (state.DataVisible[n])
                 r.Show();
             else
                 r.Hide();
@@ -332,40 +344,19 @@ void TObjectRows::ShowYfxRows() {
         r.sorder = p.sorder[n - 1];
         r.SetTop(RowTop(r.sorder));
     }
-    form.AddButton[YfxPanel]->setVisible(p.used < MaxYfx);
-    SetShownRows(YfxPanel, p.shown);
+    form.AddButton[panel]->setVisible(p.used < Count);
+    SetShownRows(panel, p.shown);
     form.ArrangePanels();
 }
 
+void TObjectRows::ShowYfxRows() {
+    ShowEquationRows(YfxPanel, PanelState.YfxRows, YfxList, YfxFunctions, AImgYfxColors,
+                     YfxInUse(), form.AddYfxNo);
+}
+
 void TObjectRows::ShowCfnRows() {
-    const std::vector<bool> used = CfnInUse();
-    ShowFreeRows(PanelState.CfnRows, used);
-    const TRowPlaces p = RowPlaces(RowSlots(PanelState.CfnRows, used));
-    form.AddCfnNo = p.firstFree;
-    for (int n = 1; n <= MaxCfn; ++n) {
-        TYfxList2& r = CfnLIst[n];
-        const TEquationFunction& f = CfnFunctions[n];
-        AImgCfnColors[n] = EquationAImgColor(f);
-        r.LabelColor = f.Colorno;
-        if (used[n - 1]) {
-            SetChecked(r.Letter, !f.visible);
-            const QString caption =
-                IsBoundLetter(f.LocusPointchar) ? QString(f.LocusPointchar) + u':' : QString();
-            TypesetInto(r.YImage, f.equationO.DispType, caption);
-            if (PanelState.CfnRows.DataVisible[n])
-                r.Show();
-            else
-                r.Hide();
-        } else {
-            r.Hide();
-        }
-        SetLetterColor(r);
-        r.sorder = p.sorder[n - 1];
-        r.SetTop(RowTop(r.sorder));
-    }
-    form.AddButton[CfnPanel]->setVisible(p.used < MaxCfn);
-    SetShownRows(CfnPanel, p.shown);
-    form.ArrangePanels();
+    ShowEquationRows(CfnPanel, PanelState.CfnRows, CfnLIst, CfnFunctions, AImgCfnColors,
+                     CfnInUse(), form.AddCfnNo);
 }
 
 void TObjectRows::ShowUsrRows() {

@@ -9,6 +9,9 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/row_lists.h"
 
+#include <cstdint>
+#include <vector>
+
 class QToolButton;
 class TMainConsole;
 
@@ -71,6 +74,12 @@ private:
     void CreateRows();
     void SetShownRows(int i, int rows);
     void SetLetterColor(TYfxList2& row);
+    template <int Count>
+    void ShowEquationRows(int panel, TRowListState<Count>& state,
+                          BoundedArray<TYfxList2, 1, Count>& rows,
+                          const BoundedArray<TEquationFunction, 1, Count>& functions,
+                          BoundedArray<std::int32_t, 1, Count>& aimgColors,
+                          const std::vector<bool>& used, int& addNo);
 
     TMainConsole& form;
     BoundedArray<int, 1, KindPanels> shown{};
