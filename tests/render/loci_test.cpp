@@ -266,7 +266,7 @@ TEST_F(LociTest, ColumnAndPointwiseSamplersAgree) {
     struct Row {
         CurveSpec c;
         std::uint8_t circle;
-        bool complex;
+        bool complex = false;
     };
     const Row rows[] = {
         {{pkParametricCurve, "(cos(3t)cos(t), cos(3t)sin(t))", "", "0", "2Pi", 0.01L, 't'}, 1},
