@@ -285,8 +285,8 @@ void BuildToolPalette(TGraphAreaForm& f) {
     QObject::connect(t.sbLsize, &B::clicked, &f, [] { LabelSizeClick(ShiftHeld()); });
     const std::pair<QToolButton*, int> ticks[] = {
         {t.BtnXN, 1}, {t.BtnXW, 2}, {t.btnYN, 3}, {t.btnYW, 4}};
-    for (auto [button, tag] : ticks)
-        QObject::connect(button, &B::clicked, &f, [&f, tag] {
+    for (const auto& [button, buttonTag] : ticks)
+        QObject::connect(button, &B::clicked, &f, [&f, tag = buttonTag] {
             f.TickStepButtons(tag, IsKeyDown(vk::Shift) || IsKeyDown(vk::Control));
         });
     QObject::connect(t.sbIvalue, &B::toggled, &f,

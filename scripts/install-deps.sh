@@ -4,7 +4,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libmuparser-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev
