@@ -1,9 +1,11 @@
 #include "app/start_windows.h"
 
 #include "core/ui_scale.h"
+#include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_hooks.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
@@ -153,6 +155,9 @@ StartWindows CreateStartWindows() {
                                     QLineEdit* Edit, TColor Colour) {
         if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, Edit, Colour);
     };
+    // The after-images are read and written beside the project file.
+    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    ProjectHooks().SaveAfterImages = SaveAfterImages;
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (graph && console) WireGraphWindowCalls(*graph, *console);

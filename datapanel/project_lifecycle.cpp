@@ -179,6 +179,9 @@ bool SaveProject() {
     QString reason;
     if (!SaveProjectText(&reason)) return failed(file, reason);
     const QString images = ProjectPath + QStringLiteral(".tvq");
+    // The state on the screen goes into the file as its newest after-image, as the next redraw
+    // would record it.
+    if (CanAImg) SetBpntValue(*MainScale);
     if (Bpnt.empty()) {
         if (QFile::exists(images) && !QFile::remove(images)) return failed(images, QString());
     } else if (!ProjectHooks().SaveAfterImages(ProjectPath)) {

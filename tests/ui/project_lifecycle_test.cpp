@@ -11,6 +11,7 @@
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
+#include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
@@ -556,6 +557,51 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
         EXPECT_TRUE(OpenProjectByName(console.get(), samples.filePath(file))) << file.toStdString();
     }
     EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+// The after-images saved beside the project come back when it is reopened; an after-image file
+// cut short is reported once, keeps the snapshots before the cut, and the project opens whole.
+TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
+    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    ProjectHooks().SaveAfterImages = SaveAfterImages;
+    const auto tracedAt = [](Extended x) {
+        if (!Bpnt.Indata()) return false;
+        bool found = false;
+        TPntValue pnt;
+        TBpntLists lists;
+        TParameter prm = Parameters;
+        Bpnt.SetfirstItem();
+        do {
+            Bpnt.readItem(pnt, lists, prm);
+            found = found || (pnt[1].kind == pkPoint && pnt[1].pxv == x);
+        } while (!Bpnt.EndOfData);
+        return found;
+    };
+    StoreLesson();
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].pxv = 3.5L;
+    pnt[1].PAImage = true;
+    Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    ScriptedMessages answers(mrOk);
+    saveAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->NewWriteClick();
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("lesson.tvq"))));
+    const QStringList stored = ProjectTextNow();
+
+    NewProject();
+    ASSERT_FALSE(tracedAt(3.5L));
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
+    EXPECT_TRUE(tracedAt(3.5L));
+    EXPECT_TRUE(answers.shown.isEmpty());
+
+    QFile images(Path(QStringLiteral("lesson.tvq")));
+    ASSERT_TRUE(images.resize(images.size() - 1));
+    NewProject();
+    EXPECT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが対応できないバージョンです")});
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), stored), "");
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
 }
 
 } // namespace

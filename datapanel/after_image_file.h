@@ -1,0 +1,17 @@
+// The after-image history saved beside the project as a binary file (path + ".tvq"), so that a
+// reopened project shows its traces again. Two layouts are read: the current one (tag
+// "Tarvik/tvq 3.0") and the older one (tag "Tarvik/win 2.8") without label positions and label
+// after-images; the current one is written.
+#pragma once
+
+#include <QString>
+
+// Writes every snapshot of the history, oldest first, to path + ".tvq" through a temporary file
+// that replaces the old one only once complete; with an empty history that file is deleted.
+// False when it could not be written or deleted (the old file is then as it was).
+bool SaveAfterImages(const QString& path);
+
+// Empties the history and refills it from path + ".tvq" when that file exists; a file without
+// either tag is ignored. A file that cannot be read to its end is reported once; the snapshots
+// read before the fault stay in the history. False then.
+bool LoadAfterImages(const QString& path);
