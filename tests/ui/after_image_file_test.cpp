@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::int32_t Red = 0x0000FF;
+constexpr std::int32_t Red = 0x0000FF, Green = 0x00FF00;
 const QString Unreadable = QStringLiteral("残像データが対応できないバージョンです");
 
 // Exact text of a real, so that NaN compares equal to NaN.

@@ -559,8 +559,9 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
     EXPECT_TRUE(answers.shown.isEmpty());
 }
 
-// The after-images saved beside the project come back when it is reopened; an after-image file
-// cut short is reported once, keeps the snapshots before the cut, and the project opens whole.
+// The after-images saved beside the project, the state on the screen the newest of them, come
+// back when it is reopened; an after-image file cut short is reported once, keeps the snapshots
+// before the cut, and the project opens whole.
 TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
     ProjectHooks().SaveAfterImages = SaveAfterImages;
@@ -583,24 +584,28 @@ TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     pnt[1].pxv = 3.5L;
     pnt[1].PAImage = true;
     Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    // The state on the screen is saved as the newest snapshot.
+    MainScale->Pntvalue[1] = pnt[1];
+    MainScale->Pntvalue[1].pxv = 4.5L;
     ScriptedMessages answers(mrOk);
     saveAnswer = Path(QStringLiteral("lesson.tvk"));
     console->NewWriteClick();
     ASSERT_TRUE(QFile::exists(Path(QStringLiteral("lesson.tvq"))));
-    const QStringList stored = ProjectTextNow();
 
     NewProject();
     ASSERT_FALSE(tracedAt(3.5L));
     ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
     EXPECT_TRUE(tracedAt(3.5L));
+    EXPECT_TRUE(tracedAt(4.5L));
     EXPECT_TRUE(answers.shown.isEmpty());
+    const QStringList loaded = ProjectTextNow();
 
     QFile images(Path(QStringLiteral("lesson.tvq")));
     ASSERT_TRUE(images.resize(images.size() - 1));
     NewProject();
     EXPECT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
     EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが対応できないバージョンです")});
-    EXPECT_EQ(FirstDifference(ProjectTextNow(), stored), "");
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), loaded), "");
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
 }
 
