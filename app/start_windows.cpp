@@ -16,6 +16,7 @@
 #include "dialogs/point_dialog_links.h"
 #include "dialogs/point_dialog_services.h"
 #include "dialogs/set_color_form.h"
+#include "dialogs/value_window_links.h"
 #include "graphwindow/graph_area_form.h"
 
 #include <QApplication>
@@ -161,6 +162,7 @@ StartWindows CreateStartWindows() {
     auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (graph && console) WireGraphWindowCalls(*graph, *console);
+    if (graph) LinkValueWindows(*graph);
     if (graph)
         graph->Calls.ToggleCalculator = [] {
             if (TCalcForm* k = Keypad()) k->ToggleCalculator();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 QString FormatGeneral(Extended x, int Precision, QChar DecimalPoint, int LowestFixedExponent) {
@@ -49,5 +50,33 @@ QString FormatGeneral(Extended x, int Precision, QChar DecimalPoint, int LowestF
             r += QString::fromLatin1(digits.c_str() + n);
         }
     }
+    return r;
+}
+
+QString FormatFixed(Extended x, int Precision, int Digits, QChar DecimalPoint) {
+    if (!std::isfinite(x)) return FormatGeneral(x, Precision, DecimalPoint);
+    Precision = std::clamp(Precision, 1, 18);
+    Digits = std::clamp(Digits, 0, 18);
+    // The decimal exponent after rounding to Precision significant digits.
+    int exponent = 0;
+    if (x != 0) {
+        char e[64];
+        std::snprintf(e, sizeof e, "%.*Le", Precision - 1, x);
+        exponent = std::atoi(std::strchr(e, 'e') + 1);
+    }
+    if (exponent + 1 > Precision) return FormatGeneral(x, Precision, DecimalPoint);
+    // One rounding, at the coarser of the two limits.
+    const int decimals = std::clamp(Precision - 1 - exponent, 0, Digits);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, x);
+    std::string s(buf);
+    if (decimals < Digits) {
+        if (decimals == 0) s += '.';
+        s.append(static_cast<std::size_t>(Digits - decimals), '0');
+    }
+    // A value that rounds to zero has no sign.
+    if (s.front() == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+    QString r = QString::fromLatin1(s.c_str());
+    r.replace(u'.', DecimalPoint);
     return r;
 }

@@ -37,4 +37,31 @@ TEST(FormatGeneral, DecimalPointCanBeChosen) {
     EXPECT_EQ(FormatGeneral(2.5e30L, 15, u','), "2,5E30");
 }
 
+// The value displays: 14 significant digits and 12 decimals, or 15 and 14.
+TEST(FormatFixed, ExactlyDigitsDecimalsAfterOneRounding) {
+    const struct {
+        Extended x;
+        int precision, digits;
+        const char* text;
+    } cases[] = {
+        {2.5L, 14, 12, "2.500000000000"},
+        {0, 14, 12, "0.000000000000"},
+        {-1e-20L, 14, 12, "0.000000000000"},
+        {2.0L / 3, 15, 14, "0.66666666666667"},
+        {-2.0L / 3, 15, 14, "-0.66666666666667"},
+        {0.000001234567890123L, 14, 12, "0.000001234568"},
+        {123.456789012345678L, 14, 12, "123.456789012350"},
+        {12345678901234.4L, 14, 12, "12345678901234.000000000000"},
+        {0.9999999999999999L, 14, 12, "1.000000000000"},
+        {1e15L, 14, 12, "1E15"},
+        {99999999999999.7L, 14, 12, "1E14"},
+        {-1234567890123456.0L, 15, 14, "-1.23456789012346E15"},
+        {0.5L, 14, 0, "0"},
+        {1.5L, 14, 0, "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.x, c.precision, c.digits), c.text) << static_cast<double>(c.x);
+    EXPECT_EQ(FormatFixed(-2.5L, 14, 12, u','), "-2,500000000000");
+}
+
 } // namespace
