@@ -17,6 +17,7 @@
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
+#include "datapanel/project_hooks.h"
 #include "datapanel/store_routines.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
@@ -30,6 +31,7 @@
 #include "platform/cursors.h"
 #include "platform/module_trace.h"
 #include "platform/settings_store.h"
+#include "render/after_image_ring.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QTimer>
 #include <QToolButton>
@@ -344,4 +347,23 @@ TEST_F(Startup, AddButtonsReachTheKeypadAndTheDialogs) {
     p->BtnCancelClick();
     flush();
     SetModalRunner(nullptr);
+}
+
+// The project commands write the after-images beside the project file and read them back.
+TEST_F(Startup, ProjectFilesCarryTheAfterImages) {
+    Start();
+    const TProjectHooks& hooks = ProjectHooks();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p"));
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].PAImage = true;
+    Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    ASSERT_TRUE(hooks.SaveAfterImages(path));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".tvq")));
+    Bpnt.Init();
+    hooks.LoadAfterImages(path);
+    EXPECT_TRUE(Bpnt.Indata());
+    Bpnt.Init();
 }
