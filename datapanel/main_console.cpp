@@ -14,6 +14,7 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
+#include "datapanel/notes_panel.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/panel_layout.h"
@@ -186,6 +187,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
     InstallRefreshService();
+    ConnectNotesPanel(*this);
     p.SetUndoEnabled = [this](bool on) { SetHistoryEnabled(on, menuRedo->isEnabled()); };
     p.SetRedoEnabled = [this](bool on) { SetHistoryEnabled(menuUndo->isEnabled(), on); };
     p.PointRowTop = [](int n) {
@@ -207,6 +209,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
 }
 
 TMainConsole::~TMainConsole() {
+    DisconnectNotesPanel(*this);
     const DataPanelServices none;
     MainConsole().Repaint = none.Repaint;
     MainConsole().RefreshAllPanels = none.RefreshAllPanels;
@@ -402,6 +405,7 @@ int TMainConsole::PanelHeight(int i) const {
     case 3:
     case 4: return PntPanelHeight(rows);
     case 5: return PrmPanelHeight(Params->ShownCount(), prmHeight, SboxprmD->height());
+    case 7: return NotesPanelHeight();
     case 8: return SegPanelHeight(rows);
     default: return PanelHeightFor(rows);
     }

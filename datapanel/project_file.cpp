@@ -9,6 +9,8 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
+#include "notes/sticker_host.h"
+#include "notes/sticker_places.h"
 #include "platform/shift_jis.h"
 #include "render/document_history.h"
 #include "render/propagation.h"
@@ -65,6 +67,7 @@ void ApplyAreaFit() {
         PanelState.StickerLeft[i] = int(Round(PanelState.StickerLeft[i] * fit.FactorX));
         PanelState.StickerTop[i] = int(Round(PanelState.StickerTop[i] * fit.FactorY));
     }
+    TakeStoredStickerPlaces(StickerHost().Images);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "graphwindow/graph_layout.h"
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/paint_box.h"
+#include "graphwindow/sticker_images.h"
 #include "platform/fonts.h"
 #include "render/change_tracking.h"
 #include "render/view_history.h"
@@ -135,6 +136,7 @@ TGraphAreaForm::TGraphAreaForm() {
     InstallKeyPreview();
 
     FormCreate();
+    MemoList = std::make_unique<TStickerImages>(GPaint);
     FillServices();
     FillPointerHandlers();
     FillPanelLinks();

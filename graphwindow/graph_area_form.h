@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
 #include <span>
 
 class QLabel;
@@ -26,6 +27,7 @@ class QTabWidget;
 class QToolBar;
 class TGraphPopupMenu;
 class TPaintBox;
+class TStickerImages;
 
 // Pending wheel and touch zoom.
 struct TWheelRec {
@@ -151,6 +153,8 @@ public:
     QLabel* SBarPanel1 = nullptr; // hint or view range
 
     TToolPalette Tools;
+    // The sticker images over the drawing area (MemoList).
+    std::unique_ptr<TStickerImages> MemoList;
     TGraphPopupMenu* PopupMenuGraph = nullptr;
 
     // The data panel beside the graph.

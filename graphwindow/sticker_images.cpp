@@ -1,0 +1,88 @@
+#include "graphwindow/sticker_images.h"
+
+#include "core/notes_services.h"
+#include "datapanel/project_hooks.h"
+#include "notes/sticker_host.h"
+#include "notes/sticker_layout.h"
+#include "notes/sticker_places.h"
+#include "notes/sticker_render.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+// The picture with every pixel of the ground colour made see-through.
+QImage SeeThrough(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb ground = ColorToRgb32(StickerGroundColor);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((row[x] | 0xFF000000u) == ground) row[x] = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+TStickerImage::TStickerImage(TMemoImage& image, QWidget* graphArea)
+    : QWidget(graphArea), image(image), graphArea(graphArea) {
+    hide();
+}
+
+void TStickerImage::Follow() {
+    QWidget* host = nullptr;
+    if (image.Parent == TStickerParent::Graph) host = graphArea;
+    if (image.Parent == TStickerParent::Docked) host = StickerHost().NotesPanel;
+    if (!host || !image.Visible) {
+        hide();
+        return;
+    }
+    if (parentWidget() != host) setParent(host);
+    shown = image.Transparent ? SeeThrough(image.Picture.Image()) : image.Picture.Image();
+    setGeometry(image.Left, image.Top, image.Width(), image.Height());
+    show();
+    raise();
+    update();
+}
+
+void TStickerImage::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.drawImage(e->rect(), shown, e->rect());
+}
+
+TStickerImages::TStickerImages(QWidget* graphArea) {
+    for (int i = 1; i <= list.High(); ++i) {
+        TMemoImage& image = images[i];
+        image.Left = 5;
+        image.Top = 5;
+        controls[i] = new TStickerImage(image, graphArea);
+        list[i] = &image;
+        image.Changed = [this, i] {
+            StoreStickerPlace(i, images[i]);
+            if (controls[i]) controls[i]->Follow();
+        };
+    }
+    StickerHost().Images = list;
+    const TMemoImageList stickers = list;
+    NotesServices& n = Notes();
+    n.RefreshStickers = [stickers](bool Force) { RefreshStickers(stickers, Force); };
+    n.DrawStickersTo = [stickers](TCanvas& Canvas) { DrawStickersTo(stickers, Canvas); };
+    n.NotesReloaded = [stickers] { ReloadStickers(stickers); };
+    ProjectHooks().HideStickers = [stickers] { HideStickers(stickers); };
+}
+
+TStickerImages::~TStickerImages() {
+    for (int i = 1; i <= list.High(); ++i) {
+        images[i].Changed = [] {};
+        delete controls[i].data();
+    }
+    if (StickerHost().Images == list) StickerHost().Images = TMemoImageList{};
+    const NotesServices none;
+    NotesServices& n = Notes();
+    n.RefreshStickers = none.RefreshStickers;
+    n.DrawStickersTo = none.DrawStickersTo;
+    n.NotesReloaded = none.NotesReloaded;
+    ProjectHooks().HideStickers = TProjectHooks{}.HideStickers;
+}

@@ -1,0 +1,6 @@
+#include "notes/sticker_host.h"
+
+TStickerHost& StickerHost() {
+    static TStickerHost host;
+    return host;
+}

@@ -1,0 +1,26 @@
+// Where the stickers are shown: the graph window registers its sticker images, the data panel
+// its notes panel and the two things the sticker routines ask of it. Every entry starts
+// harmless: no images, no panel.
+#pragma once
+
+#include "notes/sticker_image.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+struct TStickerHost {
+    // The graph window's sticker images while it exists; null entries otherwise.
+    TMemoImageList Images{};
+    // The data panel's notes panel, which holds the docked stickers.
+    QPointer<QWidget> NotesPanel;
+    // Parameter stepping is drawing (auto-repeat or a parameter gesture): stickers are drawn
+    // with the extent of their last rendering instead of being measured again.
+    std::function<bool()> NowParamDraw = [] { return false; };
+    // Lays out the notes panel: the docked stickers under its caption, then the script buttons,
+    // and the panel's height after them.
+    std::function<void()> SetPanel6Stat = [] {};
+};
+
+TStickerHost& StickerHost();

@@ -1,0 +1,31 @@
+#include "notes/sticker_places.h"
+
+#include "core/document_tables.h"
+#include "datapanel/panel_state.h"
+#include "notes/sticker_layout.h"
+#include "notes/sticker_parse.h"
+
+void TakeStoredStickerPlaces(TMemoImageList MemoList) {
+    for (int i = 1; i < Stickers; ++i) {
+        if (!MemoList[i]) continue;
+        TMemoImage& image = *MemoList[i];
+        image.Left = PanelState.StickerLeft[i];
+        image.Top = PanelState.StickerTop[i];
+        image.Parent =
+            PanelState.StickerDocked[i] ? TStickerParent::Docked : TStickerParent::Graph;
+        image.Changed();
+    }
+}
+
+void StoreStickerPlace(int slot, const TMemoImage& Image) {
+    PanelState.StickerLeft[slot] = Image.Left;
+    PanelState.StickerTop[slot] = Image.Top;
+    PanelState.StickerDocked[slot] = Image.Docked();
+}
+
+void ReloadStickers(TMemoImageList MemoList) {
+    TakeStoredStickerPlaces(MemoList);
+    ParseMemo(MemoLines);
+    for (int i = 1; i <= MemoStr.btable.High(); ++i) MemoStr.btable[i] = MemoStr.table[i];
+    LayoutStickers(MemoList);
+}
