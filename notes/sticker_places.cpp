@@ -18,6 +18,8 @@ void TakeStoredStickerPlaces(TMemoImageList MemoList) {
 }
 
 void StoreStickerPlace(int slot, const TMemoImage& Image) {
+    // Image 11 never shows a sticker, and its line of the project text is not read back.
+    if (slot >= Stickers) return;
     PanelState.StickerLeft[slot] = Image.Left;
     PanelState.StickerTop[slot] = Image.Top;
     PanelState.StickerDocked[slot] = Image.Docked();

@@ -8,7 +8,8 @@
 // (no graph window) are skipped.
 void TakeStoredStickerPlaces(TMemoImageList MemoList);
 
-// Keeps image `slot`'s place in PanelState for the next project text or undo snapshot.
+// Keeps image `slot`'s place (slots 1..10) in PanelState for the next project text or undo
+// snapshot.
 void StoreStickerPlace(int slot, const TMemoImage& Image);
 
 // After a project or an undo snapshot was read: the images take the places just read, the
