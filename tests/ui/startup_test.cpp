@@ -63,6 +63,8 @@ protected:
     }
     void TearDown() override {
         windows = StartWindows{};
+        // The picture counter goes with the test.
+        MainConsole().SavebmpMovie = DataPanelServices{}.SavebmpMovie;
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules(); // the start state for the tests that follow
     }

@@ -16,11 +16,14 @@
 #include "platform/settings_store.h"
 #include "render/change_tracking.h"
 #include "render/set_scales.h"
+#include "tests/support/recording_services.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,7 @@ protected:
     void SetUp() override {
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
+        services.emplace();
         graph = std::make_unique<TGraphAreaForm>();
         console = std::make_unique<TMainConsole>(graph.get());
         StartingUp = false;
@@ -36,9 +40,11 @@ protected:
     void TearDown() override {
         console.reset();
         graph.reset();
+        services.reset();
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
     }
+    std::optional<RecordingServices> services;
     std::unique_ptr<TGraphAreaForm> graph;
     std::unique_ptr<TMainConsole> console;
 };
