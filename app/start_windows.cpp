@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -75,6 +76,12 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
         console.activateWindow();
         QKeyEvent e(QEvent::KeyPress, key, mods);
         QCoreApplication::sendEvent(&console, &e);
+    };
+    // The palette stays while the pointer passes over the picker's free-pen colour panel.
+    c.FreePenColorPanelHeight = [] {
+        const QFrame* panel =
+            FmSetColor ? FmSetColor->Panel(QStringLiteral("panelFPColor")) : nullptr;
+        return panel ? panel->sizeHint().height() : 0;
     };
     c.Save = [&console] { console.overwriteClick(); };
     c.Open = [&console] { console.OpenFileClick(); };

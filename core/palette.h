@@ -10,6 +10,10 @@
 extern std::array<TColor, 16> PaletteColors; // the colour picker's colours
 extern std::array<TColor, 8> BGPalette;      // background colours of stickers
 extern std::array<TColor, 5> GreyLevels;
+// The free pen's colours by colour number: odd numbers are opaque pens, even ones translucent
+// markers.
+inline constexpr std::array<TColor, 8> FreePenColors{0x000000, 0x0000FF, 0xFF0000, 0x00BF00,
+                                                     0x808080, 0xD000D0, 0x00A0FF, 0xFFFFFF};
 extern std::uint8_t MeshPenMode;  // pen mode of the axis drawing
 extern std::uint8_t CurvePenMode; // pen mode of curves and figures
 extern std::uint32_t LayerRop;    // raster operation that combines the layers

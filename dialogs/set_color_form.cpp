@@ -18,10 +18,6 @@ namespace {
 constexpr int kGlyph = 20; // design size of a glyph
 constexpr TColor kFormColor = 0xD2D2D2;
 
-// Swatch colours of the free-pen numbers 0..7.
-constexpr std::array<TColor, 8> kFreePenSwatches{0x000000, 0x0000FF, 0xFF0000, 0x00BF00,
-                                                 0x808080, 0xD000D0, 0x00A0FF, 0xFFFFFF};
-
 // Widths of the width buttons SBAL0..SBAL6, and the button that shows each width 0..8.
 constexpr std::array<int, 7> kWidthOfButton{0, 1, 2, 3, 4, 6, 8};
 constexpr std::array<int, 9> kButtonOfWidth{0, 1, 2, 3, 4, 5, 5, 6, 6};
@@ -134,7 +130,7 @@ void TFmSetColor::BuildColorPanels() {
     for (int i = 0; i < 8; ++i)
         sbFP.B[static_cast<std::size_t>(i)] =
             AddButton(fp, QStringLiteral("sbfp%1").arg(i), i, i % 2, i / 2,
-                      SwatchGlyph(glyphSize, kFreePenSwatches[static_cast<std::size_t>(i)]));
+                      SwatchGlyph(glyphSize, FreePenColors[static_cast<std::size_t>(i)]));
 
     QFrame* bc = AddPanel(QStringLiteral("PanelBcolor"));
     for (int i = 0; i < 4; ++i)

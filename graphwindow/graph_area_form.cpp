@@ -12,6 +12,7 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "graphwindow/free_pen.h"
 #include "graphwindow/graph_layout.h"
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/paint_box.h"
@@ -139,6 +140,7 @@ TGraphAreaForm::TGraphAreaForm() {
     MemoList = std::make_unique<TStickerImages>(GPaint);
     FillServices();
     FillPointerHandlers();
+    FillFreePenHandlers();
     FillPanelLinks();
     SetMouseIvent(Zmode);
 }
@@ -156,6 +158,8 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.PaletteHeight = none.PaletteHeight;
     g.StatusBarHeight = none.StatusBarHeight;
     g.ImageBackup = none.ImageBackup;
+    g.FreePenEmpty = none.FreePenEmpty;
+    g.FreePenDrawAll = none.FreePenDrawAll;
     g.Imgbackup2 = none.Imgbackup2;
     g.SetViewUndoEnabled = none.SetViewUndoEnabled;
     g.SetViewRedoEnabled = none.SetViewRedoEnabled;
@@ -226,7 +230,7 @@ void TGraphAreaForm::FillServices() {
     g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
     g.PaletteHeight = [this] { return PaletteHeight(); };
     g.StatusBarHeight = [this] { return StatusBarHeight(); };
-    g.ImageBackup = [this](const TBitmap& b) { ImgBackup.Assign(b); };
+    g.ImageBackup = [this](const TBitmap& b) { ImageBackup(b); };
     g.Imgbackup2 = [this] { return &Imgbackup2; };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
@@ -454,7 +458,8 @@ void TGraphAreaForm::SetStatus() {
     setInitCaption();
     Tools.tbAxisOn->setChecked(MainScale->AxisOn);
     Tools.tbfreepen->setChecked(false);
-    SetMode(0);
+    tbfreepenClick(false);
+    freePen.init();
     Tools.sbShowPosition->setChecked(false);
     Tools.sbShowEquation->setChecked(false);
     Tools.tbdraggableview->setChecked(DraggableView);

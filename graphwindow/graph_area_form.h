@@ -77,6 +77,17 @@ public:
 
     void SetStatus();
 
+    // The free pen (free_pen_tool.cpp): the pen tool button and the eraser button, the pointer
+    // handlers of mode 6, one sampled step of a stroke, and the copy of layer 0 without strokes.
+    void tbfreepenClick(bool down);
+    void sbFEraserClick();
+    void FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FreePenMouseMove(int X, int Y);
+    void FreePenMouseUp(int X, int Y);
+    void FreePenMouseLeave();
+    void FreePenStep(int X, int Y);
+    void ImageBackup(const TBitmap& Wbmp);
+
     // Modes: the mode switch, the pointer handlers of a mode, the status bar texts, leaving
     // the drawing area, the palette's sheet change, and the graph window's part of the tool
     // locking of the data panel (LockTools in modes 4, 5, 7; UnlockTools).
@@ -240,6 +251,11 @@ private:
     bool pressInside = false;     // the left button went down inside the drawing area
     // The handler set of modes 0, 4, 5 and 7 for SetMouseIvent.
     void FillPointerHandlers();
+    // The handler set of mode 6, the pen's buttons and the stroke services.
+    void FillFreePenHandlers();
+    // The eraser square at (X, Y) on the paint box, in XOR: drawn twice it vanishes.
+    void DrawEraserSquare(int X, int Y);
+    bool penOutside = false; // a pointer move with the button held left the drawing area
     // The point rows as the drag reaches them, and the store routines' point move.
     void FillPanelLinks();
     // The one-axis constraint of a point: one coordinate written, the other evaluated.

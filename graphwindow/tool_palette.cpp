@@ -293,7 +293,6 @@ void BuildToolPalette(TGraphAreaForm& f) {
                      [](bool down) { GraphAreaForm().sbIvalueDown = down; });
     QObject::connect(t.sbIvalue, &B::clicked, &f, [&f] { f.Calls.ToggleIntegralWindow(); });
     QObject::connect(t.sbcalc, &B::clicked, &f, [&f] { f.Calls.ToggleCalculator(); });
-    QObject::connect(t.tbfreepen, &B::clicked, &f, [&f](bool down) { f.SetMode(down ? 6 : 0); });
     QObject::connect(t.sbYvalue, &B::toggled, &f,
                      [](bool down) { GraphAreaForm().sbYvalueDown = down; });
     QObject::connect(t.sbYvalue, &B::clicked, &f, [&f] { f.Calls.ToggleValueWindow(); });
