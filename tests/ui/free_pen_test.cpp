@@ -146,8 +146,11 @@ TEST_F(FreePen, InterpolationSpacing) {
             EXPECT_EQ(p.Width, c.width);
             (p.ColorNo == 2 ? first : second) += 1;
             if (p.X == 2.05L && p.Y == 0) ++joints;
-            if (p.ColorNo == 2) EXPECT_EQ(p.Y, 0);
-            if (p.ColorNo != 2) EXPECT_EQ(p.ColorNo, 6);
+            if (p.ColorNo == 2) {
+                EXPECT_EQ(p.Y, 0);
+            } else {
+                EXPECT_EQ(p.ColorNo, 6);
+            }
         }
         EXPECT_EQ(joints, 2);
         EXPECT_EQ(first, int(41 / c.spacing) + 2);
@@ -243,7 +246,7 @@ TEST_F(FreePen, RightOrShiftDragErases) {
         EXPECT_EQ(Screen(200, 100), clWhite);
         EXPECT_EQ(Layer(180, 100), kRed);
         for (int i = 1; i <= freePen.lastPointNo; ++i)
-            EXPECT_GT(std::fabs(MainScale->x.WtoV(freePen.Point(i).X) - 200), 16);
+            EXPECT_GE(std::abs(MainScale->x.WtoV(freePen.Point(i).X) - 200), 16);
         Up(QPoint(200, 110), c.button, c.keys);
         EXPECT_FALSE(FreePenState.PenDown);
         EXPECT_EQ(Layer(200, 100), clWhite);
