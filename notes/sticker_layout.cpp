@@ -87,7 +87,9 @@ template <typename F> int StackDocked(int y, F place) {
 } // namespace
 
 int PlaceDockedStickers(int y) {
+    // Every refresh lays the panel out again; a sticker already in its place is left alone.
     return StackDocked(y, [](TMemoImage& image, int top) {
+        if (image.Left == 4 && image.Top == top) return;
         image.Left = 4;
         image.Top = top;
         image.Changed();
