@@ -7,6 +7,7 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/param_keypad.h"
+#include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_lists.h"
@@ -142,6 +143,10 @@ StartWindows CreateStartWindows() {
                               FromQColor(row.Letter->palette().color(QPalette::Window)));
     };
     RowEditors().OpenFunctionProperty = OpenFunctionProperty;
+    // Dropped pictures and the project's picture become the graph's background.
+    ProjectHooks().SetBG = [](const QString& file) {
+        if (GraphAreaWindow) GraphAreaWindow->SetBGReported(file);
+    };
     RowEditors().OpenRelationProperty = OpenRelationProperty;
     // The point dialog's formulas and its step go through the keypad.
     PointDialogCalls().SetFunction = [](const QString& Caption, int Size, const QFont& Font,

@@ -126,6 +126,7 @@ TGraphAreaForm::TGraphAreaForm() {
     SBar->installEventFilter(this);
 
     BuildToolPalette(*this);
+    FillBackgroundTools();
     PopupMenuGraph = new TGraphPopupMenu(*this);
     Calls.Enable = [this] { UnlockTools(); };
     Calls.Disable = [this](bool origin) {
@@ -160,6 +161,7 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.ImageBackup = none.ImageBackup;
     g.FreePenEmpty = none.FreePenEmpty;
     g.FreePenDrawAll = none.FreePenDrawAll;
+    g.BackgroundPicture = none.BackgroundPicture;
     g.Imgbackup2 = none.Imgbackup2;
     g.SetViewUndoEnabled = none.SetViewUndoEnabled;
     g.SetViewRedoEnabled = none.SetViewRedoEnabled;
@@ -460,6 +462,7 @@ void TGraphAreaForm::SetStatus() {
     Tools.tbfreepen->setChecked(false);
     tbfreepenClick(false);
     freePen.init();
+    ResetBackgroundTools();
     Tools.sbShowPosition->setChecked(false);
     Tools.sbShowEquation->setChecked(false);
     Tools.tbdraggableview->setChecked(DraggableView);

@@ -6,6 +6,7 @@
 
 #include "core/formula_records.h"
 #include "core/tvalue.h"
+#include "graphwindow/background_picture.h"
 #include "graphwindow/data_panel_link.h"
 #include "graphwindow/dialog_link.h"
 #include "graphwindow/graph_modes.h"
@@ -88,6 +89,18 @@ public:
     void FreePenStep(int X, int Y);
     void ImageBackup(const TBitmap& Wbmp);
 
+    // The background picture (background_picture.cpp): loading from a file (a missing file
+    // hides the picture; an unreadable one throws, keeping the picture), for callers that cannot
+    // take the error (reported, no background left), from the clipboard; the stretch mode's
+    // glyph; the menus' and buttons' handlers (Sender: a stretch item or sbStretch).
+    void SetBG(const QString& filename);
+    void SetBGReported(const QString& filename);
+    void SetBGStretChMode();
+    void mnBGFileClick();
+    void mnBGClipClick();
+    void NwidthClick(QObject* Sender);
+    void SBBimageOffClick();
+
     // Modes: the mode switch, the pointer handlers of a mode, the status bar texts, leaving
     // the drawing area, the palette's sheet change, and the graph window's part of the tool
     // locking of the data panel (LockTools in modes 4, 5, 7; UnlockTools).
@@ -164,6 +177,7 @@ public:
     QLabel* SBarPanel1 = nullptr; // hint or view range
 
     TToolPalette Tools;
+    TBackgroundTools Background;
     // The sticker images over the drawing area (MemoList).
     std::unique_ptr<TStickerImages> MemoList;
     TGraphPopupMenu* PopupMenuGraph = nullptr;
@@ -256,6 +270,10 @@ private:
     // The eraser square at (X, Y) on the paint box, in XOR: drawn twice it vanishes.
     void DrawEraserSquare(int X, int Y);
     bool penOutside = false; // a pointer move with the button held left the drawing area
+    // The background sheet's menus and the picture service; the paste button's source and the
+    // stretch glyph as after creation.
+    void FillBackgroundTools();
+    void ResetBackgroundTools();
     // The point rows as the drag reaches them, and the store routines' point move.
     void FillPanelLinks();
     // The one-axis constraint of a point: one coordinate written, the other evaluated.

@@ -78,10 +78,7 @@ int AxisWidthForLabelSize(int size, bool presentation) {
     return std::max(index, 1) + (presentation ? 1 : 0);
 }
 
-namespace {
-
-// The glyph of a palette button: a short sign drawn on a 21 x 21 cell.
-QIcon Glyph(const QString& sign) {
+QIcon PaletteGlyph(const QString& sign) {
     QPixmap pm(21, 21);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -95,10 +92,12 @@ QIcon Glyph(const QString& sign) {
     return QIcon(pm);
 }
 
+namespace {
+
 QToolButton* Button(QToolBar* bar, const QString& sign, const QString& hint, bool check,
                     QAction** action = nullptr) {
     auto* b = new QToolButton(bar);
-    b->setIcon(Glyph(sign));
+    b->setIcon(PaletteGlyph(sign));
     b->setToolTip(hint);
     b->setCheckable(check);
     b->setAutoRaise(true);

@@ -3,6 +3,7 @@
 // and the tick spacing buttons.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 
 #include <vector>
@@ -74,6 +75,9 @@ struct TToolPalette {
     bool AutoPopup = true; // pmHideAutoCtrlPalette opens on a right click of the palette
     bool PageClicked = false; // the user clicked another sheet's tab
 };
+
+// The glyph of a palette button: a short sign drawn on a 21 x 21 cell.
+QIcon PaletteGlyph(const QString& sign);
 
 // Creates the palette's buttons on the form's tool bars and connects their actions.
 void BuildToolPalette(TGraphAreaForm& form);

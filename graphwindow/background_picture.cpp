@@ -1,0 +1,192 @@
+// The background picture: loaded from a file or taken from the clipboard into
+// BImage, laid under the graph by the renderer at its own size or stretched by
+// BGMode, and cleared; the buttons and menus of the palette's background sheet.
+#include "graphwindow/background_picture.h"
+
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/message_dialog.h"
+#include "core/project_globals.h"
+#include "datapanel/project_hooks.h"
+#include "graphwindow/graph_area_form.h"
+#include "graphwindow/tool_palette.h"
+#include "platform/clipboard.h"
+#include "platform/picture_file.h"
+#include "render/set_scales.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStringList>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+// Glyphs of the paste button by source, and of the stretch button by mode 1..3.
+const QString kFileSign = QStringLiteral("貼F");
+const QString kClipSign = QStringLiteral("貼C");
+const QString kStretchSigns[] = {QStringLiteral("↔"), QStringLiteral("↕"), QStringLiteral("⤢")};
+const QString kClearSign = QStringLiteral("消");
+const QString kClearPressedSign = QStringLiteral("×");
+
+void Redraw() {
+    SetScales(*MainScale, LImage);
+}
+
+// The clear button shows its pressed glyph while the button is held.
+class ClearButtonGlyph final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* b = qobject_cast<QToolButton*>(watched);
+        if (!b) return false;
+        if (e->type() == QEvent::MouseButtonPress)
+            b->setIcon(PaletteGlyph(kClearPressedSign));
+        else if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseMove)
+            b->setIcon(PaletteGlyph(kClearSign));
+        return false;
+    }
+};
+
+} // namespace
+
+QString FileDialogFilter(const QString& pairs) {
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') +
+                       QStringLiteral(")");
+    return filters.join(QStringLiteral(";;"));
+}
+
+void TGraphAreaForm::FillBackgroundTools() {
+    TBackgroundTools& b = Background;
+    b.PopupBG = new QMenu(this);
+    b.mnBGFile = b.PopupBG->addAction(PaletteGlyph(kFileSign), QStringLiteral("ファイルから"));
+    b.mnBGClip =
+        b.PopupBG->addAction(PaletteGlyph(kClipSign), QStringLiteral("クリップボードから"));
+    b.mnBGFile->setObjectName(QStringLiteral("mnBGFile"));
+    b.mnBGClip->setObjectName(QStringLiteral("mnBGClip"));
+    connect(b.mnBGFile, &QAction::triggered, this, [this] { mnBGFileClick(); });
+    connect(b.mnBGClip, &QAction::triggered, this, [this] { mnBGClipClick(); });
+    Tools.SbbImgepast->setMenu(b.PopupBG);
+    Tools.SbbImgepast->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(Tools.SbbImgepast, &QToolButton::clicked, this, [this] {
+        if (Background.pasteFromClipboard)
+            mnBGClipClick();
+        else
+            mnBGFileClick();
+    });
+
+    b.pmBGStretch = new QMenu(this);
+    const QString captions[] = {QStringLiteral("幅を揃える"), QStringLiteral("高さを揃える"),
+                                QStringLiteral("画面全体に引き伸ばす")};
+    const char* names[] = {"Nwidth", "NHeight", "NAll"};
+    QAction** items[] = {&b.Nwidth, &b.NHeight, &b.NAll};
+    for (int tag = 1; tag <= 3; ++tag) {
+        QAction* a =
+            b.pmBGStretch->addAction(PaletteGlyph(kStretchSigns[tag - 1]), captions[tag - 1]);
+        a->setObjectName(QString::fromLatin1(names[tag - 1]));
+        a->setData(tag);
+        *items[tag - 1] = a;
+        connect(a, &QAction::triggered, this, [this, a] { NwidthClick(a); });
+    }
+    Tools.sbStretch->setMenu(b.pmBGStretch);
+    Tools.sbStretch->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(Tools.sbStretch, &QToolButton::clicked, this, [this] { NwidthClick(Tools.sbStretch); });
+
+    Tools.sbbImageOff->setIcon(PaletteGlyph(kClearSign));
+    Tools.sbbImageOff->installEventFilter(new ClearButtonGlyph(this));
+    connect(Tools.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });
+    ResetBackgroundTools();
+
+    GraphAreaForm().BackgroundPicture = [this]() -> const TBitmap* {
+        return Background.BImage.Empty() ? nullptr : &Background.BImage;
+    };
+}
+
+void TGraphAreaForm::ResetBackgroundTools() {
+    Background.pasteFromClipboard = false;
+    Tools.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
+    Tools.sbStretch->setIcon(PaletteGlyph(kStretchSigns[0]));
+}
+
+void TGraphAreaForm::SetBG(const QString& filename) {
+    if (!QFileInfo(filename).isFile()) {
+        BackgroundOn = false;
+        return;
+    }
+    BGfile = filename;
+    const QImage picture = ReadPictureFile(filename);
+    if (picture.isNull())
+        throw std::runtime_error(
+            (QStringLiteral("画像として読み込めません\n") + filename).toStdString());
+    Background.BImage.Assign(picture);
+    BackgroundOn = true;
+    Redraw();
+}
+
+void TGraphAreaForm::SetBGReported(const QString& filename) {
+    try {
+        SetBG(filename);
+    } catch (const std::exception& e) {
+        BackgroundOn = false;
+        MsgBox(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TGraphAreaForm::SetBGStretChMode() {
+    if (BGMode >= 1 && BGMode <= 3)
+        Tools.sbStretch->setIcon(PaletteGlyph(kStretchSigns[BGMode - 1]));
+}
+
+void TGraphAreaForm::mnBGFileClick() {
+    Background.pasteFromClipboard = false;
+    Tools.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
+    TProjectHooks::TFileDialog d;
+    d.filter = FileDialogFilter(BackgroundPictureFilter);
+    const QString file = ProjectHooks().OpenFileName(this, d);
+    if (file.isEmpty()) return;
+    try {
+        SetBG(file);
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TGraphAreaForm::mnBGClipClick() {
+    Background.pasteFromClipboard = true;
+    Tools.SbbImgepast->setIcon(PaletteGlyph(kClipSign));
+    // Without a picture on the clipboard nothing changes and nothing is said.
+    const QImage picture = ClipboardImage();
+    if (picture.isNull()) return;
+    Background.BImage.Assign(OnWhite(picture));
+    BGfile.clear();
+    BackgroundOn = true;
+    Redraw();
+}
+
+void TGraphAreaForm::NwidthClick(QObject* Sender) {
+    const TBackgroundTools& b = Background;
+    if (Sender == b.Nwidth || Sender == b.NHeight || Sender == b.NAll) {
+        BGMode = static_cast<QAction*>(Sender)->data().toInt();
+        SetBGStretChMode();
+        BGStretch = true;
+    } else if (Sender == Tools.sbStretch) {
+        BGStretch = !BGStretch;
+    }
+    if (BackgroundOn) Redraw();
+}
+
+void TGraphAreaForm::SBBimageOffClick() {
+    if (!BackgroundOn) return;
+    BGfile.clear();
+    BackgroundOn = false;
+    Redraw();
+}

@@ -1,0 +1,208 @@
+// The background picture: loading from a file (missing, unreadable, a picture), from the
+// clipboard, the stretch menu and button, clearing, and the picture laid under the graph.
+#include "core/project_globals.h"
+#include "datapanel/project_hooks.h"
+#include "graphwindow/background_picture.h"
+#include "platform/clipboard.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/ui/graph_pointer_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+constexpr TColor kPictureColor = 0x2080E0;
+
+class BackgroundPicture : public GraphPointerTest {
+protected:
+    void SetUp() override {
+        GraphPointerTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        savedHooks = ProjectHooks();
+        ProjectHooks().OpenFileName = [this](QWidget*, const TProjectHooks::TFileDialog& d) {
+            filters << d.filter;
+            return chosen;
+        };
+        BackgroundOn = false;
+        BGStretch = true;
+        BGMode = 3;
+        BGfile.clear();
+    }
+    void TearDown() override {
+        ProjectHooks() = savedHooks;
+        BGfile.clear();
+        GraphPointerTest::TearDown();
+    }
+
+    // A picture file of one colour.
+    QString Picture(const QString& name, int w, int h, TColor colour) const {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(ToQColor(colour));
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QString Broken(const QString& name) const {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+        return path;
+    }
+    // How many pixels of layer 0 inside (and outside) the rectangle have the colour.
+    static std::pair<int, int> Covered(const QRect& r, TColor colour) {
+        const QImage& image = LImage[0].Image();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (Rgb32ToColor(image.pixel(x, y)) == colour)
+                    ++(r.contains(x, y) ? inside : outside);
+        return {inside, outside};
+    }
+    static void Save(const char* name) {
+        EXPECT_TRUE(LImage[0].Image().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name))));
+    }
+
+    QTemporaryDir dir;
+    TProjectHooks savedHooks;
+    QString chosen;
+    QStringList filters;
+};
+
+// A picture chosen from the file menu lies under the graph: the graph's white shows it. At its
+// own size it is centred; stretched it fits the width, the height or the whole view.
+TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
+    chosen = Picture(QStringLiteral("paper.png"), 100, 50, kPictureColor);
+    const int before = Redraws();
+    form->Background.mnBGFile->trigger();
+    EXPECT_EQ(Redraws(), before + 1);
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, chosen);
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters[0].startsWith(
+        QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.png;*.emf;*.wmf,*.jpg,*.gif) (*.bmp *.png *.emf "
+                       "*.wmf *.jpg *.gif);;JPEG (*.jpg) (*.jpg);;")));
+
+    struct Case {
+        const char* name;
+        QAction* item; // null: the stretch button switches stretching off
+        QRect covered; // the picture's place on the 401 x 401 view
+    };
+    TBackgroundTools& b = form->Background;
+    const Case cases[] = {
+        {"background_fill.png", b.NAll, QRect(QPoint(0, 0), QPoint(400, 400))},
+        {"background_width.png", b.Nwidth, QRect(QPoint(0, 100), QPoint(401, 300))},
+        {"background_height.png", b.NHeight, QRect(QPoint(-201, 0), QPoint(601, 400))},
+        {"background_centred.png", nullptr, QRect(QPoint(151, 176), QPoint(250, 225))},
+    };
+    for (const Case& c : cases) {
+        if (c.item)
+            c.item->trigger();
+        else
+            form->Tools.sbStretch->click();
+        Save(c.name);
+        const auto [inside, outside] = Covered(c.covered, kPictureColor);
+        const QRect shown = c.covered.intersected(QRect(0, 0, 401, 401));
+        EXPECT_GT(inside, shown.width() * shown.height() / 2) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+    }
+    // The stretch button again: back to the stretching of the last mode.
+    form->Tools.sbStretch->click();
+    EXPECT_TRUE(BGStretch);
+    EXPECT_EQ(BGMode, 2);
+}
+
+// A missing file hides the picture without a redraw and keeps the file name; an unreadable
+// file keeps everything but the name and says so; the clear button removes the picture.
+TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
+    ScriptedMessages messages;
+    const QString good = Picture(QStringLiteral("good.bmp"), 8, 8, kPictureColor);
+    form->SetBG(good);
+    ASSERT_TRUE(BackgroundOn);
+    int redraws = Redraws();
+
+    form->SetBG(dir.filePath(QStringLiteral("gone.png")));
+    EXPECT_FALSE(BackgroundOn);
+    EXPECT_EQ(BGfile, good);
+    EXPECT_EQ(Redraws(), redraws);
+
+    form->SetBG(good);
+    redraws = Redraws();
+    chosen = Broken(QStringLiteral("broken.png"));
+    form->Background.mnBGFile->trigger();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.types, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, chosen);
+    EXPECT_EQ(form->Background.BImage.Width(), 8);
+    EXPECT_EQ(Redraws(), redraws);
+
+    // A dropped or project picture that cannot be read leaves no background.
+    form->SetBGReported(chosen);
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_FALSE(BackgroundOn);
+
+    // A cancelled dialog does nothing.
+    form->SetBG(good);
+    chosen.clear();
+    form->Tools.SbbImgepast->click();
+    EXPECT_TRUE(BackgroundOn);
+
+    redraws = Redraws();
+    form->Tools.sbbImageOff->click();
+    EXPECT_FALSE(BackgroundOn);
+    EXPECT_TRUE(BGfile.isEmpty());
+    EXPECT_EQ(Redraws(), redraws + 1);
+    form->Tools.sbbImageOff->click();
+    EXPECT_EQ(Redraws(), redraws + 1);
+}
+
+// The clipboard: text only changes nothing and says nothing, but the paste button now repeats
+// the clipboard item; a picture becomes the background without a file name.
+TEST_F(BackgroundPicture, PictureFromTheClipboard) {
+    ScriptedMessages messages;
+    form->SetBG(Picture(QStringLiteral("old.png"), 8, 8, kPictureColor));
+    const int redraws = Redraws();
+    SetClipboardText(QStringLiteral("just text"));
+    form->Background.mnBGClip->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_FALSE(BGfile.isEmpty());
+    EXPECT_EQ(Redraws(), redraws);
+    EXPECT_TRUE(form->Background.pasteFromClipboard);
+
+    QImage copied(30, 20, QImage::Format_RGB32);
+    copied.fill(ToQColor(0x00C000));
+    SetClipboardImage(copied);
+    form->Tools.SbbImgepast->click();
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_TRUE(BGfile.isEmpty());
+    EXPECT_EQ(form->Background.BImage.Width(), 30);
+    EXPECT_EQ(Redraws(), redraws + 1);
+
+    // A new document: the paste button goes back to the file item.
+    form->SetStatus();
+    EXPECT_FALSE(form->Background.pasteFromClipboard);
+}
+
+// Choosing a stretch mode without a picture sets the mode and stretching without a redraw; the
+// next picture is drawn that way.
+TEST_F(BackgroundPicture, StretchModeWithoutAPicture) {
+    BGStretch = false;
+    const int redraws = Redraws();
+    form->Background.NHeight->trigger();
+    EXPECT_EQ(BGMode, 2);
+    EXPECT_TRUE(BGStretch);
+    EXPECT_EQ(Redraws(), redraws);
+    form->SetBG(Picture(QStringLiteral("tall.png"), 50, 100, kPictureColor));
+    const auto [inside, outside] = Covered(QRect(QPoint(101, 0), QPoint(301, 400)), kPictureColor);
+    EXPECT_GT(inside, 200 * 400 / 2);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
