@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStringList>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -101,6 +102,9 @@ void TGraphAreaForm::FillBackgroundTools() {
     Tools.sbStretch->setPopupMode(QToolButton::MenuButtonPopup);
     connect(Tools.sbStretch, &QToolButton::clicked, this, [this] { NwidthClick(Tools.sbStretch); });
 
+    // The two drop-down buttons take their arrows beside a glyph of full size.
+    for (QToolButton* button : {Tools.SbbImgepast, Tools.sbStretch}) button->setFixedSize(36, 24);
+    TbAimage->resize(TbAimage->sizeHint().width(), TbAimage->height());
     Tools.sbbImageOff->setIcon(PaletteGlyph(kClearSign));
     Tools.sbbImageOff->installEventFilter(new ClearButtonGlyph(this));
     connect(Tools.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });
