@@ -35,7 +35,6 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <numbers>
 
 TGraphAreaForm* GraphAreaWindow = nullptr;
 
@@ -115,6 +114,8 @@ TGraphAreaForm::TGraphAreaForm() {
     MImage = new QLabel(client);
     MImage->setScaledContents(true);
     MImage->setEnabled(false);
+    // The preview lies over the drawing area; the pointer still works the area beneath.
+    MImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     MImage->hide();
 
     SBar = new QStatusBar(client);
@@ -142,6 +143,7 @@ TGraphAreaForm::TGraphAreaForm() {
     FillServices();
     FillPointerHandlers();
     FillFreePenHandlers();
+    FillZoomHandlers();
     FillPanelLinks();
     SetMouseIvent(Zmode);
 }
@@ -190,7 +192,7 @@ void TGraphAreaForm::FormCreate() {
     MarkScaleChanged();
     // Resizing is ignored until the data panel's creation has sized everything.
     ResizeNowOn = true;
-    wheelRec = TWheelRec{false, true, 0, std::numbers::pi / 4};
+    wheelRec = TWheelRec{};
     // The background of the drawing area is the document's background colour.
     GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;

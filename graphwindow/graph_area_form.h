@@ -19,23 +19,37 @@
 #include <QString>
 
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <span>
 
 class QLabel;
 class QMouseEvent;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 class QToolBar;
+class QWheelEvent;
 class TGraphPopupMenu;
 class TPaintBox;
 class TStickerImages;
 
-// Pending wheel and touch zoom.
+// Pending wheel and touch zoom: whether a pinch is under way, whether the next wheel notch
+// starts a new gesture, the pending world window, the wheel delta added up in this gesture, half
+// the finger distance and the angle of the finger line when the pinch began, and the pixel of
+// the wheel centre or of the pinch start.
 struct TWheelRec {
     bool TouchOn = false;
     bool WheelStart = true;
+    Extended NewXLow = 0;
+    Extended NewYLow = 0;
+    Extended NewXHigh = 0;
+    Extended NewYHigh = 0;
     int WheelSum = 0;
-    double TouchAngle0 = 0;
+    int TouchDist0 = 0;
+    double TouchAngle0 = std::numbers::pi / 4;
+    int CenterX = 0;
+    int CenterY = 0;
 };
 
 class TGraphAreaForm final : public QMainWindow {
@@ -157,6 +171,24 @@ public:
     // The context menu's letter item Tag (1..22): that point where the menu was opened.
     void P1Click(int Tag);
 
+    // Zoom and pan (zoom_pan.cpp): the zoom tool's gestures, which the other modes start with a
+    // right, middle or Shift+left press; the double click that centres the view on the
+    // pointer; the wheel, whose notches add up to one zoom committed by TimerWheel. The
+    // previews show a stretched copy of the picture on MImage; only a commit redraws.
+    void ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void GPaintDblClick(QPoint at);
+    // MousePos on the screen; only a wheel over the drawing area zooms.
+    void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
+    void WheelZoomStep(QPoint P, int WheelDelta, int Divisor);
+    // Commits the pending wheel or touch zoom.
+    void TimerWheelTimer();
+    // MImage shows the picture stretched by (fx, fy) about pixel (cx, cy).
+    void ZoomPreview(Extended cx, Extended cy, Extended fx, Extended fy);
+    // MImage over the drawing area with a copy of the current picture.
+    void PreparePreviewImage();
+
     // Components.
     QTabWidget* PageControl = nullptr;
     QWidget* AreaSheet = nullptr;
@@ -230,6 +262,13 @@ public:
     int segy = 0;
     bool DragCommitted = false; // the document was rewritten since the press
     TWheelRec wheelRec;
+    int shiftX = 0; // pan offset added with Shift during a zoom drag
+    int shiftY = 0;
+    int MovX = 0; // sign of the first substantial movement of a zoom drag, 0 until then
+    int movY = 0;
+    Extended zoompointX = 0; // world coordinates of the last zoom centre
+    Extended zoompointY = 0;
+    QTimer* TimerWheel = nullptr; // runs while a wheel or touch zoom is pending
     TBitmap ImgBackup;
     TBitmap Imgbackup2;
 
@@ -243,6 +282,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
@@ -287,6 +327,24 @@ private:
     void FinishDrag(int x, int y);
     // A position placed by the pointer belongs to no draggable point.
     bool Placing();
+
+    // The zoom handler set, the double click and the wheel timer.
+    void FillZoomHandlers();
+    // The zoom tool without a press: the gesture the pointer would start, its cursor and marks.
+    void ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The preview of the gesture under way.
+    void DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The zoom-out centre from zoompointX, zoompointY, kept 45 pixels inside the view.
+    void FixZoomOutCentre();
+    // MImage shows the source rectangle stretched onto the destination (pixels of the drawing
+    // area, cut to it), framed, with a cross at a pixel of the drawing area when given.
+    void ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                     std::optional<QPoint> cross);
+    // After a gesture begun outside the zoom tool: the mode's own handlers again.
+    void BindModeHandlers();
+    TBitmap previewSource;  // the picture the previews stretch
+    TBitmap previewPicture; // what MImage shows
+    bool previewTransparent = false; // white shows the background picture through
 };
 
 // The one graph window while it exists, else null.

@@ -115,25 +115,30 @@ void TGraphAreaForm::UnlockTools() {
 }
 
 bool TGraphAreaForm::DispatchPointer(QEvent* e) {
+    // A handler may bind another set while it runs: each is called through a copy of itself.
+    auto call = [](std::function<void(QMouseEvent&)> handler, QEvent* event) {
+        if (handler) handler(*static_cast<QMouseEvent*>(event));
+    };
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        if (GPaintHandlers.MouseDown) GPaintHandlers.MouseDown(*static_cast<QMouseEvent*>(e));
+        call(GPaintHandlers.MouseDown, e);
         return true;
     case QEvent::MouseMove:
-        if (GPaintHandlers.MouseMove) GPaintHandlers.MouseMove(*static_cast<QMouseEvent*>(e));
+        call(GPaintHandlers.MouseMove, e);
         return true;
     case QEvent::MouseButtonRelease: {
         auto& m = *static_cast<QMouseEvent*>(e);
-        if (GPaintHandlers.MouseUp) GPaintHandlers.MouseUp(m);
+        call(GPaintHandlers.MouseUp, e);
         if (GPaintOnClick && m.button() == Qt::LeftButton && GPaint->rect().contains(m.pos()))
             GPaintOnClick(m);
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         // The double click comes first, then the press of the second click.
-        auto& m = *static_cast<QMouseEvent*>(e);
-        if (GPaintOnDblClick) GPaintOnDblClick(m);
-        if (GPaintHandlers.MouseDown) GPaintHandlers.MouseDown(m);
+        call(GPaintOnDblClick, e);
+        call(GPaintHandlers.MouseDown, e);
+        // Only this press is kept from starting a zoom gesture.
+        dblclickON = false;
         return true;
     }
     case QEvent::Leave:

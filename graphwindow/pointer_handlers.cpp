@@ -99,7 +99,8 @@ void TGraphAreaForm::GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
             GPaintHandlers.MouseLeave = nullptr;
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y),
                               GPaint->mapToGlobal(QPointF(x, y)), Button, Button, Shift);
-            GPaintHandlers.MouseDown(press);
+            // Called from the set itself: the handler may bind the mode's set again.
+            PointerSets.Zoom.MouseDown(press);
         }
         return;
     }
