@@ -192,8 +192,8 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     ExpectView(-10, 10, -10, 10);
 }
 
-// Drags that zoom less: a short one changes nothing, a mostly horizontal one only x, crossing
-// back over the press point zooms out about it.
+// Drags that zoom less or elsewhere: a short one changes nothing, a mostly horizontal one only
+// x, Shift moves the rectangle, crossing back over the press point zooms out about it.
 TEST_F(ZoomPan, ZoomToolDragsOfOneAxisOrNone) {
     form->SetMode(1);
     int redraws = Redraws();
@@ -203,6 +203,15 @@ TEST_F(ZoomPan, ZoomToolDragsOfOneAxisOrNone) {
 
     Drag({100, 100}, {300, 110});
     ExpectView(-5.6, -3.2, -10, 10);
+    AreaUndo();
+
+    // With Shift the rectangle follows the pointer: 20 pixels move it by 2.4 of the 48.
+    Move({100, 100});
+    Press({100, 100});
+    DragTo({100, 100}, {300, 300});
+    DragTo({300, 300}, {320, 300}, Qt::ShiftModifier);
+    Release({320, 300}, Qt::LeftButton, Qt::ShiftModifier);
+    ExpectView(-5.7, -3.3, 3.2, 5.6);
     AreaUndo();
 
     // First to the right, then back to the left of the press point: x shrinks by the factor.
