@@ -113,8 +113,8 @@ TGraphAreaForm::TGraphAreaForm() {
     CoImage->hide();
     MImage = new QLabel(client);
     MImage->setScaledContents(true);
-    MImage->setEnabled(false);
-    // The preview lies over the drawing area; the pointer still works the area beneath.
+    // The preview lies over the drawing area; the pointer still works the area beneath. (A
+    // disabled label would grey its picture.)
     MImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     MImage->hide();
 

@@ -29,7 +29,6 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QWheelEvent;
 class TGraphPopupMenu;
 class TPaintBox;
 class TStickerImages;
@@ -282,7 +281,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 
 private:
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.

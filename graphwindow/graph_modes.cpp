@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 std::optional<TPointerSet> PointerSetForMode(int mode) {
     switch (mode) {
@@ -140,6 +141,14 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         // Only this press is kept from starting a zoom gesture.
         dblclickON = false;
         return true;
+    }
+    case QEvent::Wheel: {
+        // The window's wheel zooms over the drawing area; a sideways wheel does not. The event
+        // goes on as it would without the zoom.
+        const auto* w = static_cast<QWheelEvent*>(e);
+        if (w->angleDelta().y() != 0)
+            FormMouseWheel(w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint());
+        return false;
     }
     case QEvent::Leave:
         if (GPaintHandlers.MouseLeave) GPaintHandlers.MouseLeave();

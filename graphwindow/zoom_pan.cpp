@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -350,13 +349,6 @@ void TGraphAreaForm::GPaintDblClick(QPoint at) {
     const Extended hx = (S.x.High - S.x.Low) / 2;
     const Extended hy = (S.y.High - S.y.Low) / 2;
     S.SetAreaplus(LImage, zoompointX - hx, zoompointY - hy, zoompointX + hx, zoompointY + hy, true);
-}
-
-void TGraphAreaForm::wheelEvent(QWheelEvent* e) {
-    const int delta = e->angleDelta().y();
-    // A sideways wheel does not zoom.
-    if (delta != 0) FormMouseWheel(e->modifiers(), delta, e->globalPosition().toPoint());
-    QMainWindow::wheelEvent(e);
 }
 
 void TGraphAreaForm::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint MousePos) {
