@@ -32,6 +32,13 @@ public:
     DynArray<Tlineset> lines; // the index of an entry is its program counter
 
     void Clear();
+    // The number of program lines.
+    std::int32_t count() const { return static_cast<std::int32_t>(lines.size()); }
+    // Writes program line index, growing the program to reach it. An empty gfunc1 leaves the
+    // line's formulas as they are.
+    void Setline(std::int32_t index, std::int32_t sourceL, std::int32_t Stype1,
+                 std::int32_t parameter1, const QString& mesg1,
+                 const TarrayOfTTarvikfunction& gfunc1);
 };
 
 constexpr int MacroSubSlots = 30;
@@ -42,6 +49,8 @@ public:
     BoundedArray<std::unique_ptr<TMacroCommandsub>, 0, MacroSubSlots> block;
 
     void Init();
+    // Stores a new, untranslated sub in the next slot; a 31st sub is dropped silently.
+    void Add(const QString& name1, const QStringList& texttype1);
     std::int32_t count() const { return lastno + 1; }
     // The script translator keeps its compiled subs in slots 0..n-1.
     void SetCount(std::int32_t n) { lastno = n - 1; }
@@ -49,3 +58,9 @@ public:
 private:
     std::int32_t lastno = -1; // last used slot; -1 when empty
 };
+
+// The name of a sub from its first line: without the "#", the title after "//" when there is
+// one, trimmed.
+QString MacroSubName(const QString& line);
+// The first stored sub named exactly `name`; index is left alone when there is none.
+bool FindMacroSub(const QString& name, int& index);

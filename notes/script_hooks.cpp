@@ -1,0 +1,6 @@
+#include "notes/script_hooks.h"
+
+TScriptHooks& ScriptHooks() {
+    static TScriptHooks hooks;
+    return hooks;
+}

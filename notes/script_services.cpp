@@ -1,0 +1,8 @@
+#include "notes/script_services.h"
+
+#include "core/notes_services.h"
+#include "notes/macro_compile.h"
+
+void InstallScriptServices() {
+    Notes().NotesReloaded = CompileDocumentScripts;
+}
