@@ -205,7 +205,7 @@ TEST_F(ScriptCompile, CommandOperands) {
         "#SetArea(-1, -2, 3, 4)",      // 7
         "#Wait(500)",                  // 8
         "#Zoom(2) ignored",            // 9
-        "#Play(x, 0, 1, 440*x)",       // 10
+        "#Play(x, 0, 1, 440+x)",       // 10
         "#SetStepSize(k, 0.5)",        // 11
         "#Inc(A.x)",                   // 12
         "#x := x + y*z - w",           // 13
@@ -221,7 +221,7 @@ TEST_F(ScriptCompile, CommandOperands) {
     EXPECT_EQ(FormulaTexts(Line(0, 8)), QStringList{"(500)"});
     EXPECT_EQ(FormulaTexts(Line(0, 9)), QStringList{"2"});
     EXPECT_EQ(Line(0, 10).parameter, 15);
-    EXPECT_EQ(FormulaTexts(Line(0, 10)), (QStringList{"0", "1", "440*x"}));
+    EXPECT_EQ(FormulaTexts(Line(0, 10)), (QStringList{"0", "1", "440+x"}));
     EXPECT_EQ(Line(0, 11).parameter, 14);
     EXPECT_EQ(Line(0, 12).parameter, 108);
     EXPECT_EQ(FormulaTexts(Line(0, 12)).value(0), QStringLiteral("1"));
@@ -258,7 +258,7 @@ TEST_F(ScriptCompile, TargetCodes) {
         {u"CellsP(1, 3)", 1002, u"1", u" 3"},
         {u"Cells(max(1, 2), 3)", 1001, u"max(1, 2)", u" 3"},
         // A decimal point inside the index is not a part suffix.
-        {u"Cells(0.5*4, 1)", 1001, u"0.5*4", u" 1"},
+        {u"Cells(0.5+4, 1)", 1001, u"0.5+4", u" 1"},
         {u"Q.z", -1, u"", u""},
         {u"ay", -1, u"", u""},
         {u"xy", -1, u"", u""},

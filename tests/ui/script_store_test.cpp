@@ -71,7 +71,7 @@ TEST_F(ScriptStore, ThirtyFirstSubIsDroppedSilently) {
     ASSERT_TRUE(CompileMacroText(memo));
     EXPECT_EQ(MacroCommands.count(), 30);
     EXPECT_EQ(MacroCommands.block[29]->name, QStringLiteral("sub 30"));
-    EXPECT_EQ(MacroCommands.block[30], nullptr);
+    EXPECT_FALSE(MacroCommands.block[30]);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
