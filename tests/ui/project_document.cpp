@@ -247,7 +247,7 @@ void FillRichDocument() {
     StickerBGColorNo = 1;
     StickerSize = 14;
     MemoLines = QStringList{QStringLiteral("  indented note, 2.5"), QStringLiteral("----------"),
-                            QStringLiteral("#sub demo"), QStringLiteral("\ttabbed\tline"),
+                            QStringLiteral("#// sub demo"), QStringLiteral("\ttabbed\tline"),
                             QString()};
     PanelState.StickerLeft[1] = 40;
     PanelState.StickerTop[1] = 60;
