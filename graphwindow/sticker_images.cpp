@@ -2,6 +2,7 @@
 
 #include "core/notes_services.h"
 #include "datapanel/project_hooks.h"
+#include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
 #include "notes/sticker_places.h"
@@ -69,7 +70,11 @@ TStickerImages::TStickerImages(QWidget* graphArea) {
     NotesServices& n = Notes();
     n.RefreshStickers = [stickers](bool Force) { RefreshStickers(stickers, Force); };
     n.DrawStickersTo = [stickers](TCanvas& Canvas) { DrawStickersTo(stickers, Canvas); };
-    n.NotesReloaded = [stickers] { ReloadStickers(stickers); };
+    // A read project's scripts are compiled before its notes are cut into stickers.
+    n.NotesReloaded = [stickers] {
+        CompileDocumentScripts();
+        ReloadStickers(stickers);
+    };
     ProjectHooks().HideStickers = [stickers] { HideStickers(stickers); };
 }
 
@@ -83,6 +88,6 @@ TStickerImages::~TStickerImages() {
     NotesServices& n = Notes();
     n.RefreshStickers = none.RefreshStickers;
     n.DrawStickersTo = none.DrawStickersTo;
-    n.NotesReloaded = none.NotesReloaded;
+    n.NotesReloaded = CompileDocumentScripts;
     ProjectHooks().HideStickers = TProjectHooks{}.HideStickers;
 }
