@@ -345,6 +345,7 @@ TEST_F(ZoomPan, WheelNotchesAddUpToOneZoom) {
 
     AreaUndo();
     for (int i = 0; i < 40; ++i) Wheel({200, 200}, -120);
+    Save(form->grab().toImage(), "zoom_preview_wheel_out.png");
     form->TimerWheelTimer();
     ExpectView(-100, 100, -100, 100);
 
