@@ -26,6 +26,7 @@ void TMacroCommandsub::Setline(std::int32_t index, std::int32_t sourceL, std::in
 }
 
 void Tmacrocommand::Init() {
+    ++generation;
     lastno = -1;
     for (int k = 0; k < MacroSubSlots; ++k) {
         if (!block[k]) block[k] = std::make_unique<TMacroCommandsub>();

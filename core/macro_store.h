@@ -54,9 +54,12 @@ public:
     std::int32_t count() const { return lastno + 1; }
     // The script translator keeps its compiled subs in slots 0..n-1.
     void SetCount(std::int32_t n) { lastno = n - 1; }
+    // Counts the rebuilds of the store, so that a running sub notices one under it.
+    std::uint64_t Generation() const { return generation; }
 
 private:
     std::int32_t lastno = -1; // last used slot; -1 when empty
+    std::uint64_t generation = 0;
 };
 
 // The name of a sub from its first line: without the "#", the title after "//" when there is

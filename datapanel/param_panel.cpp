@@ -16,6 +16,7 @@
 #include "datapanel/row_order.h"
 #include "datapanel/row_places.h"
 #include "datapanel/store_hooks.h"
+#include "notes/script_hooks.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
@@ -75,6 +76,8 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton)
         ShowParamRows();
     };
     StoreHooks().SetPrmListSorder = [this] { SetPrmListSorder(); };
+    ScriptHooks().ShowParameter = [this] { ShowParameter(); };
+    ScriptHooks().SetStep = [this](int id, Extended d) { SetStep(id, d); };
 }
 
 TParamPanel::~TParamPanel() {
@@ -85,6 +88,9 @@ TParamPanel::~TParamPanel() {
     const StoreRoutineHooks none;
     StoreHooks().ShowParamRows = none.ShowParamRows;
     StoreHooks().SetPrmListSorder = none.SetPrmListSorder;
+    const TScriptHooks noScript;
+    ScriptHooks().ShowParameter = noScript.ShowParameter;
+    ScriptHooks().SetStep = noScript.SetStep;
 }
 
 int TParamPanel::ApplyFontSize() {

@@ -1,0 +1,174 @@
+#include "notes/macro_interpreter.h"
+
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/graph_window_services.h"
+#include "core/input_queries.h"
+#include "core/message_dialog.h"
+#include "core/waits.h"
+#include "notes/macro_assign.h"
+#include "notes/macro_draw.h"
+#include "notes/macro_line_kind.h"
+#include "notes/macro_state.h"
+#include "notes/macro_text.h"
+#include "notes/script_hooks.h"
+
+namespace {
+
+constexpr int MaxCallDepth = 20;
+// The program counter an End line jumps to: past the last line of any sub.
+constexpr int EndOfSub = 1000;
+
+const TTarvikfunction& Formula(const Tlineset& line, int k) {
+    static const TTarvikfunction none;
+    return k < static_cast<int>(line.gfunc.size()) ? line.gfunc[k] : none;
+}
+
+bool Holds(const TTarvikfunction& condition) {
+    TValue r;
+    EvalMacroExpr(condition, r);
+    return r.effective;
+}
+
+// An argument of Call as the callee receives it: a defined real.
+TValue Real(Extended v) {
+    return TValue{1, v, 0, true};
+}
+
+// Call and Sub: a point (or complex number) as first or third argument fills two variables.
+void MacroCall(int n, const Tlineset& line) {
+    TValue a[4];
+    for (int k = 0; k < 4; ++k) {
+        EvalMacroExpr(Formula(line, k), a[k]);
+        // An omitted or undefined argument arrives as a defined 0.
+        if (!a[k].effective) a[k] = TValue{a[k].dimension, 0, 0, false};
+    }
+    if (a[0].dimension == 2) {
+        a[3] = a[2];
+        a[2] = a[1];
+        a[1] = Real(a[0].Ivalue);
+        a[0] = Real(a[0].value);
+    }
+    if (a[2].dimension == 2) {
+        a[3] = Real(a[2].Ivalue);
+        a[2] = Real(a[2].value);
+    }
+    for (TValue& v : a) v = Real(v.value);
+    if (n < 0 || n >= MacroCommands.count() || !MacroCommands.block[n]) {
+        MacroBreak = true;
+        MsgBox(QStringLiteral("無効なスクリプト"), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    MacroExecute(*MacroCommands.block[n], a[0], a[1], a[2], a[3]);
+}
+
+// Runs one program line; returns the program counter of the next line.
+int RunLine(const Tlineset& line, int pc) {
+    const TTarvikfunction& f0 = Formula(line, 0);
+    switch (line.Stype) {
+    case mk::Assign: MacroAssign(line.parameter, f0, Formula(line, 1), Formula(line, 2)); break;
+    case mk::Inc:
+    case mk::Dec: MacroIncDec(line.parameter, f0, line.Stype == mk::Inc); break;
+    case mk::SetStepSize: {
+        TValue step;
+        EvalMacroExpr(f0, step);
+        if (step.effective) ScriptHooks().SetStep(line.parameter, step.value);
+        break;
+    }
+    case mk::While:
+    case mk::If:
+        if (!Holds(f0)) pc = line.parameter;
+        break;
+    case mk::Wend: return line.parameter;
+    case mk::Else: pc = line.parameter; break;
+    case mk::End: pc = EndOfSub; break;
+    case mk::Call:
+    case mk::Sub: MacroCall(line.parameter, line); break;
+    case mk::Draw: MacroDraw(line.msg); break;
+    default: break;
+    }
+    return pc + 1;
+}
+
+// The source line of a program line, without its "#", for messages.
+QString SourceOf(const TMacroCommandsub& sub, int sourceLine) {
+    return sourceLine >= 0 && sourceLine < sub.TextType.size()
+               ? StripScriptMark(sub.TextType[sourceLine])
+               : QString();
+}
+
+} // namespace
+
+void RunMacroSub(int n) {
+    if (MacroRunning) return;
+    if (n < 0 || n >= MacroCommands.count() || !MacroCommands.block[n]) return;
+    WaveOpen = false;
+    MacroRunning = true;
+    MacroDepth = 0;
+    MacroBreak = false;
+    const TValue u = EmptyValue(1);
+    MacroExecute(*MacroCommands.block[n], u, u, u, u);
+    MacroRunning = false;
+}
+
+void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TValue w) {
+    if (!sub.compiled) {
+        MacroBreak = true;
+        MsgBox(QStringLiteral("無効なスクリプト"), TMsgDlgType::mtWarning, mbOK);
+    } else if (MacroDepth > MaxCallDepth) {
+        MacroBreak = true;
+        MsgBox(QStringLiteral("スクリプトのネストが深すぎます"), TMsgDlgType::mtWarning, mbOK);
+    }
+    if (MacroBreak) return;
+
+    QString caption;
+    if (MacroDepth == 0) {
+        caption = GraphAreaForm().GetCaption();
+        GraphAreaForm().SetCaption(sub.name + QStringLiteral(" : ESCキーで中断"));
+        StartWaitTimer(0);
+    }
+    ++MacroDepth;
+    PointRowMarks.fill(false);
+    MacroErrorText.clear();
+    TMacroVars vars{x, y, z, w};
+    TMacroVars* const callerVars = RunningMacroVars;
+    RunningMacroVars = &vars;
+    // A Wait or a message box lets the user rebuild the script store; the program being run is
+    // then gone, and the chain stops.
+    const std::uint64_t generation = MacroCommands.Generation();
+
+    int pc = 0;
+    while (pc < sub.count()) {
+        const Tlineset& line = sub.lines[pc];
+        const QString msg = line.msg;
+        const int sourceLine = line.sourceLine;
+        pc = RunLine(line, pc);
+        if (MacroCommands.Generation() != generation) {
+            MacroBreak = true;
+            MacroErrorText.clear();
+            break;
+        }
+        if (AbortKeyDown()) {
+            MacroDraw(msg);
+            if (MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
+                       mbOK | mbCancel)) {
+                MacroBreak = true;
+                break;
+            }
+        }
+        if (MacroBreak) {
+            MacroDraw(msg);
+            if (!MacroErrorText.isEmpty()) {
+                MsgBox(MacroErrorText + QStringLiteral(" : ") + SourceOf(sub, sourceLine),
+                       TMsgDlgType::mtWarning, mbOK);
+                MacroErrorText.clear();
+            }
+            break;
+        }
+    }
+
+    RunningMacroVars = callerVars;
+    ScriptHooks().ShowParameter();
+    --MacroDepth;
+    if (MacroDepth == 0) GraphAreaForm().SetCaption(caption);
+}

@@ -1,0 +1,8 @@
+#include "notes/macro_state.h"
+
+bool MacroRunning = false;
+bool MacroBreak = false;
+QString MacroErrorText;
+BoundedArray<bool, 1, MaxPoints> PointRowMarks{};
+bool WaveOpen = false;
+TMacroVars* RunningMacroVars = nullptr;
