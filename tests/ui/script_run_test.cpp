@@ -1,6 +1,7 @@
 // Running compiled script subs: variables, loops, calls, assignments to points and cells,
 // breaking off and the guards of the call chain.
 #include "core/data_panel_services.h"
+#include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
@@ -25,6 +26,9 @@ protected:
     void SetUp() override {
         StartEvaluationTest();
         ResizeDataTable();
+        // No view: each redraw of a script counts once, through the data panel's update.
+        savedScale = MainScale;
+        MainScale = nullptr;
         MacroCommands.Init();
         MainConsole().Repaint = [this] { ++redraws; };
         StoreHooks().ShowPntRowText = [this](int n) { rowTexts.push_back(n); };
@@ -35,6 +39,7 @@ protected:
         MainConsole().Repaint = [] {};
         MacroCommands.Init();
         ClearInputState();
+        MainScale = savedScale;
     }
 
     // Compiles the note list and runs its first sub as its button does.
@@ -46,6 +51,7 @@ protected:
     static Extended Param(int i) { return Parameters[i].value; }
 
     ScriptedMessages messages;
+    ScaleT* savedScale = nullptr;
     int redraws = 0;
     std::vector<int> rowTexts;
 };
