@@ -1,35 +1,16 @@
 // Classifying script lines and translating subs into program lines, with the compile errors.
-#include "core/document_tables.h"
-#include "core/macro_store.h"
-#include "datapanel/store_hooks.h"
 #include "engine/token_table.h"
 #include "notes/macro_compile.h"
 #include "notes/macro_line_kind.h"
 #include "notes/macro_targets.h"
-#include "notes/script_hooks.h"
-#include "tests/engine/engine_setup.h"
-#include "tests/support/scripted_messages.h"
-
-#include <gtest/gtest.h>
+#include "tests/ui/script_fixture.h"
 
 #include <vector>
 
 namespace {
 
-class ScriptCompile : public ::testing::Test {
+class ScriptCompile : public ScriptFixture {
 protected:
-    void SetUp() override {
-        StartEvaluationTest();
-        MacroCommands.Init();
-        ScriptHooks().SetSBScript = [this] { ++buttonRebuilds; };
-        StoreHooks().ShowParamRows = [this] { ++paramRowDecisions; };
-    }
-    void TearDown() override {
-        ScriptHooks() = TScriptHooks{};
-        ResetStoreHooks();
-        MacroCommands.Init();
-    }
-
     // Compiles one sub whose first line is a title comment.
     bool CompileBody(const QStringList& body) {
         return CompileMacroText(QStringList{QStringLiteral("#// t")} + body);
@@ -48,10 +29,6 @@ protected:
         for (const TTarvikfunction& f : l.gfunc) texts << f.TextType;
         return texts;
     }
-
-    ScriptedMessages messages;
-    int buttonRebuilds = 0;
-    int paramRowDecisions = 0;
 };
 
 TEST_F(ScriptCompile, LineKinds) {

@@ -1,41 +1,18 @@
 // Cutting the note list into script subs, the store's slots and the lookups by name.
-#include "core/document_tables.h"
-#include "core/macro_store.h"
 #include "core/notes_services.h"
-#include "datapanel/store_hooks.h"
 #include "notes/macro_compile.h"
 #include "notes/module_init.h"
-#include "notes/script_hooks.h"
-#include "tests/engine/engine_setup.h"
-#include "tests/support/scripted_messages.h"
-
-#include <gtest/gtest.h>
+#include "tests/ui/script_fixture.h"
 
 namespace {
 
-class ScriptStore : public ::testing::Test {
+class ScriptStore : public ScriptFixture {
 protected:
-    void SetUp() override {
-        StartEvaluationTest();
-        MacroCommands.Init();
-        ScriptHooks().SetSBScript = [this] { ++buttonRebuilds; };
-        StoreHooks().ShowParamRows = [this] { ++paramRowDecisions; };
-    }
-    void TearDown() override {
-        ScriptHooks() = TScriptHooks{};
-        ResetStoreHooks();
-        MacroCommands.Init();
-    }
-
     QStringList Names() const {
         QStringList names;
         for (int k = 0; k < MacroCommands.count(); ++k) names << MacroCommands.block[k]->name;
         return names;
     }
-
-    ScriptedMessages messages;
-    int buttonRebuilds = 0;
-    int paramRowDecisions = 0;
 };
 
 TEST_F(ScriptStore, BlankAndDashLinesSeparateSubs) {
