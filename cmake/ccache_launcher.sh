@@ -48,8 +48,8 @@ relative_name() {
   printf '%s' "${name#"$CCACHE_BASEDIR/"}"
 }
 {
-  # Depfile: "target: dep dep \" lines, spaces inside a name escaped as "\ ".
-  sed -e 's/\\ /\x01/g' -e 's/^[^:]*://' -e 's/\\$//' "$depfile" | tr -s ' \t' '\n\n' |
+  # Depfile: "target: dep dep \" then "dep dep \" lines; a space inside a name is escaped as "\ ".
+  sed -e 's/\\ /\x01/g' -e '1s/^[^:]*://' -e 's/\\$//' "$depfile" | tr -s ' \t' '\n\n' |
     while IFS= read -r dep; do
       [[ -z "$dep" ]] && continue
       dep="${dep//$'\x01'/ }"
