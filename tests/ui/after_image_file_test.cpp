@@ -221,9 +221,17 @@ protected:
 TEST_F(AfterImageFile, RoundTripKeepsEverySnapshot) {
     UseAandB();
     RecordTwo();
+    // A third snapshot back at the current a = 1: the file holds no value for it, so it must
+    // not inherit the undefined a of the one before.
+    TPntValue pnt{};
+    pnt[1] = Full(pkCircle, 2);
+    TBpntLists lists = EmptyBpntLists();
+    lists.ylist[1] = Green;
+    Bpnt.AddItem(pnt, lists, Parameters);
     std::vector<Snapshot> expected = History();
-    ASSERT_EQ(expected.size(), 3u); // the empty first record and the two
+    ASSERT_EQ(expected.size(), 4u); // the empty first record and the three
     expected[1].prm = Exact(5) + ' ' + Exact(2) + ' ' + Exact(3);
+    EXPECT_EQ(expected[3].prm, Exact(1) + ' ' + Exact(2) + ' ' + Exact(3));
 
     ASSERT_TRUE(SaveAfterImages(Base()));
     Bpnt.Init();

@@ -198,6 +198,14 @@ TEST_F(KeypadLineTest, UnrecognisedTypingLosesEveryFourthKeyUntilTheTextLexesAga
     EXPECT_EQ(swallowed, 3);
     EXPECT_EQ(L.text, QStringLiteral("sin(x)+1") + QString(5 + 12 - swallowed, u'#'));
 
+    // The rhythm counts from the lexer's error token: after a valid formula and five
+    // unrecognised characters, the next two keys go in and the third is swallowed.
+    L = KeypadLine{};
+    Brake = TypingBrake{};
+    ASSERT_EQ(TypeAndCountSwallowed(L, Brake, QStringLiteral("sin(x)+1#####")), 0);
+    EXPECT_EQ(TypeAndCountSwallowed(L, Brake, QStringLiteral("##")), 0);
+    EXPECT_EQ(TypeAndCountSwallowed(L, Brake, QStringLiteral("#")), 1);
+
     // Cleared again, typing goes through in full.
     L = KeypadLine{};
     QString textType;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -98,42 +99,43 @@ TEST_F(KeypadSendTest, EachEntryPointWritesOnlyItsOwnTarget) {
         const char* edit;
         const char* combo;
         bool userFunction;
+        const char* keys; // enabled while open: x, y, X (the point key) and r, "-" when not
     };
     const Row rows[] = {
         {"SetFunction",
          [&](TTarvikfunction& F, Extended&) {
              form->SetFunction(QStringLiteral("y1="), 12, font, F, c.image, -1, 0xFFFFFF, 0);
          },
-         "2+3", 0, "7", "8", false},
+         "2+3", 0, "7", "8", false, "x---"},
         {"SetFunctionStr",
          [&](TTarvikfunction& F, Extended&) { form->SetFunctionStr({}, 12, F, 0xFFFFFF); }, "2+3",
-         0, "7", "8", false},
+         0, "7", "8", false, "xyXr"},
         {"SetUsrFunction",
          [&](TTarvikfunction&, Extended&) {
              form->SetUsrFunction(*c.label, 12, 1, c.image, 0xFFFFFF);
          },
-         "old", 0, "7", "8", true},
+         "old", 0, "7", "8", true, "xyXr"},
         {"SetValuePlus",
          [&](TTarvikfunction&, Extended& V) {
              form->SetValuePlus(QStringLiteral("step"), font, V, c.edit, 0xFFFFFF);
          },
-         "old", 5, "5", "8", false},
+         "old", 5, "5", "8", false, "----"},
         {"SetValuePlusC",
          [&](TTarvikfunction&, Extended& V) {
              form->SetValuePlusC(QStringLiteral("size"), font, V, c.combo, 0xFFFFFF);
          },
-         "old", 5, "7", "5", false},
+         "old", 5, "7", "5", false, "----"},
         {"SetTextFunction",
          [&](TTarvikfunction&, Extended&) {
              form->SetTextFunction(QStringLiteral("cell"), font, RealValue(1), RealValue(2),
                                    EmptyValue(1), EmptyValue(1), c.edit, 0xFFFFFF);
          },
-         "old", 0, "2+3", "8", false},
+         "old", 0, "2+3", "8", false, "xyX-"},
         {"SetPrmValue",
          [&](TTarvikfunction& F, Extended& V) {
              form->SetPrmValue(*c.prmButton, 3, F, V, 0xFFFFFF);
          },
-         "2+3", 5, "7", "8", false},
+         "2+3", 5, "7", "8", false, "----"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -144,8 +146,18 @@ TEST_F(KeypadSendTest, EachEntryPointWritesOnlyItsOwnTarget) {
         TTarvikfunction record = Compiled(u"old", -2);
         Extended value = 0;
         const TTarvikfunction usr = UserFunctions[1];
-        Answer(QStringLiteral("2+3"));
+        QString keys;
+        Answer(QStringLiteral("2+3"), false, [&] {
+            const std::pair<const char*, char> named[] = {
+                {"BtnX", 'x'}, {"BtnY", 'y'}, {"btnLx", 'X'}, {"BtnR", 'r'}};
+            for (const auto& [name, symbol] : named) {
+                const auto* b = form->findChild<QPushButton*>(QString::fromLatin1(name));
+                ASSERT_NE(b, nullptr) << name;
+                keys += QChar(b->isEnabled() ? symbol : '-');
+            }
+        });
         r.open(record, value);
+        EXPECT_EQ(keys, QString::fromLatin1(r.keys));
         EXPECT_FALSE(stayedOpen);
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(record.TextType, QString::fromLatin1(r.record));

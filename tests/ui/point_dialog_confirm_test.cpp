@@ -213,14 +213,17 @@ TEST_F(PointConfirm, DeleteEmptiesTheSlotAndTheConfirmedStyleLeadsTheNextFigure)
     TPntProperty* d = Dialog();
     d->SPnt.PColorNo = 0x0000FF;
     d->SPnt.PWidth = 6;
+    d->SPnt.RWidth = 4;
     d->BtnOkClick();
     EXPECT_EQ(DefaultFigureStyle.ColorNo1, 0x0000FF);
     EXPECT_EQ(DefaultFigureStyle.Width, 6);
+    EXPECT_EQ(DefaultFigureStyle.RWidth, 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     OpenPointProperty(A + 1, 3, true);
     EXPECT_EQ(Dialog()->SPnt.PColorNo, 0x0000FF);
     EXPECT_EQ(Dialog()->SPnt.PWidth, 6);
+    EXPECT_EQ(Dialog()->SPnt.RWidth, 4);
     Dialog()->BtnCancelClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

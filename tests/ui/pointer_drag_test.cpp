@@ -50,6 +50,34 @@ TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
     EXPECT_EQ(PntFunctions[Q].kind, pkPoint); // the edit before the drag stays
 }
 
+// A drag of a connected figure moves all its vertices under one undo snapshot: one undo
+// restores the vertices and keeps the edit before the drag, a second one takes that edit back.
+TEST_F(PointerDrag, AFigureDragUndoesInOneStepAfterTheEditBeforeIt) {
+    Point(S, pkPoint, QStringLiteral("1"), QStringLiteral("-6"));
+    Point(T, pkPoint, QStringLiteral("5"), QStringLiteral("-6"));
+    Figure({S, T});
+    Redraw();
+    PushUndo(); // an edit before the drag
+    Point(Q, pkPoint, QStringLiteral("-7"), QStringLiteral("-7"));
+    Redraw();
+
+    Move(Pixel(3, -6));
+    ASSERT_GE(form->segno, 1);
+    Press(Pixel(3, -6));
+    Move(Pixel(4, -5));
+    Move(Pixel(5, -4));
+    Release(Pixel(5, -4));
+    EXPECT_EQ(PntFunctions[S].pV.TextType, QStringLiteral("(3.00,-4.00)"));
+    EXPECT_EQ(PntFunctions[T].pV.TextType, QStringLiteral("(7.00,-4.00)"));
+
+    Undo();
+    EXPECT_EQ(PntFunctions[S].pV.TextType, QStringLiteral("(1,-6)"));
+    EXPECT_EQ(PntFunctions[T].pV.TextType, QStringLiteral("(5,-6)"));
+    EXPECT_EQ(PntFunctions[Q].kind, pkPoint);
+    Undo();
+    EXPECT_EQ(PntFunctions[Q].kind, pkEmpty);
+}
+
 TEST_F(PointerDrag, APressAndReleaseWithoutMoveChangesNothing) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Redraw();

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -321,6 +322,14 @@ TEST_F(ProjectReader, ValuesOutsideTheirTablesReadAsDefaults) {
              EXPECT_EQ(SegmentItems.Data[1].PtnNo, 1);
              EXPECT_EQ(SegmentItems.Data[1].DcolorNo, 0xFFFFFF);
              EXPECT_EQ(SegmentItems.Data[1].vertex[3], 22);
+         }},
+        {"old figure type 4 is type 3 with its first two vertices swapped", "Segments", 2,
+         "4 1 4 8421504 16777215 2 0 1 1 0",
+         [] {
+             const Tsegment& s = SegmentItems.Data[1];
+             EXPECT_EQ(s.SegType, 3);
+             EXPECT_EQ((std::array{int(s.vertex[1]), int(s.vertex[2]), int(s.vertex[3])}),
+                       (std::array{3, 1, 22}));
          }},
         {"vertex 23 drops the figure", "Segments", 4, "1 23 252 0",
          [] {

@@ -5,6 +5,7 @@
 #include "core/data_table.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
+#include "core/graph_window_services.h"
 #include "datapanel/store_hooks.h"
 #include "engine/compile_entry.h"
 #include "notes/macro_compile.h"
@@ -37,6 +38,8 @@ protected:
         ScriptHooks() = TScriptHooks{};
         ResetStoreHooks();
         MainConsole().Repaint = [] {};
+        GraphAreaForm().GetCaption = [] { return QString(); };
+        GraphAreaForm().SetCaption = [](const QString&) {};
         MacroCommands.Init();
         ClearInputState();
         MainScale = savedScale;
@@ -138,10 +141,17 @@ TEST_F(ScriptRun, ASubThatDidNotCompileDoesNotRun) {
     EXPECT_EQ(Param(pa), 1);
 }
 
+// Held Esc asks after every line; the graph window's caption names the running sub and comes
+// back when the run is broken off.
 TEST_F(ScriptRun, HeldEscapeAsksAfterEveryLine) {
     ScriptedMessages answers({mrCancel, mrCancel, mrCancel, mrCancel, mrOk});
+    QString caption = QStringLiteral("Title");
+    QStringList captions;
+    GraphAreaForm().GetCaption = [&] { return caption; };
+    GraphAreaForm().SetCaption = [&](const QString& c) { captions << (caption = c); };
     SetKeyDown(vk::Escape, true);
-    Run({"#// loop", "#a := 0", "#While a < 100", "#Inc(a)", "#Wend"});
+    Run({"#// t", "#a := 0", "#While a < 100", "#Inc(a)", "#Wend"});
+    EXPECT_EQ(captions, (QStringList{"t : ESCキーで中断", "Title"}));
     // Asked after the title, a := 0, While, Inc(a) and Wend: the fifth answer stops the loop.
     EXPECT_EQ(answers.shown, QStringList(5, QStringLiteral("実行を中断しますよ")));
     EXPECT_EQ(answers.buttons.back(), mbOK | mbCancel);
@@ -167,6 +177,16 @@ TEST_F(ScriptRun, AssignmentsRewritePointFormulas) {
     EXPECT_EQ(rowTexts, std::vector<int>{9});
     EXPECT_FALSE(PointRowMarks[9]);
     EXPECT_EQ(redraws, 1);
+
+    // A member assignment rewrites only its own coordinate in the point's text.
+    const struct {
+        const char* line;
+        const char* pV;
+    } members[] = {{"#A.x := 4", "(4,2)"}, {"#A.y := 4", "(1,4)"}};
+    for (const auto& m : members) {
+        Run({"#// p", "#A := (1, 2)", QString::fromUtf8(m.line)});
+        EXPECT_EQ(PntFunctions[A].pV.TextType, QString::fromUtf8(m.pV)) << m.line;
+    }
 }
 
 TEST_F(ScriptRun, AssignmentsToCells) {

@@ -318,6 +318,12 @@ TEST_F(ZoomPan, DoubleClickCentresTheView) {
     ExpectView(-6, 14, -17, 3);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
     EXPECT_TRUE(form->GPaintHandlers.MouseLeave != nullptr);
+
+    // Each axis keeps its own half-range: over x -10..10, y -5..5 the point (4, -1) becomes
+    // the middle of x -6..14, y -6..4.
+    MainScale->SetArea(LImage, -10, -5, 10, 5, true);
+    DoubleClick(Pixel(4, -1));
+    ExpectView(-6, 14, -6, 4);
 }
 
 // Wheel notches within the wait add up to one zoom about the pointer, committed by the timer;
