@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include "platform/picture_file.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -28,7 +30,9 @@ void SetClipboardImage(const QImage& image) {
 }
 
 QImage ClipboardImage() {
-    return QGuiApplication::clipboard()->image();
+    const QImage picture = QGuiApplication::clipboard()->image();
+    // Held to the caps of pictures read from files before anyone copies it.
+    return PictureSizeAllowed(picture.size()) ? picture : QImage();
 }
 
 bool ClipboardHasImage() {

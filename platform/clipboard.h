@@ -10,7 +10,8 @@ QString ClipboardText();
 bool ClipboardHasText();
 
 void SetClipboardImage(const QImage& image);
-// A null image when the clipboard holds no picture.
+// A null image when the clipboard holds no picture or one larger than picture files may be
+// (platform/picture_file.h).
 QImage ClipboardImage();
 bool ClipboardHasImage();
 

@@ -1,13 +1,40 @@
-// Picture files read through Qt's image readers (BMP, PNG, JPEG, GIF), within
-// the readers' allocation limit.
+// Picture files: read through Qt's image readers (BMP, PNG, JPEG, GIF) within size caps, and
+// written as BMP, PNG and JPEG through Qt's writers and as GIF through giflib.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
-// The picture of the file, opaque (transparent parts on white); a null image
-// when the file cannot be read as a picture.
+#include <cstdint>
+
+// The kinds of picture file the program writes, by extension.
+enum class TPictureKind { None, Bmp, Gif, Jpeg, Png, Emf, Wmf };
+
+// The kind of the extension, with or without its dot and in any case (".jpeg" is JPEG); None for
+// any other.
+TPictureKind PictureKindOf(const QString& ext);
+
+// Limits on what is read: the file's bytes, each side and the whole picture.
+inline constexpr std::int64_t kMaxPictureFileBytes = 64LL * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+// True when a picture of this size may be decoded or taken in.
+bool PictureSizeAllowed(QSize size);
+
+// The picture of the file, opaque (transparent parts on white); a null image when the path is not
+// a regular file, is larger than the caps or cannot be read as a picture.
 QImage ReadPictureFile(const QString& path);
+
+// The same for a picture's bytes (from a file, the clipboard or a project).
+QImage ReadPictureBytes(const QByteArray& bytes);
 
 // The picture with its transparent parts on white.
 QImage OnWhite(const QImage& picture);
+
+// Writes the picture as a file of the kind (BMP, GIF, JPEG or PNG); false with the reason in
+// *error when it cannot. A failed write leaves no half file and an older file of the name intact.
+bool WritePictureFile(const QImage& picture, const QString& path, TPictureKind kind,
+                      QString* error);

@@ -29,4 +29,15 @@ TEST(Clipboard, TextImageAndBytesRoundTrip) {
     EXPECT_TRUE(ClipboardData(QStringLiteral("text/plain")).isEmpty());
 }
 
+TEST(Clipboard, PictureLargerThanTheCapsIsNotTaken) {
+    const QImage wide(16385, 1, QImage::Format_RGB32);
+    SetClipboardImage(wide);
+    EXPECT_TRUE(ClipboardHasImage());
+    EXPECT_TRUE(ClipboardImage().isNull());
+    QImage fits(16384, 2, QImage::Format_RGB32);
+    fits.fill(Qt::white);
+    SetClipboardImage(fits);
+    EXPECT_EQ(ClipboardImage().size(), fits.size());
+}
+
 } // namespace

@@ -1,0 +1,47 @@
+#include "platform/picture_file.h"
+#include "platform/picture_writers.h"
+
+#include <QSaveFile>
+
+namespace {
+
+bool Encode(const QImage& opaque, QIODevice& out, TPictureKind kind, QString* error) {
+    switch (kind) {
+    case TPictureKind::Bmp: return WriteQtPicture(opaque, out, "bmp", -1, error);
+    case TPictureKind::Png: return WriteQtPicture(opaque, out, "png", -1, error);
+    case TPictureKind::Jpeg: return WriteQtPicture(opaque, out, "jpeg", 100, error);
+    case TPictureKind::Gif: return WriteGifPicture(opaque, out, error);
+    default:
+        *error = QStringLiteral("この形式の画像は書けません");
+        return false;
+    }
+}
+
+} // namespace
+
+bool WritePictureFile(const QImage& picture, const QString& path, TPictureKind kind,
+                      QString* error) {
+    QString reason;
+    if (!error) error = &reason;
+    if (picture.isNull()) {
+        *error = QStringLiteral("画像がありません");
+        return false;
+    }
+    // A 32-bit picture without alpha: Qt's BMP writer then writes 24 bits a pixel.
+    const QImage opaque = OnWhite(picture).convertToFormat(QImage::Format_RGB32);
+    // The file is written under a temporary name and takes its own only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!Encode(opaque, file, kind, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
