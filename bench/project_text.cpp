@@ -1,20 +1,29 @@
 // The project text as undo snapshot: building it for a classroom project (5 functions, 2
 // relations, 10 points, a few parameters and stickers) and with a full 1000 x 500 data table,
 // and reading the classroom project back (every formula compiled). Reported per snapshot, with
-// the snapshot's memory (the UTF-16 text of its lines).
+// the snapshot's memory (the UTF-16 text of its lines). Then opening 50 MB files: random bytes,
+// refused by their first line, and a good tag followed by random bytes, read as far as it goes.
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
+#include "core/message_dialog.h"
+#include "core/project_globals.h"
 #include "core/template_records.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_file.h"
 #include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -112,5 +121,33 @@ void ParseClassroom(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ParseProjectText(t));
 }
 BENCHMARK(ParseClassroom)->Unit(benchmark::kMillisecond);
+
+// A 50 MB project file of random bytes, after a good first line when tagged.
+void WriteNoiseProject(bool tagged) {
+    static QTemporaryDir dir;
+    ProjectPath = dir.filePath(tagged ? QStringLiteral("tagged") : QStringLiteral("noise"));
+    QByteArray bytes(50 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(75).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    if (tagged) bytes = ProjectFileBytes({QStringLiteral("Tarvik/win 2.8")}) + bytes;
+    QFile file(ProjectPath + QStringLiteral(".tvk"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the noise project");
+}
+
+void OpenLargeFile(benchmark::State& state) {
+    ClassroomProject();
+    const bool tagged = state.range(0) != 0;
+    WriteNoiseProject(tagged);
+    QString shown;
+    SetMsgBoxResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        shown = text;
+        return mrOk;
+    });
+    for (auto _ : state) benchmark::DoNotOptimize(LoadProjectText());
+    SetMsgBoxResponder(nullptr);
+    state.SetLabel(tagged ? "tag, then 50 MB of noise" : "50 MB of noise");
+    if (shown.isEmpty()) state.SkipWithError("no message");
+}
+BENCHMARK(OpenLargeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

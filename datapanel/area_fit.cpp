@@ -7,13 +7,17 @@ TAreaFit FitAreaSize(int StoredWidth, int StoredHeight, bool KeepStoredSize, int
     TAreaFit fit;
     fit.OutOfRange = StoredWidth < MinAreaSize || StoredWidth > MaxAreaWidth ||
                      StoredHeight < MinAreaSize || StoredHeight > MaxAreaHeight;
-    if (KeepStoredSize && !fit.OutOfRange) {
+    const int availW = std::clamp(AvailableWidth, MinAreaSize, MaxAreaWidth);
+    const int availH = std::clamp(AvailableHeight, MinAreaSize, MaxAreaHeight);
+    // A size the fit could have given is kept exactly, so that opening and saving a project
+    // again and again never moves its graph size or view.
+    const bool fits = StoredWidth <= availW && StoredHeight <= availH &&
+                      std::min(StoredWidth, StoredHeight) <= std::max(GraphHeight, MinAreaSize);
+    if (!fit.OutOfRange && (KeepStoredSize || fits)) {
         fit.Width = StoredWidth;
         fit.Height = StoredHeight;
         return fit;
     }
-    const int availW = std::clamp(AvailableWidth, MinAreaSize, MaxAreaWidth);
-    const int availH = std::clamp(AvailableHeight, MinAreaSize, MaxAreaHeight);
     // A side of 0 or less gives no ratio: the nearest size in range stands in for it.
     const bool sized = StoredWidth > 0 && StoredHeight > 0;
     const Extended ratio =

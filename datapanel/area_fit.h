@@ -16,9 +16,10 @@ struct TAreaFit {
     bool OutOfRange = false; // the stored size lies outside the sizes a project may set
 };
 
-// With KeepStoredSize (the AreaSizeByFile setting) a stored size in range stays. Otherwise, and
-// for a size out of range, the stored aspect ratio is kept: the height starts at the available
+// With KeepStoredSize (the AreaSizeByFile setting) a stored size in range stays, and so does one
+// that already fits: within the available width and height, its smaller side at most
+// GraphHeight. Otherwise the stored aspect ratio is kept: the height starts at the available
 // height and shrinks until the width fits the available width and the smaller side is at most
-// GraphHeight, never below 150.
+// GraphHeight, never below 150. Fitting a fitted size again keeps it.
 TAreaFit FitAreaSize(int StoredWidth, int StoredHeight, bool KeepStoredSize, int AvailableWidth,
                      int AvailableHeight, int GraphHeight);

@@ -11,6 +11,8 @@ void ResetOriginPoint() {
     o.pV.TextType = QStringLiteral("(0") + ListSep + QStringLiteral("0)");
     o.px.TextType = QStringLiteral("0");
     o.Py.TextType = QStringLiteral("0");
+    // Written as "0", as the reader completes an empty radius, so a save after opening matches.
+    o.Pr.TextType = QStringLiteral("0");
     o.EquationDimension = 2;
     o.PColorNo = 0xFFFFFF;
     o.canDrag = false;
@@ -19,4 +21,5 @@ void ResetOriginPoint() {
     CompileFormulaText(o.pV, OriginPoint);
     CompileFormulaText(o.px, OriginPoint);
     CompileFormulaText(o.Py, OriginPoint);
+    CompileFormulaText(o.Pr, OriginPoint);
 }

@@ -91,16 +91,40 @@ bool SaveProjectText(QString* ErrorText) {
     return written;
 }
 
-QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding) {
+namespace {
+
+// Enough bytes for the tag line in either encoding; nothing beyond them is read before the tag
+// is accepted.
+constexpr qsizetype TagProbeBytes = 256;
+
+QString DecodeUtf16(const QByteArray& bytes) {
     // The decoder skips a byte order mark; a cut-off last byte is dropped.
     QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::Default);
-    const QString text = utf16.decode(bytes.left(bytes.size() & ~qsizetype(1)));
-    if (text.startsWith(TagPrefix)) {
-        Encoding = TProjectEncoding::Utf16;
-        return SplitLines(text);
-    }
-    Encoding = TProjectEncoding::Ansi;
-    return SplitLines(DecodeShiftJis(bytes));
+    return utf16.decode(bytes.left(bytes.size() & ~qsizetype(1)));
+}
+
+QString Decode(const QByteArray& bytes, TProjectEncoding encoding) {
+    return encoding == TProjectEncoding::Utf16 ? DecodeUtf16(bytes) : DecodeShiftJis(bytes);
+}
+
+// The first line of the decoded start of a file, without its line end.
+QString FirstLine(const QString& head) {
+    QString line = head.left(head.indexOf(u'\n'));
+    if (line.endsWith(u'\r')) line.chop(1);
+    return line;
+}
+
+// UTF-16 when the first bytes read that way begin with the tag prefix, else code page 932.
+TProjectEncoding ProjectFileEncoding(const QByteArray& bytes) {
+    return DecodeUtf16(bytes.left(TagProbeBytes)).startsWith(TagPrefix) ? TProjectEncoding::Utf16
+                                                                        : TProjectEncoding::Ansi;
+}
+
+} // namespace
+
+QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding) {
+    Encoding = ProjectFileEncoding(bytes);
+    return SplitLines(Decode(bytes, Encoding));
 }
 
 bool LoadProjectText() {
@@ -109,15 +133,20 @@ bool LoadProjectText() {
         return false;
     };
     QFile file(ProjectPath + QStringLiteral(".tvk"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxProjectFileBytes) return incomplete();
-    const QByteArray bytes = file.readAll();
-    TProjectEncoding encoding = TProjectEncoding::Utf16;
-    const QStringList lines = ProjectFileLines(bytes, encoding);
-    const QString tag = lines.isEmpty() ? QString() : lines.first();
+    if (!file.open(QIODevice::ReadOnly)) return incomplete();
+    // The tag is judged from the first bytes alone, so that a file of another kind is refused
+    // without being read.
+    const QByteArray head = file.read(TagProbeBytes);
+    const TProjectEncoding encoding = ProjectFileEncoding(head);
+    const QString tag = FirstLine(Decode(head, encoding));
     if (tag > NewestTag || tag < OldestTag) {
         MsgBox(QStringLiteral("対応できないバージョンです"), TMsgDlgType::mtWarning, mbOK);
         return false;
     }
+    if (file.size() > MaxProjectFileBytes) return incomplete();
+    const QByteArray bytes = head + file.readAll();
+    if (file.error() != QFileDevice::NoError) return incomplete();
+    const QStringList lines = SplitLines(Decode(bytes, encoding));
     ProjectText.Clear();
     ProjectText.append(lines);
     ProjectEncoding = encoding;

@@ -7,6 +7,7 @@
 #include "core/document_reset.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
+#include "core/letter_tables.h"
 #include "core/message_dialog.h"
 #include "core/palette.h"
 #include "core/project_globals.h"
@@ -18,6 +19,7 @@
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_names.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/row_order.h"
 #include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
@@ -100,6 +102,9 @@ void NewProject() {
     MarkScaleChanged();
 
     ResetOriginPoint();
+    // The origin holds its place among the point rows from the start, as a loaded project's
+    // does, so that a new project saved and opened again is written the same.
+    AppendToOrder(PanelState.PointRows, OriginPoint);
 
     TGraphAreaForm* graph = GraphAreaWindow;
     LoadDefaults();

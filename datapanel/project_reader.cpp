@@ -565,10 +565,20 @@ private:
         d_.readln();
     }
 
+    // The interval's title, after the value window's function in the same block. A separator
+    // may stand before it, as before every other section; any other line is damage.
+    void SkipIntervalTitle() {
+        Need();
+        if (d_.EqualBlockStr()) d_.readln();
+        Need();
+        if (d_.first().trimmed() != QStringLiteral("Iinterval")) throw ProjectTextDamaged{};
+        d_.readln();
+    }
+
     void ReadValueWindow() {
         SkipLine();
         FlaggedFormula(YvalueFunction);
-        SkipLine();
+        SkipIntervalTitle();
         SkipLine();
         FlaggedFormula(Iinterval.Sfunc);
         FlaggedFormula(Iinterval.Efunc);

@@ -154,7 +154,6 @@ void FillRichDocument() {
     PanelState.PointRows.order[9] = 2;
     PanelState.PointRows.DataVisible[9] = false;
     ResetOriginPoint();
-    PntFunctions[OriginPoint].Pr.TextType = QStringLiteral("0"); // as the reader completes it
     PanelState.PointRows.order[OriginPoint] = 4;
 
     Tsegment seg;

@@ -13,6 +13,7 @@
 #include "core/window_offsets.h"
 #include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
+#include "datapanel/project_file.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
@@ -34,6 +35,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QToolBar>
@@ -557,6 +559,66 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
         EXPECT_TRUE(OpenProjectByName(console.get(), samples.filePath(file))) << file.toStdString();
     }
     EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every sample project and project fixture, and new projects, opened and saved twice: the two
+// saves are equal, and the first equals the file itself, which the program wrote (view, panels
+// and stickers included). A new project's default graph may be larger than the screen fit allows,
+// so only its second save is compared; one sized to 640 x 480 comes back as it was.
+TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
+    QStringList files, fitted;
+    for (const int width : {0, 640}) {
+        NewProject();
+        if (width) {
+            MainScale->x.VHigh = width;
+            MainScale->y.VHigh = width * 3 / 4;
+            RefreshAllPanels(true);
+        }
+        ProjectPath = Path(QStringLiteral("new%1").arg(width));
+        ASSERT_TRUE(SaveProject());
+        (width ? fitted : files) << ProjectPath + QStringLiteral(".tvk");
+    }
+    for (const char* folder : {"sample", "fixtures/projects"}) {
+        const QDir d(QDir(ProgramFolder).filePath(QString::fromUtf8(folder)));
+        for (const QString& name : d.entryList({QStringLiteral("*.tvk")}, QDir::Files))
+            fitted << d.filePath(name);
+    }
+    ASSERT_GE(fitted.size(), 5);
+    files << fitted;
+    ScriptedMessages answers(mrOk);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString copy = Path(QFileInfo(file).fileName());
+        if (copy != file) {
+            QFile::remove(copy);
+            ASSERT_TRUE(QFile::copy(file, copy));
+        }
+        const QByteArray original = FileBytes(copy);
+        QByteArray saves[2];
+        for (QByteArray& saved : saves) {
+            NewProject();
+            ASSERT_TRUE(OpenProjectByName(console.get(), copy));
+            ASSERT_TRUE(SaveProject());
+            saved = FileBytes(copy);
+        }
+        TProjectEncoding encoding;
+        if (fitted.contains(file)) {
+            EXPECT_EQ(FirstDifference(ProjectFileLines(saves[0], encoding),
+                                      ProjectFileLines(original, encoding)),
+                      "");
+            EXPECT_TRUE(saves[0] == original);
+        }
+        EXPECT_EQ(FirstDifference(ProjectFileLines(saves[1], encoding),
+                                  ProjectFileLines(saves[0], encoding)),
+                  "");
+        EXPECT_TRUE(saves[1] == saves[0]);
+    }
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
 }
 
 // The after-images saved beside the project, the state on the screen the newest of them, come

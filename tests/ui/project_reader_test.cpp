@@ -180,6 +180,96 @@ TEST_F(ProjectReader, FileEndingAfterScaleSettingsKeepsTheLaterDefaults) {
     EXPECT_FALSE(YvalueFunction.DispType.empty());
 }
 
+// The value window's function and the interval form one block; a separator before the
+// interval's title, as before every other section, reads the same. Any other line there is
+// damage: the message, and what was read before stays.
+TEST_F(ProjectReader, IntervalReadsTheSameWithOrWithoutASeparatorBeforeIt) {
+    const struct {
+        const char* name;
+        bool filled;
+        const char* sfunc;
+        const char* efunc;
+        int slices;
+    } documents[] = {{"empty", false, "-1", "1", 10}, {"rich", true, "-Pi", "Pi/2", 40}};
+    const struct {
+        const char* name;
+        const char* line; // inserted before "Iinterval"; nullptr for the file as written
+        bool replace;     // the line stands in place of the title
+        bool read;
+    } variants[] = {{"as written", nullptr, false, true},
+                    {"separator", "----------", false, true},
+                    {"foreign line", "1 Evalue sliceNo", false, false},
+                    {"foreign title", "Interval", true, false}};
+    for (const auto& d : documents) {
+        ResetProjectDocument();
+        if (d.filled) FillRichDocument();
+        UserFunctions[2].TextType = QStringLiteral("x+1");
+        YvalueFunction.TextType = QStringLiteral("f(3)");
+        const QStringList text = Built();
+        for (const auto& v : variants) {
+            SCOPED_TRACE(std::string(d.name) + ", " + v.name);
+            QStringList lines = text;
+            const qsizetype title = lines.indexOf(QStringLiteral("Iinterval"));
+            ASSERT_GT(title, 0);
+            if (v.line && v.replace) lines[title] = QString::fromUtf8(v.line);
+            if (v.line && !v.replace) lines.insert(title, QString::fromUtf8(v.line));
+            ResetProjectDocument();
+            messages.clear();
+            WriteFile(ProjectFileBytes(lines));
+            EXPECT_EQ(LoadProjectText(), v.read);
+            EXPECT_EQ(messages, v.read ? QStringList{} : QStringList{"読み出しは完了しませんでした"});
+            EXPECT_EQ(UserFunctions[2].TextType, "x+1");
+            EXPECT_EQ(StoredFormulaText(YvalueFunction.TextType), "f(3)");
+            if (v.read) {
+                EXPECT_EQ(StoredFormulaText(Iinterval.Sfunc.TextType), d.sfunc);
+                EXPECT_EQ(StoredFormulaText(Iinterval.Efunc.TextType), d.efunc);
+                EXPECT_EQ(Iinterval.SliceNo, d.slices);
+                EXPECT_EQ(SimpleMemoLines.size(), d.filled ? 3 : 0);
+            } else {
+                // Nothing after the damage is taken; the interval keeps its defaults.
+                EXPECT_EQ(Iinterval.Sfunc.TextType, "-1");
+                EXPECT_EQ(Iinterval.SliceNo, 10);
+                EXPECT_TRUE(SimpleMemoLines.isEmpty());
+            }
+        }
+    }
+}
+
+// A file that is no project is refused by its first line before the rest is read; one that
+// begins with a good tag and goes on with noise is read as far as it goes, without a crash.
+TEST_F(ProjectReader, LargeFilesAreRefusedOrReadByTheirFirstLine) {
+    QRandomGenerator random(75);
+    QByteArray noise(1024 * 1024, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray tag = ProjectFileBytes({QStringLiteral("Tarvik/win 2.8")});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList shown;
+    } cases[] = {
+        {"noise", noise, {"対応できないバージョンです"}},
+        {"tag, then noise", tag + noise, {"読み出しは完了しませんでした"}},
+        {"Shift-JIS tag, then noise", "Tarvik/win 2.9\r\n" + noise, {"読み出しは完了しませんでした"}},
+        {"tag line cut off", tag.left(12), {"対応できないバージョンです"}},
+        {"empty", QByteArray(), {"対応できないバージョンです"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProjectDocument();
+        messages.clear();
+        WriteFile(c.bytes);
+        EXPECT_FALSE(LoadProjectText());
+        EXPECT_EQ(messages, c.shown);
+    }
+    // Beyond the size a project can have: refused after the tag, without reading it.
+    WriteFile(tag);
+    QFile file(ProjectPath + QStringLiteral(".tvk"));
+    ASSERT_TRUE(file.resize(65 * 1024 * 1024));
+    messages.clear();
+    EXPECT_FALSE(LoadProjectText());
+    EXPECT_EQ(messages, QStringList{"読み出しは完了しませんでした"});
+}
+
 TEST(AreaFit, StoredSizesAreFittedToTheScreen) {
     const struct {
         int w, h;
@@ -192,9 +282,14 @@ TEST(AreaFit, StoredSizesAreFittedToTheScreen) {
         {800, 600, true, 1200, 700, 600, 800, 600, false},
         // Too large: fitted, ratio 3:1, the smaller side at most 600, width within 1200.
         {3000, 1000, true, 1200, 700, 600, 1200, 400, true},
-        // Fitted without the setting: the height shrinks until the smaller side is 600.
+        // Without the setting a size that fits the screen stays as stored, a small one too.
         {800, 600, false, 1800, 1000, 600, 800, 600, false},
-        {1000, 500, false, 2600, 1700, 600, 1200, 600, false},
+        {1000, 500, false, 2600, 1700, 600, 1000, 500, false},
+        {640, 480, false, 1200, 593, 600, 640, 480, false},
+        // Taller than the screen: the height shrinks to fit, the ratio kept.
+        {640, 480, false, 1200, 401, 600, 535, 401, false},
+        // Both sides above 600: the height shrinks until the smaller side is 600.
+        {1000, 700, false, 2000, 1500, 600, 857, 600, false},
         // A stored size of 0 (or a negative one) divides nothing and stays in range.
         {0, 0, true, 1200, 700, 600, 600, 600, true},
         {800, -5, false, 1200, 700, 600, 1200, 225, true},
@@ -210,6 +305,12 @@ TEST(AreaFit, StoredSizesAreFittedToTheScreen) {
         if (c.w > 0) {
             EXPECT_DOUBLE_EQ(double(fit.FactorX), double(c.fitW) / c.w);
         }
+        // Fitting the fitted size again keeps it exactly.
+        const TAreaFit again = FitAreaSize(fit.Width, fit.Height, false, c.availW, c.availH,
+                                           c.graphHeight);
+        EXPECT_EQ(again.Width, fit.Width);
+        EXPECT_EQ(again.Height, fit.Height);
+        EXPECT_FALSE(again.OutOfRange);
     }
 }
 

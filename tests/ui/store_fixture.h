@@ -45,7 +45,6 @@ protected:
         TstringData text;
         MainConsole().BuildProjectText(text);
         MainConsole().ParseProjectText(text);
-        PntFunctions[OriginPoint].Pr.TextType = QStringLiteral("0"); // as the reader completes it
         for (ScaleSubT* a : {&MainScale->x, &MainScale->y}) a->SetRatio();
         MainScale->SetXvalue();
         MainScale->Pntvalue = TPntValue{};
