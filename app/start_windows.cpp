@@ -16,6 +16,7 @@
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog_links.h"
 #include "dialogs/point_dialog_services.h"
+#include "dialogs/segment_dialog_links.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_links.h"
 #include "graphwindow/graph_area_form.h"
@@ -136,6 +137,8 @@ StartWindows CreateStartWindows() {
     w.FmSetColor = make.FmSetColor(w);
     w.MainConsole = make.MainConsole(w);
     LinkPointDialog(GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
+    LinkSegmentDialog(GraphAreaWindow ? &GraphAreaWindow->Calls : nullptr,
+                      GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
     // User functions are entered on the keypad; functions and relations in their dialog.
     RowEditors().SetUsrFunction = [](TYfxList& row, int n) {
         if (TCalcForm* k = Keypad())

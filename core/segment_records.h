@@ -24,6 +24,8 @@ struct Tsegment {
     std::uint8_t PtnNo = 0, LabelPos = 0;
     bool canDrag = false, visible = false;
     QString Caption;
+
+    bool operator==(const Tsegment&) const = default;
 };
 
 constexpr int MaxSegments = 30;

@@ -585,7 +585,13 @@ void TObjectRows::sbsegmentClick() {
         return;
     }
     e.SetMode(4);
+    const int before = SegmentItems.lastno;
     Segments.AddItem();
+    // A full list refused the new figure: there is nothing to open.
+    if (SegmentItems.lastno == before) {
+        e.SetMode(0);
+        return;
+    }
     e.OpenSegmentProperty(SegmentItems.lastno);
     e.SetMode(5);
 }

@@ -1,7 +1,8 @@
 // What the pointer handlers of the graph window ask of the dialogs that take their clicks: the
 // point dialog, the connected-figure dialog's vertex text and the integral window (whether the
 // figure dialog exists is in GraphWindowCalls). The dialogs fill it when they are created;
-// until then every dialog counts as closed and every request does nothing.
+// until then every dialog counts as closed and every request does nothing. One entry goes the
+// other way: the figure dialog's pick state, filled by the graph window.
 #pragma once
 
 #include "core/numeric.h"
@@ -28,6 +29,9 @@ struct DialogLink {
     // Inserts a vertex letter at the caret of the vertex text when it has the focus, else
     // appends it; the dialog takes the focus first.
     std::function<void(const QString&)> SegInsertVertex = [](const QString&) {};
+    // The figure dialog tells the graph window the point under its pick (Sno) and what a press
+    // drags (Ymode). The graph window fills this entry itself.
+    std::function<void(int Sno, int Ymode)> SetVertexPick = [](int, int) {};
     // The integral window: whether its lower and upper limits may be dragged, and the limits
     // set from a dragged position.
     std::function<bool()> IntervalStartDraggable = [] { return false; };

@@ -136,6 +136,10 @@ TGraphAreaForm::TGraphAreaForm() {
         else if (IsLockedMode(Zmode))
             LockTools();
     };
+    DialogWindows.SetVertexPick = [this](int sno, int ymode) {
+        Sno = sno;
+        Ymode = ymode;
+    };
     InstallKeyPreview();
 
     FormCreate();

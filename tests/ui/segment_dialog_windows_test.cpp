@@ -1,0 +1,153 @@
+// The connected-figure dialog in the program's windows: the data panel's figure button and the
+// graph window's connect tool open it on a new figure, and every way out but OK takes the new
+// figure away again; clicks on the graph reach its vertex box.
+#include "app/module_order.h"
+#include "app/start_windows.h"
+#include "core/dialog_services.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/message_dialog.h"
+#include "core/segment_records.h"
+#include "core/template_records.h"
+#include "datapanel/main_console.h"
+#include "datapanel/store_routines.h"
+#include "dialogs/dialog_globals.h"
+#include "dialogs/segment_dialog.h"
+#include "engine/compile_entry.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int FigurePanel = 8;
+constexpr int A = 8, B = 9;
+
+class SegDialogWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        windows = CreateStartWindows();
+        graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
+        console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+        ASSERT_TRUE(graph && console);
+        for (const auto& [n, text] : {std::pair{A, "(1,1)"}, std::pair{B, "(3,2)"}}) {
+            TPointFunction p = DefaultPoint;
+            p.kind = pkPoint;
+            p.EquationDimension = 2;
+            p.Caption = QString(QChar(n == A ? 'A' : 'B'));
+            p.pV.TextType = QString::fromLatin1(text);
+            ASSERT_TRUE(CompileFormulaText(p.pV, n));
+            SyncPointFunctionText(p, false);
+            CompileFormulaText(p.px, n);
+            CompileFormulaText(p.Py, n);
+            SetPntData(n, p);
+        }
+        ProjectModified = false;
+    }
+    void TearDown() override {
+        // Closed dialogs wait for a deferred delete that no event loop runs.
+        std::vector<QPointer<QWidget>> dialogs;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TSegProperty*>(w)) dialogs.emplace_back(w);
+        for (const QPointer<QWidget>& w : dialogs) delete w.data();
+        SegProperty = nullptr;
+        windows = StartWindows{};
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+    }
+
+    QToolButton* FigureButton() const { return console->AddButton[FigurePanel]; }
+
+    StartWindows windows;
+    TGraphAreaForm* graph = nullptr;
+    TMainConsole* console = nullptr;
+};
+
+TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
+    const int before = SegmentItems.lastno;
+    struct Way {
+        const char* name;
+        std::function<void(TSegProperty&)> leave;
+    };
+    const Way ways[] = {
+        {"cancel", [](TSegProperty& d) { d.btncancel->click(); }},
+        {"Esc", [](TSegProperty& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
+        {"close box", [](TSegProperty& d) { d.close(); }},
+        {"mode change", [this](TSegProperty&) { graph->SetMode(0); }},
+        {"second press", [this](TSegProperty&) { graph->Tools.tbconnect->click(); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        FigureButton()->click();
+        TSegProperty* d = OpenSegmentDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(graph->Zmode, 5);
+        EXPECT_EQ(SegmentItems.lastno, before + 1);
+        graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
+        graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
+        EXPECT_EQ(SegmentItems.Data[before + 1].vertex[2], B);
+        w.leave(*d);
+        EXPECT_EQ(OpenSegmentDialog(), nullptr);
+        EXPECT_FALSE(Dialogs().SegPropertyOpen);
+        EXPECT_EQ(SegmentItems.lastno, before);
+        EXPECT_EQ(graph->Zmode, 0);
+        EXPECT_FALSE(FigureButton()->isChecked());
+    }
+}
+
+// The connect tool, two vertices picked on the graph and OK: the segment stays, and the
+// project counts as modified.
+TEST_F(SegDialogWindows, ConnectToolThenOkKeepsTheFigure) {
+    const int before = SegmentItems.lastno;
+    graph->Tools.tbconnect->click();
+    TSegProperty* d = OpenSegmentDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(graph->Zmode, 5);
+    EXPECT_TRUE(graph->Calls.SegmentDialogExists());
+    graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
+    graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
+    EXPECT_EQ(graph->DialogWindows.SegVertexText(), QStringLiteral("AB"));
+    d->BtnOK->click();
+    EXPECT_EQ(OpenSegmentDialog(), nullptr);
+    ASSERT_EQ(SegmentItems.lastno, before + 1);
+    const Tsegment& s = SegmentItems.Data[before + 1];
+    EXPECT_EQ(s.SegType, 1);
+    EXPECT_EQ(s.vertex[1], A);
+    EXPECT_EQ(s.vertex[2], B);
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_EQ(graph->Zmode, 0);
+}
+
+// With 30 figures the button warns and opens nothing.
+TEST_F(SegDialogWindows, FullListOpensNothing) {
+    for (int i = SegmentItems.lastno; i < MaxSegments; ++i) {
+        SegmentItems.Data[i + 1].SegType = 1;
+        SegmentItems.Data[i + 1].vertex[1] = A;
+        SegmentItems.Data[i + 1].vertex[2] = B;
+    }
+    SegmentItems.lastno = MaxSegments;
+    const Tsegment last = SegmentItems.Data[MaxSegments];
+    int warnings = 0;
+    SetMsgBoxResponder([&warnings](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        ++warnings;
+        return mrOk;
+    });
+    graph->Tools.tbconnect->click();
+    SetMsgBoxResponder(nullptr);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(OpenSegmentDialog(), nullptr);
+    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(SegmentItems.lastno, MaxSegments);
+    EXPECT_TRUE(SegmentItems.Data[MaxSegments] == last);
+}
+
+} // namespace
