@@ -11,6 +11,7 @@
 #include "core/ui_scale.h"
 #include "core/value_modes.h"
 #include "core/window_offsets.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/picker_hover.h"
 #include "dialogs/point_dialog_services.h"
@@ -76,31 +77,11 @@ QLabel* Caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }
 
-QToolButton* AttributeButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 QGroupBox* Group(QWidget* parent, const char* name) {
     auto* g = new QGroupBox(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setAutoFillBackground(true);
     return g;
-}
-
-void Colour(QWidget* w, TColor c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, ToQColor(c));
-    w->setPalette(p);
 }
 
 // Moves w to the end of Dest's row, before its closing stretch, unless it is there already.
@@ -238,7 +219,7 @@ void TPntProperty::BuildFormulas() {
     g->addWidget(LblR, 3, 0);
     g->addWidget(Label12, 3, 0);
     g->addWidget(ImgR, 3, 1, Qt::AlignLeft);
-    CBcomponent = Check(GboxF, "CBcomponent", QStringLiteral("成分表示"));
+    CBcomponent = NamedCheck(GboxF, "CBcomponent", QStringLiteral("成分表示"));
     g->addWidget(CBcomponent, 4, 1);
     connect(CBcomponent, &QCheckBox::clicked, this, [this] { ComponentClick(); });
 }
@@ -249,8 +230,8 @@ void TPntProperty::BuildPointGroups() {
     SBPcolor = AttributeButton(Gbox1, "SBPcolor", QStringLiteral("色"));
     SBPWidth = AttributeButton(Gbox1, "SBPWidth", QStringLiteral("太さ"));
     sbPstyle = AttributeButton(Gbox1, "sbPstyle", QStringLiteral("点の形"));
-    CBDrag = Check(Gbox1, "CBDrag", QStringLiteral("ドラッグ"));
-    CBPAI = Check(Gbox1, "CBPAI", QStringLiteral("残像"));
+    CBDrag = NamedCheck(Gbox1, "CBDrag", QStringLiteral("ドラッグ"));
+    CBPAI = NamedCheck(Gbox1, "CBPAI", QStringLiteral("残像"));
     lbllocus = Caption(Gbox1, QStringLiteral("軌跡"));
     SBLocus = AttributeButton(Gbox1, "SBLocus", QStringLiteral("太さ"));
     Gbox1Locus = Row(Gbox1, {lbllocus, SBLocus});
@@ -266,8 +247,8 @@ void TPntProperty::BuildPointGroups() {
     SBRcolor = AttributeButton(GboxR, "SBRcolor", QStringLiteral("色"));
     SBRwidth = AttributeButton(GboxR, "SBRwidth", QStringLiteral("太さ"));
     sbLstyle = AttributeButton(GboxR, "sbLstyle", QStringLiteral("線種"));
-    cbdragR = Check(GboxR, "cbdragR", QStringLiteral("ドラッグ"));
-    CBRAI = Check(GboxR, "CBRAI", QStringLiteral("残像"));
+    cbdragR = NamedCheck(GboxR, "cbdragR", QStringLiteral("ドラッグ"));
+    CBRAI = NamedCheck(GboxR, "CBRAI", QStringLiteral("残像"));
     PanelPaint = new QFrame(GboxR);
     PanelPaint->setObjectName(QStringLiteral("PanelPaint"));
     SBDcolor = AttributeButton(PanelPaint, "SBDcolor", QStringLiteral("内部の色"));
@@ -287,7 +268,7 @@ void TPntProperty::BuildPointGroups() {
 
     GboxL = Group(this, "GboxL");
     labelLocus = Caption(GboxL, QStringLiteral("曲線"));
-    CBLAI = Check(GboxL, "CBLAI", QStringLiteral("残像"));
+    CBLAI = NamedCheck(GboxL, "CBLAI", QStringLiteral("残像"));
     GboxLLocus = Row(GboxL, {});
     GboxLExtra = Row(GboxL, {});
     auto* vl = new QVBoxLayout(GboxL);
@@ -327,24 +308,9 @@ void TPntProperty::BuildLabelGroup() {
     });
     Edit1->installEventFilter(this);
     auto* positions = new QFrame(GboxLBL);
-    auto* grid = new QGridLayout(positions);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    for (int i = 1; i <= 9; ++i) {
-        auto* b = new QToolButton(positions);
-        b->setObjectName(QStringLiteral("SBLB%1").arg(i));
-        b->setCheckable(true);
-        b->setToolTip(QStringLiteral("ラベル位置"));
-        b->setFixedSize(i == 5 ? QSize(Scaled(12), Scaled(12)) : QSize(Scaled(9), Scaled(9)));
-        grid->addWidget(b, (i - 1) / 3, (i - 1) % 3, Qt::AlignCenter);
-        connect(b, &QToolButton::clicked, this, [this, i](bool down) {
-            for (int j = 1; j <= 9; ++j)
-                if (j != i) SBLB[static_cast<std::size_t>(j)]->setChecked(false);
-            SPnt.LabelPos = static_cast<std::uint8_t>(down ? i : 0);
-        });
-        SBLB[static_cast<std::size_t>(i)] = b;
-    }
-    cbLabelAImage = Check(GboxLBL, "cbLabelAImage", QStringLiteral("残像"));
+    SBLB = LabelPositionButtons(
+        positions, [this](int pos) { SPnt.LabelPos = static_cast<std::uint8_t>(pos); });
+    cbLabelAImage = NamedCheck(GboxLBL, "cbLabelAImage", QStringLiteral("残像"));
     connect(cbLabelAImage, &QCheckBox::toggled, this, [this](bool on) { SPnt.LabelAimage = on; });
     cbLabelAImage->installEventFilter(this);
     auto* h = new QHBoxLayout(GboxLBL);
@@ -594,7 +560,7 @@ void TPntProperty::Layout(int k) {
     for (QWidget* g : {static_cast<QWidget*>(GboxF), static_cast<QWidget*>(Gbox1),
                        static_cast<QWidget*>(GboxR), static_cast<QWidget*>(GboxLBL),
                        static_cast<QWidget*>(GboxP), static_cast<QWidget*>(GboxL)})
-        Colour(g, panel);
+        SetPanelColor(g, panel);
     column->activate();
     adjustSize();
 }

@@ -12,6 +12,7 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/segment_icons.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/picker_hover.h"
 #include "dialogs/point_dialog.h"
@@ -20,7 +21,6 @@
 #include "render/segment_list.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +62,7 @@ QFrame* Panel(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ToQColor(kSegPanelColor));
-    f->setPalette(p);
+    SetPanelColor(f, kSegPanelColor);
     return f;
 }
 
@@ -73,20 +71,6 @@ QHBoxLayout* Row(QFrame* panel) {
     h->setContentsMargins(Scaled(4), Scaled(2), Scaled(4), Scaled(2));
     h->setSpacing(Scaled(3));
     return h;
-}
-
-QToolButton* AttributeButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
 }
 
 } // namespace
@@ -191,8 +175,8 @@ void TSegProperty::BuildAttributePanel() {
     Label4->setObjectName(QStringLiteral("Label4"));
     SBDcolor = AttributeButton(Panel1, "SBDcolor", QStringLiteral("内部の色"));
     SBptn = AttributeButton(Panel1, "SBptn", QStringLiteral("塗りのパターン"));
-    CBDrag = Check(Panel1, "CBDrag", QStringLiteral("ドラッグ"));
-    CBAI = Check(Panel1, "CBAI", QStringLiteral("残像"));
+    CBDrag = NamedCheck(Panel1, "CBDrag", QStringLiteral("ドラッグ"));
+    CBAI = NamedCheck(Panel1, "CBAI", QStringLiteral("残像"));
     QHBoxLayout* h = Row(Panel1);
     for (QWidget* w : std::initializer_list<QWidget*>{
              new QLabel(QStringLiteral("色"), Panel1), SBPcolor,
@@ -250,25 +234,11 @@ void TSegProperty::BuildLabelPanel() {
         SetOk(false);
     });
     auto* positions = new QFrame(Panel3);
-    auto* grid = new QGridLayout(positions);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    for (int i = 1; i <= 9; ++i) {
-        auto* b = new QToolButton(positions);
-        b->setObjectName(QStringLiteral("SBLB%1").arg(i));
-        b->setCheckable(true);
-        b->setToolTip(QStringLiteral("ラベル位置"));
-        b->setFixedSize(i == 5 ? QSize(Scaled(12), Scaled(12)) : QSize(Scaled(9), Scaled(9)));
-        grid->addWidget(b, (i - 1) / 3, (i - 1) % 3, Qt::AlignCenter);
-        connect(b, &QToolButton::clicked, this, [this, i](bool down) {
-            for (int j = 1; j <= 9; ++j)
-                if (j != i) SBLB[static_cast<std::size_t>(j)]->setChecked(false);
-            FSeg.LabelPos = static_cast<std::uint8_t>(down ? i : 0);
-            SetOk(false);
-        });
-        SBLB[static_cast<std::size_t>(i)] = b;
-    }
-    cbLai = Check(Panel3, "cbLai", QStringLiteral("残像"));
+    SBLB = LabelPositionButtons(positions, [this](int pos) {
+        FSeg.LabelPos = static_cast<std::uint8_t>(pos);
+        SetOk(false);
+    });
+    cbLai = NamedCheck(Panel3, "cbLai", QStringLiteral("残像"));
     connect(cbLai, &QCheckBox::clicked, this, [this](bool on) {
         FSeg.LabelAimage = on;
         SetOk(false);
