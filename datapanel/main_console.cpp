@@ -21,6 +21,7 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/param_panel.h"
+#include "datapanel/param_strip.h"
 #include "datapanel/registry_defaults.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
@@ -295,9 +296,10 @@ void TMainConsole::BuildPanels() {
     BtnToAImage->setText(QStringLiteral("残像化"));
     BtnClrAImage->setText(QStringLiteral("消去"));
 
-    Params = new TParamPanel(Spanel[5], SBAimg);
+    Params = new TParamPanel(Spanel[5], SBAimg, &NowParamDraw);
     Params->Rearrange = [this] { ArrangePanels(); };
     Params->RowMenu = [this](int i, const QPoint& at) { PmData->PopupFor(TRowKind::Param, i, at); };
+    ConnectParamStrip(*this);
 }
 
 void TMainConsole::SetPanelCaptions() {

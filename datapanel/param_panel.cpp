@@ -11,6 +11,7 @@
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
+#include "datapanel/param_repeat.h"
 #include "datapanel/param_steps.h"
 #include "datapanel/param_values.h"
 #include "datapanel/row_order.h"
@@ -53,8 +54,10 @@ template <typename F> void RestoreService(F DataPanelServices::*entry) {
 
 } // namespace
 
-TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton)
+TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton, bool* nowParamDraw)
     : QObject(panel), panel(panel), afterImageButton(afterImageButton) {
+    Repeat = std::make_unique<TParamRepeat>(nowParamDraw ? *nowParamDraw : ownNowParamDraw);
+    Repeat->ApplyStepText = [this](int i) { StepEntered(i); };
     for (int i = 1; i <= 14; ++i) {
         PrmList[i] = std::make_unique<TPrmList>(panel, i);
         Connect(*PrmList[i]);
@@ -107,8 +110,7 @@ void TParamPanel::Connect(TPrmList& row) {
     const int i = row.Index();
     connect(row.Ebox, &QLineEdit::textEdited, this, [this, i] { ValueEdited(i); });
     connect(row.Letter, &QToolButton::clicked, this, [this, i] { LetterClick(i); });
-    connect(row.BtnUp, &QToolButton::pressed, this, [i] { IncParameter(i, 1, 1.0L); });
-    connect(row.BtnDwn, &QToolButton::pressed, this, [i] { IncParameter(i, 2, 1.0L); });
+    Repeat->Attach(row);
     connect(row.btndelta, &QToolButton::clicked, this, [this, i] { StepModeClick(i); });
     connect(row.btnDup, &QToolButton::clicked, this, [this, i] { StepSizeClick(i, true); });
     connect(row.BtnDDwn, &QToolButton::clicked, this, [this, i] { StepSizeClick(i, false); });
@@ -267,6 +269,7 @@ void TParamPanel::SetparameterDisp() {
 void TParamPanel::paramInit() {
     ResetParameters();
     RepeatInterval = RepeatIntervalBase;
+    RepeatIntervalReset();
     SetparameterDisp();
 }
 

@@ -18,11 +18,13 @@
 
 class QAbstractButton;
 class QWidget;
+class TParamRepeat;
 
 class TParamPanel final : public QObject {
 public:
-    // The rows in `panel` (PanelPrm); `afterImageButton` is SBAimg.
-    TParamPanel(QWidget* panel, QAbstractButton* afterImageButton);
+    // The rows in `panel` (PanelPrm); `afterImageButton` is SBAimg; `nowParamDraw` the data
+    // panel's flag set while the step buttons repeat (the panel's own one when null).
+    TParamPanel(QWidget* panel, QAbstractButton* afterImageButton, bool* nowParamDraw = nullptr);
     ~TParamPanel() override;
     TParamPanel(const TParamPanel&) = delete;
     TParamPanel& operator=(const TParamPanel&) = delete;
@@ -55,6 +57,11 @@ public:
     std::function<void()> Rearrange = [] {};
     // Opens the row menu for parameter row i at a global position (a right click on its value).
     std::function<void(int i, const QPoint& at)> RowMenu = [](int, const QPoint&) {};
+    // Called after paramInit set the repeat interval back to its base: the speed bar follows.
+    std::function<void()> RepeatIntervalReset = [] {};
+
+    // The step buttons' auto-repeat and touch gestures.
+    std::unique_ptr<TParamRepeat> Repeat;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +85,6 @@ private:
     QAbstractButton* afterImageButton;
     TPrmRowMetrics metrics;
     int count = 0;
+    bool ownNowParamDraw = false;
     bool handling = false; // a value or step text is being applied (a message may move the focus)
 };

@@ -14,6 +14,7 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
+#include "datapanel/param_strip.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_hooks.h"
@@ -208,7 +209,10 @@ void RefreshAllPanels(bool loadedFromFile) {
         rows.SetPntRowColors();
         rows.ShowSegRows();
         rows.ShowParamRows();
-        if (MainConsoleWindow) MainConsoleWindow->ArrangePanels();
+        if (MainConsoleWindow) {
+            MainConsoleWindow->ArrangePanels();
+            SyncSpeedBar(*MainConsoleWindow);
+        }
 
         SetStandardPalette();
         SelectColorScheme(MeshColorNo);

@@ -308,7 +308,7 @@ TEST_F(ParamRows, StepSizeButtonsAndStepMode) {
     QTest::mouseDClick(row.Cbdelta, Qt::LeftButton);
     EXPECT_EQ(caption, QStringLiteral("Stepsize="));
     EXPECT_EQ(Parameters[A].Delta, 0.5L);
-    Parameters[A].Delta = 0.25L;
+    params->SetStep(A, 0.25L);
     row.BtnUp->click();
     EXPECT_EQ(Parameters[A].value, 1.25L);
     row.BtnDwn->click();
