@@ -5,38 +5,15 @@
 // out in the first row (the redraw benchmark measures it) and kept in the second.
 #include "tests/fixtures/classroom_project.h"
 
-#include "app/module_order.h"
+#include "bench_windows.h"
 #include "coords/renderer_hooks.h"
-#include "datapanel/main_console.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
-#include "graphwindow/graph_area_form.h"
-#include "platform/settings_store.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
-
-// The two windows over empty settings, made once for the run.
-void StartWindows() {
-    static bool started = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        static TGraphAreaForm graph;
-        static TMainConsole console(&graph);
-        return true;
-    }();
-    (void)started;
-}
 
 void UndoStep(benchmark::State& state, bool redraw) {
     StartWindows();

@@ -170,6 +170,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     BuildPanels();
     Rows = std::make_unique<TObjectRows>(*this);
     AttachRowMenu(*PmData, *Rows);
+    NameMenus = AttachNameMenus(*this, *Rows, *Params);
     SetPanelCaptions();
     ScaleFormControls(this);
     ApplyPresentationSizes();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/bounded_array.h"
+#include "datapanel/name_menu.h"
 #include "datapanel/panel_layout.h"
 
 #include <QPointer>
@@ -107,6 +108,7 @@ public:
     QToolButton* BtnClrAImage;
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
+    TNameMenus NameMenus{}; // context menus of the row labels
     TParamPanel* Params; // the parameter rows, owned by their panel
 
     // Fields.

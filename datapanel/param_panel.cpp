@@ -79,6 +79,7 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton, bool
         ShowParamRows();
     };
     StoreHooks().SetPrmListSorder = [this] { SetPrmListSorder(); };
+    StoreHooks().SetparameterDisp = [this] { SetparameterDisp(); };
     ScriptHooks().ShowParameter = [this] { ShowParameter(); };
     ScriptHooks().SetStep = [this](int id, Extended d) { SetStep(id, d); };
 }
@@ -91,6 +92,7 @@ TParamPanel::~TParamPanel() {
     const StoreRoutineHooks none;
     StoreHooks().ShowParamRows = none.ShowParamRows;
     StoreHooks().SetPrmListSorder = none.SetPrmListSorder;
+    StoreHooks().SetparameterDisp = none.SetparameterDisp;
     const TScriptHooks noScript;
     ScriptHooks().ShowParameter = noScript.ShowParameter;
     ScriptHooks().SetStep = noScript.SetStep;

@@ -22,6 +22,8 @@ struct StoreRoutineHooks {
     std::function<void()> ShowParamRows = [] {};
     // Rebuilds the parameter display order (the row menu's popup).
     std::function<void()> SetPrmListSorder = [] {};
+    // Shows every parameter's value, step, fixed state and definition again.
+    std::function<void()> SetparameterDisp = [] {};
     // Fills pfun with point no moved to the world position pos, its coordinate texts rewritten
     // where it is draggable: the graph window's own while it exists, else the point as it is.
     std::function<void(int no, const TValue& pos, TPointFunction& pfun)> SetPntfunction;

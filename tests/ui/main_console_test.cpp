@@ -8,6 +8,7 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
+#include "data_panel_fixture.h"
 #include "datapanel/main_console.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/version_form.h"
@@ -34,24 +35,7 @@ int OpenVersionWindows() {
     return n;
 }
 
-class MainConsoleWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
-    }
-    void TearDown() override {
-        console.reset();
-        graph.reset();
-        if (version) delete version.data();
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-    }
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
-};
+using MainConsoleWindow = DataPanelFixture;
 
 TEST_F(MainConsoleWindow, CreationStacksSevenPanelsInOrder) {
     EXPECT_TRUE(console->isVisible());

@@ -12,6 +12,7 @@
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
+#include "data_panel_fixture.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_layout.h"
@@ -41,13 +42,10 @@
 
 namespace {
 
-class ObjectRowsTest : public ::testing::Test {
+class ObjectRowsTest : public DataPanelFixture {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
+        DataPanelFixture::SetUp();
         rows = ObjectRows;
         ASSERT_NE(rows, nullptr);
         TRowEditors& e = RowEditors();
@@ -68,12 +66,8 @@ protected:
     }
     void TearDown() override {
         RowEditors() = saved;
-        console.reset();
-        graph.reset();
-        if (version) delete version.data();
         ClearInputState();
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
+        DataPanelFixture::TearDown();
     }
 
     void Call(const char* what, int n, int m = -1) {
@@ -132,8 +126,6 @@ protected:
 
     static bool Shown(QWidget* w) { return w->isVisibleTo(w->parentWidget()); }
 
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
     TObjectRows* rows = nullptr;
     TRowEditors saved;
     std::vector<std::string> calls;

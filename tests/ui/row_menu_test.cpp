@@ -1,13 +1,14 @@
 #include "app/module_order.h"
+#include "data_panel_fixture.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/store_routines.h"
+#include "datapanel/version_form.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
-#include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
 #include "store_fixture.h"
@@ -236,13 +237,10 @@ TEST_F(RowMenu, SetObjectColorPicksTheColourByType) {
 namespace {
 
 // The menu on the rows of a real data panel.
-class RowMenuOnPanel : public ::testing::Test {
+class RowMenuOnPanel : public DataPanelFixture {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
+        DataPanelFixture::SetUp();
         saved = RowEditors();
         RowEditors().OpenFunctionProperty = [this](int n) { opened.push_back("y" + std::to_string(n)); };
         RowEditors().OpenPointProperty = [this](int n, int, bool) {
@@ -251,17 +249,9 @@ protected:
     }
     void TearDown() override {
         RowEditors() = saved;
-        console.reset();
-        graph.reset();
-        if (version) delete version.data();
-        ClearUndo();
-        ProjectModified = false;
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
+        DataPanelFixture::TearDown();
     }
 
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
     TRowEditors saved;
     std::vector<std::string> opened;
 };
