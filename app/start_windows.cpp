@@ -20,6 +20,7 @@
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_links.h"
 #include "graphwindow/graph_area_form.h"
+#include "notes/doc_form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,6 +152,7 @@ StartWindows CreateStartWindows() {
         if (GraphAreaWindow) GraphAreaWindow->SetBGReported(file);
     };
     RowEditors().OpenRelationProperty = OpenRelationProperty;
+    LinkNoteWindow();
     // The point dialog's formulas and its step go through the keypad.
     PointDialogCalls().SetFunction = [](const QString& Caption, int Size, const QFont& Font,
                                         TTarvikfunction& F, QLabel* Image, int Identity,

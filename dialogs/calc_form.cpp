@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -83,6 +85,11 @@ TCalcForm::TCalcForm(QWidget* Parent)
     btnSendTo->setAutoDefault(false);
     connect(btnSendTo, &QPushButton::clicked, this, &TCalcForm::BtnSendToClick);
     hintbar->setObjectName(QStringLiteral("hintbar"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copy1 = PopupMenu1->addAction(QStringLiteral("Copy"), this, &TCalcForm::CopyResult);
+    Copy1->setObjectName(QStringLiteral("Copy1"));
+    PanelImage->installEventFilter(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->hide();
@@ -326,6 +333,20 @@ void TCalcForm::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TCalcForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->modifiers().testFlag(Qt::ShiftModifier) &&
+        (watched == Editcalc || watched == EqualImage || watched == PanelImage)) {
+        // Shift+click opens the edit's own context menu, or the preview's menu.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (watched == Editcalc) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, m->position().toPoint(),
+                                   m->globalPosition().toPoint(), m->modifiers());
+            QCoreApplication::sendEvent(Editcalc, &menu);
+        } else {
+            PopupMenu1->popup(m->globalPosition().toPoint());
+        }
+        return true;
+    }
     if (watched == Editcalc && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape) {

@@ -15,10 +15,12 @@
 #include "platform/bitmap.h"
 
 class QAbstractButton;
+class QAction;
 class QComboBox;
 class QFont;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -87,6 +89,9 @@ public:
     QTabWidget* Pages;
     QLabel* hintbar;
     QPlainTextEdit* Memo2;
+    // The preview's menu (Shift+click on it): Copy1 copies the last result.
+    QMenu* PopupMenu1;
+    QAction* Copy1;
     KeypadSources Sources;
 
     TTarvikfunction Cfunction; // TextType the lexed text, DispType its display tokens

@@ -2,6 +2,7 @@
 
 #include "core/notes_services.h"
 #include "datapanel/project_hooks.h"
+#include "notes/doc_form.h"
 #include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
@@ -74,6 +75,7 @@ TStickerImages::TStickerImages(QWidget* graphArea) {
     n.NotesReloaded = [stickers] {
         CompileDocumentScripts();
         ReloadStickers(stickers);
+        if (TdocForm* notes = NoteWindow()) notes->FillStickerPage();
     };
     ProjectHooks().HideStickers = [stickers] { HideStickers(stickers); };
 }

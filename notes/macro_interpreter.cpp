@@ -136,6 +136,12 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
     // A Wait or a message box lets the user rebuild the script store; the program being run is
     // then gone, and the chain stops.
     const std::uint64_t generation = MacroCommands.Generation();
+    const auto storeRebuilt = [generation] {
+        if (MacroCommands.Generation() == generation) return false;
+        MacroBreak = true;
+        MacroErrorText.clear();
+        return true;
+    };
 
     int pc = 0;
     while (pc < sub.count()) {
@@ -143,11 +149,7 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         const QString msg = line.msg;
         const int sourceLine = line.sourceLine;
         pc = RunLine(line, pc);
-        if (MacroCommands.Generation() != generation) {
-            MacroBreak = true;
-            MacroErrorText.clear();
-            break;
-        }
+        if (storeRebuilt()) break;
         if (AbortKeyDown()) {
             MacroDraw(msg);
             if (MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
@@ -155,6 +157,7 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
                 MacroBreak = true;
                 break;
             }
+            if (storeRebuilt()) break;
         }
         if (MacroBreak) {
             MacroDraw(msg);

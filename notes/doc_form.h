@@ -1,0 +1,115 @@
+// The note window: the stickers, the script, the data table and a plain note of the document,
+// edited as working copies on four pages and stored by "O K" or "適用". At most one exists
+// (docForm); it is released when it closes and made afresh from the document when opened again.
+#pragma once
+
+#include "dialogs/dialog_base.h"
+#include "platform/color.h"
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+// The page and the table cell that were current when the window last closed.
+extern int NotePageIndex;
+extern int NoteGridCol;
+extern int NoteGridRow;
+
+class TdocForm : public TDialogBase {
+public:
+    explicit TdocForm(QWidget* Parent = nullptr);
+    ~TdocForm() override;
+    TdocForm(const TdocForm&) = delete;
+    TdocForm& operator=(const TdocForm&) = delete;
+
+    // The apply path of both buttons: the notes, the plain note, then the table. True when the
+    // script compiled.
+    bool ApplyNoteWindow();
+    // The note part: the text size, the note list and the sticker style. True when the script
+    // compiled; otherwise the document keeps its notes and its script store is rebuilt from them.
+    bool ApplyNoteText();
+    void btnOKClick();
+    void BtnAplClick();
+    void BtnCalcelClick();
+    // Marks the tabs of the pages that hold something.
+    void pagecontrol1Change();
+    // The sticker page from the document's note list.
+    void FillStickerPage();
+    // The keypad on an empty formula; a sent formula is inserted at the script page's caret.
+    void ncalcClick();
+    // Inserts the text of a template item at the script page's caret.
+    void Draw2Click(const QString& Caption);
+    // Enables the edit items of the script page's menu.
+    void pmScriptPopup();
+    // Whether a page's tab is marked.
+    bool TabHighlighted(int Page) const;
+
+    static constexpr TColor StickerPageColour = 0xD0FFFF;
+    static constexpr TColor ScriptPageColour = 0xFFE8E8;
+
+    TColor MemColor = 0;
+    std::uint8_t MemBcolor = 0;
+    std::uint8_t MemPos = 0;
+    int mlsize = 0;
+    int colB = 1, rowB = 1;
+    int LastCOl = 1, LastRow = 1;
+    bool tableChanged = false;
+
+    QTabWidget* pagecontrol1;
+    QWidget* MemoSheet;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* simplememosheet;
+    QPlainTextEdit* Memo1;
+    QPlainTextEdit* Memo2;
+    QPlainTextEdit* SimpleMemo01;
+    QWidget* Panel2;
+    QToolButton* SBMemoPos;
+    QToolButton* SBBcolor;
+    QToolButton* SBPcolor;
+    QComboBox* cbTextSize;
+    QLabel* Label1;
+    QLabel* Label4;
+    QLabel* Label2;
+    QLabel* Label3;
+    QWidget* PanelOk;
+    QPushButton* BtnOK;
+    QPushButton* btnApl;
+    QPushButton* btncancel;
+    QMenu* pmScript;
+    QAction* Undo2;
+    QAction* Cut2;
+    QAction* Copy2;
+    QAction* Paste2;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildStickerPage();
+    void BuildButtons();
+    void BuildScriptMenu();
+    QPlainTextEdit* NewMemo(QWidget* Page, const char* Name, TColor Colour);
+    // The steps every close runs: positions, page and cell kept, the graph back to mode 0.
+    void FormCloseQuery();
+
+    bool shownOnce = false;
+    bool closing = false;
+};
+
+// Creates the note window when there is none, then shows it and brings it to the front.
+void ShowDocForm();
+// The open note window, or null.
+TdocForm* NoteWindow();
+// Closes the open note window without applying.
+void CloseDocForm();
+// The data panel's and the project commands' entries for the note window.
+void LinkNoteWindow();
