@@ -43,7 +43,7 @@ int NoteGridRow = 1;
 
 namespace {
 
-constexpr TColor HighlightedTabColour = 0x800000; // navy
+constexpr TColor HighlightedTabColour = 0xFF0000; // blue
 // Sizes the sticker text may take; 4 or less is ignored, and the size is kept in a byte.
 constexpr int SmallestTextSize = 5;
 constexpr int LargestTextSize = 255;

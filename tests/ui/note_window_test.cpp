@@ -1,0 +1,341 @@
+// The note window in the program's windows, offscreen: its pages filled from the note list,
+// applying and closing, the undo snapshots it takes, and a script that runs while it applies.
+#include "app/module_order.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/macro_store.h"
+#include "core/notes_services.h"
+#include "core/project_globals.h"
+#include "core/start_globals.h"
+#include "core/string_data.h"
+#include "core/undo_stores.h"
+#include "core/ui_scale.h"
+#include "core/window_offsets.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/project_lifecycle.h"
+#include "datapanel/row_editors.h"
+#include "dialogs/calc_form.h"
+#include "dialogs/dialog_globals.h"
+#include "dialogs/set_color_form.h"
+#include "graphwindow/graph_area_form.h"
+#include "notes/doc_form.h"
+#include "notes/macro_compile.h"
+#include "notes/macro_interpreter.h"
+#include "notes/macro_state.h"
+#include "platform/input_state.h"
+#include "platform/settings_store.h"
+#include "render/document_history.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoteWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        savedHooks = ProjectHooks();
+        savedEditors = RowEditors();
+        graph = std::make_unique<TGraphAreaForm>();
+        console = std::make_unique<TMainConsole>(graph.get());
+        LinkNoteWindow();
+        StartingUp = false;
+        ClearUndo();
+        ProjectModified = false;
+    }
+    void TearDown() override {
+        CloseDocForm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        console.reset();
+        graph.reset();
+        ProjectHooks() = savedHooks;
+        RowEditors() = savedEditors;
+        ClearInputState();
+        ClearUndo();
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        ProjectModified = false;
+    }
+
+    // The stored note list as a loaded project has it: scripts compiled, stickers parsed.
+    static void Load(const QStringList& memo) {
+        MemoLines = memo;
+        Notes().NotesReloaded();
+    }
+    static TdocForm& Open() {
+        RowEditors().ShowDocForm();
+        TdocForm* w = ::NoteWindow();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    static QStringList Lines(const QPlainTextEdit* m) {
+        return m->toPlainText().split(u'\n');
+    }
+    static int Snapshots() { return BackUpData.lastpt; }
+    static void Gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    ScriptedMessages messages{mrOk};
+    TProjectHooks savedHooks;
+    TRowEditors savedEditors;
+    std::unique_ptr<TGraphAreaForm> graph;
+    std::unique_ptr<TMainConsole> console;
+};
+
+TEST_F(NoteWindow, PagesShowTheNoteListAndOkWithoutEditsKeepsItLineForLine) {
+    QStringList memo{"title !{a}", "// a remark", "", "", "", " #hash", "\tindented"};
+    for (int i = 2; i <= 12; ++i) memo << "" << "" << QStringLiteral("sticker %1").arg(i);
+    for (int k = 1; k <= 31; ++k) memo << QStringLiteral("#// sub%1").arg(k) << "#a := a + 1" << "#---";
+    memo << "#OnMouseUp" << "#b := 2";
+    Load(memo);
+    ASSERT_EQ(MacroCommands.count(), 30);
+
+    TdocForm& w = Open();
+    EXPECT_EQ(Lines(w.Memo1).mid(0, 7),
+              (QStringList{"title !{a}", "// a remark", "", "", "", "#hash", "\tindented"}));
+    EXPECT_EQ(Lines(w.Memo2).first(), "// sub1");
+    EXPECT_TRUE(w.TabHighlighted(0));
+    EXPECT_TRUE(w.TabHighlighted(1));
+    EXPECT_FALSE(w.TabHighlighted(3));
+
+    w.btnOKClick();
+    Gone();
+    EXPECT_EQ(MemoLines, memo);
+    EXPECT_EQ(docForm, nullptr);
+    EXPECT_TRUE(ProjectModified);
+    EXPECT_EQ(Snapshots(), 1); // OK's own snapshot; the unchanged list takes none
+}
+
+TEST_F(NoteWindow, OpeningLeavesMouseUpSubsArmed) {
+    Load({"#// click", "#OnMouseUp", "#a := 5"});
+    ASSERT_TRUE(MacroCommands.block[0]->OnmouseupExec);
+    Open();
+    EXPECT_TRUE(MacroCommands.block[0]->OnmouseupExec);
+}
+
+TEST_F(NoteWindow, ABrokenScriptIsShownAndKeptByAFailingOk) {
+    const QStringList memo{"sticker", "#// good", "#a := 1", "", "#nonsense here"};
+    Load(memo); // the load reports the wrong line and leaves no subs
+    messages.shown.clear();
+    TdocForm& w = Open();
+    EXPECT_EQ(Lines(w.Memo2), (QStringList{"// good", "a := 1", "", "nonsense here"}));
+    w.SimpleMemo01->setPlainText("plain");
+    w.MemPos = 1;
+
+    w.btnOKClick();
+    EXPECT_EQ(messages.shown.value(0), QStringLiteral("文法エラー：nonsense here"));
+    EXPECT_EQ(MemoLines, memo);
+    EXPECT_NE(StickerStyle, 1);
+    EXPECT_EQ(SimpleMemoLines, QStringList{"plain"});
+    EXPECT_EQ(MacroCommands.count(), 0); // rebuilt from the stored list, which does not compile
+    EXPECT_NE(docForm, nullptr);
+}
+
+TEST_F(NoteWindow, ApplyTable) {
+    Load({"old sticker", "#// s", "#a := 1"});
+    const std::uint8_t style = StickerStyle;
+    {
+        // A failing compile: nothing of the notes changes, the subs are those of the list.
+        TdocForm& w = Open();
+        w.Memo2->setPlainText("// s\nbroken line");
+        w.MemPos = style == 3 ? 2 : 3;
+        w.SimpleMemo01->setPlainText("kept");
+        EXPECT_FALSE(w.ApplyNoteWindow());
+        EXPECT_EQ(MemoLines, (QStringList{"old sticker", "#// s", "#a := 1"}));
+        EXPECT_EQ(StickerStyle, style);
+        ASSERT_EQ(MacroCommands.count(), 1);
+        EXPECT_EQ(MacroCommands.block[0]->name, "s");
+        EXPECT_EQ(SimpleMemoLines, QStringList{"kept"});
+        EXPECT_EQ(Snapshots(), 0);
+
+        // Only the style: applied without a snapshot.
+        w.Memo2->setPlainText("// s\na := 1");
+        w.BtnAplClick();
+        EXPECT_EQ(StickerStyle, w.MemPos);
+        EXPECT_EQ(Snapshots(), 0);
+        EXPECT_TRUE(ProjectModified);
+
+        // A changed list takes one snapshot, of the document before the change.
+        w.Memo1->setPlainText("new sticker");
+        w.BtnAplClick();
+        EXPECT_EQ(MemoLines, (QStringList{"new sticker", "#// s", "#a := 1"}));
+        EXPECT_EQ(MemoStr.count, 1);
+        EXPECT_EQ(MemoStr.block[1], QStringList{"new sticker"});
+        EXPECT_EQ(Snapshots(), 1);
+        EXPECT_NE(docForm, nullptr);
+
+        // Both pages empty: no notes and no subs, the plain note stays.
+        w.Memo1->clear();
+        w.Memo2->clear();
+        EXPECT_TRUE(w.ApplyNoteWindow());
+        EXPECT_TRUE(MemoLines.isEmpty());
+        EXPECT_EQ(MacroCommands.count(), 0);
+        EXPECT_EQ(SimpleMemoLines, QStringList{"kept"});
+    }
+    Undo();
+    EXPECT_EQ(MemoLines, (QStringList{"new sticker", "#// s", "#a := 1"}));
+    EXPECT_TRUE(messages.shown.size() >= 1);
+}
+
+TEST_F(NoteWindow, TextSizeIsClampedAndAWrongNumberKeepsIt) {
+    StickerSize = 12;
+    const struct {
+        const char* typed;
+        int size;
+        bool message;
+    } cases[] = {{"20", 20, false}, {"300", 255, false}, {"4", 255, false},
+                 {"abc", 255, true}, {"7.5", 8, false}};
+    TdocForm& w = Open();
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        w.cbTextSize->setEditText(QString::fromUtf8(c.typed));
+        w.BtnAplClick();
+        EXPECT_EQ(StickerSize, c.size) << c.typed;
+        EXPECT_EQ(messages.shown.contains(QStringLiteral("数値の形式が不正です")), c.message)
+            << c.typed;
+    }
+}
+
+TEST_F(NoteWindow, SavedReopenedAndUndoneNotesKeepTheirBlanksAndTabs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList memo{" #x", "a\tb", "#// s", "#\ta := 1"};
+    Load(memo);
+    TdocForm& w = Open();
+    EXPECT_EQ(Lines(w.Memo1), (QStringList{"#x", "a\tb"}));
+    w.Memo1->setPlainText(w.Memo1->toPlainText() + "\nmore");
+    w.btnOKClick();
+    EXPECT_EQ(MemoLines, (QStringList{" #x", "a\tb", "more", "#// s", "#\ta := 1"}));
+    Undo();
+    EXPECT_EQ(MemoLines, memo);
+
+    const QString path = dir.filePath(QStringLiteral("notes"));
+    ProjectPath = path;
+    ASSERT_TRUE(SaveProject());
+    NewProject();
+    EXPECT_TRUE(MemoLines.isEmpty());
+    ASSERT_TRUE(OpenProjectByName(console.get(), path));
+    EXPECT_EQ(MemoLines, memo);
+}
+
+TEST_F(NoteWindow, CloseKeepsPlaceSizeAndPageAndANewProjectClosesWithoutApplying) {
+    Load({"sticker"});
+    TdocForm& w = Open();
+    w.resize(Scaled(320), Scaled(400));
+    w.pagecontrol1->setCurrentIndex(3);
+    w.close();
+    Gone();
+    EXPECT_EQ(docForm, nullptr);
+    EXPECT_EQ(DocFormSize, QSize(320, 400));
+    EXPECT_EQ(NotePageIndex, 3);
+
+    TdocForm& again = Open();
+    EXPECT_EQ(again.pagecontrol1->currentIndex(), 3);
+    again.Memo1->setPlainText("typed, not applied");
+    NewProject();
+    Gone();
+    EXPECT_EQ(docForm, nullptr);
+    EXPECT_TRUE(MemoLines.isEmpty());
+    NotePageIndex = 0;
+}
+
+TEST_F(NoteWindow, TabInsertsFourBlanksAndTemplatesGoInAtTheCaret) {
+    TdocForm& w = Open();
+    w.pagecontrol1->setCurrentIndex(1);
+    w.Memo2->setFocus();
+    QTest::keyClicks(w.Memo2, "ab");
+    QTest::keyClick(w.Memo2, Qt::Key_Tab);
+    EXPECT_EQ(w.Memo2->toPlainText(), "ab    ");
+    w.Draw2Click(QStringLiteral("For / next"));
+    EXPECT_EQ(w.Memo2->toPlainText(), "ab    For   :=   to    step \n\nnext\n");
+
+    QApplication::clipboard()->setText("x");
+    w.pmScriptPopup();
+    EXPECT_TRUE(w.Paste2->isEnabled());
+    EXPECT_FALSE(w.Copy2->isEnabled());
+    EXPECT_TRUE(w.Undo2->isEnabled());
+    w.Memo2->selectAll();
+    w.pmScriptPopup();
+    EXPECT_TRUE(w.Cut2->isEnabled());
+    w.Cut2->trigger();
+    EXPECT_TRUE(w.Memo2->toPlainText().isEmpty());
+    w.Paste2->trigger();
+    EXPECT_TRUE(w.Memo2->toPlainText().startsWith("ab    For"));
+
+    // Every template item inserts its text; the keypad item is the one that does not.
+    int items = 0;
+    for (QAction* a : w.pmScript->findChildren<QAction*>())
+        if (!a->menu() && !a->isSeparator() && a->text() != "[関数電卓]" &&
+            a != w.Undo2 && a != w.Cut2 && a != w.Copy2 && a != w.Paste2) {
+            w.Memo2->clear();
+            a->trigger();
+            EXPECT_FALSE(w.Memo2->toPlainText().isEmpty()) << a->text().toStdString();
+            ++items;
+        }
+    EXPECT_GT(items, 60);
+}
+
+TEST_F(NoteWindow, ApplyWhileAScriptWaitsInAMessageStopsTheScript) {
+    Load({"#// loop", "#a := 0", "#While 1", "#a := a + 1", "#Wend"});
+    TdocForm& w = Open();
+    w.Memo2->setPlainText("// other\nb := 99\nb := 98\nb := 97\nb := 96");
+    Parameters[2].value = 1;
+    int asked = 0;
+    SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+        ++asked;
+        // The first question is answered after the store was rebuilt under the running loop.
+        if (asked == 1) {
+            EXPECT_EQ(s, QStringLiteral("実行を中断しますよ"));
+            w.BtnAplClick();
+            return mrCancel;
+        }
+        return mrOk;
+    });
+    SetKeyDown(vk::Escape, true);
+    RunMacroSub(0);
+    SetKeyDown(vk::Escape, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Parameters[2].value, 1); // nothing of the new script ran
+    EXPECT_FALSE(MacroRunning);
+    EXPECT_EQ(MacroCommands.block[0]->name, "other");
+}
+
+TEST_F(NoteWindow, PagesLookRight) {
+    Load({"<B>Title</B>", "value !{a}", "#// sub", "#a := 2"});
+    SimpleMemoLines = QStringList{"plain note", "\tsecond line"};
+    TFmSetColor picker; // the style buttons show their glyphs
+    TdocForm& w = Open();
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const char* names[] = {"note_window_stickers.png", "note_window_script.png",
+                           "note_window_table.png", "note_window_memo.png"};
+    for (int page : {0, 1, 3}) {
+        w.pagecontrol1->setCurrentIndex(page);
+        EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromLatin1(names[page]))));
+    }
+}
+
+TEST_F(NoteWindow, ShiftClickOnTheKeypadPreviewOffersCopy) {
+    TCalcForm keypad;
+    keypad.EditCheck->setText(QStringLiteral("3.25"));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(keypad.PanelImage, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+    EXPECT_TRUE(keypad.PopupMenu1->isVisible());
+    keypad.Copy1->trigger();
+    keypad.PopupMenu1->hide();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3.25"));
+}
+
+} // namespace
