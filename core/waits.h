@@ -6,8 +6,10 @@
 #include "platform/clock.h"
 
 #include <cstdint>
+#include <functional>
 
 // WaitDeadline := now + ms.
 void StartWaitTimer(std::uint32_t ms);
-// Blocks, without processing events, while the clock is below WaitDeadline.
-void WaitTimer();
+// Blocks, without processing events, while the clock is below WaitDeadline; a stop that
+// answers true ends the wait early (it is asked every few milliseconds).
+void WaitTimer(const std::function<bool()>& stop = {});

@@ -1,5 +1,7 @@
 #include "datapanel/object_rows.h"
 
+#include "notes/script_hooks.h"
+
 #include "coords/scale.h"
 #include "core/canvas_fill.h"
 #include "core/color_output.h"
@@ -24,6 +26,7 @@
 #include "engine/formula_typesetter.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
+#include "notes/script_hooks.h"
 #include "platform/fonts.h"
 #include "render/after_image_ring.h"
 #include "render/after_images.h"
@@ -155,6 +158,7 @@ TObjectRows::TObjectRows(TMainConsole& f) : form(f) {
     h.ShowSegRows = [this] { ShowSegRows(); };
     h.SetPntRowColors = [this] { SetPntRowColors(); };
     h.ShowPntRowText = [this](int n) { ShowPntRowText(n); };
+    ScriptHooks().ToggleFigure = [this](const TMacroFigure& f) { ToggleFigure(f); };
 }
 
 TObjectRows::~TObjectRows() {
@@ -168,6 +172,7 @@ TObjectRows::~TObjectRows() {
     h.ShowSegRows = none.ShowSegRows;
     h.SetPntRowColors = none.SetPntRowColors;
     h.ShowPntRowText = none.ShowPntRowText;
+    ScriptHooks().ToggleFigure = TScriptHooks{}.ToggleFigure;
 }
 
 void TObjectRows::CreateRows() {
@@ -529,6 +534,18 @@ void TObjectRows::LetterClickSub(QToolButton* Sender) {
         MarkFiguresChanged();
     }
     if (row) SetLetterColor(*row);
+}
+
+void TObjectRows::ToggleFigure(const TMacroFigure& f) {
+    QToolButton* letter = nullptr;
+    switch (f.kind) {
+    case TMacroFigureKind::Function: letter = YfxList[f.index].Letter; break;
+    case TMacroFigureKind::Relation: letter = CfnLIst[f.index].Letter; break;
+    case TMacroFigureKind::Point: letter = PntLIst[f.index].Letter; break;
+    case TMacroFigureKind::Segment: letter = SegList[f.index].Letter; break;
+    case TMacroFigureKind::None: return;
+    }
+    LetterClickSub(letter);
 }
 
 void TObjectRows::LetterClick(QToolButton* Sender) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TMacroFigure;
+
 class QToolButton;
 class TMainConsole;
 
@@ -41,6 +43,8 @@ public:
 
     // A name button toggles its object's visibility; LetterClick also redraws.
     void LetterClickSub(QToolButton* Sender);
+    // A script's ShowObj family: the figure's name button toggled as a click does.
+    void ToggleFigure(const TMacroFigure& f);
     void LetterClick(QToolButton* Sender);
 
     // Picture clicks: the editor of the row's object.

@@ -82,6 +82,10 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton, bool
     StoreHooks().SetparameterDisp = [this] { SetparameterDisp(); };
     ScriptHooks().ShowParameter = [this] { ShowParameter(); };
     ScriptHooks().SetStep = [this](int id, Extended d) { SetStep(id, d); };
+    ScriptHooks().SetparameterDisp = [this] { SetparameterDisp(); };
+    ScriptHooks().ShowAimgButton = [this](bool on) {
+        if (this->afterImageButton) this->afterImageButton->setChecked(!on);
+    };
 }
 
 TParamPanel::~TParamPanel() {
@@ -96,6 +100,8 @@ TParamPanel::~TParamPanel() {
     const TScriptHooks noScript;
     ScriptHooks().ShowParameter = noScript.ShowParameter;
     ScriptHooks().SetStep = noScript.SetStep;
+    ScriptHooks().SetparameterDisp = noScript.SetparameterDisp;
+    ScriptHooks().ShowAimgButton = noScript.ShowAimgButton;
 }
 
 int TParamPanel::ApplyFontSize() {

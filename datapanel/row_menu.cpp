@@ -117,6 +117,11 @@ void DeleteRowObject(TRowKind kind, int slot) {
 }
 
 void ClearAimageSub(TRowKind kind, int slot) {
+    ClearAimageData(kind, slot);
+    StoreHooks().Redraw();
+}
+
+void ClearAimageData(TRowKind kind, int slot) {
     MarkAfterImageChanged();
     switch (kind) {
     case TRowKind::Yfx: Bpnt.Deleteyfx(slot); break;
@@ -131,7 +136,6 @@ void ClearAimageSub(TRowKind kind, int slot) {
     case TRowKind::Usr:
     case TRowKind::Param: break;
     }
-    StoreHooks().Redraw();
 }
 
 void SetObjectColor(TRowKind kind, int slot, std::int32_t Colorno, int Colortype) {

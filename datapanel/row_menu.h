@@ -46,6 +46,8 @@ void AttachRowMenu(TRowMenu& menu, TObjectRows& rows);
 void DeleteRowObject(TRowKind kind, int slot);
 // Removes the object from every after-image snapshot and redraws.
 void ClearAimageSub(TRowKind kind, int slot);
+// The same without the redraw.
+void ClearAimageData(TRowKind kind, int slot);
 // Colortype 0, 1 or 2 sets the object's first, second or third colour; type 0 also refreshes
 // the rows of that kind, whose labels take the object's colour. Other types, and kinds without colours, change nothing.
 void SetObjectColor(TRowKind kind, int slot, std::int32_t Colorno, int Colortype);

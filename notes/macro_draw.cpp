@@ -1,23 +1,92 @@
 #include "notes/macro_draw.h"
 
 #include "core/data_panel_services.h"
+#include "core/graph_window_services.h"
 #include "core/layer_images.h"
+#include "core/notes_services.h"
+#include "core/palette.h"
 #include "coords/scale.h"
 #include "datapanel/store_hooks.h"
 #include "notes/macro_state.h"
 #include "notes/script_hooks.h"
+#include "notes/sticker_render.h"
+#include "render/after_images.h"
+#include "render/background.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
+#include "render/draw_graph.h"
+#include "render/layer_metafiles.h"
+#include "render/relation_drawing.h"
 #include "render/set_scales.h"
 
-void MacroDraw(const QString& msg) {
-    ScriptHooks().ShowParameter();
+namespace {
+
+// The point rows whose formulas a script rewrote show their new text.
+void ShowMarkedPointRows() {
     for (int n = 1; n <= MaxPoints; ++n) {
         if (!PointRowMarks[n]) continue;
         StoreHooks().ShowPntRowText(n);
         PointRowMarks[n] = false;
     }
+}
+
+bool RecordsLocusStep(const QString& msg) {
+    return !msg.trimmed().contains(u':');
+}
+
+} // namespace
+
+void MacroDraw(const QString& msg) {
+    ScriptHooks().ShowParameter();
+    ShowMarkedPointRows();
     MarkValuesChanged();
-    if (!msg.trimmed().contains(u':')) MarkLocusStep();
+    if (RecordsLocusStep(msg)) MarkLocusStep();
     if (MainScale) SetScales(*MainScale, LImage);
     MainConsole().Repaint();
+}
+
+void MacroCalcDraw(const QString& msg, bool over) {
+    MarkValuesChanged();
+    if (RecordsLocusStep(msg)) MarkLocusStep();
+    MarkStickersForRewrite();
+    ClearDrawCancel();
+    if (MainScale) {
+        ScaleT& S = *MainScale;
+        SetBpntValue(S);
+        if (AImageMetafileDrawn) DrawMetafileOnto(AImageMetafile, LImage[1]);
+        TCanvas& c = LImage[0].Canvas();
+        if (over) c.CopyMode = LayerRop;
+        DrawGraph(S, LImage, !over);
+        if (over) {
+            if (CfnOn()) c.Draw(0, 0, LImage[2]);
+            c.CopyMode = SRCCOPY;
+            GraphAreaForm().Repaint();
+        }
+    }
+    // The after-image layer must still be rebuilt at the next full redraw when it was due.
+    const bool afterImagesDue = IsAfterImageChanged();
+    ClearChangeFlags();
+    if (afterImagesDue) MarkAfterImageChanged();
+}
+
+void MacroShowAImg() {
+    ScriptHooks().SetparameterDisp();
+    ShowMarkedPointRows();
+    MarkValuesChanged();
+    ClearDrawCancel();
+    if (MainScale) {
+        SetAimage(*MainScale, LImage);
+        SetFGraph(*MainScale, LImage);
+        SetBackGround(*MainScale, LImage);
+    }
+    Notes().RefreshStickers(false);
+    GraphAreaForm().Repaint();
+    MainConsole().Repaint();
+    ClearAfterImageChanged();
+}
+
+void MacroRefreshStickers() {
+    Notes().RefreshStickers(true);
+    MainConsole().Repaint();
+    GraphAreaForm().Repaint();
 }

@@ -1,17 +1,26 @@
 #include "notes/macro_interpreter.h"
 
+#include "coords/scale.h"
+#include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/input_queries.h"
+#include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/waits.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_draw.h"
+#include "notes/macro_figures.h"
 #include "notes/macro_line_kind.h"
 #include "notes/macro_state.h"
 #include "notes/macro_text.h"
+#include "notes/macro_timing.h"
+#include "notes/macro_view.h"
 #include "notes/script_hooks.h"
+#include "render/after_images.h"
+
+#include <cassert>
 
 namespace {
 
@@ -62,10 +71,26 @@ void MacroCall(int n, const Tlineset& line) {
     MacroExecute(*MacroCommands.block[n], a[0], a[1], a[2], a[3]);
 }
 
-// Runs one program line; returns the program counter of the next line.
+// A command a script can compile but this program cannot run: the chain stops with a message.
+void Unrunnable() {
+    MacroBreak = true;
+    MacroErrorText = QStringLiteral("無効なスクリプト");
+}
+
+// Runs one program line; returns the program counter of the next line. A handler that waits or
+// asks (Wait, Pause, a message) may see the store rebuilt under it: it copies what it needs of
+// the line first and does not touch the line afterwards.
 int RunLine(const Tlineset& line, int pc) {
     const TTarvikfunction& f0 = Formula(line, 0);
     switch (line.Stype) {
+    case mk::Nothing:
+    case mk::OnChange:
+    case mk::Endif:
+    case mk::OnMouseup:
+    case mk::HideScript:
+    case mk::Dashes:
+    case mk::Comment:
+    case mk::SyntaxError: break;
     case mk::Assign: MacroAssign(line.parameter, f0, Formula(line, 1), Formula(line, 2)); break;
     case mk::Inc:
     case mk::Dec: MacroIncDec(line.parameter, f0, line.Stype == mk::Inc); break;
@@ -85,7 +110,66 @@ int RunLine(const Tlineset& line, int pc) {
     case mk::Call:
     case mk::Sub: MacroCall(line.parameter, line); break;
     case mk::Draw: MacroDraw(line.msg); break;
-    default: break;
+    case mk::Calc:
+    case mk::OverDraw: MacroCalcDraw(line.msg, line.Stype == mk::OverDraw); break;
+    case mk::Refresh:
+        MacroShowAImg();
+        MainConsole().SavebmpMovie();
+        break;
+    case mk::RefreshSticker:
+        MacroRefreshStickers();
+        MainConsole().SavebmpMovie();
+        break;
+    case mk::WaitFor: MacroWaitFor(f0); break;
+    case mk::SetTime: MacroSetTime(f0); break;
+    case mk::Wait: MacroWaitDeadline(); break;
+    case mk::Pause: MacroPause(line.msg); break;
+    case mk::ClrAImgAll:
+    case mk::ClrAImgDataAll:
+        if (MainScale) ClrAImage(*MainScale, LImage, line.Stype == mk::ClrAImgAll);
+        break;
+    case mk::ClrAImg:
+    case mk::ClrAImgData: MacroClearAImages(line.msg, line.Stype == mk::ClrAImg); break;
+    case mk::SetAImg:
+        if (MainScale) ToAImage(*MainScale, LImage);
+        break;
+    case mk::AimgOn:
+    case mk::AimgOff: MacroAimg(line.Stype == mk::AimgOn); break;
+    case mk::SetArea: MacroSetArea(f0, Formula(line, 1), Formula(line, 2), Formula(line, 3)); break;
+    case mk::SetAreaSize: MacroSetAreaSize(f0, Formula(line, 1)); break;
+    case mk::SetCenterPos: MacroSetCenterPos(f0, Formula(line, 1)); break;
+    case mk::Zoom: MacroZoom(f0); break;
+    case mk::ShowObj: MacroShowObjects(line.msg, 1); break;
+    case mk::HideObj: MacroShowObjects(line.msg, -1); break;
+    case mk::InvShowObj:
+    case mk::ShowToggleObj: MacroShowObjects(line.msg, 0); break;
+    case mk::SetColor: MacroSetColor(line.msg, f0, 0); break;
+    case mk::SetLineColor: MacroSetColor(line.msg, f0, 1); break;
+    case mk::SetInsideColor: MacroSetColor(line.msg, f0, 2); break;
+    case mk::ShowAxes: MacroAxes(0); break;
+    case mk::HideAxes: MacroAxes(1); break;
+    case mk::ShowToggleAxes: MacroAxes(2); break;
+    case mk::ShowMesh: MacroMesh(0); break;
+    case mk::HideMesh: MacroMesh(1); break;
+    case mk::ShowToggleMesh: MacroMesh(2); break;
+    case mk::Play:
+    case mk::PlaySync:
+    case mk::PlayRepeat:
+    case mk::PlayAfter:
+    case mk::PlayLast:
+    case mk::StopWave:
+    case mk::SetSampleRate:
+    case mk::ClrAllCells:
+    case mk::ClrColumn:
+    case mk::TrimColumn:
+    case mk::TrimColumns:
+    case mk::SortColumn:
+    case mk::SortDesColumn: Unrunnable(); break;
+    default:
+        // For and Next are rewritten into While, Inc and Wend before they run.
+        assert(!"a script line of a kind the interpreter does not know");
+        Unrunnable();
+        break;
     }
     return pc + 1;
 }
@@ -152,8 +236,9 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         if (storeRebuilt()) break;
         if (AbortKeyDown()) {
             MacroDraw(msg);
-            if (MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
-                       mbOK | mbCancel)) {
+            const bool stop = MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
+                                     mbOK | mbCancel);
+            if (stop || MacroCommands.Generation() != generation) {
                 MacroBreak = true;
                 break;
             }

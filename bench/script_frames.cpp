@@ -1,0 +1,89 @@
+// A script animating the teacher's project at 1280 x 800 in the program's windows, with three
+// stickers showing values: every frame steps parameter a and runs Draw. Reported per frame,
+// split into the stickers rendered again, the data panel's rows and the redraw (the rest).
+#include "tests/fixtures/classroom_project.h"
+
+#include "app/module_order.h"
+#include "core/data_panel_services.h"
+#include "core/notes_services.h"
+#include "datapanel/main_console.h"
+#include "datapanel/store_hooks.h"
+#include "graphwindow/graph_area_form.h"
+#include "notes/macro_compile.h"
+#include "notes/macro_interpreter.h"
+#include "notes/script_hooks.h"
+#include "platform/heap_reuse.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Setup() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static bool done = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        KeepLargeBlocksInHeap();
+        new QApplication(argc, argv);
+        InitializeModules();
+        auto* graph = new TGraphAreaForm;
+        new TMainConsole(graph);
+        classroom::Build(1280, 800);
+        graph->GResize();
+        MemoLines = QStringList{"a = !{a|3}", "", "", "P = !{P|2}", "", "",
+                                "d = !{d|2}, S = !{S|2}", "#// frame", "#a := a + 0.01",
+                                "#Draw"};
+        Notes().NotesReloaded();
+        SetScales(*MainScale, LImage);
+        return true;
+    }();
+    (void)done;
+}
+
+// Wraps a hook so that the time spent in it adds to total.
+template <typename... Args>
+std::function<void(Args...)> Timed(std::function<void(Args...)> hook, Clock::duration& total) {
+    return [hook, &total](Args... args) {
+        const Clock::time_point start = Clock::now();
+        hook(args...);
+        total += Clock::now() - start;
+    };
+}
+
+void DrawFrame(benchmark::State& state) {
+    Setup();
+    Clock::duration stickers{}, rows{}, all{};
+    NotesServices& notes = Notes();
+    const auto refresh = notes.RefreshStickers;
+    const auto showParameter = ScriptHooks().ShowParameter;
+    const auto showRow = StoreHooks().ShowPntRowText;
+    notes.RefreshStickers = Timed(refresh, stickers);
+    ScriptHooks().ShowParameter = Timed(showParameter, rows);
+    StoreHooks().ShowPntRowText = Timed(showRow, rows);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        RunMacroSub(0);
+        all += Clock::now() - start;
+    }
+    notes.RefreshStickers = refresh;
+    ScriptHooks().ShowParameter = showParameter;
+    StoreHooks().ShowPntRowText = showRow;
+    auto ms = [&state](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["frame_ms"] = ms(all);
+    state.counters["stickers_ms"] = ms(stickers);
+    state.counters["rows_ms"] = ms(rows);
+    state.counters["redraw_ms"] = ms(all - stickers - rows);
+}
+BENCHMARK(DrawFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
