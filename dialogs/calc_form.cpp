@@ -12,6 +12,7 @@
 #include "dialogs/keypad_keys.h"
 #include "dialogs/keypad_preview.h"
 #include "engine/lexer.h"
+#include "graphwindow/markup_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,6 +63,7 @@ TCalcForm::TCalcForm(QWidget* Parent)
     Editcalc->setObjectName(QStringLiteral("Editcalc"));
     Editcalc->setAttribute(Qt::WA_InputMethodEnabled, false);
     Editcalc->installEventFilter(this);
+    AttachMarkupMenu(Editcalc, KeypadEditTarget);
     EditCheck->setObjectName(QStringLiteral("EditCheck"));
     EditCheck->setReadOnly(true);
     PanelImage->setObjectName(QStringLiteral("PanelImage"));

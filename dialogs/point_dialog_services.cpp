@@ -5,7 +5,9 @@
 #include "datapanel/prm_list.h"
 #include "datapanel/store_routines.h"
 #include "graphwindow/graph_area_form.h"
+#include "graphwindow/markup_menu.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -23,7 +25,7 @@ PointDialogServices Defaults() {
     s.ForgetMarker = [] {
         if (GraphAreaWindow) GraphAreaWindow->lastpointpos = QPoint(-100, -100);
     };
-    s.AttachMemoMenu = [](QComboBox&) {};
+    s.AttachMemoMenu = [](QComboBox& combo) { AttachMarkupMenu(&combo, PointComboTarget); };
     s.ShowParamStep = [](int i, const QString& text) {
         if (!MainConsoleWindow || !MainConsoleWindow->Params || i < 1 || i > 14) return;
         if (const auto& row = MainConsoleWindow->Params->PrmList[i]) row->Cbdelta->setText(text);

@@ -15,6 +15,7 @@
 #include "graphwindow/free_pen.h"
 #include "graphwindow/graph_layout.h"
 #include "graphwindow/graph_popup_menu.h"
+#include "graphwindow/markup_menu.h"
 #include "graphwindow/paint_box.h"
 #include "graphwindow/sticker_images.h"
 #include "platform/fonts.h"
@@ -144,6 +145,7 @@ TGraphAreaForm::TGraphAreaForm() {
 
     FormCreate();
     MemoList = std::make_unique<TStickerImages>(GPaint);
+    MarkupMenu = new TMarkupMenu(this);
     FillServices();
     FillPointerHandlers();
     FillFreePenHandlers();

@@ -30,6 +30,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TGraphPopupMenu;
+class TMarkupMenu;
 class TPaintBox;
 class TStickerImages;
 
@@ -212,6 +213,8 @@ public:
     // The sticker images over the drawing area (MemoList).
     std::unique_ptr<TStickerImages> MemoList;
     TGraphPopupMenu* PopupMenuGraph = nullptr;
+    // The markup menu of the text controls of other windows (pmMemo).
+    TMarkupMenu* MarkupMenu = nullptr;
 
     // The data panel beside the graph.
     DataPanelLink DataPanel;

@@ -16,6 +16,7 @@
 #include "dialogs/picker_hover.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_parts.h"
+#include "graphwindow/markup_menu.h"
 #include "notes/macro_compile.h"
 #include "notes/note_storage.h"
 #include "notes/sticker_host.h"
@@ -113,6 +114,7 @@ TdocForm::TdocForm(QWidget* Parent)
         v->addWidget(page == TabSheet1 ? Memo2 : SimpleMemo01);
     }
     BuildStickerPage();
+    AttachMarkupMenu(Memo1, NoteEditTarget);
     BuildButtons();
     BuildScriptMenu();
 
