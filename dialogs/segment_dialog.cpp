@@ -18,6 +18,7 @@
 #include "dialogs/point_dialog.h"
 #include "dialogs/segment_dialog_links.h"
 #include "dialogs/set_color_form.h"
+#include "graphwindow/markup_menu.h"
 #include "render/segment_list.h"
 
 #include <QCheckBox>
@@ -214,6 +215,7 @@ void TSegProperty::BuildLabelPanel() {
     edit1->setEditable(true);
     edit1->setInsertPolicy(QComboBox::NoInsert);
     edit1->setMinimumWidth(Scaled(150));
+    AttachMarkupMenu(edit1, SegmentComboTarget);
     edit1->BeforePopup = [this] {
         const QString text = edit1->currentText();
         const QSignalBlocker block(edit1);

@@ -1,6 +1,5 @@
 // The markup menu of the keypad's edit, the note window's sticker page and the dialogs' caption
 // combos: the tags it wraps a selection in, the formulas it inserts, and what it offers where.
-#include "app/module_order.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/start_globals.h"
@@ -9,10 +8,11 @@
 #include "datapanel/point_text.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/point_dialog.h"
+#include "dialogs/segment_dialog.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/markup_menu.h"
 #include "notes/doc_form.h"
-#include "platform/settings_store.h"
+#include "tests/ui/data_panel_fixture.h"
 #include "tests/engine/compile_support.h"
 #include "tests/support/scripted_messages.h"
 
@@ -60,13 +60,10 @@ TEST(MarkupTags, SelectionAndCaret) {
 }
 
 // The menu in the program's windows: the graph window owns it, the keypad's edit carries it.
-class MarkupMenu : public ::testing::Test {
+class MarkupMenu : public DataPanelFixture {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
+        DataPanelFixture::SetUp();
         keypad = std::make_unique<TCalcForm>();
         StartingUp = false;
         menu = graph->MarkupMenu;
@@ -79,10 +76,7 @@ protected:
     }
     void TearDown() override {
         keypad.reset();
-        console.reset();
-        graph.reset();
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
+        DataPanelFixture::TearDown();
     }
 
     static QAction* Item(QMenu* m, const QString& caption) {
@@ -94,8 +88,6 @@ protected:
     }
 
     ScriptedMessages messages{mrOk};
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
     std::unique_ptr<TCalcForm> keypad;
     TMarkupMenu* menu = nullptr;
 };
@@ -203,6 +195,22 @@ TEST_F(MarkupMenu, RightClickOnTheKeypadEditOpensItAndBoldWrapsTheSelection) {
     EXPECT_TRUE(menu->pmMemo->isVisible());
     menu->pmMemo->hide();
     keypad->hide();
+}
+
+TEST_F(MarkupMenu, TheConnectedFigureDialogsCaptionComboTakesTheMenu) {
+    auto* dialog = new TSegProperty;
+    QLineEdit* edit = dialog->edit1->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    dialog->show();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QApplication::sendEvent(edit, &e);
+    EXPECT_TRUE(menu->pmMemo->isVisible());
+    EXPECT_EQ(menu->Tag, SegmentComboTarget);
+    EXPECT_EQ(menu->Target(), dialog->edit1);
+    menu->pmMemo->hide();
+    menu->PntMenu[1]->trigger();
+    EXPECT_EQ(edit->text(), QStringLiteral("{P ") + PntDescription(PntFunctions[1]) + u'}');
+    delete dialog;
 }
 
 TEST_F(MarkupMenu, ThePointDialogsCaptionComboTakesTheMenu) {

@@ -1,6 +1,5 @@
 // The note window in the program's windows, offscreen: its pages filled from the note list,
 // applying and closing, the undo snapshots it takes, and a script that runs while it applies.
-#include "app/module_order.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
@@ -24,7 +23,7 @@
 #include "notes/macro_interpreter.h"
 #include "notes/macro_state.h"
 #include "platform/input_state.h"
-#include "platform/settings_store.h"
+#include "tests/ui/data_panel_fixture.h"
 #include "render/document_history.h"
 #include "tests/support/scripted_messages.h"
 
@@ -43,15 +42,12 @@
 
 namespace {
 
-class NoteWindow : public ::testing::Test {
+class NoteWindow : public DataPanelFixture {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
         savedHooks = ProjectHooks();
         savedEditors = RowEditors();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
+        DataPanelFixture::SetUp();
         LinkNoteWindow();
         StartingUp = false;
         ClearUndo();
@@ -60,15 +56,10 @@ protected:
     void TearDown() override {
         CloseDocForm();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        console.reset();
-        graph.reset();
+        DataPanelFixture::TearDown();
         ProjectHooks() = savedHooks;
         RowEditors() = savedEditors;
         ClearInputState();
-        ClearUndo();
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        ProjectModified = false;
     }
 
     // The stored note list as a loaded project has it: scripts compiled, stickers parsed.
@@ -91,8 +82,6 @@ protected:
     ScriptedMessages messages{mrOk};
     TProjectHooks savedHooks;
     TRowEditors savedEditors;
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
 };
 
 TEST_F(NoteWindow, PagesShowTheNoteListAndOkWithoutEditsKeepsItLineForLine) {
