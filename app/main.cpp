@@ -1,4 +1,5 @@
 #include "app/module_order.h"
+#include "app/qt_translations.h"
 #include "app/start_windows.h"
 #include "datapanel/project_hooks.h"
 #include "platform/heap_reuse.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // Sizes are the program's own design pixels scaled by its own UI factor.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    // Standard dialogs and menus in Japanese where Qt's catalogue is installed.
+    LoadQtJapanese(app);
     InitializeModules();
     // The project named on the command line opens at the data panel's first showing.
     ProjectHooks().CommandLine = QApplication::arguments().mid(1);

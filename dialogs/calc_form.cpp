@@ -383,6 +383,9 @@ bool TCalcForm::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::Enter) {
         const QVariant hint = watched->property("hint");
         if (hint.isValid()) hintbar->setText(hint.toString());
+    } else if (e->type() == QEvent::Leave && watched->property("hint").isValid()) {
+        // Off the keys the bar shows no key's hint.
+        hintbar->clear();
     }
     return TDialogBase::eventFilter(watched, e);
 }

@@ -178,6 +178,8 @@ void TGraphAreaForm::showequationOnDragPoint(int Pno) {
     else
         text += QChar(' ');
     text += QString(12, QChar(' '));
+    // The typeset picture may reach further than the plain text: nothing of it stays.
+    image->Fill(clWhite);
     TCanvas& c = image->Canvas();
     c.Font.Name = QStringLiteral("Times New Roman");
     c.Font.Height = -static_cast<int>(std::nearbyint(FormulaTextHeight() * 1.2));

@@ -230,6 +230,8 @@ void TGraphAreaForm::FillServices() {
     g.Repaint = [this] {
         GPaintPaint();
         GPaint->repaint();
+        // A committed zoom, pan or view undo shows its range at once, not at the next move.
+        if (ViewRangeText() != shownViewRange) ShowViewRange();
     };
     g.GetCaption = [this] { return windowTitle(); };
     g.SetCaption = [this](const QString& s) { setWindowTitle(s); };

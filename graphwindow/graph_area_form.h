@@ -121,6 +121,10 @@ public:
     void SetMode(int Mode1);
     void SetMouseIvent(int mode);
     void StatusHintForMode(int x, int y);
+    // The view range in the status bar, as the last redraw wrote it; the redraw shows it when
+    // the range changed, a zoom gesture's end always (it replaces the zoom factors).
+    QString ViewRangeText() const;
+    void ShowViewRange();
     void GPaintMouseLeave();
     void PageControlChange();
     void LockTools();
@@ -233,6 +237,7 @@ public:
 
     // Fields.
     QString titlecaption;
+    QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;
     bool keydown = false;
     bool dblclickON = false;

@@ -206,10 +206,20 @@ void TGraphAreaForm::StatusHintForMode(int x, int y) {
             break;
         }
     } else {
-        hint = GraphAreaForm().AreaStringX + QStringLiteral(" ") + sep + QStringLiteral(" ") +
-               GraphAreaForm().AreaStringY;
+        hint = ViewRangeText();
     }
     SBarPanel1->setText(hint);
+}
+
+QString TGraphAreaForm::ViewRangeText() const {
+    const GraphWindowServices& g = GraphAreaForm();
+    return g.AreaStringX + QStringLiteral(" ") + ListSeparatorChar() + QStringLiteral(" ") +
+           g.AreaStringY;
+}
+
+void TGraphAreaForm::ShowViewRange() {
+    shownViewRange = ViewRangeText();
+    SBarPanel1->setText(shownViewRange);
 }
 
 void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {

@@ -334,6 +334,7 @@ void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers S
                       (Button == Qt::RightButton && !(Zoomtype == ztPan && change));
     Zoomtype = ztZoomIn;
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
+    ShowViewRange();
     if (!Tools.sbtnzoom->isChecked()) BindModeHandlers();
     if (menu && GPaintPopupOn && PopupMenuGraph) {
         PopupMenuGraphPopup();

@@ -147,9 +147,14 @@ TEST_F(CalcFormTest, ComplexModeAltAndTheTraceMemo) {
     form->hide();
 
     // The pointer over a key shows its hint.
+    QPushButton* key = form->findChild<QPushButton*>(QStringLiteral("sbLog2"));
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(form->findChild<QPushButton*>(QStringLiteral("sbLog2")), &enter);
+    QCoreApplication::sendEvent(key, &enter);
     EXPECT_EQ(form->hintbar->text(), QStringLiteral("(底,真数)"));
+    // ...and leaving it clears the bar.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(key, &leave);
+    EXPECT_TRUE(form->hintbar->text().isEmpty());
 
     form->ApplyShowModifiers(Qt::AltModifier);
     EXPECT_FALSE(form->Memo2->isHidden());

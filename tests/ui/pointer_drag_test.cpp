@@ -78,6 +78,22 @@ TEST_F(PointerDrag, AFigureDragUndoesInOneStepAfterTheEditBeforeIt) {
     EXPECT_EQ(PntFunctions[Q].kind, pkEmpty);
 }
 
+// Mid-drag the row shows the plain text alone: nothing of the picture it showed before stays.
+TEST_F(PointerDrag, TheRowDuringADragIsTheTextDrawnFresh) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    rowImage.Fill(clBlack); // the typeset picture before the drag
+    Move(Pixel(2, 3));
+    Press(Pixel(2, 3));
+    Move(Pixel(4, 1));
+    ASSERT_FALSE(live.empty());
+    const QImage midDrag = rowImage.Image().copy();
+    rowImage.Fill(clWhite);
+    form->showequationOnDragPoint(P);
+    EXPECT_EQ(midDrag, rowImage.Image());
+    Release(Pixel(4, 1));
+}
+
 TEST_F(PointerDrag, APressAndReleaseWithoutMoveChangesNothing) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Redraw();

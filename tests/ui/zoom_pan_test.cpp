@@ -3,6 +3,7 @@
 // view of -10..10 (20 pixels a unit, world (0, 0) at pixel (200, 200)).
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/zoom_geometry.h"
+#include "render/coordinate_text.h"
 #include "render/view_history.h"
 #include "tests/ui/graph_pointer_fixture.h"
 
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -359,6 +361,45 @@ TEST_F(ZoomPan, WheelNotchesAddUpToOneZoom) {
     AreaUndo();
     Wheel({-3, 100}, 120);
     EXPECT_FALSE(form->TimerWheel->isActive());
+}
+
+// Every commit of the view shows its range in the status bar at once, with no pointer move.
+TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
+    const auto rangeOfView = [] {
+        const ScaleT& s = *MainScale;
+        const auto axis = [](const ScaleSubT& a) {
+            return FormatNumberText(a, 0, a.Low) + QStringLiteral(" < ") + a.Sletter +
+                   QStringLiteral(" < ") + FormatNumberText(a, 0, a.High);
+        };
+        return axis(s.x) + QStringLiteral(" ") + ListSeparatorChar() + QStringLiteral(" ") +
+               axis(s.y);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> commit;
+    } steps[] = {
+        {"wheel",
+         [&] {
+             Wheel({300, 100}, 120);
+             form->TimerWheelTimer();
+         }},
+        {"pan release", [&] { Drag({200, 200}, {240, 180}, Qt::RightButton); }},
+        {"zoom tool release",
+         [&] {
+             form->SetMode(1);
+             Drag({100, 100}, {300, 200});
+             form->SetMode(0);
+         }},
+        {"view undo", [&] { form->Tools.tbUndo->click(); }},
+        {"double click", [&] { DoubleClick({280, 240}); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString before = rangeOfView();
+        step.commit();
+        ASSERT_NE(rangeOfView(), before);
+        EXPECT_EQ(form->SBarPanel1->text(), rangeOfView());
+    }
 }
 
 // Over a background picture the preview holds the graph alone with its white transparent.
