@@ -15,10 +15,12 @@
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
 #include "datapanel/notes_panel.h"
+#include "datapanel/monitor_area.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_file.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/param_strip.h"
@@ -185,6 +187,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         form->DataPanel.Window = this;
         form->DataPanel.SetPosition = [this] { SetPosition(false); };
         form->DataPanel.DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
+        form->DataPanel.FrameChanged = [] { RefitToWindowFrame(); };
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
@@ -221,6 +224,7 @@ TMainConsole::~TMainConsole() {
     if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) {
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
         form->DataPanel.DropFiles = DataPanelLink{}.DropFiles;
+        form->DataPanel.FrameChanged = DataPanelLink{}.FrameChanged;
     }
     if (MainConsoleWindow == this) MainConsoleWindow = nullptr;
 }
@@ -440,8 +444,8 @@ int TMainConsole::GraphOuterWidth() const {
 
 void TMainConsole::SetPosition(bool panelMoved) {
     if (!graph || placing) return;
-    const QScreen* screen = graph->screen();
-    if (!screen) return;
+    const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
+    if (!m) return;
     placing = true;
     TWindowPlacement w;
     w.graph = QRect(graph->frameGeometry().topLeft(),
@@ -450,8 +454,7 @@ void TMainConsole::SetPosition(bool panelMoved) {
     w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
     w.graphIsLeft = GraphIsLeft;
     w.panelOffset = PanelOffset;
-    const TMonitorArea m{screen->geometry(), screen->availableGeometry(), TaskbarHeight()};
-    const TWindowPlacement r = PlaceBesideGraph(w, m, panelMoved, StartingUp);
+    const TWindowPlacement r = PlaceBesideGraph(w, *m, panelMoved, StartingUp);
     if (r.graph.topLeft() != w.graph.topLeft()) graph->move(r.graph.topLeft());
     move(r.panel.topLeft());
     if (r.panel.height() != w.panel.height())
@@ -464,22 +467,42 @@ void TMainConsole::SetPosition(bool panelMoved) {
 
 void TMainConsole::PlaceWindowsInitially() {
     if (!graph) return;
-    const QScreen* screen = graph->screen();
-    if (!screen) return;
+    const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
+    if (!m) return;
     placing = true;
     TWindowPlacement w;
     w.graph = QRect(graph->frameGeometry().topLeft(),
                     QSize(GraphOuterWidth(), graph->frameGeometry().height()));
     w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
     w.graphIsLeft = GraphIsLeft;
-    const TWindowPlacement r = PlaceInitially(w, screen->geometry());
+    const TWindowPlacement r = PlaceInitially(w, m->monitor);
     graph->move(r.graph.topLeft());
     move(r.panel.topLeft());
     resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    // Client sizes, as formInit gives them back.
     DefaultHeight = height();
-    DefaultWidth = PanelOuterWidth();
+    DefaultWidth = width();
     setsubformposition();
     placing = false;
+}
+
+void TMainConsole::CentreWindows() {
+    if (!graph) return;
+    const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
+    if (!m) return;
+    placing = true;
+    TWindowPlacement w;
+    w.graph = QRect(graph->frameGeometry().topLeft(),
+                    QSize(GraphOuterWidth(), graph->frameGeometry().height()));
+    w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
+    w.graphIsLeft = GraphIsLeft;
+    const TWindowPlacement r = PlaceCentred(w, *m);
+    graph->move(r.graph.topLeft());
+    move(r.panel.topLeft());
+    resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    PanelOffset = r.panelOffset;
+    placing = false;
+    SetPosition(false);
 }
 
 void TMainConsole::setsubformposition() {

@@ -46,6 +46,8 @@ public:
     // Places the panel beside the graph window; `panelMoved` when the panel itself moved.
     void SetPosition(bool panelMoved);
     void PlaceWindowsInitially();
+    // After a project was opened: both windows centred on the graph window's monitor.
+    void CentreWindows();
     void setsubformposition();
 
     int PanelOuterWidth() const;

@@ -103,6 +103,20 @@ TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, boo
     return w;
 }
 
+TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m) {
+    const QRect& work = m.workArea;
+    const int half = (work.width() - w.graph.width() - w.panel.width()) / 2;
+    QRect& first = w.graphIsLeft ? w.graph : w.panel;
+    QRect& second = w.graphIsLeft ? w.panel : w.graph;
+    first.moveLeft(work.left() + half);
+    second.moveLeft(first.left() + first.width());
+    w.graph.moveTop(work.top() + std::max(0, (work.height() - w.graph.height()) / 2));
+    w.panel.moveTop(w.graph.top());
+    w.panel.setHeight(w.graph.height());
+    w.panelOffset = QPoint();
+    return w;
+}
+
 TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor) {
     const int total = std::min(w.graph.width() + w.panel.width(), monitor.width());
     const int left = monitor.left() + std::max(0, (monitor.width() - total) / 3);

@@ -60,6 +60,11 @@ struct TMonitorArea {
 TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
                                   bool firstDrawPending);
 
+// After a project was opened: the pair side by side, centred across the work area, the graph
+// window centred vertically (its top never above the work area), the panel as high as it and
+// right beside it.
+TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m);
+
 // First placement: both windows side by side at the monitor's top, the pair a third of the
 // free width in from the left edge; the panel as high as the graph window.
 TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor);

@@ -2,13 +2,17 @@
 
 #include "coords/scale.h"
 #include "core/graph_window_services.h"
+#include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "datapanel/area_fit.h"
+#include "datapanel/main_console.h"
+#include "datapanel/monitor_area.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
+#include "graphwindow/graph_area_form.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_places.h"
 #include "platform/shift_jis.h"
@@ -16,13 +20,9 @@
 #include "render/propagation.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-int DataPanelWidth = 0;
 
 namespace {
 
@@ -42,18 +42,27 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-void ApplyAreaFit() {
+// The window frame the last screen fit counted; -1 before a project was opened.
+int FittedFrameHeight = -1;
+
+// The graph size for the screen, counting both windows, and the pair centred on it.
+TAreaFit FitGraphToScreen(bool reportOutOfRange) {
     ScaleT& s = *MainScale;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    // Everything of the graph window's height that is not drawing area: the frame, the palette,
-    // the status bar and the border around the drawing area.
+    TMainConsole* console = MainConsoleWindow;
+    const QWidget* graph = GraphAreaWindow;
+    const std::optional<TMonitorArea> monitor = graph ? MonitorAreaOf(*graph) : std::nullopt;
+    const QRect work = monitor ? monitor->workArea : QRect(0, 0, 1280, 800);
+    // Everything of the graph window that is not drawing area: the frame, the palette, the
+    // status bar and the border around the drawing area; beside it the data panel.
     const GraphWindowServices& g = GraphAreaForm();
-    const int frame = std::max(g.NonClientHeight(), 0) + g.PaletteHeight() + g.StatusBarHeight() + 8;
-    const TAreaFit fit = FitAreaSize(s.x.VHigh, s.y.VHigh, AreaSizeByFile,
-                                     work.width() - DataPanelWidth - 10, work.height() - frame,
-                                     GraphHeight);
-    if (AreaSizeByFile && fit.OutOfRange)
+    FittedFrameHeight = std::max(g.NonClientHeight(), 0);
+    const int frameHeight = FittedFrameHeight + g.PaletteHeight() + g.StatusBarHeight() + 8;
+    const int frameWidth = console && graph ? console->GraphOuterWidth() - graph->width() + 8 : 8;
+    const int panelWidth = console ? console->PanelOuterWidth() : 0;
+    const TAreaFit fit =
+        FitAreaSize(s.x.VHigh, s.y.VHigh, AreaSizeByFile, work.width() - panelWidth - 10 - frameWidth,
+                    work.height() - frameHeight, GraphHeight);
+    if (reportOutOfRange && AreaSizeByFile && fit.OutOfRange)
         MsgBox(QStringLiteral("画面サイズは %1×%2 から %3×%4 までです")
                    .arg(MinAreaSize)
                    .arg(MinAreaSize)
@@ -63,11 +72,13 @@ void ApplyAreaFit() {
     s.x.VHigh = fit.Width;
     s.y.VHigh = fit.Height;
     GraphAreaForm().GResize();
+    if (console) console->CentreWindows();
     for (int i = 1; i <= Stickers; ++i) {
         PanelState.StickerLeft[i] = int(Round(PanelState.StickerLeft[i] * fit.FactorX));
         PanelState.StickerTop[i] = int(Round(PanelState.StickerTop[i] * fit.FactorY));
     }
     TakeStoredStickerPlaces(StickerHost().Images);
+    return fit;
 }
 
 } // namespace
@@ -156,6 +167,14 @@ bool LoadProjectText() {
     const bool normalised = lines.size() < 2 || !lines[1].contains(u',');
     const bool complete = ParseProjectText(
         ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale);
-    ApplyAreaFit();
+    FitGraphToScreen(true);
     return complete || incomplete();
+}
+
+void RefitToWindowFrame() {
+    if (FittedFrameHeight < 0 || GraphAreaForm().NonClientHeight() == FittedFrameHeight) return;
+    const TAreaFit fit = FitGraphToScreen(false);
+    if (fit.FactorX == 1 && fit.FactorY == 1) return;
+    ScaleT& s = *MainScale;
+    s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
 }

@@ -19,10 +19,12 @@ bool SaveProjectText(QString* ErrorText = nullptr);
 // with "Tarvik/win" that way, otherwise code page 932. Encoding receives which one.
 QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding);
 
-// Width of the data panel window beside the graph, which the screen fit leaves free.
-extern int DataPanelWidth;
-
 // Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a version
 // it does not read, forgets the document history, reads the text and fits the graph size to
 // the screen. One message on failure; false unless the whole file was read.
 bool LoadProjectText();
+
+// The window manager framed the graph window after a project was opened (a project named on the
+// command line opens before its window is shown): the screen fit is made again with the frame,
+// as opening the project now would make it, and the graph redrawn at that size.
+void RefitToWindowFrame();

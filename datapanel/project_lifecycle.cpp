@@ -14,6 +14,7 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
+#include "datapanel/monitor_area.h"
 #include "datapanel/param_strip.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/project_file.h"
@@ -37,7 +38,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -49,11 +49,10 @@ void UpdateCaption() {
 
 // The graph window a third of the free height down its monitor.
 void PlaceGraphVertically(TGraphAreaForm& g) {
-    const QScreen* screen = g.screen();
-    if (!screen) return;
-    const QRect m = screen->geometry();
-    const int free = m.height() - TaskbarHeight() - g.frameGeometry().height();
-    g.move(g.x(), m.top() + std::max(0, free / 3));
+    const std::optional<TMonitorArea> m = MonitorAreaOf(g);
+    if (!m) return;
+    const int free = m->monitor.height() - m->taskbarHeight - g.frameGeometry().height();
+    g.move(g.x(), m->monitor.top() + std::max(0, free / 3));
 }
 
 // Clears DocReloading however the refresh ends.

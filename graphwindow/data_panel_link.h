@@ -14,6 +14,8 @@ struct DataPanelLink {
     QPointer<QWidget> Window;
     // Places the data panel again beside the graph window.
     std::function<void()> SetPosition = [] {};
+    // The graph window's frame changed (the window manager framed it after it was shown).
+    std::function<void()> FrameChanged = [] {};
     // Files dropped on the graph window.
     std::function<void(const QStringList&)> DropFiles = [](const QStringList&) {};
     // The graph window was activated while the semi-transparent mode is on: the panel turns

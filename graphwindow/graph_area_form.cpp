@@ -486,6 +486,12 @@ void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
 
 void TGraphAreaForm::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
+    // A window manager frames the window only once it is shown, and tells it by a move.
+    const int frame = frameGeometry().height() - height();
+    if (frame != knownFrameHeight) {
+        knownFrameHeight = frame;
+        DataPanel.FrameChanged();
+    }
     if (!StartingUp) DataPanel.SetPosition();
 }
 

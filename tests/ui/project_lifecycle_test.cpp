@@ -6,6 +6,7 @@
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
+#include "core/graph_window_services.h"
 #include "core/letter_tables.h"
 #include "core/project_globals.h"
 #include "core/template_records.h"
@@ -13,6 +14,7 @@
 #include "core/window_offsets.h"
 #include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
+#include "datapanel/monitor_area.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
@@ -33,6 +35,7 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +89,7 @@ protected:
         backgrounds.clear();
     }
     void TearDown() override {
+        MonitorAreaOverride() = nullptr;
         console.reset();
         graph.reset();
         if (version) delete version.data();
@@ -492,6 +496,73 @@ TEST_F(ProjectLifecycle, OpenedProjectFitsTheWholeWindowOnTheScreen) {
     const QRect work = graph->screen()->availableGeometry();
     EXPECT_LE(graph->frameGeometry().height(), work.height());
     EXPECT_LT(MainScale->y.VHigh, 1500);
+}
+
+// Opening a sample project, opening it again, and saving and reopening it leave both windows
+// where and as large as they were; on a 1366 x 768 screen the fit keeps both of them on it.
+TEST_F(ProjectLifecycle, ReopeningKeepsBothWindowsInPlace) {
+    const QRect work(0, 0, 1366, 728);
+    MonitorAreaOverride() = [work] { return TMonitorArea{QRect(0, 0, 1366, 768), work, 40}; };
+    graph->show();
+    ScriptedMessages answers(mrOk);
+    const QDir samples(QCoreApplication::applicationDirPath() + QStringLiteral("/sample"));
+    const QStringList names = samples.entryList({QStringLiteral("*.tvk")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    const int panelWidth = console->width(); // as created
+    const auto windows = [this] {
+        return std::pair{QRect(graph->frameGeometry().topLeft(),
+                               QSize(console->GraphOuterWidth(), graph->frameGeometry().height())),
+                         QRect(console->frameGeometry().topLeft(),
+                               QSize(console->PanelOuterWidth(), console->frameGeometry().height()))};
+    };
+    const auto open = [this](QString file) {
+        NewProject();
+        return OpenProjectByName(console.get(), file);
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(open(samples.filePath(name)));
+        const auto first = windows();
+        EXPECT_TRUE(work.contains(first.first)) << first.first.x() << "," << first.first.y() << " "
+                                                << first.first.width() << "x" << first.first.height();
+        EXPECT_TRUE(work.contains(first.second)) << first.second.x() << "," << first.second.y()
+                                                 << " " << first.second.width() << "x"
+                                                 << first.second.height();
+        EXPECT_EQ(first.second.left(), first.first.right() + 1); // side by side
+        EXPECT_EQ(console->width(), panelWidth);
+        ASSERT_TRUE(open(samples.filePath(name)));
+        EXPECT_EQ(windows(), first);
+        ProjectPath = Path(QFileInfo(name).completeBaseName());
+        ASSERT_TRUE(SaveProject());
+        ASSERT_TRUE(open(ProjectPath));
+        EXPECT_EQ(windows(), first);
+    }
+    EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+// A project named on the command line opens before the window manager frames the graph window;
+// once the frame is known the fit is made again, as opening the project then would make it.
+TEST_F(ProjectLifecycle, TheFrameKnownLaterRefitsAsAReopenWould) {
+    const QRect work(0, 0, 1366, 728);
+    MonitorAreaOverride() = [work] { return TMonitorArea{QRect(0, 0, 1366, 768), work, 40}; };
+    const QString sample =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/sample/01_parabola.tvk");
+    NewProject();
+    ASSERT_TRUE(OpenProjectByName(console.get(), sample));
+    const QSize unframed = graph->size();
+    constexpr int Caption = 30;
+    GraphAreaForm().NonClientHeight = [] { return Caption; };
+    RefitToWindowFrame();
+    const QSize refitted = graph->size();
+    EXPECT_LE(refitted.height() + Caption, work.height());
+    EXPECT_LT(refitted.height(), unframed.height());
+    EXPECT_EQ(console->frameGeometry().height(), graph->frameGeometry().height());
+    NewProject();
+    ASSERT_TRUE(OpenProjectByName(console.get(), sample));
+    EXPECT_EQ(graph->size(), refitted);
+    // The same frame again changes nothing.
+    RefitToWindowFrame();
+    EXPECT_EQ(graph->size(), refitted);
 }
 
 // The stored defaults decide whether a new project shows the data panel's tool bar; without it
