@@ -442,11 +442,7 @@ int TMainConsole::GraphOuterWidth() const {
     return OuterWidth(graph, border);
 }
 
-void TMainConsole::SetPosition(bool panelMoved) {
-    if (!graph || placing) return;
-    const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
-    if (!m) return;
-    placing = true;
+TWindowPlacement TMainConsole::PlacementNow() const {
     TWindowPlacement w;
     w.graph = QRect(graph->frameGeometry().topLeft(),
                     QSize(GraphOuterWidth(), graph->frameGeometry().height()));
@@ -454,6 +450,21 @@ void TMainConsole::SetPosition(bool panelMoved) {
     w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
     w.graphIsLeft = GraphIsLeft;
     w.panelOffset = PanelOffset;
+    return w;
+}
+
+void TMainConsole::MoveBoth(const TWindowPlacement& r) {
+    graph->move(r.graph.topLeft());
+    move(r.panel.topLeft());
+    resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+}
+
+void TMainConsole::SetPosition(bool panelMoved) {
+    if (!graph || placing) return;
+    const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
+    if (!m) return;
+    placing = true;
+    const TWindowPlacement w = PlacementNow();
     const TWindowPlacement r = PlaceBesideGraph(w, *m, panelMoved, StartingUp);
     if (r.graph.topLeft() != w.graph.topLeft()) graph->move(r.graph.topLeft());
     move(r.panel.topLeft());
@@ -470,15 +481,7 @@ void TMainConsole::PlaceWindowsInitially() {
     const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
     if (!m) return;
     placing = true;
-    TWindowPlacement w;
-    w.graph = QRect(graph->frameGeometry().topLeft(),
-                    QSize(GraphOuterWidth(), graph->frameGeometry().height()));
-    w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
-    w.graphIsLeft = GraphIsLeft;
-    const TWindowPlacement r = PlaceInitially(w, m->monitor);
-    graph->move(r.graph.topLeft());
-    move(r.panel.topLeft());
-    resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    MoveBoth(PlaceInitially(PlacementNow(), m->monitor));
     // Client sizes, as formInit gives them back.
     DefaultHeight = height();
     DefaultWidth = width();
@@ -491,15 +494,8 @@ void TMainConsole::CentreWindows() {
     const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
     if (!m) return;
     placing = true;
-    TWindowPlacement w;
-    w.graph = QRect(graph->frameGeometry().topLeft(),
-                    QSize(GraphOuterWidth(), graph->frameGeometry().height()));
-    w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
-    w.graphIsLeft = GraphIsLeft;
-    const TWindowPlacement r = PlaceCentred(w, *m);
-    graph->move(r.graph.topLeft());
-    move(r.panel.topLeft());
-    resize(width(), r.panel.height() - (frameGeometry().height() - height()));
+    const TWindowPlacement r = PlaceCentred(PlacementNow(), *m);
+    MoveBoth(r);
     PanelOffset = r.panelOffset;
     placing = false;
     SetPosition(false);

@@ -139,6 +139,10 @@ private:
     // Asks before the current project is replaced; then the new project and the chosen file.
     void OpenChosenProject(const QString& folder, const QString& file);
     int PanelHeight(int i) const;
+    // Both windows as the placement routines see them, and moving them to a placement (the
+    // panel takes its height).
+    TWindowPlacement PlacementNow() const;
+    void MoveBoth(const TWindowPlacement& r);
 
     QPointer<QWidget> graph;
     bool shownOnce = false;
