@@ -642,6 +642,10 @@ QByteArray FileBytes(const QString& path) {
 // and stickers included). A new project's default graph may be larger than the screen fit allows,
 // so only its second save is compared; one sized to 640 x 480 comes back as it was.
 TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
+    // A screen that holds the stored graphs beside the data panel.
+    MonitorAreaOverride() = [] {
+        return TMonitorArea{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 40};
+    };
     QStringList files, fitted;
     for (const int width : {0, 640}) {
         NewProject();
