@@ -8,12 +8,15 @@
 #include "core/input_queries.h"
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
+#include "core/sound.h"
 #include "core/waits.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_draw.h"
 #include "notes/macro_figures.h"
 #include "notes/macro_line_kind.h"
+#include "notes/macro_sound.h"
 #include "notes/macro_state.h"
+#include "notes/macro_table.h"
 #include "notes/macro_text.h"
 #include "notes/macro_timing.h"
 #include "notes/macro_view.h"
@@ -71,7 +74,7 @@ void MacroCall(int n, const Tlineset& line) {
     MacroExecute(*MacroCommands.block[n], a[0], a[1], a[2], a[3]);
 }
 
-// A command a script can compile but this program cannot run: the chain stops with a message.
+// A line of a kind the compiler never gives: the chain stops with a message.
 void Unrunnable() {
     MacroBreak = true;
     MacroErrorText = QStringLiteral("無効なスクリプト");
@@ -154,17 +157,20 @@ int RunLine(const Tlineset& line, int pc) {
     case mk::ShowToggleMesh: MacroMesh(2); break;
     case mk::Play:
     case mk::PlaySync:
-    case mk::PlayRepeat:
     case mk::PlayAfter:
-    case mk::PlayLast:
-    case mk::StopWave:
-    case mk::SetSampleRate:
-    case mk::ClrAllCells:
-    case mk::ClrColumn:
-    case mk::TrimColumn:
-    case mk::TrimColumns:
+        MacroPlay(line.parameter, f0, Formula(line, 1), Formula(line, 2),
+                  line.Stype == mk::PlaySync, line.Stype != mk::PlayAfter);
+        break;
+    case mk::PlayLast: MacroPlayBuffer(); break;
+    case mk::PlayRepeat: Sound.PlayRepeat(); break;
+    case mk::StopWave: Sound.StopWave(); break;
+    case mk::SetSampleRate: MacroSetSampleRate(f0); break;
+    case mk::ClrAllCells: MacroClearAllCells(); break;
+    case mk::ClrColumn: MacroClearColumn(f0); break;
+    case mk::TrimColumn: MacroTrimColumn(f0); break;
+    case mk::TrimColumns: MacroTrimColumns(f0, Formula(line, 1)); break;
     case mk::SortColumn:
-    case mk::SortDesColumn: Unrunnable(); break;
+    case mk::SortDesColumn: MacroSortColumn(f0, line.Stype == mk::SortDesColumn); break;
     default:
         // For and Next are rewritten into While, Inc and Wend before they run.
         assert(!"a script line of a kind the interpreter does not know");
@@ -234,7 +240,8 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         const int sourceLine = line.sourceLine;
         pc = RunLine(line, pc);
         if (storeRebuilt()) break;
-        if (AbortKeyDown()) {
+        // A line that stopped the chain for Esc itself (the wait of PlaySync) asks nothing.
+        if (!MacroBreak && AbortKeyDown()) {
             MacroDraw(msg);
             const bool stop = MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
                                      mbOK | mbCancel);

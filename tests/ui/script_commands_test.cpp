@@ -335,49 +335,47 @@ TEST_F(ScriptCommands, AfterImagesOnAndOffShowOnTheButtonWithoutRedrawing) {
     EXPECT_EQ(redraws, 0);
 }
 
-// Every kind of line a script can compile reaches its handler or its documented no-op; the
-// commands this program cannot run stop the chain with a message naming the line.
-TEST_F(ScriptCommands, EveryLineKindIsRunOrRefused) {
+// Every kind of line a script can compile reaches its handler or its documented no-op: none
+// stops the chain.
+TEST_F(ScriptCommands, EveryLineKindRuns) {
     FakeClock clock(1000);
     ScriptHooks().SetObjectColor = [](const TMacroFigure&, std::int32_t, int) {};
     ScriptHooks().ClearAimageSub = [](const TMacroFigure&) {};
     const struct {
         QStringList body; // "k := 5" follows
-        bool refused;
         QStringList head = {"#// t"};
     } cases[] = {
-        {{}, false, {"#HideScript // t"}},
-        {{}, false, {"#On a Change // t"}},
-        {{}, false, {"#OnMouseup // t"}},
-        {{"#a := 2", "#Inc(a)", "#Dec(a)", "#SetStepSize(a, 0.5)"}, false},
-        {{"#For x := 1 to 2", "#Next", "#While 1/0", "#Wend"}, false},
-        {{"#If 1 Then", "#a := 3", "#Else", "#a := 4", "#Endif"}, false},
-        {{"#Draw", "#Calc", "#OverDraw:", "#Refresh", "#ShowAImg"}, false},
-        {{"#RefreshSticker", "#RefreshMemo", "#// a comment"}, false},
-        {{"#Wait(10)", "#SetTime(10)", "#Wait", "#Pause"}, false},
-        {{"#ClrAImg", "#ClrAImgData", "#ClrAImg(A)", "#ClrAImgData(y1)", "#SetAImg"}, false},
-        {{"#AimgOn", "#AimgOff"}, false},
-        {{"#SetArea(-1,-1,1,1)", "#SetAreaSize(300,200)", "#SetCenterPos(0,0)", "#Zoom(2)"},
-         false},
-        {{"#ShowObj(A)", "#HideObj(A)", "#InvShowObj(A)", "#ShowToggleObj(A)"}, false},
-        {{"#SetColor(A, 1)", "#SetLineColor(A, 1)", "#SetInsideColor(A, 1)"}, false},
-        {{"#ShowAxes", "#HideAxes", "#ShowToggleAxes"}, false},
-        {{"#ShowMesh", "#HideMesh", "#ShowToggleMesh"}, false},
-        {{"#Call(t2)", "#_t2"}, false},
-        {{"#If 1/0 Then", "#End", "#Endif"}, false},
-        {{"#Play(a, 0, 1, sin(a))"}, true},
-        {{"#PlaySync(a, 0, 1, sin(a))"}, true},
-        {{"#PlayAfter(a, 0, 1, sin(a))"}, true},
-        {{"#PlayRepeat"}, true},
-        {{"#Play"}, true},
-        {{"#StopWave"}, true},
-        {{"#SetSampleRate(8000)"}, true},
-        {{"#ClrAllCells"}, true},
-        {{"#ClrColumn(1)"}, true},
-        {{"#TrimColumn(1)"}, true},
-        {{"#TrimColumns(1,2)"}, true},
-        {{"#SortColumn(1)"}, true},
-        {{"#SortDesColumn(1)"}, true},
+        {{}, {"#HideScript // t"}},
+        {{}, {"#On a Change // t"}},
+        {{}, {"#OnMouseup // t"}},
+        {{"#a := 2", "#Inc(a)", "#Dec(a)", "#SetStepSize(a, 0.5)"}},
+        {{"#For x := 1 to 2", "#Next", "#While 1/0", "#Wend"}},
+        {{"#If 1 Then", "#a := 3", "#Else", "#a := 4", "#Endif"}},
+        {{"#Draw", "#Calc", "#OverDraw:", "#Refresh", "#ShowAImg"}},
+        {{"#RefreshSticker", "#RefreshMemo", "#// a comment"}},
+        {{"#Wait(10)", "#SetTime(10)", "#Wait", "#Pause"}},
+        {{"#ClrAImg", "#ClrAImgData", "#ClrAImg(A)", "#ClrAImgData(y1)", "#SetAImg"}},
+        {{"#AimgOn", "#AimgOff"}},
+        {{"#SetArea(-1,-1,1,1)", "#SetAreaSize(300,200)", "#SetCenterPos(0,0)", "#Zoom(2)"}},
+        {{"#ShowObj(A)", "#HideObj(A)", "#InvShowObj(A)", "#ShowToggleObj(A)"}},
+        {{"#SetColor(A, 1)", "#SetLineColor(A, 1)", "#SetInsideColor(A, 1)"}},
+        {{"#ShowAxes", "#HideAxes", "#ShowToggleAxes"}},
+        {{"#ShowMesh", "#HideMesh", "#ShowToggleMesh"}},
+        {{"#Call(t2)", "#_t2"}},
+        {{"#If 1/0 Then", "#End", "#Endif"}},
+        {{"#Play(a, 0, 1, sin(a))"}},
+        {{"#PlaySync(a, 0, 1, sin(a))"}},
+        {{"#PlayAfter(a, 0, 1, sin(a))"}},
+        {{"#PlayRepeat"}},
+        {{"#Play"}},
+        {{"#StopWave"}},
+        {{"#SetSampleRate(8000)"}},
+        {{"#ClrAllCells"}},
+        {{"#ClrColumn(1)"}},
+        {{"#TrimColumn(1)"}},
+        {{"#TrimColumns(1,2)"}},
+        {{"#SortColumn(1)"}},
+        {{"#SortDesColumn(1)"}},
     };
     ScriptedMessages yes(mrYes);
     std::set<int> kinds;
@@ -390,16 +388,9 @@ TEST_F(ScriptCommands, EveryLineKindIsRunOrRefused) {
             << what << " " << yes.shown.join(u'|').toStdString();
         Parameters[14].value = 1;
         RunMacroSub(0);
-        if (t.refused) {
-            EXPECT_EQ(yes.shown,
-                      QStringList{QStringLiteral("無効なスクリプト : ") + t.body[0].mid(1)})
-                << what;
-            EXPECT_EQ(Parameters[14].value, 1) << what;
-        } else {
-            for (const QString& shown : yes.shown)
-                EXPECT_TRUE(shown.endsWith(QStringLiteral("続けますか"))) << what;
-            EXPECT_EQ(Parameters[14].value, 5) << what;
-        }
+        for (const QString& shown : yes.shown)
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("続けますか"))) << what;
+        EXPECT_EQ(Parameters[14].value, 5) << what;
     }
     // Every kind a script line can be classified as was tried.
     const std::set<int> codes = {
