@@ -1,6 +1,6 @@
-// The data panel's File and Edit menus and the project buttons of its tool bar: new, open, open
-// a sample, save, save as, undo and redo, the stored defaults and the file association; the
-// first showing, and files dropped on the panel or the graph window.
+// The data panel's File, Edit and View menus and the project buttons of its tool bar: new, open,
+// open a sample, save, save as, undo and redo, the stored defaults and the file association,
+// presentation mode; the first showing, and files dropped on the panel or the graph window.
 #include "core/file_association.h"
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
@@ -13,6 +13,7 @@
 #include "coords/scale.h"
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
+#include "datapanel/presentation_mode.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
@@ -118,6 +119,17 @@ void TMainConsole::BuildMenus() {
         if (MsgBox(QStringLiteral("すべてのパラメータを初期化します"), TMsgDlgType::mtWarning,
                    mbOK | mbCancel))
             Params->paramInitPlus();
+    });
+
+    Show1 = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
+    Show1->setObjectName(QStringLiteral("Show1"));
+    npresentation = AddItem(Show1, "npresentation", QStringLiteral("プレゼンテーションモード"));
+    npresentation->setCheckable(true);
+    npresentation->setChecked(PresentationMode);
+    connect(Show1, &QMenu::aboutToShow, this, [this] { npresentation->setChecked(PresentationMode); });
+    connect(npresentation, &QAction::triggered, this, [this] {
+        TogglePresentationMode(*this);
+        npresentation->setChecked(PresentationMode);
     });
 
     SBInit = AddToolButton(ToolBar1, "SBInit", QStyle::SP_FileIcon, QStringLiteral("プロジェクトの初期化"));

@@ -412,7 +412,7 @@ int TMainConsole::PanelHeight(int i) const {
     case 3:
     case 4: return PntPanelHeight(rows);
     case 5: return PrmPanelHeight(Params->ShownCount(), prmHeight, SboxprmD->height());
-    case 7: return NotesPanelHeight();
+    case 7: return NotesPanelHeight(*this);
     case 8: return SegPanelHeight(rows);
     default: return PanelHeightFor(rows);
     }

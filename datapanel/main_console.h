@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/bounded_array.h"
+#include "core/macro_store.h"
 #include "datapanel/name_menu.h"
 #include "datapanel/panel_layout.h"
 
@@ -18,6 +19,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QScrollArea;
 class QSlider;
 class QToolBar;
@@ -50,6 +52,7 @@ public:
     void CentreWindows();
     void setsubformposition();
 
+    QWidget* GraphWindow() const { return graph; }
     int PanelOuterWidth() const;
     int GraphOuterWidth() const;
 
@@ -87,6 +90,8 @@ public:
     QAction* nrelease;
     QAction* nClrAimg;
     QAction* InitPrm;
+    QMenu* Show1;
+    QAction* npresentation;
     QToolBar* ToolBar1;
     QToolButton* SBInit;
     QToolButton* SBOpen;
@@ -108,6 +113,7 @@ public:
     QToolButton* SBAimg;
     QToolButton* BtnToAImage;
     QToolButton* BtnClrAImage;
+    BoundedArray<QPushButton*, 0, MacroSubSlots> SBScript{}; // script buttons, made when first needed
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
     TNameMenus NameMenus{}; // context menus of the row labels

@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/ui/param_document.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -48,16 +49,7 @@ void UseIn(int y, const char* text) {
 class ParamRows : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        ClearAllObjects();
-        ResetParameters();
-        ResetDocumentOptions();
-        for (int i = 1; i <= 14; ++i) {
-            PanelState.ParamRows.order[i] = 0;
-            PanelState.ParamRows.DataVisible[i] = true;
-        }
-        MainConsole().Prmchanged.fill(false);
+        StartParameterDocument();
         savedRedraw = ParamStepRedraw();
         ParamStepRedraw() = [this] { ++redraws; };
         host = std::make_unique<QWidget>();

@@ -20,6 +20,7 @@
 #include "render/after_image_ring.h"
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/fake_clock.h"
+#include "tests/ui/param_document.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,16 +45,7 @@ QPointingDevice* TouchScreen() {
 class ParamRepeat : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        ClearAllObjects();
-        ResetParameters();
-        ResetDocumentOptions();
-        for (int i = 1; i <= 14; ++i) {
-            PanelState.ParamRows.order[i] = 0;
-            PanelState.ParamRows.DataVisible[i] = true;
-        }
-        MainConsole().Prmchanged.fill(false);
+        StartParameterDocument();
         savedRedraw = ParamStepRedraw();
         ParamStepRedraw() = [this] {
             steps.push_back(TickCount64() - start);

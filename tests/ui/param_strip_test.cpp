@@ -1,15 +1,13 @@
 // The parameters panel's strip in the data panel: the speed bar and the repeat interval it sets,
 // put back by a new document and moved by a loaded one, a touch on the bar, and the
 // after-image buttons.
-#include "app/module_order.h"
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
-#include "graphwindow/graph_area_form.h"
-#include "platform/settings_store.h"
 #include "render/after_image_ring.h"
+#include "tests/ui/data_panel_fixture.h"
 
 #include <QApplication>
 #include <QPointingDevice>
@@ -18,27 +16,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class ParamStrip : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        graph = std::make_unique<TGraphAreaForm>();
-        console = std::make_unique<TMainConsole>(graph.get());
-    }
-    void TearDown() override {
-        console.reset();
-        graph.reset();
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-    }
-    std::unique_ptr<TGraphAreaForm> graph;
-    std::unique_ptr<TMainConsole> console;
-};
+using ParamStrip = DataPanelFixture;
 
 TEST_F(ParamStrip, SpeedBarSetsTheRepeatIntervalAndANewDocumentResetsIt) {
     ASSERT_EQ(RepeatIntervalBase, 80);
