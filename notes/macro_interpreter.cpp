@@ -241,7 +241,10 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         pc = RunLine(line, pc);
         if (storeRebuilt()) break;
         // A line that stopped the chain for Esc itself (the wait of PlaySync) asks nothing.
-        if (!MacroBreak && AbortKeyDown()) {
+        // Looking at the keys lets the windows work, which may rebuild the store too.
+        const bool abort = !MacroBreak && AbortKeyDown();
+        if (storeRebuilt()) break;
+        if (abort) {
             MacroDraw(msg);
             const bool stop = MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
                                      mbOK | mbCancel);
@@ -249,7 +252,6 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
                 MacroBreak = true;
                 break;
             }
-            if (storeRebuilt()) break;
         }
         if (MacroBreak) {
             MacroDraw(msg);

@@ -7,8 +7,8 @@
 #include "core/project_globals.h"
 #include "core/start_globals.h"
 #include "core/string_data.h"
-#include "core/undo_stores.h"
 #include "core/ui_scale.h"
+#include "core/undo_stores.h"
 #include "core/window_offsets.h"
 #include "datapanel/main_console.h"
 #include "datapanel/project_hooks.h"
@@ -23,9 +23,10 @@
 #include "notes/macro_interpreter.h"
 #include "notes/macro_state.h"
 #include "platform/input_state.h"
-#include "tests/ui/data_panel_fixture.h"
 #include "render/document_history.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/ui/data_panel_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,15 @@ TEST_F(NoteWindow, PagesShowTheNoteListAndOkWithoutEditsKeepsItLineForLine) {
     EXPECT_EQ(docForm, nullptr);
     EXPECT_TRUE(ProjectModified);
     EXPECT_EQ(Snapshots(), 1); // OK's own snapshot; the unchanged list takes none
+}
+
+TEST_F(NoteWindow, AReadProjectRefillsTheStickerPageOfAnOpenWindow) {
+    Load({"first"});
+    TdocForm& w = Open();
+    w.Memo2->setPlainText("// typed");
+    Load({"second", "#// s", "#a := 1"});
+    EXPECT_EQ(Lines(w.Memo1), QStringList{"second"});
+    EXPECT_EQ(Lines(w.Memo2), QStringList{"// typed"});
 }
 
 TEST_F(NoteWindow, OpeningLeavesMouseUpSubsArmed) {
@@ -298,6 +309,39 @@ TEST_F(NoteWindow, ApplyWhileAScriptWaitsInAMessageStopsTheScript) {
     SetKeyDown(vk::Escape, false);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Parameters[2].value, 1); // nothing of the new script ran
+    EXPECT_FALSE(MacroRunning);
+    EXPECT_EQ(MacroCommands.block[0]->name, "other");
+}
+
+TEST_F(NoteWindow, ApplyDuringAWaitStopsTheScript) {
+    FakeClock clock;
+    Load({"#Wait(2000)", "#b := 5"});
+    TdocForm& w = Open();
+    w.Memo2->setPlainText("c := 7\nb := 6");
+    Parameters[2].value = 1;
+    Parameters[3].value = 1;
+    // The apply arrives while the wait, the sub's first line, lets the windows work.
+    QTimer::singleShot(0, &w, [&w] { w.BtnAplClick(); });
+    const std::uint64_t start = clock.NowMs();
+    RunMacroSub(0);
+    EXPECT_GE(clock.NowMs(), start + 2000);
+    EXPECT_EQ(Parameters[2].value, 1);
+    EXPECT_EQ(Parameters[3].value, 1);
+    EXPECT_FALSE(MacroRunning);
+    EXPECT_EQ(MacroCommands.block[0]->name, "c := 7");
+}
+
+TEST_F(NoteWindow, ApplyWhileTheScriptLooksAtTheKeysStopsTheScript) {
+    Load({"#// quick", "#c := c + 1", "#b := 5"});
+    TdocForm& w = Open();
+    w.Memo2->setPlainText("// other\nc := 7\nb := 6");
+    Parameters[2].value = 1;
+    Parameters[3].value = 1;
+    // The first look at the Esc key after a line lets the apply in.
+    QTimer::singleShot(0, &w, [&w] { w.BtnAplClick(); });
+    RunMacroSub(0);
+    EXPECT_EQ(Parameters[2].value, 1);
+    EXPECT_LE(Parameters[3].value, 2);
     EXPECT_FALSE(MacroRunning);
     EXPECT_EQ(MacroCommands.block[0]->name, "other");
 }
