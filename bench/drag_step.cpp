@@ -1,4 +1,4 @@
-// One drag step through the graph window's pointer handler at 1280 x 800 on the teacher's
+// One drag step through the graph window's pointer handler at 1280 x 800 and 2500 x 1600 on the teacher's
 // project: a free point, the point P that two relations use, the point V bound to the circle
 // x^2+y^2=d^2, and a connected figure of ten vertices. Each step moves the pointer between two
 // places, so that each one commits and redraws. Reported per step: the whole step, and the
@@ -55,9 +55,9 @@ bool TimedBpntEmpty() {
 
 constexpr int Ring = 12; // slots 12..21 form the ten-vertex figure
 
-void Prepare() {
+void Prepare(int width, int height) {
     TGraphAreaForm& form = Form();
-    classroom::Build(1280, 800);
+    classroom::Build(width, height);
     PntFunctions[classroom::KeptV].canDrag = true;
     for (int i = 0; i < 10; ++i) {
         const Extended a = 2 * std::numbers::pi_v<Extended> * i / 10;
@@ -94,7 +94,7 @@ void Send(TGraphAreaForm& form, QEvent::Type type, QPoint p, Qt::MouseButton but
 // Picks the object at world (x, y) and drags it by (dx, dy) and back, one step per iteration.
 void DragStep(benchmark::State& state, Extended x, Extended y, Extended dx, Extended dy) {
     TGraphAreaForm& form = Form();
-    Prepare();
+    Prepare(int(state.range(0)), int(state.range(1)));
     const QPoint from = Pixel(x, y);
     const QPoint to = Pixel(x + dx, y + dy);
     Send(form, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
@@ -122,12 +122,16 @@ void DragStep(benchmark::State& state, Extended x, Extended y, Extended dx, Exte
 }
 
 BENCHMARK_CAPTURE(DragStep, free_point, -6, 3, 0.3L, 0.2L)
+    ->Args({1280, 800})->Args({2500, 1600})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, point_used_by_relations, -4, -2, 0.3L, 0.2L)
+    ->Args({1280, 800})->Args({2500, 1600})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, point_bound_to_circle, 3, 0, -0.3L, 0.5L)
+    ->Args({1280, 800})->Args({2500, 1600})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, ten_vertex_figure, 5, -2, 0.3L, 0.2L)
+    ->Args({1280, 800})->Args({2500, 1600})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

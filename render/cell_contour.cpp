@@ -133,7 +133,11 @@ int CellInterpolate(Extended A, Extended B) {
     Extended t = A == B ? 0.5L : A / (A - B);
     if (std::isnan(t) || t > 1) t = 1;
     if (t < 0) t = 0;
-    return ScaleByResolution(std::fabs(t));
+    // Round(M |t|) as ScaleByResolution gives it, for the small range of M |t|: on screen
+    // (M = 1) a comparison, with a half going to the even 0; magnified, lrint rounds halves to
+    // even as Round does.
+    if (PrintMagnification == 1) return t > 0.5L ? 1 : 0;
+    return static_cast<int>(std::lrint(PrintMagnification * std::fabs(t)));
 }
 
 void DrawCellContour(TconnectLines& Lines, int col, int row, const CellCorners& k) {

@@ -75,51 +75,80 @@ CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int
     : scale(Scale), cond(Cond), S(S) {
     prevGrid.Resize(Scale.x.VHigh);
     nextGrid.Resize(Scale.x.VHigh);
+    edgeRow.Resize(Scale.x.VHigh);
 }
 
-// The exact row into nextGrid.
-void CfnRowEvaluator::EvaluateGridRow(int row) {
+// The exact row into Into.
+void CfnRowEvaluator::EvaluateGridRow(int row, CfnRow& Into) {
     Parameters[ParamY].value = scale.y.VtoW(row);
     EvalCfnAsYfx(scale, cond, S, work, values);
     const int high = scale.x.VHigh;
     for (int c = -1; c <= high + 1; ++c) {
         const TValue& t = values.D[c];
         const auto i = static_cast<std::size_t>(c + 1);
-        nextGrid.v[i] = t.value;
-        nextGrid.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
+        Into.v[i] = t.value;
+        Into.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
         // Compressed column k holds the flags of the pixel steps (k - 1) S + 1..k S.
         const int k = c <= 0 || c > high ? 0 : (c + S - 1) / S;
-        nextGrid.brk[i] = (ColumnContinue[k] & CertainBreak) != 0;
+        Into.brk[i] = (ColumnContinue[k] & CertainBreak) != 0;
     }
 }
 
+namespace {
+
+// Out holds a copy of the exact row Row.
+void CopyRow(const CfnRow& Row, CfnRow& Out) {
+    Out.v = Row.v;
+    Out.s = Row.s;
+    Out.brk = Row.brk;
+    Out.from = Out.to = nullptr;
+}
+
+} // namespace
+
 void CfnRowEvaluator::EvalCfnRow(int row, CfnRow& Out) {
     const ScreenMagnification screen;
-    if (S == 1 || row <= 0 || row >= scale.y.VHigh) {
-        EvaluateGridRow(row);
-        Out = nextGrid;
+    if (S == 1 || row <= 0) {
+        EvaluateGridRow(row, nextGrid);
+        CopyRow(nextGrid, Out);
+        return;
+    }
+    if (row >= scale.y.VHigh) {
+        // The row above may still read the grid rows.
+        EvaluateGridRow(row, edgeRow);
+        CopyRow(edgeRow, Out);
         return;
     }
     const int r = row % S;
+    if (r == 1) {
+        // The rows that read the older grid row are done with it.
+        std::swap(prevGrid, nextGrid);
+        EvaluateGridRow(row + S - 1, nextGrid);
+    }
     if (r == 0) {
-        Out = nextGrid;
+        Out.s.assign(nextGrid.s.begin(), nextGrid.s.end());
+        Out.brk.assign(nextGrid.brk.begin(), nextGrid.brk.end());
+        Out.from = nextGrid.v.data();
+        Out.to = nullptr;
         return;
     }
-    if (r == 1) {
-        std::swap(prevGrid, nextGrid);
-        EvaluateGridRow(row + S - 1);
-    }
-    const Extended t = Extended(r) / Extended(S);
-    const std::size_t n = Out.v.size();
+    Out.from = prevGrid.v.data();
+    Out.to = nextGrid.v.data();
+    Out.t = Extended(r) / Extended(S);
+    const std::size_t n = Out.s.size();
     for (std::size_t i = 0; i < n; ++i) Out.brk[i] = prevGrid.brk[i] | nextGrid.brk[i];
     for (std::size_t i = 0; i < n; ++i) {
-        if (prevGrid.s[i] == UndefinedSign || nextGrid.s[i] == UndefinedSign) {
+        const std::int8_t a = prevGrid.s[i], b = nextGrid.s[i];
+        if (a == UndefinedSign || b == UndefinedSign)
             Out.s[i] = UndefinedSign;
-            continue;
-        }
-        const Extended a = prevGrid.v[i];
-        const Extended value = a + t * (nextGrid.v[i] - a);
-        Out.v[i] = value;
-        Out.s[i] = SignOf(value);
+        else if (a != b)
+            Out.s[i] = SignOf(Out.Value(int(i) - 1));
+        else
+            // Two defined (so finite) values A and B of one sign: A + t (B - A), 0 < t < 1,
+            // keeps it also when rounded. Away from 0 (|B| >= |A|) the step only adds to A;
+            // towards 0 the rounded step stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is
+            // nonzero with A's sign, and a nonzero exact sum never rounds to 0. Two zeros give
+            // 0. The value itself is computed only where a contour cell reads it.
+            Out.s[i] = a;
     }
 }

@@ -34,14 +34,26 @@ inline std::int8_t SignOf(Extended v) {
 
 // The values and sign codes of one row over the columns -1..VHigh + 1: column c at index c + 1;
 // and where the column evaluator saw a certain break (a pole, a jump) between columns c - 1 and
-// c, across which a change of sign is no crossing of the zero line.
+// c, across which a change of sign is no crossing of the zero line. A row of the scan grid, or
+// one between two grid rows, reads its values from the evaluator's grid rows, which stay as they
+// are while this row and the next are in use: a copy of such a row keeps its values only that
+// long.
 struct CfnRow {
-    std::vector<Extended> v;
+    std::vector<Extended> v; // the values of a row computed on its own
     std::vector<std::int8_t> s;
     std::vector<std::uint8_t> brk;
+    const Extended* from = nullptr; // the grid row the values come from, if any
+    const Extended* to = nullptr;   // with the next grid row when interpolated, at t
+    Extended t = 0;
 
     void Resize(int VHigh);
-    Extended Value(int c) const { return v[static_cast<std::size_t>(c + 1)]; }
+    Extended Value(int c) const {
+        const auto i = static_cast<std::size_t>(c + 1);
+        if (!from) return v[i];
+        if (!to) return from[i];
+        const Extended a = from[i];
+        return a + t * (to[i] - a);
+    }
     std::int8_t Sign(int c) const { return s[static_cast<std::size_t>(c + 1)]; }
     bool BreakBefore(int c) const { return brk[static_cast<std::size_t>(c + 1)] != 0; }
 };
@@ -78,8 +90,9 @@ private:
     int S;
     CfnRow prevGrid;
     CfnRow nextGrid;
+    CfnRow edgeRow; // the exact rows below the view, kept apart from the grid rows
     CfnCompressedRow work;
     TAValue values;
 
-    void EvaluateGridRow(int row);
+    void EvaluateGridRow(int row, CfnRow& Into);
 };

@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them (not part of CI).
-set -euo pipefail
+# Builds the benchmarks in Release, runs every one of them (a failing program is reported and the
+# rest still run), times the contour tracing of numpy and contourpy on the relation scan's
+# relations, and ends with a table of the measures that have targets. Not part of CI.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON
-cmake --build build/bench
-export QT_QPA_PLATFORM=offscreen
-# Only the benchmark programs: the build also leaves bench_*_autogen folders beside them.
-for b in build/bench/bench_*; do
-    if [[ -f "$b" && -x "$b" ]]; then "$b"; fi
+bash scripts/install-deps.sh || exit 1
+# The peer benchmark runs on the system's Python with Debian's numpy and contourpy.
+peers=(python3-numpy python3-contourpy)
+missing=()
+for p in "${peers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || exit 1
+fi
+jobs=$(nproc)
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON || exit 1
+cmake --build build/bench -j "$jobs" || exit 1
+export QT_QPA_PLATFORM=offscreen
+results=build/bench/results
+rm -rf "$results"
+mkdir -p "$results"
+failed=()
+# One program at a time, so that the timings do not compete with each other. Only the benchmark
+# programs: the build also leaves bench_*_autogen folders beside them.
+for b in build/bench/bench_*; do
+  [[ -f "$b" && -x "$b" ]] || continue
+  name=$(basename "$b")
+  echo "== $name"
+  if ! "$b" --benchmark_out="$results/$name.json" --benchmark_out_format=json; then
+    failed+=("$name")
+  fi
+done
+echo "== contour_peer"
+/usr/bin/python3 bench/peers/contour_peer.py --json "$results/contour_peer.json" || failed+=(contour_peer)
+/usr/bin/python3 bench/summary.py "$results"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}"
+  exit 1
+fi

@@ -27,15 +27,28 @@ TTarvikfunction Typed(const char* text) {
     return F;
 }
 
+// The values and signs of one row, read while the scan was at it.
+struct RowCopy {
+    std::vector<Extended> values;
+    std::vector<std::int8_t> signs;
+    Extended Value(int c) const { return values[static_cast<std::size_t>(c + 1)]; }
+    std::int8_t Sign(int c) const { return signs[static_cast<std::size_t>(c + 1)]; }
+};
+
 // Rows -1..y.VHigh + 1 of Cond as the scan sees them.
-std::vector<CfnRow> ScanRows(const TTarvikfunction& Cond, int S) {
+std::vector<RowCopy> ScanRows(const TTarvikfunction& Cond, int S) {
     CfnRowEvaluator rows(*MainScale, Cond, S);
-    std::vector<CfnRow> out;
+    std::vector<RowCopy> out;
+    CfnRow row;
+    row.Resize(MainScale->x.VHigh);
     for (int r = -1; r <= MainScale->y.VHigh + 1; ++r) {
-        CfnRow row;
-        row.Resize(MainScale->x.VHigh);
         rows.EvalCfnRow(r, row);
-        out.push_back(row);
+        RowCopy copy;
+        for (int c = -1; c <= MainScale->x.VHigh + 1; ++c) {
+            copy.values.push_back(row.Value(c));
+            copy.signs.push_back(row.Sign(c));
+        }
+        out.push_back(std::move(copy));
     }
     return out;
 }
@@ -67,11 +80,11 @@ TEST_F(RelationRows, InterpolatedBetweenGridRowsAndColumns) {
             const Extended a = grid(c, r0), b = grid(c, r0 + S);
             return a + Extended(r - r0) / S * (b - a);
         };
-        const std::vector<CfnRow> rows = ScanRows(F, S);
+        const std::vector<RowCopy> rows = ScanRows(F, S);
         int wrong = 0;
         for (int r = -1; r <= H + 1; ++r)
             for (int c = -1; c <= W + 1; ++c) {
-                const CfnRow& row = rows[static_cast<std::size_t>(r + 1)];
+                const RowCopy& row = rows[static_cast<std::size_t>(r + 1)];
                 const Extended want = model(c, r);
                 // The evaluator cleans values within rounding of 0 to 0.
                 const bool signWrong =
@@ -91,7 +104,7 @@ TEST_F(RelationRows, InterpolatedBetweenGridRowsAndColumns) {
 TEST_F(RelationRows, UndefinedGridSamplesLeaveTheirNeighboursUndefined) {
     View(64, 48, -4, 4, -3, 3); // x = 0 at column 32, y = 0 at row 24, both grid lines of 8
     const TTarvikfunction F = Typed("sqrt(x)+sqrt(-y)");
-    const std::vector<CfnRow> rows = ScanRows(F, 8);
+    const std::vector<RowCopy> rows = ScanRows(F, 8);
     auto sign = [&](int c, int r) { return rows[static_cast<std::size_t>(r + 1)].Sign(c); };
     for (int c = 25; c < 32; ++c) EXPECT_EQ(sign(c, 30), UndefinedSign) << c;
     for (int c = 32; c <= 64; ++c) EXPECT_NE(sign(c, 30), UndefinedSign) << c;

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The table of the measures that have targets, from the JSON files scripts/bench.sh leaves in
+its results folder (one per benchmark program, and contour_peer.json)."""
+
+import json
+import os
+import re
+import sys
+
+
+def load(folder, name):
+    path = os.path.join(folder, name + ".json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def bare(run_name):
+    """The benchmark's name and arguments without the options the run added."""
+    return re.sub(r"/(iterations|repeats|min_time|threads):[^/]*|/(real|manual)_time", "", run_name)
+
+
+def entry(doc, name):
+    """The run of the benchmark called name; of repeated runs, their median."""
+    if doc is None:
+        return None
+    runs = [b for b in doc.get("benchmarks", []) if bare(b.get("run_name", "")) == name]
+    medians = [b for b in runs if b.get("aggregate_name") == "median"]
+    plain = [b for b in runs if b.get("run_type") == "iteration"]
+    found = medians or plain
+    if not found or found[0].get("error_occurred"):
+        return None
+    return found[0]
+
+
+def ms(doc, name, counter=None):
+    b = entry(doc, name)
+    if b is None:
+        return None
+    if counter:
+        return b.get(counter)
+    return b["real_time"] * TO_MS[b.get("time_unit", "ns")]
+
+
+def ratio(a, b):
+    return None if a is None or not b else a / b
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "build/bench/results"
+    scan = load(folder, "bench_relation_scan")
+    peer = load(folder, "contour_peer")
+    peer_ms = (peer or {}).get("ms", {})
+    drag = load(folder, "bench_drag_step")
+    column = load(folder, "bench_column_evaluator")
+    start = load(folder, "bench_startup")
+    join = load(folder, "bench_polyline_join")
+
+    sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800")
+    circle = ms(scan, "BM_RelationScan/circle/1280/800")
+
+    def worst_drag(size):
+        cases = ["free_point", "point_used_by_relations", "point_bound_to_circle",
+                 "ten_vertex_figure"]
+        steps = [ms(drag, f"DragStep/{c}/{size}", "step_ms") for c in cases]
+        steps = [s for s in steps if s is not None]
+        return max(steps) if steps else None
+
+    formulas = ["sin_x_times_x2", "quadratic", "sqrt_quotient", "mixed_trig_exp"]
+    column_ratios = [ratio(ms(column, f"BM_ColumnEvaluator/{f}"), ms(column, f"BM_Muparser/{f}"))
+                     for f in formulas]
+    column_ratios = [r for r in column_ratios if r is not None]
+
+    rows = [
+        ("relation scan sin(x*y)=0.2, 1280x800", sin_xy, "ms", 40.0),
+        ("  against contourpy", ratio(sin_xy, peer_ms.get("sin_xy")), "x", 1.5),
+        ("relation scan x^2+y^2=4 against contourpy", ratio(circle, peer_ms.get("circle")), "x",
+         1.0),
+        ("drag step, classroom project, 2500x1600 (slowest case)", worst_drag("2500/1600"), "ms",
+         16.0),
+        ("drag step at 1280x800 (slowest case)", worst_drag("1280/800"), "ms", 4.0),
+        ("column evaluator against muparser (slowest formula)",
+         max(column_ratios) if column_ratios else None, "x", 2.0),
+        ("start to first picture", ms(start, "Start/to_first_picture"), "ms", 600.0),
+        ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 150.0),
+    ]
+    width = max(len(r[0]) for r in rows)
+    print()
+    print(f"{'measure':<{width}}  {'now':>10}  {'target':>10}  met")
+    for label, value, unit, target in rows:
+        now = "-" if value is None else f"{value:.2f} {unit}"
+        met = "?" if value is None else ("yes" if value <= target else "no")
+        print(f"{label:<{width}}  {now:>10}  {'<= ' + format(target, 'g') + ' ' + unit:>10}  {met}")
+
+
+if __name__ == "__main__":
+    main()
