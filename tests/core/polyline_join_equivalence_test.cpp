@@ -1,0 +1,135 @@
+// The joining of scan pieces against a plain model of it: every open polyline joined anew, every
+// open polyline thinned again after each row, the ends looked up by comparing all pairs. The
+// collector keeps work between rows; what it retires and leaves open must be the same, point for
+// point, for random piece streams with many shared ends, turns and straight runs.
+#include "core/polyline_join.h"
+#include "core/start_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// The model: the same rules without any kept state.
+class ModelJoin {
+public:
+    std::vector<Tpolyline> lines, finished;
+
+    void Add(TPoint p, TPoint q) { lines.push_back(Tpolyline{p, q}); }
+
+    void SortOut(int cut) {
+        const std::size_t count = lines.size();
+        for (std::size_t a = 0; a < count; ++a)
+            for (std::size_t b = a + 1; b < count; ++b)
+                if (Join(a, b)) break;
+        for (Tpolyline& line : lines) {
+            if (line.empty()) continue;
+            if (line.front().y() < cut && line.back().y() < cut) {
+                if (line.size() > 2) finished.push_back(std::move(line));
+                line.clear();
+            } else {
+                ReducePolyline(line);
+            }
+        }
+        std::erase_if(lines, [](const Tpolyline& l) { return l.empty(); });
+    }
+
+private:
+    bool Join(std::size_t a, std::size_t b) {
+        Tpolyline& A = lines[a];
+        Tpolyline& B = lines[b];
+        if (A.empty() || B.empty()) return false;
+        const TPoint a0 = A.front(), an = A.back(), b0 = B.front(), bm = B.back();
+        Tpolyline joined;
+        if (an == b0) {
+            joined = A;
+            joined.insert(joined.end(), B.begin() + 1, B.end());
+        } else if (an == bm) {
+            joined = B;
+            joined.insert(joined.end(), A.rbegin() + 1, A.rend());
+        } else if (a0 == bm) {
+            joined = B;
+            joined.insert(joined.end(), A.begin() + 1, A.end());
+        } else if (a0 == b0) {
+            joined.assign(A.rbegin(), A.rend() - 1);
+            joined.insert(joined.end(), B.begin(), B.end());
+        } else {
+            return false;
+        }
+        B = std::move(joined);
+        A.clear();
+        return true;
+    }
+};
+
+// The open polylines, without emptied slots.
+std::vector<Tpolyline> Open(const TconnectLines& c) {
+    std::vector<Tpolyline> open;
+    for (const Tpolyline& l : c.OpenLines())
+        if (!l.empty()) open.push_back(l);
+    return open;
+}
+
+// Pieces between rows r and r + 1 at a few columns, so that ends meet in every orientation;
+// runs of one column make straight lines to thin, changes of column make turns.
+void Compare(unsigned seed, int columns, int piecesPerRow) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> column(0, columns), coin(0, 1), count(0, piecesPerRow);
+    TconnectLines c;
+    c.Init(nullptr, nullptr, false, false, false);
+    ModelJoin m;
+    for (int row = 0; row < 120; ++row) {
+        const int n = count(random);
+        for (int i = 0; i < n; ++i) {
+            const TPoint top(column(random), row), bottom(column(random), row + 1);
+            const TPoint side(column(random), coin(random) ? row : row + 1);
+            const TPoint p = coin(random) ? top : side;
+            const TPoint q = coin(random) ? bottom : top;
+            if (p == q) continue;
+            if (coin(random)) {
+                c.Add(p, q);
+                m.Add(p, q);
+            } else {
+                c.Add(q, p);
+                m.Add(q, p);
+            }
+        }
+        c.SortOut(row - 1);
+        m.SortOut(row - 1);
+        ASSERT_EQ(c.FinishedLines(), m.finished) << "seed " << seed << " row " << row;
+        ASSERT_EQ(Open(c), m.lines) << "seed " << seed << " row " << row;
+    }
+    c.SortOut(1 << 20);
+    m.SortOut(1 << 20);
+    EXPECT_EQ(c.FinishedLines(), m.finished) << "seed " << seed;
+}
+
+} // namespace
+
+TEST(PolylineJoinEquivalence, RandomPieceStreamsMatchThePlainModel) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        Compare(seed, 6, 5);   // crowded: ends meet in every pairing
+        Compare(seed, 60, 12); // sparse: long lines with straight runs and turns
+    }
+}
+
+TEST(PolylineJoinEquivalence, LongZigzagBoundariesMatchThePlainModel) {
+    // The dense boundary of the benchmark: strips whose left edges step every seven rows.
+    TconnectLines c;
+    c.Init(nullptr, nullptr, false, false, false);
+    ModelJoin m;
+    for (int row = 0; row < 200; ++row) {
+        for (int s = 0; s < 8; ++s) {
+            const int left = 4 * s + ((row / 7) % 2), right = 4 * s + 2;
+            c.Add({left, row}, {left, row + 1});
+            m.Add({left, row}, {left, row + 1});
+            c.Add({right, row + 1}, {right, row});
+            m.Add({right, row + 1}, {right, row});
+        }
+        c.SortOut(row);
+        m.SortOut(row);
+        ASSERT_EQ(Open(c), m.lines) << "row " << row;
+    }
+}
