@@ -221,7 +221,7 @@ void TMainConsole::DrawInitialFile() {
     ShowToolBar(PanelToolbarShown);
     if (GraphAreaWindow) GraphAreaWindow->SetStatus();
     MainScale->Init(LImage); // the second full picture
-    ReleaseSplash();
+    EndSplash();
     ClearUndo();
     ClearAreaUndo();
     const QString name = CommandLineProjectName(ProjectHooks().CommandLine);

@@ -11,11 +11,21 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 QPointer<Tversion> version;
+
+namespace {
+
+constexpr std::uint64_t SplashMinimumMs = 500;
+std::uint64_t splashShownAt = 0; // TickCount64 when the splash was shown
+
+} // namespace
 
 namespace {
 
@@ -142,7 +152,24 @@ void ShowSplash() {
     version = new Tversion;
     version->setAttribute(Qt::WA_DeleteOnClose);
     version->show();
-    Delay(500);
+    splashShownAt = TickCount64();
+    Delay(0); // painted before the windows are built behind it
+}
+
+void EndSplash() {
+    if (!version) return;
+    const std::uint64_t shown = TickCount64() - splashShownAt;
+    if (shown >= SplashMinimumMs) {
+        version->close();
+        return;
+    }
+    // The message loop closes it when its time is up; a splash closed before then takes the
+    // timer with it.
+    const QPointer<Tversion> splash = version;
+    QTimer::singleShot(std::chrono::milliseconds(SplashMinimumMs - shown), splash.data(),
+                       [splash] {
+                           if (splash) splash->close();
+                       });
 }
 
 void ReleaseSplash() {

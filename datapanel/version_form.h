@@ -35,8 +35,11 @@ private:
 // The one window in use, if any.
 extern QPointer<Tversion> version;
 
-// Shows the splash and keeps it on screen for at least 500 ms, the windows staying responsive.
+// Shows the splash while the windows are built behind it.
 void ShowSplash();
+// Closes the splash once it has been on screen for 500 ms: at once when that time has passed,
+// else from the message loop when it has.
+void EndSplash();
 // Closes the splash once the first picture is drawn (nothing when it is gone already).
 void ReleaseSplash();
 // Opens the about box anew, without waiting; a window still open is closed first.

@@ -13,6 +13,7 @@
 #include "datapanel/panel_state.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
+#include "platform/clock.h"
 #include "platform/settings_store.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -65,7 +68,9 @@ TEST_F(MainConsoleWindow, CreationStacksSevenPanelsInOrder) {
     EXPECT_EQ(PrintFormOffset, QPoint(340, 60));
     EXPECT_EQ(CalcFormOffset, QPoint(220, 60));
     EXPECT_EQ(PntPropertyOffset, QPoint(0, console->ToolBar1->height()));
-    // The splash went with the first showing.
+    // The splash goes once it has been shown for 500 ms.
+    const std::uint64_t built = TickCount64();
+    while (OpenVersionWindows() > 0 && TickCount64() - built < 1000) Delay(10);
     EXPECT_EQ(OpenVersionWindows(), 0);
 
     const QDir dir(QCoreApplication::applicationDirPath());
@@ -178,6 +183,25 @@ TEST(VersionWindow, SplashClosesWhenDeactivated) {
     QApplication::sendEvent(version, &deactivate);
     EXPECT_EQ(OpenVersionWindows(), 0);
     EXPECT_FALSE(version); // freed
+}
+
+// The windows are built while the splash shows; it stays for 500 ms from its showing, closed
+// by the message loop when the build ends sooner, at once when it ends later.
+TEST(VersionWindow, SplashStaysHalfASecondWhileTheWindowsAreBuilt) {
+    const std::uint64_t start = TickCount64();
+    ShowSplash();
+    EXPECT_LT(TickCount64() - start, 400u); // no wait before the build
+    EndSplash();
+    EXPECT_EQ(OpenVersionWindows(), 1);
+    while (OpenVersionWindows() > 0 && TickCount64() - start < 2000) Delay(10);
+    EXPECT_EQ(OpenVersionWindows(), 0);
+    EXPECT_GE(TickCount64() - start, 500u);
+
+    ShowSplash();
+    Delay(520);
+    ASSERT_TRUE(version);
+    EndSplash();
+    EXPECT_EQ(OpenVersionWindows(), 0);
 }
 
 TEST(VersionWindow, AboutBoxOpenedTwiceLeavesOneWindow) {
