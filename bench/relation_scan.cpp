@@ -15,6 +15,7 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "platform/bitmap.h"
+#include "platform/heap_reuse.h"
 #include "render/relation_drawing.h"
 
 #include <QGuiApplication>
@@ -124,6 +125,7 @@ RELATION_PATH(conic_hyperbola, "x·y=1");
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBlocksInHeap(); // as the program's main() does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -49,8 +49,11 @@ void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompress
         // Column k of the compressed row is pixel column k * S; its x comes from the view, since
         // the stored x values end one column past the view.
         const int last = high / S + 1;
-        for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
-        Work.x.constance = false;
+        if (Work.xStep != S) {
+            for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
+            Work.x.constance = false;
+            Work.xStep = S;
+        }
         const TAValue& compressed = Work.values;
         EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
         for (int k = 0; k <= last; ++k) {

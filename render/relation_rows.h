@@ -61,10 +61,12 @@ struct CfnRow {
 // ScanWidth as the scans use it: 1, 2, 4 or 8.
 int CfnScanWidth();
 
-// The compressed columns of a row evaluated at every S-th pixel column.
+// The compressed columns of a row evaluated at every S-th pixel column. Their x values are
+// made for the first row and kept for the next rows at the same S: one Work serves one view.
 struct CfnCompressedRow {
     TAValue x;
     TAValue values;
+    int xStep = 0; // the S that x was made for, 0 before the first row
 };
 
 // Cond along the current row as a function of x (y at its current value) into Row, columns
