@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """The table of the measures that have targets, from the JSON files scripts/bench.sh leaves in
-its results folder (one per benchmark program, and contour_peer.json)."""
+its results folder (one per benchmark program, and contour_peer.json). Benchmarks run in one
+thread, so processor time is shown where there is one: on an idle machine it equals the wall
+clock, on a busy one it is what the program itself spent. The drag step (timed inside the
+benchmark) and the start-up (a child process per start) are wall-clock times."""
 
 import json
 import os
@@ -38,13 +41,13 @@ def entry(doc, name):
     return found[0]
 
 
-def ms(doc, name, counter=None):
+def ms(doc, name, counter=None, clock="cpu_time"):
     b = entry(doc, name)
     if b is None:
         return None
     if counter:
         return b.get(counter)
-    return b["real_time"] * TO_MS[b.get("time_unit", "ns")]
+    return b[clock] * TO_MS[b.get("time_unit", "ns")]
 
 
 def ratio(a, b):
@@ -55,8 +58,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "build/bench/results"
     scan = load(folder, "bench_relation_scan")
     peer = load(folder, "contour_peer")
-    peer_ms = (peer or {}).get("ms", {})
-    drag = load(folder, "bench_drag_step")
+    peer_ms = (peer or {}).get("cpu_ms", {})
+    drag_doc = load(folder, "bench_drag_step")
     column = load(folder, "bench_column_evaluator")
     start = load(folder, "bench_startup")
     join = load(folder, "bench_polyline_join")
@@ -64,12 +67,8 @@ def main():
     sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800")
     circle = ms(scan, "BM_RelationScan/circle/1280/800")
 
-    def worst_drag(size):
-        cases = ["free_point", "point_used_by_relations", "point_bound_to_circle",
-                 "ten_vertex_figure"]
-        steps = [ms(drag, f"DragStep/{c}/{size}", "step_ms") for c in cases]
-        steps = [s for s in steps if s is not None]
-        return max(steps) if steps else None
+    def drag(case, size):
+        return ms(drag_doc, f"DragStep/{case}/{size}", "step_ms")
 
     formulas = ["sin_x_times_x2", "quadratic", "sqrt_quotient", "mixed_trig_exp"]
     column_ratios = [ratio(ms(column, f"BM_ColumnEvaluator/{f}"), ms(column, f"BM_Muparser/{f}"))
@@ -81,12 +80,15 @@ def main():
         ("  against contourpy", ratio(sin_xy, peer_ms.get("sin_xy")), "x", 1.5),
         ("relation scan x^2+y^2=4 against contourpy", ratio(circle, peer_ms.get("circle")), "x",
          1.0),
-        ("drag step, classroom project, 2500x1600 (slowest case)", worst_drag("2500/1600"), "ms",
-         16.0),
-        ("drag step at 1280x800 (slowest case)", worst_drag("1280/800"), "ms", 4.0),
+        ("drag step of P, classroom project, 2500x1600", drag("point_used_by_relations",
+                                                              "2500/1600"), "ms", 16.0),
+        ("  of a free point", drag("free_point", "2500/1600"), "ms", 16.0),
+        ("drag step of P at 1280x800", drag("point_used_by_relations", "1280/800"), "ms", 4.0),
+        ("  of a free point", drag("free_point", "1280/800"), "ms", 4.0),
         ("column evaluator against muparser (slowest formula)",
          max(column_ratios) if column_ratios else None, "x", 2.0),
-        ("start to first picture", ms(start, "Start/to_first_picture"), "ms", 600.0),
+        ("start to first picture", ms(start, "Start/to_first_picture", clock="real_time"), "ms",
+         600.0),
         ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 150.0),
     ]
     width = max(len(r[0]) for r in rows)

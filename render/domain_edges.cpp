@@ -5,7 +5,9 @@
 
 void YfxHosei(const ScaleT& Scale, const TTarvikfunction& func, TAValue& LineDAta) {
     const int high = std::min(Scale.x.VHigh, LastSampleColumn - 2);
-    auto defined = [&](int c) { return LineDAta.D[c].effective; };
+    // Columns -1..high + 1 lie inside the array: read without index checks.
+    const TValue* const row = &LineDAta.D[0];
+    auto defined = [row](int c) { return row[c].effective; };
     int c = 0;
     while (c < high) {
         const bool starts = c > 0 && !defined(c - 1) && !defined(c) && defined(c + 1);

@@ -54,16 +54,17 @@ void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompress
             Work.x.constance = false;
             Work.xStep = S;
         }
-        const TAValue& compressed = Work.values;
         EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
+        // Columns 0..last of both rows lie inside their arrays: read them without index checks.
+        const TValue* const compressed = &Work.values.D[0];
+        TValue* const out = &Row.D[0];
         for (int k = 0; k <= last; ++k) {
             const int c0 = k * S;
             if (c0 > high) break;
-            Row.D[c0] = compressed.D[k];
+            out[c0] = compressed[k];
             if (k == last) break;
             for (int s = 1; s < S && c0 + s <= high; ++s)
-                Row.D[c0 + s] =
-                    Between(compressed.D[k], compressed.D[k + 1], Extended(s) / Extended(S));
+                out[c0 + s] = Between(compressed[k], compressed[k + 1], Extended(s) / Extended(S));
         }
     } else {
         EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row);
@@ -86,14 +87,16 @@ void CfnRowEvaluator::EvaluateGridRow(int row, CfnRow& Into) {
     Parameters[ParamY].value = scale.y.VtoW(row);
     EvalCfnAsYfx(scale, cond, S, work, values);
     const int high = scale.x.VHigh;
+    const TValue* const samples = &values.D[0]; // columns -1..high + 1, inside the array
+    const std::int32_t* const flags = &ColumnContinue[0];
     for (int c = -1; c <= high + 1; ++c) {
-        const TValue& t = values.D[c];
+        const TValue& t = samples[c];
         const auto i = static_cast<std::size_t>(c + 1);
         Into.v[i] = t.value;
         Into.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
         // Compressed column k holds the flags of the pixel steps (k - 1) S + 1..k S.
         const int k = c <= 0 || c > high ? 0 : (c + S - 1) / S;
-        Into.brk[i] = (ColumnContinue[k] & CertainBreak) != 0;
+        Into.brk[i] = (flags[k] & CertainBreak) != 0;
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Milliseconds for the zero line of the relation scan benchmark's two relations, computed the
+"""Milliseconds (wall clock and processor time) for the zero line of the relation scan benchmark's two relations, computed the
 way a numpy program would: the signed difference evaluated by numpy over every pixel of the same
 view (1280 x 800 pixels showing -8..8 across with equal scales, row 0 at the top), and its zero
 line traced by contourpy. Prints the medians; with --json also writes them to a file."""
@@ -36,15 +36,17 @@ def trace(f, x, y):
 
 
 def median_ms(f, x, y, runs):
+    """The medians of the wall-clock and the processor time of one evaluation and tracing."""
     trace(f, x, y)  # warm-up: first touches of memory and code
-    times = []
+    wall, cpu = [], []
     for _ in range(runs):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         lines = trace(f, x, y)
-        times.append((time.perf_counter() - start) * 1000.0)
+        cpu.append((time.process_time() - start_cpu) * 1000.0)
+        wall.append((time.perf_counter() - start) * 1000.0)
         if not lines:
             raise SystemExit("contourpy found no line")
-    return statistics.median(times)
+    return statistics.median(wall), statistics.median(cpu)
 
 
 def main():
@@ -54,11 +56,14 @@ def main():
     args = parser.parse_args()
     x, y = pixel_axes()
     results = {name: median_ms(f, x, y, args.runs) for name, f in RELATIONS.items()}
-    for name, ms in results.items():
-        print(f"contourpy {name} {WIDTH}x{HEIGHT}: {ms:.2f} ms (median of {args.runs})")
+    for name, (wall, cpu) in results.items():
+        print(f"contourpy {name} {WIDTH}x{HEIGHT}: {wall:.2f} ms, processor {cpu:.2f} ms "
+              f"(medians of {args.runs})")
     if args.json:
         with open(args.json, "w", encoding="utf-8") as out:
-            json.dump({"width": WIDTH, "height": HEIGHT, "ms": results}, out)
+            json.dump({"width": WIDTH, "height": HEIGHT,
+                       "ms": {name: r[0] for name, r in results.items()},
+                       "cpu_ms": {name: r[1] for name, r in results.items()}}, out)
 
 
 if __name__ == "__main__":
