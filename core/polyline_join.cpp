@@ -13,8 +13,7 @@ std::uint64_t Key(TPoint p) {
     return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
-constexpr std::uint32_t FreeSlot = 0xFFFFFFFF;
-constexpr std::uint32_t RemovedSlot = 0xFFFFFFFE;
+constexpr std::uint32_t RemovedSlot = 0xFFFFFFFF;
 
 std::size_t Hash(std::uint64_t key) {
     return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> 32);
@@ -117,8 +116,8 @@ void TconnectLines::IndexEnds(std::size_t i) {
     if (line.empty()) return;
     auto insert = [&](std::uint64_t key) {
         std::size_t h = Hash(key) & endMask;
-        while (ends[h].line != FreeSlot && ends[h].line != RemovedSlot) h = (h + 1) & endMask;
-        ends[h] = {key, std::uint32_t(i)};
+        while (ends[h].pass == endPass && ends[h].line != RemovedSlot) h = (h + 1) & endMask;
+        ends[h] = {key, std::uint32_t(i), endPass};
     };
     insert(Key(line.front()));
     if (line.back() != line.front()) insert(Key(line.back()));
@@ -128,7 +127,7 @@ void TconnectLines::UnindexEnds(std::size_t i) {
     const Tpolyline& line = lines[i].points;
     if (line.empty()) return;
     for (std::uint64_t key : {Key(line.front()), Key(line.back())})
-        for (std::size_t h = Hash(key) & endMask; ends[h].line != FreeSlot; h = (h + 1) & endMask)
+        for (std::size_t h = Hash(key) & endMask; ends[h].pass == endPass; h = (h + 1) & endMask)
             if (ends[h].line == i && ends[h].key == key) {
                 ends[h].line = RemovedSlot;
                 break;
@@ -139,7 +138,7 @@ std::size_t TconnectLines::FirstLaterSharingAnEnd(std::size_t a) const {
     const Tpolyline& line = lines[a].points;
     std::size_t best = lines.size();
     for (std::uint64_t key : {Key(line.front()), Key(line.back())})
-        for (std::size_t h = Hash(key) & endMask; ends[h].line != FreeSlot; h = (h + 1) & endMask) {
+        for (std::size_t h = Hash(key) & endMask; ends[h].pass == endPass; h = (h + 1) & endMask) {
             const std::size_t b = ends[h].line;
             if (b != RemovedSlot && ends[h].key == key && b > a && b < best) best = b;
         }
@@ -150,11 +149,16 @@ std::size_t TconnectLines::FirstLaterSharingAnEnd(std::size_t a) const {
 // are indexed so that a row of k open lines costs about k lookups instead of k * k comparisons;
 // the table keeps its storage from row to row.
 void TconnectLines::JoinPass() {
-    std::size_t capacity = 16;
+    // The table only grows: at most half of it is in use.
+    std::size_t capacity = std::max<std::size_t>(16, ends.size());
     while (capacity < 4 * lines.size()) capacity *= 2;
-    if (ends.size() != capacity) ends.resize(capacity);
     endMask = capacity - 1;
-    std::fill(ends.begin(), ends.end(), EndSlot{0, FreeSlot});
+    // A new pass number frees every place without clearing the table; a larger table, or the
+    // numbers wrapping around, clears it once.
+    if (ends.size() != capacity || ++endPass == 0) {
+        ends.assign(capacity, EndSlot{0, RemovedSlot, 0});
+        endPass = 1;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) IndexEnds(i);
 
     const std::size_t count = lines.size();

@@ -33,10 +33,12 @@ private:
         Tpolyline points;
         std::ptrdiff_t lo = 1, hi = 0;
     };
-    // An end of an open polyline in the table of ends: its point and the polyline's slot.
+    // An end of an open polyline in the table of ends: its point and the polyline's slot, valid
+    // in the pass whose number it holds (older entries are free places).
     struct EndSlot {
         std::uint64_t key;
         std::uint32_t line;
+        std::uint32_t pass;
     };
 
     int MonitorPt = 0;
@@ -45,6 +47,7 @@ private:
     std::vector<Tpolyline> spare;  // storage of emptied polylines, reused by new pieces
     std::vector<EndSlot> ends;     // open addressing, kept between rows
     std::uint64_t endMask = 0;
+    std::uint32_t endPass = 0;     // the number of the current join pass
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
     bool AimageOn = false;

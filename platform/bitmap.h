@@ -1,4 +1,7 @@
-// A bitmap: an RGB32 image with a canvas that draws into it.
+// A bitmap: an RGB32 image with a canvas that draws into it. A new size is only noted until the
+// picture is filled, read or drawn on through Canvas(), so bitmaps that are never used (the
+// layers of relations a project does not have, backups nobody takes) cost no memory and no
+// clearing.
 #pragma once
 
 #include "platform/raster_canvas.h"
@@ -13,11 +16,11 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return image.width(); }
-    int Height() const { return image.height(); }
-    bool Empty() const { return image.isNull(); }
+    int Width() const { return pending ? pendingWidth : image.width(); }
+    int Height() const { return pending ? pendingHeight : image.height(); }
+    bool Empty() const { return !pending && image.isNull(); }
     // Resizing keeps nothing: the new picture is white. A size that cannot be allocated leaves
-    // an empty bitmap.
+    // an empty bitmap once the picture is made.
     void SetSize(int width, int height);
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
@@ -26,11 +29,30 @@ public:
     void Assign(const TBitmap& other);
     void Assign(const QImage& picture);
 
-    TCanvas& Canvas() { return canvas; }
-    const QImage& Image() const { return image; }
-    QImage& Image() { return image; }
+    TCanvas& Canvas() {
+        Realize();
+        return canvas;
+    }
+    const QImage& Image() const {
+        Realize();
+        return image;
+    }
+    QImage& Image() {
+        Realize();
+        return image;
+    }
 
 private:
-    QImage image;
+    mutable QImage image;
     TRasterCanvas canvas{image};
+    // A size set and not made yet, with the colour it is to be filled with.
+    mutable bool pending = false;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    TColor pendingColor = clWhite;
+
+    void Realize() const {
+        if (pending) MakePicture();
+    }
+    void MakePicture() const;
 };

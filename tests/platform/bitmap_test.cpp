@@ -1,0 +1,39 @@
+// Bitmaps whose picture is made when first used: sizes reported before, the picture white or in
+// the colour filled, and a canvas taken before a resize drawing into the new picture after a fill.
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+TEST(Bitmap, PictureIsMadeWhenFirstUsed) {
+    TBitmap b(30, 20);
+    EXPECT_EQ(b.Width(), 30);
+    EXPECT_EQ(b.Height(), 20);
+    EXPECT_FALSE(b.Empty());
+    EXPECT_EQ(b.Image().width(), 30); // reading makes it: white
+    EXPECT_EQ(b.Canvas().GetPixel(29, 19), clWhite);
+
+    // Same size: the picture stays as drawn.
+    b.Canvas().SetPixel(3, 4, clRed);
+    b.SetSize(30, 20);
+    EXPECT_EQ(b.Canvas().GetPixel(3, 4), clRed);
+
+    // A new size keeps nothing; the canvas taken before draws into the new picture once filled.
+    TCanvas& c = b.Canvas();
+    b.SetSize(50, 40);
+    EXPECT_EQ(b.Width(), 50);
+    b.Fill(clBlue);
+    c.SetPixel(45, 35, clRed);
+    EXPECT_EQ(b.Image().width(), 50);
+    EXPECT_EQ(b.Canvas().GetPixel(45, 35), clRed);
+    EXPECT_EQ(b.Canvas().GetPixel(3, 4), clBlue);
+
+    // Copies take the picture the source would show.
+    TBitmap source(8, 6), copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.Width(), 8);
+    EXPECT_EQ(copy.Canvas().GetPixel(7, 5), clWhite);
+
+    b.SetSize(0, 10);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(b.Width(), 0);
+}
