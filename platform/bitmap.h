@@ -18,9 +18,13 @@ public:
 
     int Width() const { return pending ? pendingWidth : image.width(); }
     int Height() const { return pending ? pendingHeight : image.height(); }
-    bool Empty() const { return !pending && image.isNull(); }
+    // Makes the picture: a size that cannot be allocated shows here.
+    bool Empty() const {
+        Realize();
+        return image.isNull();
+    }
     // Resizing keeps nothing: the new picture is white. A size that cannot be allocated leaves
-    // an empty bitmap once the picture is made.
+    // an empty bitmap.
     void SetSize(int width, int height);
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }

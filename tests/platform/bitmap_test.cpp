@@ -36,4 +36,7 @@ TEST(Bitmap, PictureIsMadeWhenFirstUsed) {
     b.SetSize(0, 10);
     EXPECT_TRUE(b.Empty());
     EXPECT_EQ(b.Width(), 0);
+    // A size that cannot be allocated shows as soon as it is asked about.
+    b.SetSize(1 << 30, 10);
+    EXPECT_TRUE(b.Empty());
 }
