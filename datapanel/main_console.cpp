@@ -174,6 +174,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     AttachRowMenu(*PmData, *Rows);
     NameMenus = AttachNameMenus(*this, *Rows, *Params);
     SetPanelCaptions();
+    BuildViewMenus();
     ScaleFormControls(this);
     ApplyPresentationSizes();
     ApplyPanelFontSize();

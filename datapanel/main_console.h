@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -68,6 +69,20 @@ public:
     void WMDropFiles(const QStringList& files);
     // Shows or hides the tool bar; the row list takes its place.
     void ShowToolBar(bool shown);
+    // Opening the View menu sets its check marks; opening the help menu offers the manuals
+    // that exist.
+    void Show1Click();
+    void helpClick();
+    // The context menu of the tool bar (k = 0) or of kind panel k, opened at `at`.
+    void PopupMenuViewPopup(int k);
+    void PopupMenuViewAt(int k, const QPoint& at);
+    // Shows or hides the tool bar (k = 0) or kind panel k; Nsall1 shows all of them.
+    void SetPanelShown(int k, bool shown);
+    void Nsall1Click();
+    // Shows again the hidden rows of one kind: 0 all, 1 explicit functions, 2 relations,
+    // 3 curves (point kinds 5..7), 4 the other point kinds, 5 parameters, 6 user functions,
+    // 8 connected figures; the rows of those kinds are rebuilt.
+    void SetDataCanVisible(int areano);
     // The undo and redo menu items and tool buttons.
     void SetHistoryEnabled(bool canUndo, bool canRedo);
 
@@ -92,6 +107,25 @@ public:
     QAction* InitPrm;
     QMenu* Show1;
     QAction* npresentation;
+    // View and help menus and the context menu of the tool bar and the panel heads
+    // (view_menu.cpp, panel_visibility.cpp).
+    BoundedArray<QAction*, 0, KindPanels> nm{}; // [0] Ntool, [1..8] the kind panels
+    QAction* Nsall1;
+    QAction* showprmdata1;
+    QAction* Ncustom;
+    QAction* NShowHint;
+    QMenu* NshowArea;
+    QMenu* NShowData;
+    QMenu* help;
+    QAction* PDF1;
+    QAction* HTML1;
+    QAction* version1;
+    QMenu* PopupMenuView;
+    QAction* unvisiblepanel;
+    QAction* ReDISP1;
+    QAction* Customizepanels1;
+    // Opens the options dialog on a page; the customisation items show only once it is given.
+    std::function<void(int page)> OpenOptionsDialog;
     QToolBar* ToolBar1;
     QToolButton* SBInit;
     QToolButton* SBOpen;
@@ -142,6 +176,7 @@ private:
     void LayOutBars();
     void BuildMenus();
     void BuildPanels();
+    void BuildViewMenus();
     // Asks before the current project is replaced; then the new project and the chosen file.
     void OpenChosenProject(const QString& folder, const QString& file);
     int PanelHeight(int i) const;

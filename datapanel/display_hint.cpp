@@ -1,0 +1,55 @@
+#include "datapanel/display_hint.h"
+
+#include "dialogs/calc_form.h"
+#include "graphwindow/graph_area_form.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// A control's hint: the keypad keys keep theirs apart from the tooltip.
+QString HintOf(const QWidget& w) {
+    const QVariant hint = w.property("hint");
+    return hint.isValid() ? hint.toString() : w.toolTip();
+}
+
+class HintHandler final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Enter && e->type() != QEvent::Leave) return false;
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->isWindow()) return false;
+        const QString hint = HintOf(*w);
+        if (hint.isEmpty()) return false;
+        if (e->type() == QEvent::Enter)
+            DisplayHint(hint, static_cast<QEnterEvent*>(e)->globalPosition().toPoint());
+        else
+            DisplayHint(QString(), QCursor::pos());
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallDisplayHint() {
+    static QPointer<HintHandler> handler;
+    if (handler) return;
+    handler = new HintHandler(qApp);
+    qApp->installEventFilter(handler);
+}
+
+void DisplayHint(const QString& hint, QPoint at) {
+    const TCalcForm* keypad = Keypad();
+    if (keypad && keypad->isVisible() && keypad->frameGeometry().contains(at)) {
+        keypad->hintbar->setText(hint);
+        return;
+    }
+    if (GraphAreaWindow && GraphAreaWindow->SBarPanel1) GraphAreaWindow->SBarPanel1->setText(hint);
+}
