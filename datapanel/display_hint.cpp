@@ -28,10 +28,13 @@ protected:
         if (!w || w->isWindow()) return false;
         const QString hint = HintOf(*w);
         if (hint.isEmpty()) return false;
-        if (e->type() == QEvent::Enter)
-            DisplayHint(hint, static_cast<QEnterEvent*>(e)->globalPosition().toPoint());
-        else
+        if (e->type() == QEvent::Leave) {
             DisplayHint(QString(), QCursor::pos());
+            return false;
+        }
+        // An enter event that is no QEnterEvent carries no position.
+        const auto* enter = dynamic_cast<const QEnterEvent*>(e);
+        DisplayHint(hint, enter ? enter->globalPosition().toPoint() : QCursor::pos());
         return false;
     }
 };
