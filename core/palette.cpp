@@ -34,6 +34,10 @@ constexpr std::array<std::array<TColor, 4>, 2> kSchemes{{
 
 } // namespace
 
+TColor StandardPaletteColor(int Number) {
+    return kStandardColors.at(std::size_t(Number));
+}
+
 void SetStandardPalette() {
     MonochromeOutput = false;
     GreyLevels = {0x000000, 0x404040, 0x808080, 0xC0C0C0, 0xFFFFFF};

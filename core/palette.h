@@ -28,6 +28,8 @@ extern bool MonochromeOutput;
 
 // Screen colours: monochrome output off, the standard palettes, mask pen modes, SRCAND layers.
 void SetStandardPalette();
+// Colour Number (0..15) of the standard palette, whatever palette is in use.
+TColor StandardPaletteColor(int Number);
 // Black, grey and white output while the graph is copied or printed in black and white.
 void SetMonochromePalette();
 // Takes the colours of colour scheme i (1, or 0 for any other number) and a white background.

@@ -28,7 +28,7 @@ namespace {
 
 const QString TagPrefix = QStringLiteral("Tarvik/win");
 // The versions whose layout this reader knows.
-const QString OldestTag = QStringLiteral("Tarvik/win 2.8");
+const QString OldestTag = QStringLiteral("Tarvik/win 1.6");
 const QString NewestTag = QStringLiteral("Tarvik/win 2.9");
 // Far above a full data table; a larger file is not a project.
 constexpr qint64 MaxProjectFileBytes = 64 * 1024 * 1024;

@@ -14,6 +14,8 @@
 #include "core/template_records.h"
 #include "datapanel/origin_point.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/project_reader_legacy.h"
+#include "datapanel/project_tokens.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
 #include "render/after_image_ring.h"
@@ -22,29 +24,19 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// The text is damaged beyond reading; what was read so far stays.
-struct ProjectTextDamaged {};
-
 const QString BlockMark = QStringLiteral("--------");
-constexpr std::int32_t White = 0xFFFFFF;
 
-template <typename T> bool InRange(T v, T lo, T hi) {
-    return v >= lo && v <= hi;
-}
-
-class ProjectReader {
+class ProjectReader : TProjectTokens {
 public:
     ProjectReader(const TstringData& buffer, TProjectTextForm form)
-        : fileForm_(form == TProjectTextForm::File) {
-        d_.append(buffer);
-        d_.open();
-    }
+        : TProjectTokens(buffer, form == TProjectTextForm::File) {}
 
     // Also what the text did not hold (the sections after ScaleS are optional) or did not reach.
     void CompileLateFormulas() {
@@ -56,8 +48,14 @@ public:
 
     void Read() {
         d_.readln(tag_);
+        gates_ = VersionGates(tag_);
         d_.readUntil(BlockMark);
-        ReadBackground();
+        if (!gates_.v28) {
+            // The origin takes palette number 0 unless the file gives it colours.
+            TPointFunction& o = PntFunctions[OriginPoint];
+            o.PColorNo = o.RcolorNo = o.DcolorNo = PaletteColour(0);
+        }
+        if (gates_.v17) ReadBackground();
         ReadUserFunctions();
         ReadEquations(YfxFunctions, PanelState.YfxRows, &TEquationFunction::equation, false);
         ReadEquations(CfnFunctions, PanelState.CfnRows, &TEquationFunction::equationO, true);
@@ -85,56 +83,19 @@ public:
     }
 
 private:
-    TstringData d_;
-    bool fileForm_;
     QString tag_;
+    TVersionGates gates_;
     bool compiled_ = false; // the formulas of the first sections are compiled
 
-    // A line that must be there: the end of the buffer inside a section is damage.
-    void Need() {
-        if (d_.isEmpty()) throw ProjectTextDamaged{};
-    }
-    void SkipLine() {
-        Need();
-        d_.readln();
-    }
     void NextSection() { d_.readUntil(BlockMark); }
-    // Whether tokens remain on the current line; a count on a line stops there.
-    bool LineHasMore() const {
-        return std::any_of(d_.wstr.begin(), d_.wstr.end(), [](QChar c) { return c > u' '; });
+    // A colour value; below 2.8 a palette number, turned into its colour when the object is in
+    // use (an unused one keeps Default). A missing token keeps Default.
+    std::int32_t ColourOf(std::int32_t Default, bool used = true) {
+        if (gates_.v28) return Colour(Default);
+        constexpr std::int32_t Missing = std::numeric_limits<std::int32_t>::min();
+        const std::int32_t n = Int(Missing);
+        return n == Missing || !used ? Default : PaletteColour(n);
     }
-
-    std::int32_t Int(std::int32_t Default) {
-        std::int32_t v = Default;
-        d_.read(v);
-        return v;
-    }
-    // An integer that must lie in lo..hi; anything else gives Default.
-    std::int32_t Ranged(std::int32_t Default, std::int32_t lo, std::int32_t hi) {
-        const std::int32_t v = Int(Default);
-        return InRange(v, lo, hi) ? v : Default;
-    }
-    std::uint8_t Byte(std::uint8_t Default, std::uint8_t lo = 0, std::uint8_t hi = 255) {
-        return static_cast<std::uint8_t>(Ranged(Default, lo, hi));
-    }
-    std::int32_t Colour(std::int32_t Default) { return Ranged(Default, 0, White); }
-    bool Bool(bool Default) {
-        bool v = Default;
-        d_.read(v);
-        return v;
-    }
-    Extended Real(Extended Default) {
-        Extended v = Default;
-        d_.read(v);
-        return v;
-    }
-    QString Text() {
-        QString s;
-        d_.read(s);
-        return s;
-    }
-    // A formula text: a saved file holds '.' and ',', the document the locale's separators.
-    QString FormulaText(const QString& s) const { return fileForm_ ? ToLocaleSeparators(s) : s; }
     void FormulaLine(TTarvikfunction& f) {
         Need();
         QString s;
@@ -149,12 +110,12 @@ private:
         return s;
     }
 
-    // Per list, the slot count of the file (more slots than the list has is damage), then the
-    // rows' orders and visibilities.
-    template <int Rows> int ReadTableHead(TRowListState<Rows>& rows) {
+    // Per list, the slot count of the file (more slots than the file's version has is damage),
+    // then the rows' orders and visibilities.
+    template <int Rows> int ReadTableHead(TRowListState<Rows>& rows, int capacity = Rows) {
         Need();
         const std::int32_t n = std::max(Int(0), 0);
-        if (n > Rows) throw ProjectTextDamaged{};
+        if (n > capacity) throw ProjectTextDamaged{};
         for (int i = 1; i <= n; ++i) rows.order[i] = Int(0);
         for (int i = 1; i <= n; ++i) rows.DataVisible[i] = Bool(true);
         d_.readln();
@@ -209,10 +170,10 @@ private:
         NextSection();
     }
 
-    void ReadEquationAttributes(TEquationFunction& f, bool relation) {
+    void ReadEquationAttributes(TEquationFunction& f, bool relation, bool used) {
         Need();
         f.AImage = Bool(false);
-        f.Colorno = Colour(DefaultEquation.Colorno);
+        f.Colorno = ColourOf(DefaultEquation.Colorno, used);
         f.Lwidth = Byte(DefaultEquation.Lwidth);
         if (relation) {
             Bool(true); // the file's Autocalc: relations are always recomputed
@@ -239,7 +200,7 @@ private:
         const int n = ReadTableHead(rows);
         for (int i = 1; i <= n; ++i) {
             FormulaLine(table[i].*typed);
-            ReadEquationAttributes(table[i], relation);
+            ReadEquationAttributes(table[i], relation, !(table[i].*typed).TextType.isEmpty());
         }
         NormaliseOrder(rows, [&](int i) { return !(table[i].*typed).TextType.isEmpty(); });
         NextSection();
@@ -256,33 +217,38 @@ private:
     void ReadPointEntry(TPointFunction& target) {
         Need();
         const std::int32_t kind = Int(pkEmpty);
-        // An unknown kind leaves the slot empty; its lines are still read, into a scratch record.
+        // An unknown kind leaves the slot empty; its lines are still read, into a scratch
+        // record. So does an empty slot, which files below 1.9 write in full.
         TPointFunction scratch = DefaultPoint;
-        TPointFunction& p = InRange(kind, 0, 8) ? target : scratch;
+        const bool kept = kind == pkEmpty ? gates_.v19 : InRange(kind, 1, 8);
+        TPointFunction& p = kept ? target : scratch;
         p.kind = std::uint8_t(std::clamp(kind, 0, 255));
         p.LabelPos = Byte(DefaultPoint.LabelPos, 0, 9);
         p.EquationDimension = Byte(1);
         d_.readln();
-        if (kind == pkEmpty) return;
+        if (kind == pkEmpty && gates_.v19) return;
         Need();
         d_.readln(p.Caption);
         FormulaLine(p.px);
         FormulaLine(p.Py);
         FormulaLine(p.Pr);
-        FormulaLine(p.prmLowStr);
-        FormulaLine(p.PrmHighStr);
+        if (gates_.v21) {
+            FormulaLine(p.prmLowStr);
+            FormulaLine(p.PrmHighStr);
+            Need();
+            p.prmChar = DefaultPoint.prmChar;
+            d_.read(p.prmChar);
+            const Extended step = Real(DefaultPoint.prmD);
+            p.prmD = step > 0 ? step : DefaultPoint.prmD;
+            d_.readln();
+        }
         Need();
-        p.prmChar = DefaultPoint.prmChar;
-        d_.read(p.prmChar);
-        const Extended step = Real(DefaultPoint.prmD);
-        p.prmD = step > 0 ? step : DefaultPoint.prmD;
-        d_.readln();
-        Need();
+        const bool used = kind != pkEmpty;
         p.PAImage = Bool(false);
         p.RAImage = Bool(false);
-        p.PColorNo = Colour(DefaultPoint.PColorNo);
-        p.RcolorNo = Colour(DefaultPoint.RcolorNo);
-        p.DcolorNo = Colour(DefaultPoint.DcolorNo);
+        p.PColorNo = ColourOf(DefaultPoint.PColorNo, used);
+        p.RcolorNo = ColourOf(DefaultPoint.RcolorNo, used);
+        p.DcolorNo = ColourOf(DefaultPoint.DcolorNo, used);
         p.visible = Bool(true);
         p.PStyle = Byte(DefaultPoint.PStyle);
         p.canDrag = Bool(true);
@@ -298,16 +264,21 @@ private:
         d_.readln();
         for (TTarvikfunction* f : {&p.px, &p.Py, &p.Pr})
             if (f->TextType.trimmed().isEmpty()) f->TextType = QStringLiteral("0");
+        if (!gates_.v21) CompleteOldFigure(p);
     }
 
     void ReadPoints() {
         SkipLine();
-        const int n = ReadTableHead(PanelState.PointRows);
+        const int n = ReadTableHead(PanelState.PointRows, PointSlotsOf(gates_));
+        if (!gates_.v27) MoveOldPointRows(PanelState.PointRows, n);
         for (int i = 1; i <= n; ++i) {
-            Need();
-            QString letter;
-            d_.readln(letter);
-            const int slot = PointSlot(letter);
+            int slot = OldPointSlot(i, gates_);
+            if (gates_.v25) {
+                Need();
+                QString letter;
+                d_.readln(letter);
+                slot = PointSlot(letter);
+            }
             // An entry under a bad letter is read into a scratch record, so its lines are
             // consumed and the next entry starts where it should.
             TPointFunction scratch = DefaultPoint;
@@ -323,30 +294,45 @@ private:
         s = Tsegment{};
         Need();
         s.SegType = Byte(1, 0, 13);
-        s.Lstyle = Byte(1, 0, 4);
-        s.PtnNo = Byte(1, 1, 8);
-        s.Colorno = Colour(DefaultSegmentColour);
-        s.DcolorNo = Colour(White);
+        // Line style and pattern, or below 2.2 the figure's two points.
+        const std::int32_t second = Int(gates_.v22 ? 1 : 0);
+        const std::int32_t third = Int(gates_.v22 ? 1 : 0);
+        s.Colorno = ColourOf(DefaultSegmentColour);
+        s.DcolorNo = ColourOf(White);
         s.Lwidth = Byte(1);
         s.AImage = Bool(false);
-        s.visible = Bool(true);
-        s.canDrag = Bool(false);
-        s.LabelAimage = Bool(false);
-        d_.readln();
-        Need();
+        if (gates_.v26) {
+            s.visible = Bool(true);
+            s.canDrag = Bool(false);
+            s.LabelAimage = Bool(false);
+            d_.readln();
+            Need();
+        } else {
+            s.visible = true;
+        }
         s.LabelPos = Byte(3, 0, 9);
         s.Caption = Text();
         d_.readln();
-        Need();
+        std::array<std::int32_t, 22> entries{};
+        if (gates_.v22) {
+            s.Lstyle = InRange(second, 0, 4) ? std::uint8_t(second) : 1;
+            s.PtnNo = InRange(third, 1, 8) ? std::uint8_t(third) : 1;
+            Need();
+            for (std::int32_t& v : entries)
+                if ((v = Int(0)) == 0) break;
+            d_.readln();
+        } else {
+            s.Lstyle = 1;
+            s.PtnNo = 1;
+            entries[0] = second;
+            entries[1] = second == 0 ? 0 : third;
+        }
         bool valid = true;
-        for (int k = 1; k <= 22; ++k) {
-            std::int32_t v = Int(0);
-            if (v == 0) break;
-            if (v == 252) v = OriginPoint;
-            if (!(InRange(v, 1, MaxPoints) || v == XAxisVertex || v == YAxisVertex)) valid = false;
+        for (int k = 1; k <= 22 && entries[k - 1] != 0; ++k) {
+            const int v = VertexInCurrentSlots(entries[k - 1], gates_);
+            if (v < 0) valid = false;
             s.vertex[k] = valid ? std::uint8_t(v) : 0;
         }
-        d_.readln();
         if (s.SegType == 4) {
             s.SegType = 3;
             std::swap(s.vertex[1], s.vertex[2]);
@@ -382,6 +368,7 @@ private:
             Need();
             p.value = Real(p.value);
             d_.readln();
+            if (!gates_.v21) continue;
             Need();
             p.variable = Bool(p.variable);
             p.Dsum = Bool(p.Dsum);
@@ -395,12 +382,18 @@ private:
         NormaliseOrder(PanelState.ParamRows,
                        [](int i) { return PanelState.ParamRows.order[i] > 0; });
         Need();
-        Real(0);
-        Bool(true);
+        // Below 2.1 every parameter stepped by one common step, kept on this line.
+        const Extended step = Real(Parameters[1].Delta);
+        const bool added = Bool(Parameters[1].Dsum);
         const std::int32_t interval = Int(RepeatInterval);
         if (interval < 0) throw ProjectTextDamaged{};
         RepeatInterval = interval;
         d_.readln();
+        if (!gates_.v21)
+            for (int i = 1; i <= 14; ++i) {
+                Parameters[i].Delta = step;
+                Parameters[i].Dsum = added;
+            }
         NextSection();
     }
 
@@ -441,7 +434,8 @@ private:
     }
 
     // The caption line, the flags and the tick and range lines shared by both axes.
-    void ReadAxisHead(ScaleSubT& a) {
+    // Below 2.1 an axis without a caption is named by its letter.
+    void ReadAxisHead(ScaleSubT& a, QChar letter) {
         SkipLine();
         SkipLine();
         Need();
@@ -452,6 +446,7 @@ private:
             a.VHigh = high;
         }
         a.Letter = Text();
+        if (!gates_.v21 && a.Letter.isEmpty()) a.Letter = QString(letter);
         d_.readln();
     }
     void ReadAxisTail(ScaleSubT& a) {
@@ -479,11 +474,13 @@ private:
 
     void ReadAxisX() {
         ScaleSubT& a = MainScale->x;
-        ReadAxisHead(a);
+        ReadAxisHead(a, u'x');
         a.SetSletter();
-        Need();
         QChar letter = u'x';
-        d_.readln(letter);
+        if (gates_.v21) {
+            Need();
+            d_.readln(letter);
+        }
         a.variableLetter = letter.isLetter() ? letter : QChar(u'x');
         SkipLine();
         Need();
@@ -498,7 +495,7 @@ private:
 
     void ReadAxisY() {
         ScaleSubT& a = MainScale->y;
-        ReadAxisHead(a);
+        ReadAxisHead(a, u'y');
         a.SetSletter();
         SkipLine();
         Need();
@@ -526,6 +523,7 @@ private:
             ConvertLegacyFormula(p.Pr, i, tag_);
             ConvertLegacyFormula(p.prmLowStr, -2, tag_);
             ConvertLegacyFormula(p.PrmHighStr, -2, tag_);
+            if (!gates_.v26 && p.kind != pkEmpty) LimitOldDragFlags(p);
             SyncPointFunctionText(p, true);
             ConvertLegacyFormula(p.pV, i, tag_);
         }
@@ -577,15 +575,22 @@ private:
 
     void ReadValueWindow() {
         SkipLine();
-        FlaggedFormula(YvalueFunction);
+        if (gates_.v20)
+            FlaggedFormula(YvalueFunction);
+        else
+            SkipLine();
         SkipIntervalTitle();
         SkipLine();
-        FlaggedFormula(Iinterval.Sfunc);
-        FlaggedFormula(Iinterval.Efunc);
-        Need();
-        Int(40);
-        Iinterval.SliceNo = Ranged(10, 1, 100000);
-        d_.readln();
+        if (gates_.v20) {
+            FlaggedFormula(Iinterval.Sfunc);
+            FlaggedFormula(Iinterval.Efunc);
+            Need();
+            Int(40);
+            Iinterval.SliceNo = Ranged(10, 1, 100000);
+            d_.readln();
+        } else {
+            ReadOldIntervalLimits(*this);
+        }
         SkipLine();
         Need();
         Iinterval.DFuncno = Ranged(1, 0, MaxYfx);
@@ -610,8 +615,14 @@ private:
         NextSection();
     }
 
+    // The section ends with a "1" line from 2.3 on; the way to the next separator passes it.
     void ReadPanels() {
         SkipLine();
+        if (!gates_.v21) {
+            ReadOldPanels(*this);
+            NextSection();
+            return;
+        }
         Need();
         for (int i = 1; i <= KindPanels; ++i) PanelState.SpanelTop[i] = Int(PanelState.SpanelTop[i]);
         for (int i = 1; i <= KindPanels; ++i) PanelState.SpanelVisible[i] = Bool(true);
@@ -624,7 +635,7 @@ private:
         SkipLine();
         Need();
         StickerStyle = Byte(3, 0, 4);
-        StickerColor = Colour(0xFF0000);
+        StickerColor = ColourOf(0xFF0000);
         StickerBGColorNo = Byte(0, 0, 3);
         StickerSize = Byte(12, 1, 255);
         d_.readln();

@@ -1,0 +1,80 @@
+// Reading the project text token by token, shared by the reader of the current layout and the
+// steps for older layouts: every value with the default it keeps when the token is missing or
+// does not convert, ranges checked, and the end of the text inside a section as damage.
+#pragma once
+
+#include "core/numeric.h"
+#include "core/string_data.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+
+// The text is damaged beyond reading; what was read so far stays.
+struct ProjectTextDamaged {};
+
+template <typename T> bool InRange(T v, T lo, T hi) {
+    return v >= lo && v <= hi;
+}
+
+class TProjectTokens {
+public:
+    static constexpr std::int32_t White = 0xFFFFFF;
+
+    // Reads a copy of buffer; FileForm: numbers and formulas are spelled with '.' and ','.
+    TProjectTokens(const TstringData& buffer, bool FileForm) : fileForm_(FileForm) {
+        d_.append(buffer);
+        d_.open();
+    }
+
+    // A line that must be there: the end of the buffer inside a section is damage.
+    void Need() {
+        if (d_.isEmpty()) throw ProjectTextDamaged{};
+    }
+    void SkipLine() {
+        Need();
+        d_.readln();
+    }
+    void EndLine() { d_.readln(); }
+    // Whether tokens remain on the current line; a count on a line stops there.
+    bool LineHasMore() const {
+        return std::any_of(d_.wstr.begin(), d_.wstr.end(), [](QChar c) { return c > u' '; });
+    }
+
+    std::int32_t Int(std::int32_t Default) {
+        std::int32_t v = Default;
+        d_.read(v);
+        return v;
+    }
+    // An integer that must lie in lo..hi; anything else gives Default.
+    std::int32_t Ranged(std::int32_t Default, std::int32_t lo, std::int32_t hi) {
+        const std::int32_t v = Int(Default);
+        return InRange(v, lo, hi) ? v : Default;
+    }
+    std::uint8_t Byte(std::uint8_t Default, std::uint8_t lo = 0, std::uint8_t hi = 255) {
+        return static_cast<std::uint8_t>(Ranged(Default, lo, hi));
+    }
+    std::int32_t Colour(std::int32_t Default) { return Ranged(Default, 0, White); }
+    bool Bool(bool Default) {
+        bool v = Default;
+        d_.read(v);
+        return v;
+    }
+    Extended Real(Extended Default) {
+        Extended v = Default;
+        d_.read(v);
+        return v;
+    }
+    QString Text() {
+        QString s;
+        d_.read(s);
+        return s;
+    }
+    // A formula text: a saved file holds '.' and ',', the document the locale's separators.
+    QString FormulaText(const QString& s) const { return fileForm_ ? ToLocaleSeparators(s) : s; }
+
+protected:
+    TstringData d_;
+    bool fileForm_;
+};
