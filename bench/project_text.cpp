@@ -1,7 +1,8 @@
 // The project text as undo snapshot: building it for a classroom project (5 functions, 2
 // relations, 10 points, a few parameters and stickers) and with a full 1000 x 500 data table,
 // and reading the classroom project back (every formula compiled). Reported per snapshot, with
-// the snapshot's memory (the UTF-16 text of its lines). Then opening 50 MB files: random bytes,
+// the snapshot's memory (the UTF-16 text of its lines); the same project in the layout of version
+// 1.6, whose reading must keep up with the current one. Then opening 50 MB files: random bytes,
 // refused by their first line, and a good tag followed by random bytes, read as far as it goes.
 #include "coords/scale.h"
 #include "core/data_table.h"
@@ -121,6 +122,70 @@ void ParseClassroom(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ParseProjectText(t));
 }
 BENCHMARK(ParseClassroom)->Unit(benchmark::kMillisecond);
+
+// The classroom project as a version 1.6 file writes it: no background section, 20 point slots
+// in full entries without letters or curve ranges, figures on one line, parameters as values
+// with one common step, no axis variable, the interval's limits as numbers, six panels and
+// palette colours.
+TstringData ClassroomText16() {
+    const char* functions[] = {"a*x^2+b*x+c", "sin(x)", "2^x", "log(x)", "abs(x-1)"};
+    QStringList l{"Tarvik/win 1.6", "[Don't Edit] 3.14", "----------", "UserFunction", "0",
+                  "----------", "y = f(x)", "5 1 2 3 4 5 1 1 1 1 1"};
+    for (const char* f : functions) l << QString::fromUtf8(f) << "0 2 1 1 1";
+    l << "----------" << "0 = f(x,y)" << "2 1 2 1 1" << "x^2+y^2 = 4" << "0 1 1 1 2 1 1 1 X"
+      << "y < x+1 and y > x-1" << "0 5 1 1 3 1 0 1 X" << "----------" << "Point";
+    QString head = QStringLiteral("20");
+    for (int i = 1; i <= 20; ++i) head += i <= 10 ? QStringLiteral(" %1").arg(i) : QStringLiteral(" 0");
+    for (int i = 1; i <= 20; ++i) head += QStringLiteral(" 1");
+    l << head;
+    for (int i = 1; i <= 20; ++i) {
+        const bool used = i <= 10 || i == 20;
+        l << (used ? QStringLiteral("1 3 1") : QStringLiteral("0 3 1"));
+        l << QString() << (i <= 10 ? QStringLiteral("%1.5").arg(i) : QString())
+          << (i <= 10 ? QStringLiteral("a*%1").arg(i) : QString()) << QStringLiteral("0");
+        l << "0 0 2 2 0 1 0 1 1 1 0 0 4 2 2 0 1";
+    }
+    l << "----------" << "Segments" << "0" << "----------" << "paramater" << "14";
+    for (int i = 1; i <= 14; ++i) l << QStringLiteral("%1 0").arg(i <= 4 ? 0.25 * i : 1.0);
+    l << "0.1 1 80" << "----------";
+    TstringData current;
+    BuildProjectText(current);
+    // From the options on, the sections differ only in the lines below.
+    qsizetype at = current.indexOf(QStringLiteral("KakuMode ScanWidth LogMode ThetaMode AreaMode capStyle"));
+    for (; at < current.size(); ++at) {
+        const QString& line = current[at];
+        if (line == QStringLiteral("x") && current[at - 2] == QStringLiteral("Vlow,VHigh,label"))
+            continue;
+        if (line == QStringLiteral("Yvalue")) {
+            l << line << "1" << "Iinterval" << "Svalue Evalue sliceNo" << "-1 1 10";
+            at += 6;
+            continue;
+        }
+        if (line == QStringLiteral("Panel Position")) {
+            l << line << "100 200 300 400 500 600 1 1 1 1 1 1 1 1";
+            at += 2;
+            continue;
+        }
+        if (line.startsWith(QStringLiteral("3 16711680 "))) {
+            l << "3 1 0 12 0 0 0";
+            continue;
+        }
+        l << line;
+    }
+    TstringData t;
+    t.append(l);
+    return t;
+}
+
+void ParseClassroom16(benchmark::State& state) {
+    ClassroomProject();
+    const TstringData t = ClassroomText16();
+    bool complete = true;
+    for (auto _ : state) benchmark::DoNotOptimize(complete = ParseProjectText(t));
+    if (!complete || StoredFormulaText(PntFunctions[12].Py.TextType) != QStringLiteral("a*10"))
+        state.SkipWithError("the 1.6 text was not read whole");
+}
+BENCHMARK(ParseClassroom16)->Unit(benchmark::kMillisecond);
 
 // A 50 MB project file of random bytes, after a good first line when tagged.
 void WriteNoiseProject(bool tagged) {
