@@ -39,7 +39,6 @@ TVersionGates VersionGates(const QString& Tag) {
     g.v20 = AtLeast(Tag, "2.0");
     g.v21 = AtLeast(Tag, "2.1");
     g.v22 = AtLeast(Tag, "2.2");
-    g.v23 = AtLeast(Tag, "2.3");
     g.v25 = AtLeast(Tag, "2.5");
     g.v26 = AtLeast(Tag, "2.6");
     g.v27 = AtLeast(Tag, "2.7");

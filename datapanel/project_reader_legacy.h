@@ -12,14 +12,14 @@
 #include <cstdint>
 
 // Whether the file's tag is at least "Tarvik/win " and the version named (tags compare as
-// plain strings).
+// plain strings). The "1" line that ends the panel section from 2.3 on needs no gate: the
+// reader passes it on its way to the next separator.
 struct TVersionGates {
     bool v17 = true; // the background section
     bool v19 = true; // an empty point slot is written as its letter and kind lines only
     bool v20 = true; // the value window's function; the interval's limits as formulas
     bool v21 = true; // curve ranges and variables, parameter rows, the x axis variable, 8 panels
     bool v22 = true; // connected figures with line style, pattern and a vertex list
-    bool v23 = true;
     bool v25 = true; // point entries begin with their letter
     bool v26 = true; // connected figures on two lines with their visibility and drag flags
     bool v27 = true; // 22 point slots (U and V added after T)
