@@ -317,6 +317,40 @@ TEST_F(ProjectLegacy, PaletteNumberBeyondTheTableIsDamage) {
     }
 }
 
+// The old layouts are held to the checks of the current one: counts beyond their tables and a
+// negative repeat interval are damage, a figure through a point an old file cannot name is
+// dropped.
+TEST_F(ProjectLegacy, OldLayoutsAreCheckedLikeTheCurrentOne) {
+    const struct {
+        const char* name;
+        const char* fixture;
+        const char* title;
+        int offset;
+        const char* line;
+        bool read;
+    } cases[] = {
+        {"21 point slots before 2.7", "v26.tvk", "Point", 1, "21 1 2 3 0 4 5", false},
+        {"23 point slots in 2.7", "v27.tvk", "Point", 1, "23 1 2 3", false},
+        {"negative repeat interval", "v16.tvk", "0.5 0 100", 0, "0.5 0 -5", false},
+        {"31 figures", "v20.tvk", "Segments", 1, "31", false},
+        {"15 parameters", "v24.tvk", "paramater", 1, "15", false},
+        {"old slot 21 as a vertex", "v24.tvk", "Segments", 3, "1 21 0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = FixtureLines(c.fixture);
+        const qsizetype at = lines.indexOf(QString::fromUtf8(c.title));
+        ASSERT_GE(at, 0);
+        lines[at + c.offset] = QString::fromUtf8(c.line);
+        EXPECT_EQ(Load(lines), c.read);
+        EXPECT_EQ(messages, c.read ? QStringList{} : QStringList{"読み出しは完了しませんでした"});
+        EXPECT_EQ(Stored(UserFunctions[1]), "x^2+1");
+    }
+    // The figure through old slot 21 is gone; the one after it stays.
+    ASSERT_EQ(SegmentItems.lastno, 1);
+    EXPECT_EQ(SegmentItems.Data[1].vertex[2], XAxisVertex);
+}
+
 TEST_F(ProjectLegacy, VersionsOutsideTheKnownOnesAreRefused) {
     const struct {
         const char* tag;
