@@ -1,8 +1,10 @@
 // libFuzzer target: project files as they come from disk (UTF-16 or code page 932), read into
-// the document and written back. Built only by scripts/fuzz.sh.
+// the document (its scripts compiled and its notes cut into stickers, as a loaded project's are)
+// and written back. Built only by scripts/fuzz.sh.
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_reset.h"
+#include "core/notes_services.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "datapanel/project_file.h"
@@ -10,6 +12,8 @@
 #include "datapanel/project_writer.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
+#include "notes/macro_compile.h"
+#include "notes/sticker_parse.h"
 
 #include <QByteArray>
 
@@ -24,6 +28,10 @@ void SetUpProgram() {
     InitTokenTables();
     InitNumericTables();
     FillTemplateRecords();
+    Notes().NotesReloaded = [] {
+        CompileDocumentScripts();
+        ParseMemo(MemoLines);
+    };
     MainScale = new ScaleT;
     for (ScaleSubT* axis : {&MainScale->x, &MainScale->y}) {
         axis->Identity = axis == &MainScale->x ? QChar('x') : QChar('y');
