@@ -4,6 +4,7 @@
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_reset.h"
+#include "core/document_tables.h"
 #include "core/notes_services.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
