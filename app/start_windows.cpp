@@ -62,6 +62,9 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
         if (QToolButton* b = console.AddButton[panel]; b && b->isCheckable()) b->setChecked(down);
     };
     c.DataPanelEnabled = [&console] { return console.isEnabled(); };
+    // The data panel locks its panels and then the graph window's tools.
+    c.Disable = [&console](bool origin) { console.disable(origin); };
+    c.Enable = [&console] { console.enable(); };
     c.SetPlotDown = [setDown](bool down) { setDown(PointPanel, down); };
     c.SetSegmentDown = [setDown](bool down) { setDown(FigurePanel, down); };
     c.PlotClick = [setDown](bool down) {

@@ -28,7 +28,7 @@ extern QString SctickerSmallFont;
 extern QString ScriptEditFont;
 extern bool PresentationMode;      // large-text mode
 extern bool SemiTransparent;       // data-panel semi-transparent mode
-extern bool StartingUp;            // cleared by the after-image replay
+extern bool StartingUp;            // cleared by the first completed redraw
 extern std::uint64_t WaitDeadline; // clock (ms) at which the script wait timer ends
 extern int MsgFormLeft;            // where the next message dialog is placed
 extern int MsgFormTop;

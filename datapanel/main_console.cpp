@@ -25,11 +25,13 @@
 #include "datapanel/param_panel.h"
 #include "datapanel/param_strip.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/row_editors.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
 #include "render/font_size.h"
 #include "render/segment_list.h"
 #include "render/set_scales.h"
@@ -153,6 +155,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ToolBar1->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
     if (form && form->panelarea) FillBackground(ToolBar1, form->panelarea->palette().color(QPalette::Window));
     BuildMenus();
+    AddTransparentItem();
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -171,6 +174,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
 
     BuildPanels();
     Rows = std::make_unique<TObjectRows>(*this);
+    ConnectLetterBar();
     AttachRowMenu(*PmData, *Rows);
     NameMenus = AttachNameMenus(*this, *Rows, *Params);
     SetPanelCaptions();
@@ -189,6 +193,8 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         form->DataPanel.SetPosition = [this] { SetPosition(false); };
         form->DataPanel.DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
         form->DataPanel.FrameChanged = [] { RefitToWindowFrame(); };
+        form->DataPanel.GraphActivated = [this] { GraphActivated(); };
+        form->DataPanel.GraphMouseEnter = [this] { GraphMouseEnter(); };
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
@@ -226,6 +232,8 @@ TMainConsole::~TMainConsole() {
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
         form->DataPanel.DropFiles = DataPanelLink{}.DropFiles;
         form->DataPanel.FrameChanged = DataPanelLink{}.FrameChanged;
+        form->DataPanel.GraphActivated = DataPanelLink{}.GraphActivated;
+        form->DataPanel.GraphMouseEnter = DataPanelLink{}.GraphMouseEnter;
     }
     if (MainConsoleWindow == this) MainConsoleWindow = nullptr;
 }
@@ -383,6 +391,11 @@ void TMainConsole::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers().testFlag(Qt::AltModifier) &&
         (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down)) {
         if (Spanel[5]->isVisibleTo(this)) Params->FocusFirstRow();
+        return;
+    }
+    if (k == Qt::Key_Escape) {
+        // A drawing being broken off with Esc keeps its mode.
+        if (!IsDrawCancelled(false)) RowEditors().SetMode(0);
         return;
     }
     QWidget::keyPressEvent(e);

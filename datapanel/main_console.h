@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 
 class QAbstractButton;
@@ -23,6 +24,7 @@ class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QSlider;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class TObjectRows;
@@ -86,6 +88,32 @@ public:
     // The undo and redo menu items and tool buttons.
     void SetHistoryEnabled(bool canUndo, bool canRedo);
 
+    // Tool locking while the graph window picks points (modes 4, 5 and 7): disable locks the
+    // kind panels (in mode 7 all but the points panel, which holds the way out) and the graph
+    // window's tools, or with origin the whole graph window; disable2 is the lock of mode 7;
+    // enable undoes both.
+    void disable(bool origin);
+    void disable2();
+    void enable();
+
+    // The point letter bar: a letter opens the point dialog on its slot for the panel the bar
+    // sits in (Tag 3 points, 2 curves); the bar follows the pointer into those panels.
+    void SBPClick(int n);
+    int LetterBarTag() const;
+    void MoveLetterBar(int panel);
+    // One step of the bar's auto-scroll while the pointer rests in the row list on the bar's
+    // row: near the left edge 5 pixels left every 30 ms down to 0, near the right edge 5
+    // pixels right and a 50 ms pause; elsewhere it stops.
+    void LetterBarScrollStep();
+
+    // The graph window's activation hooks: its activation turns the panel translucent and hides
+    // the row list while the semi-transparent mode is on; the pointer entering it hides the
+    // letter bar and scrolls the row list to its left edge.
+    void GraphActivated();
+    void GraphMouseEnter();
+    // The semi-transparent mode's menu item.
+    void nTransparentClick();
+
     // Components.
     QMenuBar* MainMenu1;
     QMenu* fileMenu1;
@@ -148,6 +176,9 @@ public:
     QToolButton* BtnToAImage;
     QToolButton* BtnClrAImage;
     BoundedArray<QPushButton*, 0, MacroSubSlots> SBScript{}; // script buttons, made when first needed
+    QMenu* Show1 = nullptr;
+    QAction* nTransparent = nullptr;
+    QTimer* LetterBarTimer = nullptr;
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
     TNameMenus NameMenus{}; // context menus of the row labels
@@ -168,6 +199,8 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
@@ -177,6 +210,12 @@ private:
     void BuildMenus();
     void BuildPanels();
     void BuildViewMenus();
+    // The letter bar's buttons, the pointer watch over the panels and the auto-scroll timer.
+    void ConnectLetterBar();
+    // The semi-transparent mode's item in the View menu.
+    void AddTransparentItem();
+    // The scroll box and the opacity as the panel shows them when it is active.
+    void ShowOpaque();
     // Asks before the current project is replaced; then the new project and the chosen file.
     void OpenChosenProject(const QString& folder, const QString& file);
     int PanelHeight(int i) const;
@@ -188,6 +227,7 @@ private:
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
+    std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
 };
 
 // The one data panel while it exists, else null.

@@ -6,6 +6,7 @@
 #include "core/graph_window_services.h"
 #include "core/notes_services.h"
 #include "core/palette.h"
+#include "core/start_globals.h"
 #include "platform/cursors.h"
 #include "render/background.h"
 #include "render/change_tracking.h"
@@ -31,6 +32,8 @@ void SetScales(ScaleT& S, TLImage& Image) {
         MainConsole().SavebmpMovie();
     }
     GraphAreaForm().Repaint();
+    // The first picture is there, after-images or not.
+    StartingUp = false;
 }
 
 void SetAimage(ScaleT& S, TLImage& Image) {

@@ -1,74 +1,27 @@
 // The connected-figure dialog in the program's windows: the data panel's figure button and the
 // graph window's connect tool open it on a new figure, and every way out but OK takes the new
 // figure away again; clicks on the graph reach its vertex box.
-#include "app/module_order.h"
-#include "app/start_windows.h"
 #include "core/dialog_services.h"
-#include "core/document_options.h"
-#include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "core/segment_records.h"
-#include "core/template_records.h"
-#include "datapanel/main_console.h"
-#include "datapanel/store_routines.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/segment_dialog.h"
-#include "engine/compile_entry.h"
-#include "graphwindow/graph_area_form.h"
-#include "platform/settings_store.h"
+#include "program_windows_fixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 constexpr int FigurePanel = 8;
-constexpr int A = 8, B = 9;
 
-class SegDialogWindows : public ::testing::Test {
+class SegDialogWindows : public ProgramWindows {
 protected:
-    void SetUp() override {
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-        windows = CreateStartWindows();
-        graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
-        console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
-        ASSERT_TRUE(graph && console);
-        for (const auto& [n, text] : {std::pair{A, "(1,1)"}, std::pair{B, "(3,2)"}}) {
-            TPointFunction p = DefaultPoint;
-            p.kind = pkPoint;
-            p.EquationDimension = 2;
-            p.Caption = QString(QChar(n == A ? 'A' : 'B'));
-            p.pV.TextType = QString::fromLatin1(text);
-            ASSERT_TRUE(CompileFormulaText(p.pV, n));
-            SyncPointFunctionText(p, false);
-            CompileFormulaText(p.px, n);
-            CompileFormulaText(p.Py, n);
-            SetPntData(n, p);
-        }
-        ProjectModified = false;
-    }
-    void TearDown() override {
-        // Closed dialogs wait for a deferred delete that no event loop runs.
-        std::vector<QPointer<QWidget>> dialogs;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TSegProperty*>(w)) dialogs.emplace_back(w);
-        for (const QPointer<QWidget>& w : dialogs) delete w.data();
-        SegProperty = nullptr;
-        windows = StartWindows{};
-        SetSettingsStore(std::make_unique<MemorySettingsStore>());
-        InitializeModules();
-    }
-
     QToolButton* FigureButton() const { return console->AddButton[FigurePanel]; }
-
-    StartWindows windows;
-    TGraphAreaForm* graph = nullptr;
-    TMainConsole* console = nullptr;
 };
 
 TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {

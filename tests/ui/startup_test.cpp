@@ -131,7 +131,7 @@ TEST_F(Startup, EmptySettingsGiveTheDefaults) {
     EXPECT_EQ(PrintMagnification, 1);
     EXPECT_EQ(SctickerLargeFont, QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(SctickerSmallFont, QStringLiteral("Times New Roman"));
-    EXPECT_TRUE(StartingUp);
+    EXPECT_FALSE(StartingUp); // the first picture was drawn
     EXPECT_EQ(WaitDeadline, 0u);
     EXPECT_FALSE(Dialogs().SegPropertyOpen);
     EXPECT_TRUE(HasCursorSlot(crDragCopy));

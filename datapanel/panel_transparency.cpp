@@ -1,0 +1,51 @@
+// The data panel's semi-transparent mode: while it is on, the graph window's activation makes
+// the panel translucent without its row list, and the panel's own activation brings both back.
+#include "core/start_globals.h"
+#include "datapanel/main_console.h"
+#include "dialogs/dialog_base.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+
+namespace {
+
+constexpr qreal TranslucentOpacity = 100.0 / 255.0;
+
+} // namespace
+
+void TMainConsole::AddTransparentItem() {
+    if (!Show1) {
+        Show1 = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
+        Show1->setObjectName(QStringLiteral("Show1"));
+    }
+    nTransparent = Show1->addAction(QStringLiteral("データパネルの半透明化"));
+    nTransparent->setObjectName(QStringLiteral("nTransparent"));
+    nTransparent->setCheckable(true);
+    connect(Show1, &QMenu::aboutToShow, this, [this] { nTransparent->setChecked(SemiTransparent); });
+    connect(nTransparent, &QAction::triggered, this, [this] { nTransparentClick(); });
+}
+
+void TMainConsole::nTransparentClick() {
+    SemiTransparent = !SemiTransparent;
+    nTransparent->setChecked(SemiTransparent);
+    if (!SemiTransparent) ShowOpaque();
+}
+
+void TMainConsole::GraphActivated() {
+    if (!SemiTransparent) return;
+    SetFormOpacity(this, TranslucentOpacity);
+    ScrollBox1->hide();
+}
+
+void TMainConsole::ShowOpaque() {
+    SetFormOpacity(this, 1.0);
+    ScrollBox1->show();
+}
+
+void TMainConsole::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && SemiTransparent) ShowOpaque();
+    QWidget::changeEvent(e);
+}

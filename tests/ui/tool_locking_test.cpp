@@ -1,0 +1,256 @@
+// The data panel in the program's windows: its panels and the graph window's tools locked in
+// the picking modes, Esc, the point letter bar with its auto-scroll, the graph window's
+// activation hooks with the semi-transparent mode, and what the first picture unblocks.
+#include "core/notes_services.h"
+#include "core/start_globals.h"
+#include "core/ui_scale.h"
+#include "datapanel/panel_state.h"
+#include "datapanel/row_editors.h"
+#include "dialogs/dialog_base.h"
+#include "graphwindow/sticker_images.h"
+#include "platform/input_state.h"
+#include "program_windows_fixture.h"
+#include "render/draw_cancel.h"
+#include "tests/support/fake_clock.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMoveEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int CurvePanel = 3, PointPanel = 4;
+
+class DataPanelTools : public ProgramWindows {
+protected:
+    void TearDown() override {
+        RowEditors().OpenPointProperty = savedOpen;
+        SetCursorPosOverride(std::nullopt);
+        ClearInputState();
+        ClearDrawCancel();
+        SemiTransparent = false;
+        ProgramWindows::TearDown();
+    }
+
+    // The enabled kind panels as a string of their numbers, and the graph window's state.
+    std::string EnabledPanels() const {
+        std::string s;
+        for (int i = 1; i <= KindPanels; ++i)
+            if (console->Spanel[i]->isEnabled()) s += char('0' + i);
+        return s;
+    }
+    bool PageShown(QWidget* sheet) const {
+        return graph->PageControl->isTabVisible(graph->PageControl->indexOf(sheet));
+    }
+    // Records the point dialog requests instead of opening it.
+    void RecordPointDialog() {
+        savedOpen = RowEditors().OpenPointProperty;
+        RowEditors().OpenPointProperty = [this](int n, int panel, bool cancelOK) {
+            opened.emplace_back(n, panel, cancelOK);
+        };
+    }
+    // The pointer at a place of the row list (viewport coordinates) on the letter bar's row.
+    void PointerOnBarRow(int x) {
+        QWidget* view = console->ScrollBox1->viewport();
+        const int y = console->panel5b2->mapTo(view, QPoint(0, console->panel5b2->height() / 2)).y();
+        SetCursorPosOverride(view->mapToGlobal(QPoint(x, y)));
+    }
+
+    std::function<void(int, int, bool)> savedOpen;
+    std::vector<std::tuple<int, int, bool>> opened;
+};
+
+TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
+    struct Case {
+        int mode;
+        const char* panels;
+        bool pages; // the palette's tool pages shown
+    };
+    const Case cases[] = {
+        {0, "12345678", true}, {4, "", false}, {5, "", false}, {7, "4", false}, {0, "12345678", true},
+    };
+    // The palette's pages as they are before any picking mode.
+    const auto pages = [this] {
+        std::string s;
+        for (QWidget* sheet : {graph->TabSheet1, graph->TabSheet2, graph->TabSheet3})
+            s += PageShown(sheet) ? '1' : '0';
+        return s;
+    };
+    const std::string unlocked = pages();
+    EXPECT_EQ(unlocked.back(), '1');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        graph->SetMode(c.mode);
+        EXPECT_EQ(EnabledPanels(), c.panels);
+        EXPECT_TRUE(graph->isEnabled());
+        EXPECT_EQ(pages(), c.pages ? unlocked : "000");
+        EXPECT_EQ(graph->Tools.sbtnzoom->isEnabled(), c.pages);
+        if (!c.pages) EXPECT_EQ(graph->PageControl->currentWidget(), graph->AreaSheet);
+    }
+    // A lock on behalf of the whole graph window.
+    console->disable(true);
+    EXPECT_EQ(EnabledPanels(), "");
+    EXPECT_FALSE(graph->isEnabled());
+    console->enable();
+    EXPECT_EQ(EnabledPanels(), "12345678");
+    EXPECT_TRUE(graph->isEnabled());
+    EXPECT_EQ(pages(), unlocked);
+}
+
+TEST_F(DataPanelTools, EscReturnsToModeZeroUnlessADrawingIsBrokenOff) {
+    graph->SetMode(7);
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(EnabledPanels(), "12345678");
+
+    graph->SetMode(7);
+    SetKeyDown(vk::Escape, true);
+    ASSERT_TRUE(IsDrawCancelled(true));
+    SetKeyDown(vk::Escape, false);
+    QTest::keyClick(console, Qt::Key_Escape);
+    EXPECT_EQ(graph->Zmode, 7);
+    ClearDrawCancel();
+    graph->SetMode(0);
+}
+
+// A letter opens the point dialog on its slot for the panel the bar sits in; the pointer
+// entering the curves panel takes the bar there.
+TEST_F(DataPanelTools, LetterBarOpensThePointDialogForItsPanel) {
+    RecordPointDialog();
+    console->AddButton[PointPanel]->click(); // the plot button puts the bar in the points panel
+    EXPECT_EQ(graph->Zmode, 7);
+    ASSERT_TRUE(console->panel5b2->isVisible());
+    EXPECT_TRUE(console->SBP[1]->isVisible()); // P is free
+    EXPECT_FALSE(console->SBP[A]->isVisible());
+    console->SBP[1]->click();
+    graph->SetMode(0);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(console->Spanel[CurvePanel], &enter);
+    EXPECT_EQ(console->panel5b2->parentWidget(), console->Spanel[CurvePanel]);
+    EXPECT_TRUE(console->panel5b2->isVisible());
+    EXPECT_EQ(console->LetterBarTag(), 2);
+    console->SBP[2]->click();
+    EXPECT_EQ(opened, (std::vector<std::tuple<int, int, bool>>{{1, 3, true}, {2, 2, true}}));
+
+    // Over the empty scroll box the bar hides.
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), console->ScrollContent->mapToGlobal(QPointF(5, 5)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(console->ScrollContent, &move);
+    EXPECT_FALSE(console->panel5b2->isVisible());
+}
+
+// Near the left edge the row list steps 5 pixels every 30 ms down to 0; near the right edge 5
+// pixels and a 50 ms pause.
+TEST_F(DataPanelTools, LetterBarScrollsWithTheClock) {
+    FakeClock clock;
+    console->MoveLetterBar(PointPanel);
+    ASSERT_TRUE(console->panel5b2->isVisible());
+    QScrollBar* h = console->ScrollBox1->horizontalScrollBar();
+    ASSERT_GE(h->maximum(), 12);
+    h->setValue(12);
+    PointerOnBarRow(Scaled(30) - 10);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(console->panel5b2, &enter);
+    EXPECT_TRUE(console->LetterBarTimer->isActive());
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        console->LetterBarScrollStep();
+        console->LetterBarScrollStep(); // no time passed: no step
+        seen.push_back(h->value());
+        clock.Advance(30);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{7, 2, 0, 0, 0, 0}));
+    EXPECT_FALSE(console->LetterBarTimer->isActive());
+
+    PointerOnBarRow(console->ScrollBox1->viewport()->width() - 5);
+    QCoreApplication::sendEvent(console->panel5b2, &enter);
+    seen.clear();
+    for (int i = 0; i < 4; ++i) {
+        console->LetterBarScrollStep();
+        seen.push_back(h->value());
+        clock.Advance(30);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{5, 5, 10, 10}));
+    // The pointer off the bar's row stops it.
+    SetCursorPosOverride(console->mapToGlobal(QPoint(-50, -50)));
+    console->LetterBarScrollStep();
+    EXPECT_FALSE(console->LetterBarTimer->isActive());
+}
+
+TEST_F(DataPanelTools, GraphPointerEntryHidesTheBarAndScrollsBack) {
+    console->MoveLetterBar(PointPanel);
+    console->ScrollBox1->horizontalScrollBar()->setValue(30);
+    ASSERT_TRUE(console->panel5b2->isVisible());
+    graph->FormMouseEnter();
+    EXPECT_FALSE(console->panel5b2->isVisible());
+    EXPECT_EQ(console->ScrollBox1->horizontalScrollBar()->value(), 0);
+}
+
+// Activations in turn: with the item on, the graph's makes the panel translucent without its
+// row list and the panel's own brings both back; with the item off nothing changes.
+TEST_F(DataPanelTools, SemiTransparentModeFollowsTheActivations) {
+    ASSERT_NE(console->nTransparent, nullptr);
+    EXPECT_EQ(console->nTransparent->text(), QStringLiteral("データパネルの半透明化"));
+    EXPECT_EQ(console->Show1->title(), QStringLiteral("表示(&V)"));
+    console->nTransparent->trigger();
+    EXPECT_TRUE(SemiTransparent);
+    EXPECT_TRUE(console->nTransparent->isChecked());
+    QEvent activation(QEvent::ActivationChange);
+    for (int round = 0; round < 2; ++round) {
+        graph->FormActivate();
+        EXPECT_NEAR(FormOpacity(console), 100.0 / 255.0, 1e-9);
+        EXPECT_TRUE(console->ScrollBox1->isHidden());
+        console->activateWindow();
+        QApplication::setActiveWindow(console);
+        QCoreApplication::sendEvent(console, &activation);
+        EXPECT_EQ(FormOpacity(console), 1.0);
+        EXPECT_FALSE(console->ScrollBox1->isHidden());
+    }
+    graph->FormActivate();
+    console->nTransparent->trigger(); // off: the panel shows again at once
+    EXPECT_FALSE(SemiTransparent);
+    EXPECT_EQ(FormOpacity(console), 1.0);
+    EXPECT_FALSE(console->ScrollBox1->isHidden());
+    graph->FormActivate();
+    EXPECT_EQ(FormOpacity(console), 1.0);
+    EXPECT_FALSE(console->ScrollBox1->isHidden());
+}
+
+// Without after-images the first picture still ends the start-up: stickers are laid out and
+// the data panel follows the graph window.
+TEST_F(DataPanelTools, TheFirstPictureEndsTheStartUp) {
+    EXPECT_FALSE(StartingUp);
+    MemoLines = QStringList{QStringLiteral("docked note")};
+    PanelState.StickerDocked[1] = true;
+    Notes().NotesReloaded();
+    Notes().RefreshStickers(true);
+    EXPECT_EQ(graph->MemoList->Control(1)->parentWidget(), console->Spanel[7]);
+
+    // Both windows side by side on the screen, then the graph window moved by 40 pixels.
+    graph->show();
+    graph->resize(300, 300);
+    const auto moveGraph = [this](QPoint to) {
+        const QPoint from = graph->pos();
+        graph->move(to);
+        QMoveEvent moved(graph->pos(), from); // the platform reports the move later
+        QCoreApplication::sendEvent(graph, &moved);
+    };
+    moveGraph(QPoint(20, 20));
+    const QPoint panelAt = console->pos();
+    moveGraph(QPoint(60, 20));
+    EXPECT_EQ(console->pos(), panelAt + QPoint(40, 0));
+}
+
+} // namespace
