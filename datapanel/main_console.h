@@ -176,7 +176,6 @@ public:
     QToolButton* BtnToAImage;
     QToolButton* BtnClrAImage;
     BoundedArray<QPushButton*, 0, MacroSubSlots> SBScript{}; // script buttons, made when first needed
-    QMenu* Show1 = nullptr;
     QAction* nTransparent = nullptr;
     QTimer* LetterBarTimer = nullptr;
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 
 namespace {
@@ -17,10 +16,6 @@ constexpr qreal TranslucentOpacity = 100.0 / 255.0;
 } // namespace
 
 void TMainConsole::AddTransparentItem() {
-    if (!Show1) {
-        Show1 = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
-        Show1->setObjectName(QStringLiteral("Show1"));
-    }
     nTransparent = Show1->addAction(QStringLiteral("データパネルの半透明化"));
     nTransparent->setObjectName(QStringLiteral("nTransparent"));
     nTransparent->setCheckable(true);
