@@ -177,6 +177,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ConnectLetterBar();
     AttachRowMenu(*PmData, *Rows);
     NameMenus = AttachNameMenus(*this, *Rows, *Params);
+    WatchDrags();
     SetPanelCaptions();
     BuildViewMenus();
     ScaleFormControls(this);

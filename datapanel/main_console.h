@@ -30,6 +30,7 @@ class QToolButton;
 class TObjectRows;
 class TRowMenu;
 class TParamPanel;
+class TDragTracker;
 
 class TMainConsole final : public QWidget {
 public:
@@ -114,6 +115,14 @@ public:
     // The semi-transparent mode's menu item.
     void nTransparentClick();
 
+    // Drag and drop inside the panel: a row image dropped on a row of its kind moves the row,
+    // anything else moves its panel; a sticker image is docked first. A null target: only a
+    // sticker is docked. No undo snapshot: rows and panels are an arrangement.
+    void ScrollBox1DragDrop(QWidget* source, QWidget* target, QPoint pos);
+    // A drop is taken over the empty scroll area, a panel or a control in a panel, and a
+    // sticker image; not over the form itself.
+    bool AcceptsDrop(const QWidget* target) const;
+
     // Components.
     QMenuBar* MainMenu1;
     QMenu* fileMenu1;
@@ -181,6 +190,7 @@ public:
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
     TNameMenus NameMenus{}; // context menus of the row labels
+    TDragTracker* PanelDrag; // row, panel and sticker drags
     TParamPanel* Params; // the parameter rows, owned by their panel
 
     // Fields.
@@ -222,6 +232,11 @@ private:
     // panel takes its height).
     TWindowPlacement PlacementNow() const;
     void MoveBoth(const TWindowPlacement& r);
+    // The row images, the parameters' value edits and the sticker images become drag sources.
+    void WatchDrags();
+    // The kind panel (1..8) holding w; 0 when none.
+    int PanelOf(const QWidget* w) const;
+    void MovePanel(int moved, const QWidget* target);
 
     QPointer<QWidget> graph;
     bool shownOnce = false;

@@ -52,6 +52,11 @@ std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>
     return order;
 }
 
+int DroppedPanelKey(int targetTop, int targetHeight, bool targetBelow) {
+    // One pixel inside the target's span, so that no tie with a neighbour decides.
+    return targetBelow ? targetTop + targetHeight - 1 : targetTop - 1;
+}
+
 TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
                                   bool firstDrawPending) {
     QRect& g = w.graph;

@@ -29,6 +29,10 @@ int PrmPanelHeight(int n, int prmHeight, int bottomStripHeight);
 std::vector<int> PanelStackOrder(const BoundedArray<std::int32_t, 1, KindPanels>& keys,
                                  const BoundedArray<bool, 1, KindPanels>& visible);
 
+// The key of a panel dropped on another panel whose keys are the panels' tops: it lands just
+// before a target above it and just after a target below it.
+int DroppedPanelKey(int targetTop, int targetHeight, bool targetBelow);
+
 // The view size a start begins with. The default: what the graph window's client height leaves
 // above its status bar, less 8, at most 1600. The configured size: the stored view size
 // (storedVHigh, not positive when there is none), at most 1600, else the default.

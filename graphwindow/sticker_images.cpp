@@ -60,6 +60,7 @@ TStickerImages::TStickerImages(QWidget* graphArea) {
         image.Left = 5;
         image.Top = 5;
         controls[i] = new TStickerImage(image, graphArea);
+        StickerHost().Controls[i] = controls[i].data();
         list[i] = &image;
         image.Changed = [this, i] {
             StoreStickerPlace(i, images[i]);

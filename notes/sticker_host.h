@@ -13,6 +13,8 @@
 struct TStickerHost {
     // The graph window's sticker images while it exists; null entries otherwise.
     TMemoImageList Images{};
+    // The controls that show them, wherever they are hosted; null entries otherwise.
+    BoundedArray<QPointer<QWidget>, 1, 11> Controls{};
     // The data panel's notes panel, which holds the docked stickers.
     QPointer<QWidget> NotesPanel;
     // Parameter stepping is drawing (auto-repeat or a parameter gesture): stickers are drawn
@@ -24,3 +26,6 @@ struct TStickerHost {
 };
 
 TStickerHost& StickerHost();
+
+// The slot (1..11) of the sticker that control `w` shows; 0 when it shows none.
+int StickerSlotOf(const QWidget* w);

@@ -25,6 +25,12 @@ void StoreStickerPlace(int slot, const TMemoImage& Image) {
     PanelState.StickerDocked[slot] = Image.Docked();
 }
 
+void DockSticker(int slot, TMemoImage& Image) {
+    Image.Parent = TStickerParent::Docked;
+    StoreStickerPlace(slot, Image);
+    Image.Changed();
+}
+
 void ReloadStickers(TMemoImageList MemoList) {
     TakeStoredStickerPlaces(MemoList);
     ParseMemo(MemoLines);

@@ -12,6 +12,10 @@ void TakeStoredStickerPlaces(TMemoImageList MemoList);
 // snapshot.
 void StoreStickerPlace(int slot, const TMemoImage& Image);
 
+// Docks image `slot` in the notes panel: its host and the place the project text keeps change
+// together, and its control follows.
+void DockSticker(int slot, TMemoImage& Image);
+
 // After a project or an undo snapshot was read: the images take the places just read, the
 // notes are cut into stickers, and each sticker keeps the place its slot was given.
 void ReloadStickers(TMemoImageList MemoList);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int pa = 1, pb = 2, pc = 3;
+constexpr int pa = 1, pb = 2;
 constexpr int P = 1, Q = 2, R = 3, A = 8;
 
 class RenameObjects : public StoreFixture {
