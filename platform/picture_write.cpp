@@ -8,7 +8,7 @@ namespace {
 bool Encode(const QImage& opaque, QIODevice& out, TPictureKind kind, QString* error) {
     switch (kind) {
     case TPictureKind::Bmp: return WriteQtPicture(opaque, out, "bmp", -1, error);
-    case TPictureKind::Png: return WriteQtPicture(opaque, out, "png", -1, error);
+    case TPictureKind::Png: return WriteQtPicture(opaque, out, "png", kPngQuality, error);
     case TPictureKind::Jpeg: return WriteQtPicture(opaque, out, "jpeg", 100, error);
     case TPictureKind::Gif: return WriteGifPicture(opaque, out, error);
     default:

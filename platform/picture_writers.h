@@ -6,6 +6,10 @@
 #include <QIODevice>
 #include <QString>
 
+// Qt's PNG quality for zlib's level 1: graphs are mostly flat colour, which the fastest level
+// packs nearly as small as the default at a fraction of the time.
+inline constexpr int kPngQuality = 85;
+
 // BMP (24 bits a pixel), PNG or JPEG ("bmp", "png", "jpeg") through Qt's writers, which on
 // Debian use the system's libpng and libjpeg-turbo.
 bool WriteQtPicture(const QImage& picture, QIODevice& out, const char* format, int quality,
