@@ -90,6 +90,8 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
         return panel ? panel->sizeHint().height() : 0;
     };
     c.Save = [&console] { console.overwriteClick(); };
+    c.CopyGraph = [&console] { console.tbSaveBMPClick(); };
+    c.CopyFlash = [&console](int mode) { console.CopyFlash(mode); };
     c.Open = [&console] { console.OpenFileClick(); };
     c.SegmentDialogExists = [] { return !SegProperty.isNull(); };
     c.OpenPointProperty = [](int n) { RowEditors().OpenPointProperty(n, 3, true); };

@@ -23,6 +23,7 @@ bool StartingUp = true;
 std::uint64_t WaitDeadline = 0;
 int MsgFormLeft = 0;
 int MsgFormTop = 0;
+bool SaveMovieOn = false;
 
 bool IsWindowsVistaOrLater() {
     return OsMajorVersion > 5;

@@ -32,6 +32,7 @@ extern bool StartingUp;            // cleared by the first completed redraw
 extern std::uint64_t WaitDeadline; // clock (ms) at which the script wait timer ends
 extern int MsgFormLeft;            // where the next message dialog is placed
 extern int MsgFormTop;
+extern bool SaveMovieOn;           // picture-sequence recording: a picture after every redraw
 
 bool IsWindowsVistaOrLater();
 bool IsWindows10OrLater();

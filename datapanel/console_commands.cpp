@@ -8,10 +8,12 @@
 #include "core/data_table.h"
 #include "core/document_options.h"
 #include "core/start_globals.h"
+#include "core/sound.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
 #include "coords/scale.h"
 #include "datapanel/main_console.h"
+#include "datapanel/menu_items.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/presentation_mode.h"
 #include "datapanel/project_hooks.h"
@@ -41,25 +43,6 @@ namespace {
 const QString kReplaceQuestion = QStringLiteral("今のデータを消去します");
 const QString kProjectFilter = QStringLiteral("TARVIK file (*.tvk)");
 
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                 QKeySequence shortcut = QKeySequence()) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(shortcut);
-    return a;
-}
-
-QToolButton* AddToolButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon,
-                           const QString& hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(bar->style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
-}
-
 QString FolderOf(const QString& path) {
     return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
@@ -81,6 +64,7 @@ void TMainConsole::BuildMenus() {
     OpenSample = AddItem(fileMenu1, "OpenSample", QStringLiteral("サンプルを開く"));
     NewWrite = AddItem(fileMenu1, "NewWrite", QStringLiteral("名前をつけて保存"));
     overwrite = AddItem(fileMenu1, "overwrite", QStringLiteral("上書き保存"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddExportItems();
     fileMenu1->addSeparator();
     Close1 = AddItem(fileMenu1, "Close1", QStringLiteral("閉じる"));
     connect(fileMenu1, &QMenu::aboutToShow, this, [this] { fileMenu1Click(); });
@@ -137,6 +121,7 @@ void TMainConsole::BuildMenus() {
     SBsave = AddToolButton(ToolBar1, "SBsave", QStyle::SP_DialogSaveButton, QStringLiteral("上書き保存"));
     sbUndo = AddToolButton(ToolBar1, "sbUndo", QStyle::SP_ArrowBack, QStringLiteral("Undo"));
     sbRedo = AddToolButton(ToolBar1, "sbRedo", QStyle::SP_ArrowForward, QStringLiteral("Redo"));
+    AddExportButtons();
     connect(SBInit, &QToolButton::clicked, this, [this] { Init1Click(); });
     connect(SBOpen, &QToolButton::clicked, this, [this] { OpenFileClick(); });
     connect(SBsave, &QToolButton::clicked, this, [this] { overwriteClick(); });
@@ -186,6 +171,8 @@ void TMainConsole::OpenSampleClick() {
 
 void TMainConsole::fileMenu1Click() {
     OpenSample->setEnabled(QFileInfo(SampleFolder()).isDir());
+    nsavemovie->setChecked(SaveMovieOn);
+    nSaveWave->setEnabled(!Sound.empty());
 }
 
 void TMainConsole::overwriteClick() {

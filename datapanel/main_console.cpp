@@ -199,6 +199,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
+    p.SavebmpMovie = [this] { SavebmpMovie(); };
     InstallRefreshService();
     ConnectNotesPanel(*this);
     p.SetUndoEnabled = [this](bool on) { SetHistoryEnabled(on, menuRedo->isEnabled()); };
@@ -225,6 +226,7 @@ TMainConsole::~TMainConsole() {
     DisconnectNotesPanel(*this);
     const DataPanelServices none;
     MainConsole().Repaint = none.Repaint;
+    MainConsole().SavebmpMovie = none.SavebmpMovie;
     MainConsole().RefreshAllPanels = none.RefreshAllPanels;
     MainConsole().PointRowTop = none.PointRowTop;
     MainConsole().SetUndoEnabled = none.SetUndoEnabled;

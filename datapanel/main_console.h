@@ -122,6 +122,26 @@ public:
     // A drop is taken over the empty scroll area, a panel or a control in a panel, and a
     // sticker image; not over the form itself.
     bool AcceptsDrop(const QWidget* target) const;
+    // The graph as a picture (export_commands.cpp). Capture mode 0: the drawing area with the
+    // stickers that are not docked; 1 the graph window, 2 the data panel, 3 both side by side.
+    // PrintSize is the picture's size in pixels.
+    QImage CaptureToBitmap(int mode);
+    QSize PrintSize(int mode) const;
+    // Copy mode 10 (colour) or 11 (black and white): the graph drawn as a metafile; 0..3 a
+    // capture.
+    void CopyClipBoard(int copymode);
+    // The copy with the copy button shown pressed for a moment.
+    void CopyFlash(int copymode);
+    void tbSaveBMPClick();
+    // Writes the graph as a picture file of the name's kind, or of the save dialog's filter when
+    // the name has no extension; false, after saying why, when nothing was written.
+    bool SaveBmp(const QString& Filename);
+    void nsaveBmpClick();
+    // Picture-sequence recording: on and off, and the next numbered picture while on.
+    void nsavemovieClick();
+    void SetMovieRecording(bool on);
+    void SavebmpMovie();
+    void nSaveWaveClick();
 
     // Components.
     QMenuBar* MainMenu1;
@@ -169,6 +189,12 @@ public:
     QToolButton* SBsave;
     QToolButton* sbUndo;
     QToolButton* sbRedo;
+    QAction* nsaveBmp;
+    QAction* nsavemovie;
+    QAction* nSaveWave;
+    QToolButton* tbSaveBMP;
+    QToolButton* tbSaveMovie;
+    QMenu* pmCopy;
     QScrollArea* ScrollBox1;
     QWidget* ScrollContent;
     BoundedArray<QFrame*, 1, KindPanels> Spanel{};
@@ -201,6 +227,9 @@ public:
     int prmHeight = 0;
     QPoint dstartpos, mousepos;
     int movieCount = 0;
+    // The picture save dialog's name and filter (1..6), kept from one use to the next.
+    QString pictureName;
+    int pictureFilter = 1;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -225,6 +254,9 @@ private:
     void AddTransparentItem();
     // The scroll box and the opacity as the panel shows them when it is active.
     void ShowOpaque();
+    // The export items of the File menu and the copy and recording buttons.
+    void AddExportItems();
+    void AddExportButtons();
     // Asks before the current project is replaced; then the new project and the chosen file.
     void OpenChosenProject(const QString& folder, const QString& file);
     int PanelHeight(int i) const;
@@ -242,6 +274,7 @@ private:
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
+    bool savingMovie = false; // a numbered picture is being written
 };
 
 // The one data panel while it exists, else null.

@@ -5,22 +5,28 @@
 
 namespace {
 
-QString RunFileDialog(QWidget* parent, const TProjectHooks::TFileDialog& d, bool save) {
+QString RunFileDialog(QWidget* parent, TProjectHooks::TFileDialog& d, bool save) {
     QFileDialog dialog(parent, d.title, d.folder, d.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !d.overwritePrompt);
     dialog.setDefaultSuffix(d.defaultSuffix);
+    const QStringList filters = dialog.nameFilters();
+    if (d.filterIndex >= 1 && d.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[d.filterIndex - 1]);
     if (!d.file.isEmpty()) dialog.selectFile(d.file);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    d.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return dialog.selectedFiles().first();
 }
 
 TProjectHooks MakeHooks() {
     TProjectHooks h;
     h.OpenFileName = [](QWidget* parent, const TProjectHooks::TFileDialog& d) {
-        return RunFileDialog(parent, d, false);
+        TProjectHooks::TFileDialog shown = d;
+        return RunFileDialog(parent, shown, false);
     };
-    h.SaveFileName = [](QWidget* parent, const TProjectHooks::TFileDialog& d) {
+    h.SaveFileName = [](QWidget* parent, TProjectHooks::TFileDialog& d) {
         return RunFileDialog(parent, d, true);
     };
     return h;

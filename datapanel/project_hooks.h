@@ -29,9 +29,11 @@ struct TProjectHooks {
         QString folder;
         QString file;             // preselected name
         QString defaultSuffix;    // appended to a name typed without one (save only)
+        int filterIndex = 1;      // the filter shown first (1 = the first); the one chosen after
+        bool overwritePrompt = true; // save: ask before an existing file is replaced
     };
     std::function<QString(QWidget* parent, const TFileDialog&)> OpenFileName;
-    std::function<QString(QWidget* parent, const TFileDialog&)> SaveFileName;
+    std::function<QString(QWidget* parent, TFileDialog&)> SaveFileName;
 
     // The program's arguments after its own name (app sets them).
     QStringList CommandLine;

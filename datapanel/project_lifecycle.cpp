@@ -11,6 +11,7 @@
 #include "core/message_dialog.h"
 #include "core/palette.h"
 #include "core/project_globals.h"
+#include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
@@ -88,7 +89,9 @@ void NewProject() {
     ResetPointDependencyCache();
 
     TMainConsole* console = MainConsoleWindow;
+    SaveMovieOn = false;
     if (console) {
+        console->SetMovieRecording(false);
         console->formInit();
         console->init();
     }

@@ -40,6 +40,13 @@ bool ClipboardHasImage() {
     return m && m->hasImage();
 }
 
+void SetClipboardMime(const QString& mimeType, const QByteArray& data, const QImage& image) {
+    auto* m = new QMimeData;
+    m->setData(mimeType, data);
+    m->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(m);
+}
+
 void SetClipboardData(const QString& mimeType, const QByteArray& data) {
     auto* m = new QMimeData;
     m->setData(mimeType, data);

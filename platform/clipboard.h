@@ -15,6 +15,10 @@ void SetClipboardImage(const QImage& image);
 QImage ClipboardImage();
 bool ClipboardHasImage();
 
+// Replaces the clipboard's content with one entry holding the bytes under the type and the
+// picture, so that a program that knows neither takes the other.
+void SetClipboardMime(const QString& mimeType, const QByteArray& data, const QImage& image);
+
 // Replaces the clipboard's content with the bytes under the type.
 void SetClipboardData(const QString& mimeType, const QByteArray& data);
 // Empty when the clipboard holds nothing of that type.

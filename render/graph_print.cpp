@@ -2,30 +2,16 @@
 
 #include "core/dialog_services.h"
 #include "core/graph_window_services.h"
-#include "core/palette.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 #include "platform/printer.h"
 #include "render/metafile_export.h"
+#include "render/output_palette.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// The screen's palette comes back however the printing ends.
-class PrintPaletteScope {
-public:
-    explicit PrintPaletteScope(int mode) {
-        if (mode == 11)
-            SetMonochromePalette();
-        else
-            MeshColor = SchemeColor2;
-    }
-    ~PrintPaletteScope() { SetStandardPalette(); }
-    PrintPaletteScope(const PrintPaletteScope&) = delete;
-    PrintPaletteScope& operator=(const PrintPaletteScope&) = delete;
-};
 
 // A band holds about 8 million pixels; its height is a multiple of 128 rows so that every
 // band starts on the grid of the magnified 8 x 8 brush patterns.
@@ -71,7 +57,7 @@ bool PrintGraph(ScaleT& S, TPrinter& printer, int mode) {
     TMetafile picture;
     int w = 0, h = 0;
     {
-        const PrintPaletteScope palette(mode);
+        const OutputPaletteScope palette(mode);
         Dialogs().ComputePrintSize(w, h);
         DrawGraphMetafile(S, picture, 16);
     }

@@ -1,6 +1,6 @@
 // The pens, brushes and fonts of written EMF and WMF files, followed through the object table as
 // a player does; the 8-bit text of WMF files; transparent copies as a mask and a picture.
-#include "metafile_readback.h"
+#include "tests/support/metafile_readback.h"
 #include "platform/bitmap.h"
 #include "platform/fonts.h"
 #include "platform/metafile.h"

@@ -1,7 +1,7 @@
 // A graph-like scene recorded on the metafile canvas, written beside the test program as
 // metafile_scene.emf, metafile_scene.wmf and its replay metafile_scene_reference.png, so that
 // scripts/compare-metafiles.sh can open the files in other programs for a person to compare.
-#include "metafile_readback.h"
+#include "tests/support/metafile_readback.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 

@@ -1,4 +1,4 @@
-#include "metafile_readback.h"
+#include "tests/support/metafile_readback.h"
 
 #include <QFile>
 #include <algorithm>

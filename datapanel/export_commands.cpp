@@ -1,0 +1,314 @@
+// The graph leaving the program from the data panel: copied to the clipboard, saved as a picture
+// file, saved as a numbered picture after every redraw while recording, and the last sound saved
+// as a WAV file.
+#include "coords/scale.h"
+#include "core/layer_images.h"
+#include "core/message_dialog.h"
+#include "core/notes_services.h"
+#include "core/registry_settings.h"
+#include "core/sound.h"
+#include "core/start_globals.h"
+#include "datapanel/main_console.h"
+#include "datapanel/menu_items.h"
+#include "datapanel/project_hooks.h"
+#include "graphwindow/background_picture.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/input_state.h"
+#include "platform/picture_file.h"
+#include "render/metafile_export.h"
+#include "render/output_palette.h"
+
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const QString kPictureTitle = QStringLiteral("画像の保存");
+const QString kPictureFilter = QStringLiteral(
+    "Bitmap (*.bmp)|*.bmp|Gif(*.gif)|*.gif|Jpeg(*.jpg)|*.jpg|PNG(*.png)|*.png|"
+    "EnhancedMetafile (*.emf)|*.emf|WindowsMetafile (*.wmf)|*.wmf");
+// The extension of each filter of the picture save dialog, 1..6.
+constexpr std::array<const char*, 6> kPictureExtensions{".bmp", ".gif", ".jpg",
+                                                        ".png", ".emf", ".wmf"};
+// The clipboard type of an enhanced metafile.
+const QString kEmfMime = QStringLiteral("image/emf");
+// Width of the bitmap copied instead of the metafile while the right button is held.
+constexpr int kWideCopyWidth = 4000;
+
+QString FilterExtension(int index) {
+    return QString::fromLatin1(kPictureExtensions[std::size_t(index >= 1 && index <= 6 ? index : 1) - 1]);
+}
+
+// The name without the extension of its file part ("a/b.c" -> "a/b").
+QString WithoutExtension(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+}
+
+void ReportUnsaved(const QString& what, const QString& path, const QString& reason) {
+    MsgBox(what + QStringLiteral("\n") + path + QStringLiteral("\n") + reason,
+           TMsgDlgType::mtError, mbOK);
+}
+
+// The picture of the metafile at its own size, on white.
+QImage Replayed(const TMetafile& picture) {
+    TBitmap pixels(picture.Width, picture.Height);
+    if (pixels.Empty()) return {};
+    pixels.Fill(clWhite);
+    picture.Replay(pixels.Canvas());
+    return pixels.Image();
+}
+
+// Windows side by side from the left, top-aligned, on white.
+QImage SideBySide(const QImage& left, const QImage& right) {
+    QImage both(left.width() + right.width(), std::max(left.height(), right.height()),
+                QImage::Format_RGB32);
+    if (both.isNull()) return both;
+    both.fill(Qt::white);
+    QPainter p(&both);
+    p.drawImage(0, 0, left);
+    p.drawImage(left.width(), 0, right);
+    return both;
+}
+
+} // namespace
+
+void TMainConsole::AddExportItems() {
+    nsaveBmp = AddItem(fileMenu1, "nsaveBmp", kPictureTitle);
+    nsavemovie = AddItem(fileMenu1, "nsavemovie", QStringLiteral("画像の連続保存"));
+    nsavemovie->setCheckable(true);
+    nSaveWave = AddItem(fileMenu1, "nSaveWave", QStringLiteral("音の保存"));
+    nSaveWave->setToolTip(QStringLiteral("最後にPlayしたwaveデータの保存"));
+    connect(nsaveBmp, &QAction::triggered, this, [this] { nsaveBmpClick(); });
+    connect(nsavemovie, &QAction::triggered, this, [this] { nsavemovieClick(); });
+    connect(nSaveWave, &QAction::triggered, this, [this] { nSaveWaveClick(); });
+}
+
+void TMainConsole::AddExportButtons() {
+    tbSaveBMP = AddToolButton(ToolBar1, "tbSaveBMP",
+                              QIcon::fromTheme(QStringLiteral("edit-copy"),
+                                               style()->standardIcon(QStyle::SP_FileLinkIcon)),
+                              QStringLiteral("画面コピー"));
+    pmCopy = new QMenu(this);
+    pmCopy->setObjectName(QStringLiteral("pmCopy"));
+    auto* group = new QActionGroup(pmCopy);
+    const struct {
+        const char* name;
+        const char* caption;
+        int tag;
+    } items[] = {{"Ncolor", "グラフ（高品位）", 10},
+                 {"NBW", "グラフ（B/W）", 11},
+                 {"NGraph", "グラフ", 0},
+                 {"NWhole", "TARVIK全体", 3}};
+    for (const auto& item : items) {
+        QAction* a = AddItem(pmCopy, item.name, QString::fromUtf8(item.caption));
+        a->setCheckable(true);
+        a->setData(item.tag);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tag = item.tag] {
+            CopyMode = tag;
+            CopyFlash(CopyMode);
+        });
+    }
+    connect(pmCopy, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : pmCopy->actions()) a->setChecked(a->data().toInt() == CopyMode);
+    });
+    tbSaveBMP->setMenu(pmCopy);
+    tbSaveBMP->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(tbSaveBMP, &QToolButton::clicked, this, [this] { tbSaveBMPClick(); });
+
+    tbSaveMovie = AddToolButton(ToolBar1, "tbSaveMovie", QStyle::SP_MediaStop,
+                                QStringLiteral("保存の停止"));
+    tbSaveMovie->setCheckable(true);
+    connect(tbSaveMovie, &QToolButton::clicked, this, [this] { nsavemovieClick(); });
+    SetMovieRecording(false);
+}
+
+QImage TMainConsole::CaptureToBitmap(int mode) {
+    // A palette that hides itself is not part of the picture.
+    auto* form = dynamic_cast<TGraphAreaForm*>(graph.data());
+    if (form && ControlPalette && form->PageControl) form->PageControl->hide();
+    switch (mode) {
+    case 1: return graph ? graph->grab().toImage() : QImage();
+    case 2: return grab().toImage();
+    case 3: return SideBySide(graph ? graph->grab().toImage() : QImage(), grab().toImage());
+    default: {
+        TBitmap picture(LImage[0].Image());
+        Notes().DrawStickersTo(picture.Canvas());
+        return picture.Image();
+    }
+    }
+}
+
+QSize TMainConsole::PrintSize(int mode) const {
+    const QSize graphSize = graph ? graph->size() : QSize();
+    switch (mode) {
+    case 1: return graphSize;
+    case 2: return size();
+    case 3: return QSize(graphSize.width() + width(), std::max(graphSize.height(), height()));
+    default: return LImage[0].Image().size();
+    }
+}
+
+void TMainConsole::CopyClipBoard(int copymode) {
+    if (copymode != 10 && copymode != 11) {
+        SetClipboardImage(CaptureToBitmap(copymode));
+        return;
+    }
+    TExportMetafile metafile;
+    bool made = false;
+    try {
+        const OutputPaletteScope palette(copymode);
+        made = GetMetaData(*MainScale, metafile, false);
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("コピーできませんでした\n") + QString::fromUtf8(e.what()),
+               TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    const TMetafile& picture = metafile.Picture;
+    if (IsKeyDown(vk::RButton)) {
+        // A large bitmap for programs that take no metafile, its height by the aspect ratio.
+        const int height =
+            picture.Width > 0 ? int(std::lround(double(picture.Height) / picture.Width * kWideCopyWidth))
+                              : 0;
+        const QImage wide = Replayed(picture).scaled(kWideCopyWidth, height, Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation);
+        SetClipboardImage(wide);
+        return;
+    }
+    if (!made) {
+        MsgBox(QStringLiteral("コピーできませんでした"), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    SetClipboardMime(kEmfMime, metafile.Emf, Replayed(picture));
+}
+
+void TMainConsole::CopyFlash(int copymode) {
+    tbSaveBMP->setDown(true);
+    Delay(100);
+    CopyClipBoard(copymode);
+    tbSaveBMP->setDown(false);
+}
+
+void TMainConsole::tbSaveBMPClick() {
+    CopyClipBoard(CopyMode);
+}
+
+bool TMainConsole::SaveBmp(const QString& Filename) {
+    const QString suffix = QFileInfo(Filename).suffix();
+    const QString ext =
+        suffix.isEmpty() ? FilterExtension(pictureFilter) : QStringLiteral(".") + suffix.toLower();
+    const QString path = WithoutExtension(Filename) + ext;
+    const TPictureKind kind = PictureKindOf(ext);
+    const QString failed = QStringLiteral("画像を保存できませんでした");
+    if (kind == TPictureKind::None) {
+        MsgBox(QStringLiteral("この形式の画像は保存できません") + Filename, TMsgDlgType::mtError,
+               mbOK);
+        return false;
+    }
+    if (kind == TPictureKind::Emf || kind == TPictureKind::Wmf) {
+        TExportMetafile metafile;
+        try {
+            GetMetaData(*MainScale, metafile, true);
+        } catch (const std::exception& e) {
+            ReportUnsaved(failed, path, QString::fromUtf8(e.what()));
+            return false;
+        }
+        const bool saved =
+            kind == TPictureKind::Emf ? metafile.SaveEmf(path) : metafile.SaveWmf(path);
+        if (!saved) ReportUnsaved(failed, path, QStringLiteral("ファイルに書き込めません"));
+        return saved;
+    }
+    QString reason;
+    if (WritePictureFile(CaptureToBitmap(0), path, kind, &reason)) return true;
+    ReportUnsaved(failed, path, reason);
+    return false;
+}
+
+void TMainConsole::nsaveBmpClick() {
+    TProjectHooks::TFileDialog d;
+    d.title = kPictureTitle;
+    d.filter = FileDialogFilter(kPictureFilter);
+    d.file = pictureName.isEmpty() ? QStringLiteral("image") : pictureName;
+    d.filterIndex = pictureFilter;
+    const QString chosen = ProjectHooks().SaveFileName(this, d);
+    if (!chosen.isEmpty()) {
+        // The chosen filter decides the kind, whatever extension was typed.
+        pictureFilter = d.filterIndex >= 1 && d.filterIndex <= 6 ? d.filterIndex : 1;
+        pictureName = WithoutExtension(chosen) + FilterExtension(pictureFilter);
+        SaveBmp(pictureName);
+    }
+    SetMovieRecording(false);
+}
+
+void TMainConsole::SetMovieRecording(bool on) {
+    SaveMovieOn = on;
+    nsavemovie->setChecked(on);
+    tbSaveMovie->setVisible(on);
+    tbSaveMovie->setChecked(on);
+}
+
+void TMainConsole::nsavemovieClick() {
+    if (SaveMovieOn) {
+        SetMovieRecording(false);
+        return;
+    }
+    TProjectHooks::TFileDialog d;
+    d.title = kPictureTitle;
+    d.filter = FileDialogFilter(kPictureFilter);
+    d.file = pictureName.isEmpty() ? QStringLiteral("image") : pictureName;
+    d.filterIndex = pictureFilter;
+    d.overwritePrompt = false;
+    const QString chosen = ProjectHooks().SaveFileName(this, d);
+    if (chosen.isEmpty()) {
+        SetMovieRecording(false);
+        return;
+    }
+    pictureFilter = d.filterIndex >= 1 && d.filterIndex <= 6 ? d.filterIndex : 1;
+    pictureName = chosen;
+    movieCount = 0;
+    SetMovieRecording(true);
+    const QString shown = QFileInfo(WithoutExtension(chosen)).fileName() + QStringLiteral("xxx") +
+                          FilterExtension(pictureFilter);
+    MsgBox(QStringLiteral("以後アクションごとに，\"%1\"のファイル名で記録されます").arg(shown),
+           TMsgDlgType::mtInformation, mbOK);
+}
+
+void TMainConsole::SavebmpMovie() {
+    // A redraw while a picture is written saves nothing more.
+    if (!SaveMovieOn || savingMovie) return;
+    const QScopedValueRollback<bool> busy(savingMovie, true);
+    const QString name = WithoutExtension(pictureName) +
+                         QString::asprintf("%.3d", movieCount) + FilterExtension(pictureFilter);
+    if (!SaveBmp(name)) {
+        // One message for the first picture that fails, not one per redraw.
+        SetMovieRecording(false);
+        return;
+    }
+    ++movieCount;
+}
+
+void TMainConsole::nSaveWaveClick() {
+    TProjectHooks::TFileDialog d;
+    d.title = QStringLiteral("音の保存");
+    d.filter = FileDialogFilter(QStringLiteral("Wave files(*.wav)|*.wav"));
+    d.file = QStringLiteral("Sound");
+    const QString chosen = ProjectHooks().SaveFileName(this, d);
+    if (chosen.isEmpty()) return;
+    const QString path = WithoutExtension(chosen) + QStringLiteral(".wav");
+    QString reason;
+    if (!Sound.SaveWave(path, &reason))
+        ReportUnsaved(QStringLiteral("音を保存できませんでした"), path, reason);
+}
