@@ -32,6 +32,7 @@
 #include "platform/module_trace.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
+#include "render/redraw_drawers.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -53,6 +54,13 @@
 
 namespace {
 
+// Every full redraw draws the value lines once: the count of pictures drawn.
+int Pictures = 0;
+void CountingVIline(ScaleT& S, TCanvas& C, bool showY) {
+    ++Pictures;
+    DefaultRedrawDrawers().SetVIline(S, C, showY);
+}
+
 // Each test starts the program over a store that holds only what the test wrote into it.
 class Startup : public ::testing::Test {
 protected:
@@ -64,7 +72,7 @@ protected:
     void TearDown() override {
         windows = StartWindows{};
         // The picture counter goes with the test.
-        MainConsole().SavebmpMovie = DataPanelServices{}.SavebmpMovie;
+        RedrawDrawers.SetVIline = DefaultRedrawDrawers().SetVIline;
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules(); // the start state for the tests that follow
     }
@@ -72,7 +80,8 @@ protected:
     // The program's start up to its message loop; counts the pictures drawn on the way.
     void Start() {
         InitializeModules();
-        MainConsole().SavebmpMovie = [this] { ++pictures; };
+        Pictures = 0;
+        RedrawDrawers.SetVIline = CountingVIline;
         windows = CreateStartWindows();
     }
 
@@ -90,7 +99,6 @@ protected:
 
     MemorySettingsStore* store = nullptr;
     StartWindows windows;
-    int pictures = 0;
 };
 
 TEST_F(Startup, ModulesInitialiseInTheirFixedOrder) {
@@ -193,7 +201,7 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     EXPECT_EQ(CalcForm.data(), windows.CalcForm.get());
     EXPECT_NE(dynamic_cast<TCalcForm*>(windows.CalcForm.get()), nullptr);
     EXPECT_TRUE(windows.MainConsole->isVisible());
-    EXPECT_EQ(pictures, 2);
+    EXPECT_EQ(Pictures, 2);
     for (int i = 0; i <= LastLayer; ++i) {
         EXPECT_EQ(LImage[i].Width(), MainScale->x.VHigh + 1) << i;
         EXPECT_EQ(LImage[i].Height(), MainScale->y.VHigh + 1) << i;
