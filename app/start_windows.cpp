@@ -92,6 +92,8 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
     c.Save = [&console] { console.overwriteClick(); };
     c.CopyGraph = [&console] { console.tbSaveBMPClick(); };
     c.CopyFlash = [&console](int mode) { console.CopyFlash(mode); };
+    c.Print = [&console] { console.nprintClick(); };
+    c.PrintDialog = [&console] { console.nprintClick(); };
     c.Open = [&console] { console.OpenFileClick(); };
     c.SegmentDialogExists = [] { return !SegProperty.isNull(); };
     c.OpenPointProperty = [](int n) { RowEditors().OpenPointProperty(n, 3, true); };

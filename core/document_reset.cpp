@@ -5,6 +5,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/palette.h"
+#include "core/registry_settings.h"
 #include "core/sound.h"
 #include "core/template_records.h"
 
@@ -26,6 +27,7 @@ void ResetDocumentOptions() {
     Sound.StopWave();
 
     VectorOn = false;
+    PrintIntegerMultiple = false;
     ComplexMode = false;
     AllowSqrtN = true;
     LiveDrag = true;

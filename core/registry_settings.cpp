@@ -4,12 +4,13 @@
 #include "core/start_globals.h"
 #include "core/tvalue.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool ControlPalette = false;
-std::int32_t PrintSize = 75;
-std::int32_t& PrintScale = PrintSize;
+std::int32_t PrintScale = 75;
 std::int32_t PrintMode = 10;
+bool PrintIntegerMultiple = false;
 std::int32_t CopyMode = 10;
 bool FunctionArea = true;
 bool AreaSizeByFile = false;
@@ -84,8 +85,10 @@ void LoadSettings(SettingsStore& store) {
     GraphIsLeft = ReadRegBool(state, QStringLiteral("GraphIsLeft"), GraphIsLeft);
     GraphPos.setX(ReadRegInteger(state, QStringLiteral("GraphposX"), GraphPos.x()));
     GraphPos.setY(0);
-    PrintSize = ReadRegInteger(state, QStringLiteral("PrintSize"), 75);
+    // A stored value out of range is brought back into it.
+    PrintScale = std::clamp(ReadRegInteger(state, QStringLiteral("PrintSize"), 75), 0, 100);
     PrintMode = ReadRegInteger(state, QStringLiteral("PrintMode"), 10);
+    if (PrintMode != 0 && PrintMode != 3 && PrintMode != 11) PrintMode = 10;
     CopyMode = ReadRegInteger(state, QStringLiteral("CopyMode"), 10);
     VectorOn = ReadRegBool(state, QStringLiteral("VectorOn"), VectorOn);
     BGMode = ReadRegInteger(state, QStringLiteral("BGMode"), BGMode);
@@ -109,7 +112,7 @@ void SaveSettings(SettingsStore& store) {
     store.WriteBool(kState, QStringLiteral("GraphIsLeft"), GraphIsLeft);
     store.WriteInteger(kState, QStringLiteral("GraphposX"), GraphPos.x());
     store.WriteInteger(kState, QStringLiteral("GraphposY"), GraphPos.y());
-    store.WriteInteger(kState, QStringLiteral("PrintSize"), PrintSize);
+    store.WriteInteger(kState, QStringLiteral("PrintSize"), PrintScale);
     store.WriteInteger(kState, QStringLiteral("PrintMode"), PrintMode);
     store.WriteInteger(kState, QStringLiteral("CopyMode"), CopyMode);
     store.WriteBool(kState, QStringLiteral("presentationMode"), PresentationMode);

@@ -12,9 +12,9 @@
 
 // Globals read and written here that no other module owns.
 extern bool ControlPalette;      // the graph window's palette and status bar hide themselves
-extern std::int32_t PrintSize;   // printed width in percent of the page width
-extern std::int32_t& PrintScale; // the print dialog's name for PrintSize
-extern std::int32_t PrintMode;   // print mode: 10 colour, 11 black and white, 0 or 3 capture
+extern std::int32_t PrintScale; // printed width in percent of the page width (setting "PrintSize")
+extern std::int32_t PrintMode;  // print mode: 10 colour, 11 black and white, 0 or 3 capture
+extern bool PrintIntegerMultiple; // printed at a whole multiple of the picture's pixel size
 extern std::int32_t CopyMode;    // clipboard mode of the copy button
 extern bool FunctionArea;        // the formula keypad's area setting
 extern bool AreaSizeByFile;      // a project sets the view size it was saved with

@@ -1,7 +1,9 @@
 // The graph leaving the program from the data panel: copied to the clipboard, saved as a picture
-// file, saved as a numbered picture after every redraw while recording, and the last sound saved
-// as a WAV file.
+// file, saved as a numbered picture after every redraw while recording, printed, and the last
+// sound saved as a WAV file.
 #include "coords/scale.h"
+#include "core/dialog_services.h"
+#include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/notes_services.h"
@@ -10,7 +12,10 @@
 #include "core/start_globals.h"
 #include "datapanel/main_console.h"
 #include "datapanel/menu_items.h"
+#include "datapanel/print_job.h"
 #include "datapanel/project_hooks.h"
+#include "dialogs/dialog_base.h"
+#include "dialogs/dprint_form.h"
 #include "graphwindow/background_picture.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/bitmap.h"
@@ -18,6 +23,8 @@
 #include "platform/clock.h"
 #include "platform/input_state.h"
 #include "platform/picture_file.h"
+#include "platform/printer.h"
+#include "render/graph_print.h"
 #include "render/metafile_export.h"
 #include "render/output_palette.h"
 
@@ -94,9 +101,18 @@ void TMainConsole::AddExportItems() {
     connect(nsaveBmp, &QAction::triggered, this, [this] { nsaveBmpClick(); });
     connect(nsavemovie, &QAction::triggered, this, [this] { nsavemovieClick(); });
     connect(nSaveWave, &QAction::triggered, this, [this] { nSaveWaveClick(); });
+    nprintoption = AddItem(fileMenu1, "nprintoption", QStringLiteral("プリンタ設定"));
+    nprint = AddItem(fileMenu1, "nprint", QStringLiteral("印刷"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(nprintoption, &QAction::triggered, this, [this] { nprintoptionClick(); });
+    connect(nprint, &QAction::triggered, this, [this] { nprintClick(); });
 }
 
 void TMainConsole::AddExportButtons() {
+    tbprint = AddToolButton(ToolBar1, "tbprint",
+                            QIcon::fromTheme(QStringLiteral("document-print"),
+                                             style()->standardIcon(QStyle::SP_FileIcon)),
+                            QStringLiteral("印刷"));
+    connect(tbprint, &QToolButton::clicked, nprint, &QAction::trigger);
     tbSaveBMP = AddToolButton(ToolBar1, "tbSaveBMP",
                               QIcon::fromTheme(QStringLiteral("edit-copy"),
                                                style()->standardIcon(QStyle::SP_FileLinkIcon)),
@@ -311,4 +327,32 @@ void TMainConsole::nSaveWaveClick() {
     QString reason;
     if (!Sound.SaveWave(path, &reason))
         ReportUnsaved(QStringLiteral("音を保存できませんでした"), path, reason);
+}
+
+bool BeginPrintJob() {
+    TPrinter& printer = Printer();
+    printer.Title = GraphAreaForm().GetCaption();
+    if (printer.BeginDoc()) return true;
+    MsgBox(QStringLiteral("印刷を開始できませんでした"), TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+void TMainConsole::nprintClick() {
+    TDprint dialog(this);
+    RunModal(dialog);
+}
+
+void TMainConsole::nprintoptionClick() {
+    ProjectHooks().PrinterSetup(this);
+}
+
+void TMainConsole::printout(int PrintMOde) {
+    // Only the picture goes to the printer; the clipboard keeps what the user put there.
+    const TBitmap picture(CaptureToBitmap(PrintMOde));
+    int w = 0, h = 0;
+    Dialogs().ComputePrintSize(w, h);
+    if (!BeginPrintJob()) return;
+    TPrinter& printer = Printer();
+    printer.DrawBitmap(PrintPlacement(printer.PageWidth(), printer.PageHeight(), w, h), picture);
+    printer.EndDoc();
 }

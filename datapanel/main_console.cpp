@@ -5,6 +5,7 @@
 #include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
+#include "core/dialog_services.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/letter_tables.h"
@@ -29,7 +30,9 @@
 #include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
+#include "dialogs/print_size.h"
 #include "graphwindow/graph_area_form.h"
+#include "platform/printer.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
 #include "render/font_size.h"
@@ -200,6 +203,14 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
     p.SavebmpMovie = [this] { SavebmpMovie(); };
+    Dialogs().ComputePrintSize = [this](int& W, int& H) {
+        const QSize picture = PrintSize(PrintMode);
+        const TPrinter& printer = Printer();
+        const QSize s = ComputePrintSize(picture.width(), picture.height(), printer.PageWidth(),
+                                         printer.PageHeight(), PrintScale, PrintIntegerMultiple);
+        W = s.width();
+        H = s.height();
+    };
     InstallRefreshService();
     ConnectNotesPanel(*this);
     p.SetUndoEnabled = [this](bool on) { SetHistoryEnabled(on, menuRedo->isEnabled()); };
@@ -227,6 +238,7 @@ TMainConsole::~TMainConsole() {
     const DataPanelServices none;
     MainConsole().Repaint = none.Repaint;
     MainConsole().SavebmpMovie = none.SavebmpMovie;
+    Dialogs().ComputePrintSize = DialogServices{}.ComputePrintSize;
     MainConsole().RefreshAllPanels = none.RefreshAllPanels;
     MainConsole().PointRowTop = none.PointRowTop;
     MainConsole().SetUndoEnabled = none.SetUndoEnabled;

@@ -124,7 +124,7 @@ public:
     bool AcceptsDrop(const QWidget* target) const;
     // The graph as a picture (export_commands.cpp). Capture mode 0: the drawing area with the
     // stickers that are not docked; 1 the graph window, 2 the data panel, 3 both side by side.
-    // PrintSize is the picture's size in pixels.
+    // PrintSize is the picture's size in pixels (the printed size's proportions).
     QImage CaptureToBitmap(int mode);
     QSize PrintSize(int mode) const;
     // Copy mode 10 (colour) or 11 (black and white): the graph drawn as a metafile; 0..3 a
@@ -142,6 +142,11 @@ public:
     void SetMovieRecording(bool on);
     void SavebmpMovie();
     void nSaveWaveClick();
+    // Printing: the dialog (File "印刷", Ctrl+P, the print button), the printer setup, and the
+    // capture modes 0 and 3 printed as a picture.
+    void nprintClick();
+    void nprintoptionClick();
+    void printout(int PrintMOde);
 
     // Components.
     QMenuBar* MainMenu1;
@@ -194,6 +199,9 @@ public:
     QAction* nSaveWave;
     QToolButton* tbSaveBMP;
     QToolButton* tbSaveMovie;
+    QAction* nprintoption;
+    QAction* nprint;
+    QToolButton* tbprint;
     QMenu* pmCopy;
     QScrollArea* ScrollBox1;
     QWidget* ScrollContent;

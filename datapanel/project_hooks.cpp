@@ -1,7 +1,10 @@
 #include "datapanel/project_hooks.h"
 
+#include "platform/printer.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QPageSetupDialog>
 
 namespace {
 
@@ -28,6 +31,10 @@ TProjectHooks MakeHooks() {
     };
     h.SaveFileName = [](QWidget* parent, TProjectHooks::TFileDialog& d) {
         return RunFileDialog(parent, d, true);
+    };
+    h.PrinterSetup = [](QWidget* parent) {
+        QPageSetupDialog dialog(&Printer().Device(), parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     return h;
 }

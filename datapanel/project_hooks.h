@@ -35,6 +35,9 @@ struct TProjectHooks {
     std::function<QString(QWidget* parent, const TFileDialog&)> OpenFileName;
     std::function<QString(QWidget* parent, TFileDialog&)> SaveFileName;
 
+    // The printer setup dialog on the program's printer; true when confirmed.
+    std::function<bool(QWidget* parent)> PrinterSetup;
+
     // The program's arguments after its own name (app sets them).
     QStringList CommandLine;
 };

@@ -2,6 +2,11 @@
 
 #include "platform/bitmap.h"
 
+TPrinter& Printer() {
+    static TPrinter printer;
+    return printer;
+}
+
 TPrinter::TPrinter() = default;
 
 TPrinter::~TPrinter() {
@@ -9,7 +14,7 @@ TPrinter::~TPrinter() {
 }
 
 void TPrinter::SetPdfOutput(const QString& path) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFormat(path.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
 

@@ -16,7 +16,8 @@ class TPrinter {
 public:
     TPrinter();
     ~TPrinter();
-    // Prints into a PDF file instead of the system's printer (tests, export).
+    // Prints into a PDF file instead of the system's printer (tests, export); an empty path
+    // goes back to the system's printer.
     void SetPdfOutput(const QString& path);
     QString Title;
     int PageWidth() const;
@@ -34,3 +35,6 @@ private:
     QPrinter printer{QPrinter::HighResolution};
     std::unique_ptr<QPainter> painter;
 };
+
+// The program's printer, made at its first use; its page setup is kept for the run.
+TPrinter& Printer();

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libmuparser-dev
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev
   fonts-liberation2 fonts-ipafont
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

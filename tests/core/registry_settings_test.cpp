@@ -14,7 +14,7 @@ protected:
 
     void Save() {
         saved = {
-            PresentationMode,  ControlPalette,    GraphIsLeft, GraphPos,         PrintSize,
+            PresentationMode,  ControlPalette,    GraphIsLeft, GraphPos,         PrintScale,
             PrintMode,         CopyMode,          VectorOn,    BGMode,           FunctionArea,
             AreaSizeByFile,    MarkerColorNo,     MarkerSize,  SctickerEditFont, ScriptEditFont,
             SctickerLargeFont, SctickerSmallFont, GraphWidth,  GraphWidthCopy,   AspectFactor};
@@ -24,7 +24,7 @@ protected:
         ControlPalette = saved.palette;
         GraphIsLeft = saved.left;
         GraphPos = saved.pos;
-        PrintSize = saved.printSize;
+        PrintScale = saved.printSize;
         PrintMode = saved.printMode;
         CopyMode = saved.copyMode;
         VectorOn = saved.vector;
@@ -64,7 +64,7 @@ TEST_F(RegistrySettingsTest, EmptyStoreGivesDefaults) {
     VectorOn = true;
     BGMode = 2;
     ControlPalette = true;
-    PrintSize = 1;
+    PrintScale = 1;
     PrintMode = 1;
     CopyMode = 1;
     FunctionArea = false;
@@ -80,7 +80,6 @@ TEST_F(RegistrySettingsTest, EmptyStoreGivesDefaults) {
     EXPECT_TRUE(VectorOn);
     EXPECT_EQ(BGMode, 2);
     EXPECT_FALSE(ControlPalette);
-    EXPECT_EQ(PrintSize, 75);
     EXPECT_EQ(PrintScale, 75);
     EXPECT_EQ(PrintMode, 10);
     EXPECT_EQ(CopyMode, 10);
@@ -97,7 +96,7 @@ TEST_F(RegistrySettingsTest, SaveAndLoadRoundTripEveryValue) {
     ControlPalette = true;
     GraphIsLeft = false;
     GraphPos = QPoint(120, 80);
-    PrintSize = 60;
+    PrintScale = 60;
     PrintMode = 11;
     CopyMode = 3;
     PresentationMode = true;
@@ -124,7 +123,7 @@ TEST_F(RegistrySettingsTest, SaveAndLoadRoundTripEveryValue) {
     EXPECT_TRUE(ControlPalette);
     EXPECT_FALSE(GraphIsLeft);
     EXPECT_EQ(GraphPos, QPoint(120, 0));
-    EXPECT_EQ(PrintSize, 60);
+    EXPECT_EQ(PrintScale, 60);
     EXPECT_EQ(PrintMode, 11);
     EXPECT_EQ(CopyMode, 3);
     EXPECT_TRUE(PresentationMode);

@@ -162,7 +162,7 @@ TEST_F(Startup, ResetOverridesTheSettingsItShares) {
     EXPECT_EQ(BGMode, 1);
     EXPECT_EQ(MarkerColorNo, 0);
     EXPECT_EQ(Parameters[1].value, 1);
-    EXPECT_EQ(PrintSize, 40);
+    EXPECT_EQ(PrintScale, 40);
     EXPECT_FALSE(GraphIsLeft);
 }
 

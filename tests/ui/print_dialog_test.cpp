@@ -1,0 +1,281 @@
+// Printing: the printed size's arithmetic, the print dialog offscreen, and prints of each mode
+// into a PDF read back with poppler's tools.
+#include "app/module_order.h"
+#include "coords/scale.h"
+#include "core/dialog_services.h"
+#include "core/layer_images.h"
+#include "core/registry_settings.h"
+#include "core/template_records.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/store_routines.h"
+#include "datapanel/version_form.h"
+#include "dialogs/dialog_base.h"
+#include "dialogs/dprint_form.h"
+#include "dialogs/print_size.h"
+#include "graphwindow/graph_area_form.h"
+#include "platform/clipboard.h"
+#include "platform/printer.h"
+#include "platform/settings_store.h"
+#include "render/change_tracking.h"
+#include "render/graph_print.h"
+#include "render/set_scales.h"
+#include "tests/engine/compile_support.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPageLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(PrintSize, Table) {
+    const struct {
+        int A, B, PW, PH, scale;
+        bool multiple;
+        QSize expected;
+    } cases[] = {
+        {600, 600, 4800, 6600, 75, false, {3600, 3600}},
+        {600, 600, 4800, 6600, 75, true, {3600, 3600}},   // k = 6
+        {600, 500, 4800, 6600, 75, true, {3600, 3000}},   // k = 3600 div 600 = 6
+        {300, 600, 6600, 4800, 100, false, {2400, 4800}}, // height-limited, width by ratio
+        {300, 700, 6600, 4800, 100, true, {1800, 4200}},  // k = 4800 div 700 = 6
+        {600, 600, 4800, 6600, 0, false, {0, 0}},
+        {600, 600, 500, 500, 100, true, {0, 0}}, // page smaller than the picture
+        {4, 2, 5, 100, 100, false, {5, 2}},      // 2.5 rounds to 2
+        {4, 2, 7, 100, 100, false, {7, 4}},      // 3.5 rounds to 4
+        {0, 600, 4800, 6600, 75, false, {0, 0}},
+        {600, 0, 4800, 6600, 75, false, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComputePrintSize(c.A, c.B, c.PW, c.PH, c.scale, c.multiple), c.expected)
+            << c.A << "x" << c.B << " on " << c.PW << "x" << c.PH << " at " << c.scale;
+}
+
+QString BuildFile(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+QString Tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        graph = std::make_unique<TGraphAreaForm>();
+        console = std::make_unique<TMainConsole>(graph.get());
+        ASSERT_TRUE(dir.isValid());
+        savedMode = PrintMode;
+        savedScale = PrintScale;
+    }
+    void TearDown() override {
+        SetModalRunner(nullptr);
+        console.reset();
+        graph.reset();
+        if (version) delete version.data();
+        PrintMode = savedMode;
+        PrintScale = savedScale;
+        PrintIntegerMultiple = false;
+        Printer().SetPdfOutput(QString());
+    }
+
+    // Opens the dialog from the data panel; the action closes it with one of its buttons.
+    void OpenDialog(const std::function<void(TDprint&)>& act) {
+        SetModalRunner([&act](QDialog& d) {
+            auto* dialog = dynamic_cast<TDprint*>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) act(*dialog);
+            return d.result();
+        });
+        console->nprintClick();
+        SetModalRunner(nullptr);
+    }
+
+    std::unique_ptr<TGraphAreaForm> graph;
+    std::unique_ptr<TMainConsole> console;
+    QTemporaryDir dir;
+    int savedMode = 10, savedScale = 75;
+};
+
+TEST_F(PrintDialog, ItemsSetTheModeAndTheMultiple) {
+    PrintMode = 10;
+    PrintScale = 50;
+    OpenDialog([](TDprint& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷"));
+        EXPECT_TRUE(d.Items[0]->isChecked());
+        EXPECT_EQ(d.TrBar->value(), 50);
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        d.Items[2]->click(); // the capture
+        EXPECT_EQ(PrintMode, 0);
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        EXPECT_TRUE(PrintIntegerMultiple);
+        d.Items[1]->click(); // black and white in high quality
+        EXPECT_EQ(PrintMode, 11);
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        d.Items[3]->click();
+        EXPECT_EQ(PrintMode, 3);
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        d.cancelBtn->click();
+    });
+}
+
+TEST_F(PrintDialog, TheLabelFollowsTheTrackBarAndOkNeedsASize) {
+    PrintMode = 10;
+    OpenDialog([this](TDprint& d) {
+        const int PW = Printer().PageWidth(), PH = Printer().PageHeight();
+        EXPECT_EQ(d.Label1->text(), QStringLiteral(" %1 × %2 pixels").arg(PW).arg(PH));
+        const QSize picture = console->PrintSize(10);
+        for (const int scale : {30, 80}) {
+            d.TrBar->setValue(scale);
+            EXPECT_EQ(PrintScale, scale);
+            const QSize s = ComputePrintSize(picture.width(), picture.height(), PW, PH, scale, false);
+            EXPECT_EQ(d.Label2->text(), QStringLiteral(" %1 × %2 pixels").arg(s.width()).arg(s.height()));
+            EXPECT_TRUE(d.btnOK->isEnabled());
+        }
+        d.TrBar->setValue(0);
+        EXPECT_EQ(d.Label2->text(), QStringLiteral(" 0 × 0 pixels"));
+        EXPECT_FALSE(d.btnOK->isEnabled());
+        d.cancelBtn->click();
+    });
+}
+
+TEST_F(PrintDialog, ClosingKeepsAPlotModeAndEndsAnyOther) {
+    graph->SetMode(1);
+    OpenDialog([](TDprint& d) { d.cancelBtn->click(); });
+    EXPECT_EQ(graph->Zmode, 0);
+
+    graph->SetMode(7);
+    OpenDialog([](TDprint& d) { d.cancelBtn->click(); });
+    EXPECT_EQ(graph->Zmode, 7);
+
+    // Printing over the point dialog's plot mode.
+    Printer().SetPdfOutput(dir.filePath("mode7.pdf"));
+    PrintMode = 10;
+    PrintScale = 20;
+    OpenDialog([](TDprint& d) { d.btnOK->click(); });
+    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_TRUE(QFileInfo(dir.filePath("mode7.pdf")).size() > 0);
+    graph->SetMode(0);
+}
+
+TEST_F(PrintDialog, APrinterThatCannotStartIsReported) {
+    ScriptedMessages messages;
+    Printer().SetPdfOutput(dir.filePath("missing/out.pdf"));
+    for (const int mode : {10, 0}) {
+        PrintMode = mode;
+        OpenDialog([](TDprint& d) { d.btnOK->click(); });
+    }
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0], QStringLiteral("印刷を開始できませんでした"));
+    EXPECT_EQ(messages.shown[1], QStringLiteral("印刷を開始できませんでした"));
+    EXPECT_EQ(messages.types[0], TMsgDlgType::mtError);
+}
+
+// Each mode printed into a PDF: one page of the printer's page size, the picture inside the
+// rectangle the size and placement give, white around it; black and white without colour; the
+// clipboard as it was.
+TEST_F(PrintDialog, EachModePrintsIntoTheComputedRectangle) {
+    ScriptedMessages messages;
+    // A red parabola, so that the colour print has colour.
+    TEquationFunction y = DefaultEquation;
+    y.equation = Compiled(QStringLiteral("x^2"), -1);
+    y.visible = true;
+    y.Colorno = 0x0000FF;
+    y.Lwidth = 3;
+    SetYfxData(1, y);
+    MarkAllChanged();
+    SetScales(*MainScale, LImage);
+    SetClipboardText(QStringLiteral("kept on the clipboard"));
+    PrintScale = 60;
+    for (const int mode : {10, 11, 0, 3}) {
+        SCOPED_TRACE(mode);
+        const QString pdf = BuildFile(QStringLiteral("print_mode_%1.pdf").arg(mode));
+        QFile::remove(pdf);
+        Printer().SetPdfOutput(pdf);
+        PrintMode = mode;
+        QSize size;
+        OpenDialog([&size](TDprint& d) {
+            int w = 0, h = 0;
+            Dialogs().ComputePrintSize(w, h);
+            size = QSize(w, h);
+            d.btnOK->click();
+        });
+        ASSERT_TRUE(size.isValid() && !size.isEmpty());
+        const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        const QPageLayout layout = Printer().Device().pageLayout();
+        const QSizeF points = layout.fullRect(QPageLayout::Point).size();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), points.width(), 1);
+        EXPECT_NEAR(m.captured(2).toDouble(), points.height(), 1);
+
+        // The page at 30 dpi; the rectangle in its pixels.
+        const QString stem = BuildFile(QStringLiteral("print_mode_%1").arg(mode));
+        Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+        const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(page.isNull());
+        const int res = Printer().Resolution();
+        const QRect paint = layout.paintRectPixels(res);
+        const TRect where = PrintPlacement(Printer().PageWidth(), Printer().PageHeight(),
+                                           size.width(), size.height());
+        const double f = 30.0 / res;
+        const QRect inside(int(std::floor((paint.left() + where.Left) * f)),
+                           int(std::floor((paint.top() + where.Top) * f)),
+                           int(std::ceil(where.Width() * f)), int(std::ceil(where.Height() * f)));
+        int ink = 0, outside = 0, coloured = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (p == qRgb(255, 255, 255)) continue;
+                if (inside.adjusted(-2, -2, 2, 2).contains(x, y))
+                    ++ink;
+                else
+                    ++outside;
+                if (std::abs(qRed(p) - qGreen(p)) > 24 || std::abs(qGreen(p) - qBlue(p)) > 24)
+                    ++coloured;
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(outside, 0);
+        if (mode == 11) EXPECT_EQ(coloured, 0);
+        if (mode == 10) EXPECT_GT(coloured, 0);
+    }
+    EXPECT_EQ(ClipboardText(), QStringLiteral("kept on the clipboard"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join("/").toStdString();
+    SetYfxData(1, DefaultEquation);
+}
+
+TEST_F(PrintDialog, StoredSettingsOutOfRangeAreClamped) {
+    auto store = std::make_unique<MemorySettingsStore>();
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("PrintMode"), 5);
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("PrintSize"), 250);
+    LoadSettings(*store);
+    EXPECT_EQ(PrintMode, 10);
+    EXPECT_EQ(PrintScale, 100);
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("PrintMode"), 3);
+    store->WriteInteger(QStringLiteral("State"), QStringLiteral("PrintSize"), -4);
+    LoadSettings(*store);
+    EXPECT_EQ(PrintMode, 3);
+    EXPECT_EQ(PrintScale, 0);
+}
+
+} // namespace
