@@ -50,6 +50,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScroller>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolBar>
@@ -167,6 +168,8 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ScrollContent->resize(kScrollRange, 0);
     ScrollBox1->setWidget(ScrollContent);
     ScrollBox1->setWidgetResizable(false);
+    // One finger pans the panels on a touch screen, both ways.
+    QScroller::grabGesture(ScrollBox1->viewport(), QScroller::TouchGesture);
     PmData = new TRowMenu(this);
     resize(kDesignWidth, kDesignHeight);
 

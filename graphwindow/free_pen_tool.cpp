@@ -170,7 +170,7 @@ void TGraphAreaForm::FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifi
         return;
     }
     // A right click without movement still opens the context menu.
-    if (!wheelRec.TouchOn) GPaintPopupOn = true;
+    if (!pinch.TouchOn) GPaintPopupOn = true;
     st.PenDown = true;
     st.Erasing = Button == Qt::RightButton || Shift.testFlag(Qt::ShiftModifier);
     SetPenHints(false);

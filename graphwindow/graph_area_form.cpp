@@ -199,6 +199,7 @@ void TGraphAreaForm::FormCreate() {
     // Resizing is ignored until the data panel's creation has sized everything.
     ResizeNowOn = true;
     wheelRec = TWheelRec{};
+    pinch = TPinchGesture{};
     // The background of the drawing area is the document's background colour.
     GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;
@@ -222,6 +223,7 @@ void TGraphAreaForm::FormCreate() {
     ToolbuttonsWIdth = Scaled(504);
     lastpoint1 = 8;
     lastpointpos = QPoint(-100, -100);
+    RegisterTouch();
 }
 
 void TGraphAreaForm::FillServices() {
@@ -531,7 +533,7 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == GPaint && DispatchPointer(e)) return true;
+    if (watched == GPaint && (TouchEventOnPaint(e) || DispatchPointer(e))) return true;
     if (watched == SBar && e->type() == QEvent::MouseButtonRelease) SBarClick();
     if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
     return QMainWindow::eventFilter(watched, e);

@@ -12,6 +12,7 @@
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_window_calls.h"
 #include "graphwindow/tool_palette.h"
+#include "graphwindow/touch_pinch.h"
 #include "platform/bitmap.h"
 
 #include <QMainWindow>
@@ -19,7 +20,6 @@
 #include <QString>
 
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <span>
 
@@ -34,20 +34,16 @@ class TMarkupMenu;
 class TPaintBox;
 class TStickerImages;
 
-// Pending wheel and touch zoom: whether a pinch is under way, whether the next wheel notch
-// starts a new gesture, the pending world window, the wheel delta added up in this gesture, half
-// the finger distance and the angle of the finger line when the pinch began, and the pixel of
-// the wheel centre or of the pinch start.
+// Pending wheel and touch zoom: whether the next wheel notch starts a new gesture, the pending
+// world window, the wheel delta added up in this gesture, and the pixel of the wheel centre or
+// of the pinch start.
 struct TWheelRec {
-    bool TouchOn = false;
     bool WheelStart = true;
     Extended NewXLow = 0;
     Extended NewYLow = 0;
     Extended NewXHigh = 0;
     Extended NewYHigh = 0;
     int WheelSum = 0;
-    int TouchDist0 = 0;
-    double TouchAngle0 = std::numbers::pi / 4;
     int CenterX = 0;
     int CenterY = 0;
 };
@@ -193,6 +189,17 @@ public:
     // MImage over the drawing area with a copy of the current picture.
     void PreparePreviewImage();
 
+    // Touch (graph_touch.cpp): a two-finger pinch zooms and pans like the wheel, previewed on
+    // MImage and committed when a finger lifts or by TimerWheel.
+    void WMTouch(const TTouchRecords& records);
+    // The pending window for a stretch by (fx, fy) about pixel P, and its preview.
+    void GesturePreview(QPointF P, Extended fx, Extended fy);
+    // The drawing area takes touch events when a touch screen reports two points or more.
+    void RegisterTouch();
+    // The drawing area's touch events, and mouse events made of touches during a pinch; true
+    // when the event was taken.
+    bool TouchEventOnPaint(QEvent* e);
+
     // Components.
     QTabWidget* PageControl = nullptr;
     QWidget* AreaSheet = nullptr;
@@ -270,6 +277,7 @@ public:
     int segy = 0;
     bool DragCommitted = false; // the document was rewritten since the press
     TWheelRec wheelRec;
+    TPinchGesture pinch;
     int shiftX = 0; // pan offset added with Shift during a zoom drag
     int shiftY = 0;
     int MovX = 0; // sign of the first substantial movement of a zoom drag, 0 until then
@@ -277,6 +285,7 @@ public:
     Extended zoompointX = 0; // world coordinates of the last zoom centre
     Extended zoompointY = 0;
     QTimer* TimerWheel = nullptr; // runs while a wheel or touch zoom is pending
+    static constexpr int WheelCommitMs = 700; // a pending zoom commits this long after its last step
     TBitmap ImgBackup;
     TBitmap Imgbackup2;
 

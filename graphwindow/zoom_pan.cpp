@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int WheelCommitMs = 700;
 constexpr int WheelDivisor = 2000;
 
 // The three colours of the zoom marks, each darker on the inverted display.
@@ -394,6 +393,8 @@ void TGraphAreaForm::WheelZoomStep(QPoint P, int WheelDelta, int Divisor) {
 
 void TGraphAreaForm::TimerWheelTimer() {
     TimerWheel->stop();
+    // A pinch that goes on measures its next moves from the committed window.
+    pinch.Rebase(wheelRec);
     wheelRec.WheelStart = true;
     MainScale->SetAreaplus(LImage, wheelRec.NewXLow, wheelRec.NewYLow, wheelRec.NewXHigh,
                            wheelRec.NewYHigh, true);
