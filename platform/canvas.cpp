@@ -3,7 +3,6 @@
 #include "platform/bitmap.h"
 #include "platform/fonts.h"
 
-#include <QFontMetrics>
 #include <cmath>
 
 int TFont::Size() const {
@@ -67,17 +66,16 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 TSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics fm(MakeQFont(Font));
-    const QString shown = DisplayText(Font, text);
-    return TSize{fm.horizontalAdvance(shown), fm.height()};
+    return TSize{TextAdvance(Font, text), FontLineHeight(Font)};
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-    return TextExtent(text).cx;
+    return TextAdvance(Font, text);
 }
 
-int TCanvas::TextHeight(const QString& text) const {
-    return TextExtent(text).cy;
+// Every line of a font has the same height, whatever its text.
+int TCanvas::TextHeight(const QString&) const {
+    return FontLineHeight(Font);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {

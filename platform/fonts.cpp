@@ -1,5 +1,6 @@
 #include "platform/fonts.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <array>
 #include <cmath>
@@ -148,6 +149,18 @@ struct FontKeyHash {
     }
 };
 
+struct TextKey {
+    FontKey font;
+    QString text;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return FontKeyHash{}(k.font) ^ (qHash(k.text) * 0x9E3779B97F4A7C15u);
+    }
+};
+
 } // namespace
 
 // Building a font with a character width measures the face, and formulas are measured on every
@@ -158,4 +171,18 @@ QFont MakeQFont(const TFont& font) {
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= 512) cache.clear();
     return cache.emplace(key, BuildQFont(font)).first->second;
+}
+
+int TextAdvance(const TFont& font, const QString& text) {
+    static std::unordered_map<TextKey, int, TextKeyHash> cache;
+    TextKey key{FontKey{font.Name, font.Height, font.Width, font.Style}, text};
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 8192) cache.clear();
+    const int width = QFontMetrics(MakeQFont(font)).horizontalAdvance(DisplayText(font, text));
+    cache.emplace(std::move(key), width);
+    return width;
+}
+
+int FontLineHeight(const TFont& font) {
+    return QFontMetrics(MakeQFont(font)).height();
 }

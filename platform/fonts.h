@@ -20,3 +20,8 @@ char16_t SymbolToUnicode(char16_t code);
 QString DisplayText(const TFont& font, const QString& text);
 // A Qt font with the face, size, character width and style of the canvas font, unantialiased.
 QFont MakeQFont(const TFont& font);
+// The width of the text as drawn in the font, and the font's line height, in pixels. Labels and
+// tick numbers are measured again on every redraw and shaping is the slow part, so widths are
+// kept by font and text.
+int TextAdvance(const TFont& font, const QString& text);
+int FontLineHeight(const TFont& font);
