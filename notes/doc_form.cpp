@@ -12,16 +12,21 @@
 #include "core/window_offsets.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
+#include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/picker_hover.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_parts.h"
+#include "engine/token_table.h"
 #include "graphwindow/markup_menu.h"
 #include "notes/macro_compile.h"
 #include "notes/note_storage.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
 #include "notes/sticker_parse.h"
+#include "notes/table_grid.h"
+#include "notes/table_view.h"
+#include "render/change_tracking.h"
 #include "render/document_history.h"
 
 #include <QCloseEvent>
@@ -114,6 +119,7 @@ TdocForm::TdocForm(QWidget* Parent)
         v->addWidget(page == TabSheet1 ? Memo2 : SimpleMemo01);
     }
     BuildStickerPage();
+    BuildTablePage();
     AttachMarkupMenu(Memo1, NoteEditTarget);
     BuildButtons();
     BuildScriptMenu();
@@ -144,6 +150,7 @@ TdocForm::TdocForm(QWidget* Parent)
 
 TdocForm::~TdocForm() {
     if (docForm == this) docForm = nullptr;
+    TableView() = TTableView{};
 }
 
 QPlainTextEdit* TdocForm::NewMemo(QWidget* Page, const char* Name, TColor Colour) {
@@ -234,6 +241,7 @@ void TdocForm::showEvent(QShowEvent* e) {
         f.setPixelSize(FontPixels(FormulaTextSize() + 1));
         m->setFont(f);
     }
+    SetupTablePage();
     pagecontrol1Change();
     pagecontrol1->setCurrentIndex(0);
     Memo1->setFocus();
@@ -290,7 +298,15 @@ bool TdocForm::ApplyNoteText() {
 bool TdocForm::ApplyNoteWindow() {
     const bool ok = ApplyNoteText();
     SimpleMemoLines = PageLines(*SimpleMemo01);
-    return ok;
+    if (!ok) return false;
+    StoreGridToTable();
+    if (tableChanged) {
+        MarkNamesChanged(TableTokenCodes);
+        MarkValuesChanged();
+        StoreHooks().Redraw();
+        tableChanged = false;
+    }
+    return true;
 }
 
 void TdocForm::btnOKClick() {
@@ -311,6 +327,11 @@ void TdocForm::BtnCalcelClick() {
 void TdocForm::FormCloseQuery() {
     DocFormSize = QSize(Unscaled(width()), Unscaled(height()));
     NotePageIndex = pagecontrol1->currentIndex();
+    NoteGridCol = std::max(StringGrid1->Col(), 1);
+    NoteGridRow = std::max(StringGrid1->Row(), 1);
+    StoreColumnWidths();
+    CellColValue = EmptyValue(1);
+    CellRowValue = EmptyValue(1);
     RowEditors().SetMode(0);
 }
 
@@ -323,6 +344,7 @@ void TdocForm::closeEvent(QCloseEvent* e) {
 }
 
 bool TdocForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == imgFn && e->type() == QEvent::Resize) DrawTableFunctionImage();
     if (e->type() == QEvent::KeyPress &&
         (watched == Memo1 || watched == Memo2 || watched == SimpleMemo01)) {
         const auto* k = static_cast<QKeyEvent*>(e);

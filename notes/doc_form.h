@@ -9,12 +9,14 @@
 #include <cstdint>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class TStringGrid;
 
 // The page and the table cell that were current when the window last closed.
 extern int NotePageIndex;
@@ -50,6 +52,25 @@ public:
     // Whether a page's tab is marked.
     bool TabHighlighted(int Page) const;
 
+    // The table page. Cell texts follow one convention: setCells trims and puts a blank before
+    // a text that begins with a digit or '-'; getCells gives the text without leading blanks.
+    void setCells(int ACol, int ARow, const QString& vstr);
+    QString getCells(int ACol, int ARow) const;
+    // Evaluates an entry (an empty Text: the cell's own) and writes it; false, with the
+    // current cell back at the cell being edited, when an expression fails.
+    bool CommitCell(int ACol, int ARow, const QString& Text);
+    // The grid's keys; true when the key is used up.
+    bool StringGrid1KeyDown(QKeyEvent* e);
+    void StringGrid1Click();
+    void StringGrid1DblClick();
+    void DeleteSelectedCells();
+    // The grid into GTable on apply, the cell last changed by the editor evaluated again.
+    void StoreGridToTable();
+    // The grid into GTable as it is.
+    void CopyGridToTable();
+    // Shows the table formula in imgFn.
+    void DrawTableFunctionImage();
+
     static constexpr TColor StickerPageColour = 0xD0FFFF;
     static constexpr TColor ScriptPageColour = 0xFFE8E8;
 
@@ -57,9 +78,14 @@ public:
     std::uint8_t MemBcolor = 0;
     std::uint8_t MemPos = 0;
     int mlsize = 0;
-    int colB = 1, rowB = 1;
-    int LastCOl = 1, LastRow = 1;
+    int colB = 0, rowB = 0;
+    int LastCOl = 0, LastRow = 0;
+    QString CellValue;
     bool tableChanged = false;
+    // The grid's editing option and whether the editor changed the cell (colB, rowB) since its
+    // editing began.
+    bool gridEditing = false;
+    bool cellEdited = false;
 
     QTabWidget* pagecontrol1;
     QWidget* MemoSheet;
@@ -87,6 +113,11 @@ public:
     QAction* Cut2;
     QAction* Copy2;
     QAction* Paste2;
+    QWidget* panelTabletop = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QLabel* imgFn = nullptr;
+    TStringGrid* StringGrid1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -97,6 +128,14 @@ private:
     void BuildStickerPage();
     void BuildButtons();
     void BuildScriptMenu();
+    void BuildTablePage();
+    // The table page's set-up at the first show.
+    void SetupTablePage();
+    // Column widths back into ColumnWidth.
+    void StoreColumnWidths();
+    void ShowTableCells(int Row1, int Col1, int Row2, int Col2);
+    // 2 in presentation mode, else 1.
+    int TableSizeFactor() const;
     QPlainTextEdit* NewMemo(QWidget* Page, const char* Name, TColor Colour);
     // The steps every close runs: positions, page and cell kept, the graph back to mode 0.
     void FormCloseQuery();

@@ -12,6 +12,7 @@
 #include "engine/token_table.h"
 #include "notes/macro_state.h"
 #include "notes/macro_targets.h"
+#include "notes/table_view.h"
 #include "render/change_tracking.h"
 
 #include <cmath>
@@ -166,6 +167,7 @@ void SetMacroPointPart(int n, int part, TValue v) {
 
 void MacroSetCell(int row, int col, const TValue& v, const QString& text) {
     SetCell(row, col, v, text);
-    if (v.effective && v.dimension == 2)
-        SetCell(row, col + 1, RealValue(v.Ivalue), FormatGeneral(v.Ivalue, 15, DecimalSep));
+    const bool pair = v.effective && v.dimension == 2;
+    if (pair) SetCell(row, col + 1, RealValue(v.Ivalue), QString());
+    TableView().ShowCells(row, col, row, pair ? col + 1 : col);
 }

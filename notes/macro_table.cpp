@@ -30,10 +30,10 @@ int Trim(int col) {
         const TCell& cell = GTable[row][col];
         if (!cell.effective) continue;
         const Extended v = cell.value;
-        MacroSetCell(++count, col, RealValue(v), QString());
+        SetCell(++count, col, RealValue(v), QString());
     }
     for (int row = count + 1; row <= RowNo; ++row)
-        if (!GTable[row][col].str.isEmpty()) MacroSetCell(row, col, EmptyValue(1), QString());
+        if (!GTable[row][col].str.isEmpty()) SetCell(row, col, EmptyValue(1), QString());
     return count;
 }
 
@@ -58,7 +58,7 @@ void MacroClearAllCells() {
 void MacroClearColumn(const TTarvikfunction& column) {
     const int col = MacroColumn(column);
     if (col == 0) return;
-    for (int row = 1; row <= RowNo; ++row) MacroSetCell(row, col, EmptyValue(1), QString());
+    for (int row = 1; row <= RowNo; ++row) SetCell(row, col, EmptyValue(1), QString());
     ShowColumn(col);
     MarkTableChanged();
 }
@@ -98,7 +98,7 @@ void MacroSortColumn(const TTarvikfunction& column, bool descending) {
     if (descending) std::stable_sort(values.begin(), values.end(), std::greater<Extended>());
     else std::stable_sort(values.begin(), values.end());
     for (int row = 1; row <= n; ++row)
-        MacroSetCell(row, col, RealValue(values[static_cast<std::size_t>(row - 1)]), QString());
+        SetCell(row, col, RealValue(values[static_cast<std::size_t>(row - 1)]), QString());
     ShowColumn(col);
     MarkTableChanged();
 }

@@ -1,0 +1,346 @@
+// The note window's table page: entries evaluated once on commit, in either decimal syntax; the
+// in-place editor driven by keys; header presses; apply and close; scripts showing the cells
+// they write; and a picture of the page.
+#include "core/data_table.h"
+#include "core/document_tables.h"
+#include "core/macro_store.h"
+#include "core/ui_scale.h"
+#include "datapanel/project_hooks.h"
+#include "datapanel/row_editors.h"
+#include "datapanel/store_hooks.h"
+#include "dialogs/dialog_globals.h"
+#include "engine/compile_entry.h"
+#include "notes/doc_form.h"
+#include "notes/macro_compile.h"
+#include "notes/macro_interpreter.h"
+#include "notes/table_cells.h"
+#include "notes/table_grid.h"
+#include "notes/table_model.h"
+#include "platform/input_state.h"
+#include "tests/engine/engine_setup.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/ui/data_panel_fixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The decimal and list separators of a locale, with its token tables.
+void UseSeparators(QChar Decimal, QChar List) {
+    DecimalSep = Decimal;
+    ListSep = List;
+    InitTokenTables();
+    QLocale::setDefault(Decimal == u',' ? QLocale(QLocale::German, QLocale::Germany)
+                                        : QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void PutCell(int Row, int Col, Extended V) {
+    SetCell(Row, Col, RealValue(V), QString());
+}
+
+class TableCells : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartEvaluationTest();
+        ResizeDataTable();
+        PutCell(5, 1, 2);
+        PutCell(5, 2, 3.5L);
+        PutCell(1, 4, 7);
+        PutCell(2, 1, 10);
+        SetCell(3, 1, EmptyValue(1), QStringLiteral("3 m"));
+        grid.Load();
+    }
+    void TearDown() override {
+        UseSeparators(u'.', u',');
+        QLocale::setDefault(QLocale::c());
+    }
+
+    TTableModel grid;
+};
+
+TEST_F(TableCells, EntriesAreNumbersTextsOrExpressionsInEitherLocale) {
+    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
+        UseSeparators(decimal, decimal == u',' ? u';' : u',');
+        SCOPED_TRACE(QString(decimal).toStdString());
+        const QString pair = QStringLiteral("(1") + ListSep + QStringLiteral("2)");
+        const struct {
+            QString entry;
+            int col, row;
+            bool ok;
+            QString s, s2;
+        } cases[] = {
+            {"=2*3", 1, 1, true, " 6", ""},
+            {"2*3", 1, 1, true, " 6", ""},
+            {"1.50", 1, 1, true, " 1.50", ""},
+            {" -4 ", 1, 1, true, " -4", ""},
+            {"x+y", 6, 5, true, " 5.5", ""},
+            {"w", 4, 9, true, " 7", ""},
+            {"j*l", 3, 7, true, " 21", ""},
+            {"Cells(2,1)*2", 6, 6, true, " 20", ""},
+            {"\"abc", 1, 1, false, "\"abc", ""},
+            {"//n", 1, 1, false, "//n", ""},
+            {"1+", 1, 1, false, "", ""},
+            {"x", 6, 3, false, "", ""}, // "3 m" is no number for x
+            {pair, 2, 2, true, " 1", " 2"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.entry.toStdString());
+            QString entry = c.entry;
+            if (decimal == u',') entry.replace(QStringLiteral("Cells(2,1)"), QStringLiteral("Cells(2;1)"));
+            TCellEntry e;
+            EXPECT_EQ(EvaluateCellText(grid, entry, c.col, c.row, e), c.ok);
+            EXPECT_EQ(e.S, c.s);
+            EXPECT_EQ(e.S2, c.s2);
+        }
+        for (const char* text : {"3 m", "1,5", "", "1.5.1", "inf"}) {
+            grid.SetText(1, 8, QString::fromLatin1(text));
+            EXPECT_FALSE(CellNumberValue(grid, 1, 8).effective) << text;
+        }
+        grid.SetText(1, 8, QStringLiteral(" 1.50"));
+        EXPECT_EQ(CellNumberValue(grid, 1, 8).value, 1.5L);
+        EXPECT_FALSE(CellNumberValue(grid, -1, 8).effective);
+    }
+}
+
+TEST_F(TableCells, TableFunctionsSeeTheGridAndTheTableIsPutBack) {
+    grid.SetText(1, 2, QStringLiteral(" 40"));
+    TCellEntry e;
+    ASSERT_TRUE(EvaluateCellText(grid, QStringLiteral("SumC(1)"), 3, 3, e));
+    EXPECT_EQ(e.S, " 42"); // 40 from the grid and 2; "3 m" is no number
+    EXPECT_EQ(GTable[2][1].value, 10); // the document's table as it was
+    EXPECT_EQ(GTable[0][3].value, 3);  // row 0 keeps the column numbers
+    // Also when the evaluation leaves by an exception.
+    try {
+        const TGridInTable swap(grid, true);
+        EXPECT_EQ(GTable[2][1].value, 40);
+        throw std::runtime_error("broken");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(GTable[2][1].value, 10);
+}
+
+class TablePage : public DataPanelFixture {
+protected:
+    void SetUp() override {
+        savedHooks = ProjectHooks();
+        savedEditors = RowEditors();
+        DataPanelFixture::SetUp();
+        LinkNoteWindow();
+        StoreHooks().Redraw = [this] { ++redraws; };
+    }
+    void TearDown() override {
+        CloseDocForm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetStoreHooks();
+        DataPanelFixture::TearDown();
+        ProjectHooks() = savedHooks;
+        RowEditors() = savedEditors;
+        ClearInputState();
+    }
+
+    TdocForm& Open() {
+        RowEditors().ShowDocForm();
+        TdocForm* w = ::NoteWindow();
+        EXPECT_NE(w, nullptr);
+        w->pagecontrol1->setCurrentWidget(w->TabSheet2);
+        grid = w->StringGrid1;
+        grid->setFocus();
+        return *w;
+    }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+        QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
+        QTest::keyClick(target, K, M);
+    }
+    void Type(const QString& Text) {
+        for (QChar c : Text) {
+            QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
+            QTest::keyClicks(target, QString(c));
+        }
+    }
+    QString Cell(int Col, int Row) const { return grid->Model().Text(Col, Row); }
+    std::array<int, 4> Selected() const {
+        const TGridRect r = grid->Selection();
+        return {r.Left, r.Top, r.Right, r.Bottom};
+    }
+
+    TStringGrid* grid = nullptr;
+    int redraws = 0;
+    ScriptedMessages messages{mrOk};
+    TProjectHooks savedHooks;
+    TRowEditors savedEditors;
+};
+
+TEST_F(TablePage, TypedEntriesCommitWithEnterAndFailingOnesStayInEditing) {
+    SetCell(2, 1, RealValue(4), QString());
+    NoteGridCol = 1;
+    NoteGridRow = 1;
+    TdocForm& w = Open();
+    EXPECT_EQ(Cell(1, 2), " 4");
+
+    Type("=2*3");
+    ASSERT_NE(grid->Editor(), nullptr);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(1, 1), " 6");
+    EXPECT_EQ(grid->Row(), 2);
+
+    // The editor starts from the text without its blank; a failing entry keeps it open.
+    Key(Qt::Key_F2);
+    ASSERT_NE(grid->Editor(), nullptr);
+    EXPECT_EQ(grid->Editor()->text(), "4");
+    grid->Editor()->setText("1+");
+    Key(Qt::Key_Down);
+    ASSERT_NE(grid->Editor(), nullptr);
+    EXPECT_EQ(grid->Editor()->text(), "1+");
+    EXPECT_EQ(grid->Row(), 2);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Row(), 2);
+    // Esc brings back the text the cell had when its editing began.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(1, 2), " 4");
+    EXPECT_NE(docForm, nullptr);
+
+    // A pair fills two cells; in the last column only one.
+    grid->SetCurrent(ColumnNo - 1, 3);
+    Type("(1,2)");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Cell(ColumnNo - 1, 3), " 1");
+    EXPECT_EQ(Cell(ColumnNo, 3), " 2");
+    grid->SetCurrent(ColumnNo, 4);
+    Type("(5,6)");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(ColumnNo, 4), " 5");
+    EXPECT_EQ(grid->Row(), 5);
+
+    // Texts are kept as typed; moving over a stored text does not evaluate it.
+    grid->SetCurrent(2, 1);
+    Type("\"label");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Cell(2, 1), "\"label");
+    grid->Model().SetText(3, 1, "3 m");
+    grid->SetCurrent(3, 1);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(Cell(3, 1), "3 m");
+    EXPECT_TRUE(w.tableChanged);
+}
+
+TEST_F(TablePage, HeaderPressesSelectAndDeleteEmptiesTheSelection) {
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) SetCell(r, c, RealValue(r * 10 + c), QString());
+    Open();
+    QHeaderView* columns = grid->horizontalHeader();
+    QHeaderView* rows = grid->verticalHeader();
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {},
+                      QPoint(columns->sectionViewportPosition(2) + columns->sectionSize(2) / 2, 5));
+    EXPECT_EQ(Selected(), (std::array<int, 4>{3, 1, 3, RowNo}));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(5, rows->sectionViewportPosition(1) + rows->sectionSize(1) / 2));
+    EXPECT_EQ(Selected(), (std::array<int, 4>{1, 2, ColumnNo, 2}));
+    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(Selected(), (std::array<int, 4>{1, 1, ColumnNo, RowNo}));
+
+    grid->Select(TGridRect{2, 2, 3, 3});
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Cell(2, 2), "");
+    EXPECT_EQ(Cell(3, 3), "");
+    EXPECT_EQ(Cell(1, 2), " 21");
+    EXPECT_EQ(Cell(2, 1), " 12");
+    grid->SetCurrent(1, 1);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), (std::array<int, 4>{1, 1, ColumnNo, RowNo}));
+}
+
+TEST_F(TablePage, ApplyStoresTheGridAndRedrawsOnlyAfterAChange) {
+    TdocForm& w = Open();
+    w.BtnAplClick(); // the opening marks the table changed
+    EXPECT_EQ(redraws, 1);
+    w.BtnAplClick();
+    EXPECT_EQ(redraws, 1);
+
+    grid->SetCurrent(2, 3);
+    Type("7/2");
+    Key(Qt::Key_Return);
+    grid->Model().SetText(1, 1, "3 m");
+    w.BtnAplClick();
+    EXPECT_EQ(redraws, 2);
+    EXPECT_TRUE(GTable[3][2].effective);
+    EXPECT_EQ(GTable[3][2].value, 3.5L);
+    EXPECT_EQ(GTable[3][2].str, "3.5");
+    EXPECT_FALSE(GTable[1][1].effective);
+    EXPECT_EQ(GTable[1][1].str, "3 m");
+    EXPECT_EQ(GTable[0][2].value, 2);
+
+    // A typed entry not yet committed is evaluated by the apply.
+    grid->SetCurrent(4, 4);
+    Type("1+1");
+    w.BtnAplClick();
+    EXPECT_EQ(GTable[4][4].value, 2);
+    EXPECT_EQ(redraws, 3);
+}
+
+TEST_F(TablePage, CloseKeepsWidthsAndCellAndForgetsTheCellVariables) {
+    ColumnWidth[2] = 90;
+    NoteGridCol = 3;
+    NoteGridRow = 7;
+    TdocForm& w = Open();
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 7);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), Scaled(90));
+    grid->horizontalHeader()->resizeSection(0, Scaled(40));
+    grid->SetCurrent(5, 9);
+    Type("j");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(5, 9), " 5");
+    EXPECT_TRUE(CellColValue.effective);
+    w.close();
+    EXPECT_EQ(ColumnWidth[1], 40);
+    EXPECT_EQ(ColumnWidth[2], 90);
+    EXPECT_EQ(NoteGridCol, 5);
+    EXPECT_EQ(NoteGridRow, 10);
+    EXPECT_FALSE(CellColValue.effective);
+    EXPECT_FALSE(CellRowValue.effective);
+}
+
+TEST_F(TablePage, ScriptCellsShowInTheOpenGridAndNeverOutsideIt) {
+    Open();
+    ASSERT_TRUE(CompileMacroText({"#// t", "#Cells(3,2) := (1,2)", "#Cells(201,1) := 5",
+                                  "#Cells(4,10) := (8,9)", "#Cells(5,1) := 2*3"})) << messages.shown.join(u'|').toStdString();
+    RunMacroSub(0);
+    EXPECT_EQ(Cell(2, 3), " 1");
+    EXPECT_EQ(Cell(3, 3), " 2");
+    EXPECT_EQ(Cell(ColumnNo, 4), " 8");
+    EXPECT_EQ(Cell(1, 5), " 6");
+    EXPECT_EQ(GTable.size(), static_cast<std::size_t>(RowNo) + 1);
+    for (const auto& row : GTable) EXPECT_EQ(row.size(), static_cast<std::size_t>(ColumnNo) + 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    MacroCommands.Init();
+}
+
+TEST_F(TablePage, PageLooksRight) {
+    for (int r = 1; r <= 6; ++r) {
+        SetCell(r, 1, RealValue(r), QString());
+        SetCell(r, 2, RealValue(r * r * 0.5L), QString());
+    }
+    SetCell(1, 3, EmptyValue(1), QStringLiteral("\"speed"));
+    SetCell(2, 3, EmptyValue(1), QStringLiteral("3 m"));
+    TableFunction.TextType = QStringLiteral("x^2/2");
+    ASSERT_TRUE(CompileFormulaText(TableFunction, -3));
+    TdocForm& w = Open();
+    w.resize(520, 360);
+    grid->Select(TGridRect{1, 2, 2, 4});
+    const QDir dir(QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(w.grab().save(dir.filePath(QStringLiteral("note_window_table.png"))));
+}
+
+} // namespace
