@@ -14,6 +14,7 @@
 #include "dialogs/calc_form.h"
 #include "dialogs/cfx_property.h"
 #include "dialogs/dialog_globals.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/point_dialog_links.h"
 #include "dialogs/point_dialog_services.h"
 #include "dialogs/segment_dialog_links.h"
@@ -89,6 +90,9 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
             FmSetColor ? FmSetColor->Panel(QStringLiteral("panelFPColor")) : nullptr;
         return panel ? panel->sizeHint().height() : 0;
     };
+    // The options dialog: the palette's button and the Edit menu open its first page.
+    c.Options = [] { OpenOptionsDialog(opRegular); };
+    console.OpenOptionsDialog = [](int page) { OpenOptionsDialog(page); };
     c.Save = [&console] { console.overwriteClick(); };
     c.CopyGraph = [&console] { console.tbSaveBMPClick(); };
     c.CopyFlash = [&console](int mode) { console.CopyFlash(mode); };

@@ -57,6 +57,10 @@ void SetMonochromePalette() {
     MeshColor = SchemeColor3;
 }
 
+TColor SchemeScreenColor(int i) {
+    return kSchemes[i == 1 ? 1 : 0][0];
+}
+
 void SelectColorScheme(int i) {
     const auto& s = kSchemes[i == 1 ? 1 : 0];
     SchemeColor1 = s[0];

@@ -34,3 +34,6 @@ TColor StandardPaletteColor(int Number);
 void SetMonochromePalette();
 // Takes the colours of colour scheme i (1, or 0 for any other number) and a white background.
 void SelectColorScheme(int i);
+// The screen colour of colour scheme i (1, or 0 for any other number), as SelectColorScheme
+// would make it the grid colour.
+TColor SchemeScreenColor(int i);

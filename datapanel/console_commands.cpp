@@ -79,6 +79,7 @@ void TMainConsole::BuildMenus() {
     Option1->setObjectName(QStringLiteral("Option1"));
     menuUndo = AddItem(Option1, "menuUndo", QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     menuRedo = AddItem(Option1, "menuRedo", QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    menuoption = AddItem(Option1, "menuoption", QStringLiteral("オプション"));
     Nenv = Option1->addMenu(QStringLiteral("環境設定"));
     Nenv->setObjectName(QStringLiteral("Nenv"));
     SetInit = AddItem(Nenv, "SetInit", QStringLiteral("既定値の初期化"));
@@ -89,6 +90,11 @@ void TMainConsole::BuildMenus() {
     InitPrm = AddItem(Option1, "InitPrm", QStringLiteral("パラメータの初期化"));
     connect(menuUndo, &QAction::triggered, this, [] { Undo(); });
     connect(menuRedo, &QAction::triggered, this, [] { Redo(); });
+    connect(menuoption, &QAction::triggered, this, [this] {
+        if (OpenOptionsDialog) OpenOptionsDialog(1);
+    });
+    connect(Option1, &QMenu::aboutToShow, this,
+            [this] { menuoption->setVisible(bool(OpenOptionsDialog)); });
     connect(SetInit, &QAction::triggered, this, [] { DeleteDefaults(); });
     connect(SetDefault, &QAction::triggered, this, [] { SaveDefaults(); });
     connect(SetAssociate, &QAction::triggered, this, [] {

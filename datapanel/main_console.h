@@ -160,6 +160,7 @@ public:
     QMenu* Option1;
     QAction* menuUndo;
     QAction* menuRedo;
+    QAction* menuoption; // the options dialog, page 1
     QMenu* Nenv;
     QAction* SetInit;
     QAction* SetDefault;
