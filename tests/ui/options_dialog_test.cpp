@@ -1,6 +1,7 @@
 #include "dialogs/options_dialog.h"
 
 #include "core/message_dialog.h"
+#include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "render/font_size.h"
 #include "tests/support/scripted_messages.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -306,6 +308,27 @@ TEST_F(OptionsDialog, ButtonAndMenuOpenThePresetPage) {
     EXPECT_EQ(opened.back(), QStringLiteral("FuncSheet"));
     OpenOptionsDialog(99);
     EXPECT_EQ(opened.back(), QStringLiteral("ScaleSheet"));
+    EXPECT_EQ(OptionGlobals(), before);
+}
+
+// A double click on a tick step or a view bound calculates it on the keypad.
+TEST_F(OptionsDialog, DoubleClicksOpenTheKeypad) {
+    TCalcForm* keypad = Keypad();
+    ASSERT_NE(keypad, nullptr);
+    QString typed;
+    SetModalRunner([&typed, keypad](QDialog& d) {
+        if (&d == keypad) {
+            keypad->Editcalc->setText(typed);
+            keypad->BtnSendToClick();
+        }
+        return mrOk;
+    });
+    typed = QStringLiteral("Pi/4");
+    QTest::mouseDClick(form->EditX->lineEdit(), Qt::LeftButton);
+    EXPECT_NEAR(form->EditX->currentText().toDouble(), 0.7853981633974483, 1E-12);
+    typed = QStringLiteral("2^3");
+    QTest::mouseDClick(form->BoundEdits[1], Qt::LeftButton);
+    EXPECT_EQ(form->BoundEdits[1]->text(), QStringLiteral("8"));
     EXPECT_EQ(OptionGlobals(), before);
 }
 
