@@ -225,7 +225,7 @@ public:
     std::unique_ptr<TObjectRows> Rows; // the object rows of every kind panel
     TRowMenu* PmData; // context menu of every row
     TNameMenus NameMenus{}; // context menus of the row labels
-    TDragTracker* PanelDrag; // row, panel and sticker drags
+    TDragTracker* PanelDrag; // row and panel drags (a sticker drags with its own tracker)
     TParamPanel* Params; // the parameter rows, owned by their panel
 
     // Fields.
@@ -273,7 +273,7 @@ private:
     // panel takes its height).
     TWindowPlacement PlacementNow() const;
     void MoveBoth(const TWindowPlacement& r);
-    // The row images, the parameters' value edits and the sticker images become drag sources.
+    // The row images and the parameters' value edits become drag sources.
     void WatchDrags();
     // The kind panel (1..8) holding w; 0 when none.
     int PanelOf(const QWidget* w) const;

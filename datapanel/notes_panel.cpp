@@ -51,6 +51,10 @@ void ConnectNotesPanel(TMainConsole& console) {
     h.NotesPanel = console.Spanel[MemPanel];
     h.NowParamDraw = [&console] { return console.NowParamDraw; };
     h.SetPanel6Stat = [&console] { SetPanel6Stat(console); };
+    h.AcceptsDrop = [&console](const QWidget* target) { return console.AcceptsDrop(target); };
+    h.DropSticker = [&console](QWidget* sticker, QWidget* target, QPoint at) {
+        console.ScrollBox1DragDrop(sticker, target, at);
+    };
     ScriptHooks().SetSBScript = [&console] { SetSBScript(console); };
 }
 
@@ -61,6 +65,8 @@ void DisconnectNotesPanel(const TMainConsole& console) {
     h.NotesPanel = nullptr;
     h.NowParamDraw = none.NowParamDraw;
     h.SetPanel6Stat = none.SetPanel6Stat;
+    h.AcceptsDrop = none.AcceptsDrop;
+    h.DropSticker = none.DropSticker;
     ScriptHooks().SetSBScript = TScriptHooks{}.SetSBScript;
 }
 

@@ -12,7 +12,6 @@
 #include "notes/sticker_places.h"
 #include "platform/drag_tracker.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,10 +106,6 @@ void TMainConsole::WatchDrags() {
         QLineEdit* edit = Params->PrmList[i]->Ebox;
         PanelDrag->Watch(edit, rule(ValueThreshold, TDragSource::Measure::Vertical, edit));
     }
-    for (const QPointer<QWidget>& sticker : StickerHost().Controls)
-        if (sticker)
-            PanelDrag->Watch(sticker, rule(QApplication::startDragDistance(),
-                                           TDragSource::Measure::Sum, sticker));
 }
 
 bool TMainConsole::AcceptsDrop(const QWidget* target) const {

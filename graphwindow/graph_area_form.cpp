@@ -144,7 +144,7 @@ TGraphAreaForm::TGraphAreaForm() {
     InstallKeyPreview();
 
     FormCreate();
-    MemoList = std::make_unique<TStickerImages>(GPaint);
+    MemoList = std::make_unique<TStickerImages>(GPaint, Shape1);
     MarkupMenu = new TMarkupMenu(this);
     FillServices();
     FillPointerHandlers();

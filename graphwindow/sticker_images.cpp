@@ -2,6 +2,9 @@
 
 #include "core/notes_services.h"
 #include "datapanel/project_hooks.h"
+#include "datapanel/row_editors.h"
+#include "graphwindow/sticker_drag.h"
+#include "graphwindow/sticker_menu.h"
 #include "notes/doc_form.h"
 #include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
@@ -9,6 +12,8 @@
 #include "notes/sticker_places.h"
 #include "notes/sticker_render.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -28,8 +33,10 @@ QImage SeeThrough(const QImage& picture) {
 
 } // namespace
 
-TStickerImage::TStickerImage(TMemoImage& image, QWidget* graphArea)
-    : QWidget(graphArea), image(image), graphArea(graphArea) {
+TStickerImage::TStickerImage(TMemoImage& image, QWidget* graphArea, TStickerImages& owner, int slot)
+    : QWidget(graphArea), image(image), owner(owner), slot(slot), graphArea(graphArea) {
+    // Not the drawing area's cross: the sticker is a thing to pick up.
+    setCursor(Qt::ArrowCursor);
     hide();
 }
 
@@ -54,18 +61,47 @@ void TStickerImage::paintEvent(QPaintEvent* e) {
     p.drawImage(e->rect(), shown, e->rect());
 }
 
-TStickerImages::TStickerImages(QWidget* graphArea) {
+// The sticker takes every button: nothing reaches the drawing area beneath it.
+void TStickerImage::mousePressEvent(QMouseEvent* e) {
+    owner.Drag().MemoImageMouseDown(slot, e->button(), e->globalPosition().toPoint());
+    e->accept();
+}
+
+void TStickerImage::mouseMoveEvent(QMouseEvent* e) {
+    owner.Drag().MemoImageMouseMove(slot, e->globalPosition().toPoint());
+    e->accept();
+}
+
+void TStickerImage::mouseReleaseEvent(QMouseEvent* e) {
+    owner.Drag().MemoImageMouseUp(slot, e->button());
+    e->accept();
+}
+
+void TStickerImage::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) owner.MemoImageDblClick();
+    e->accept();
+}
+
+void TStickerImage::contextMenuEvent(QContextMenuEvent* e) {
+    owner.PopupMenuMemo().popup(e->globalPos());
+    e->accept();
+}
+
+TStickerImages::TStickerImages(QWidget* graphArea, QWidget* graphFrame)
+    : drag(std::make_unique<TStickerDrag>(*this, graphArea, graphFrame)),
+      menu(new TStickerMenu(*this, graphArea)) {
     for (int i = 1; i <= list.High(); ++i) {
         TMemoImage& image = images[i];
         image.Left = 5;
         image.Top = 5;
-        controls[i] = new TStickerImage(image, graphArea);
+        controls[i] = new TStickerImage(image, graphArea, *this, i);
         StickerHost().Controls[i] = controls[i].data();
-        list[i] = &image;
         image.Changed = [this, i] {
             StoreStickerPlace(i, images[i]);
             if (controls[i]) controls[i]->Follow();
         };
+        list[i] = &image;
+        drag->Watch(i);
     }
     StickerHost().Images = list;
     const TMemoImageList stickers = list;
@@ -86,6 +122,7 @@ TStickerImages::~TStickerImages() {
         images[i].Changed = [] {};
         delete controls[i].data();
     }
+    delete menu.data();
     if (StickerHost().Images == list) StickerHost().Images = TMemoImageList{};
     const NotesServices none;
     NotesServices& n = Notes();
@@ -93,4 +130,27 @@ TStickerImages::~TStickerImages() {
     n.DrawStickersTo = none.DrawStickersTo;
     n.NotesReloaded = CompileDocumentScripts;
     ProjectHooks().HideStickers = TProjectHooks{}.HideStickers;
+}
+
+TStickerMenu& TStickerImages::PopupMenuMemo() {
+    return *menu;
+}
+
+bool TStickerImages::isMemoList(const QObject* w) const {
+    if (!w) return false;
+    for (const QPointer<TStickerImage>& c : controls)
+        if (c == w) return true;
+    return false;
+}
+
+void TStickerImages::MemoListHide() {
+    for (int i = 1; i <= list.High(); ++i) {
+        images[i].Visible = false;
+        images[i].Changed();
+    }
+    StickerHost().SetPanel6Stat();
+}
+
+void TStickerImages::MemoImageDblClick() {
+    RowEditors().ShowDocForm();
 }

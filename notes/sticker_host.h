@@ -5,6 +5,7 @@
 
 #include "notes/sticker_image.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,14 @@ struct TStickerHost {
     // Lays out the notes panel: the docked stickers under its caption, then the script buttons,
     // and the panel's height after them.
     std::function<void()> SetPanel6Stat = [] {};
+    // A sticker dragged over the data panel: whether the control under the pointer takes it,
+    // and its drop there (the sticker is docked; target null or the notes panel docks it
+    // without moving a panel). Without a data panel nothing takes it and a drop docks the
+    // sticker in its record only.
+    std::function<bool(const QWidget* target)> AcceptsDrop = [](const QWidget*) { return false; };
+    std::function<void(QWidget* sticker, QWidget* target, QPoint at)> DropSticker = DockInRecord;
+
+    static void DockInRecord(QWidget* sticker, QWidget* target, QPoint at);
 };
 
 TStickerHost& StickerHost();

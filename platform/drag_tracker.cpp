@@ -84,9 +84,9 @@ bool TDragTracker::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() != Qt::LeftButton || Dragging()) return false;
-        armed = source;
-        pressedAt = m->globalPosition().toPoint();
         swallowRelease = nullptr;
+        armed = sources.at(source).ArmsOnPress() ? source : nullptr;
+        pressedAt = m->globalPosition().toPoint();
         return false;
     }
     case QEvent::MouseMove: {

@@ -23,6 +23,9 @@ struct TDragSource {
     // The drag starts when |dx| + |dy| (Sum) or |dy| (Vertical) reaches Threshold pixels.
     int Threshold = 8;
     Measure By = Measure::Sum;
+    // Whether a press arms the threshold drag now; a source that moves itself under the pointer
+    // answers false and starts the drag with Begin when its own move calls for it.
+    std::function<bool()> ArmsOnPress = [] { return true; };
     std::function<bool(QWidget* target)> Accept = [](QWidget*) { return false; };
     // target is null when the drag ended without an accepting target or by Esc; at is global.
     std::function<void(QWidget* target, QPoint at)> Drop = [](QWidget*, QPoint) {};
