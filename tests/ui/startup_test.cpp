@@ -87,9 +87,11 @@ protected:
 
     // Runs the message loop with the action; false when it did not end within 5 s.
     static bool LoopEndsAfter(const std::function<void()>& action) {
-        QTimer::singleShot(0, action);
+        // Both timers go with this call: a later test's event loop must not run them.
+        QObject scope;
+        QTimer::singleShot(0, &scope, action);
         bool timedOut = false;
-        QTimer::singleShot(5000, [&] {
+        QTimer::singleShot(5000, &scope, [&] {
             timedOut = true;
             QApplication::exit(1);
         });
