@@ -11,6 +11,13 @@
 // The binary raster operation codes of the file (1 black .. 16 white) for each pen mode.
 constexpr uint16_t kMetafileRop2[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
 
+// The pen mode of a binary raster operation code; copy for codes outside 1..16.
+inline TPenMode PenModeOfRop2(uint32_t code) {
+    for (int m = 0; m < 16; ++m)
+        if (kMetafileRop2[m] == code) return TPenMode(m);
+    return pmCopy;
+}
+
 inline uint16_t MetafilePenStyle(TPenStyle s) {
     switch (s) {
     case psDash: return U_PS_DASH;

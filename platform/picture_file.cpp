@@ -1,5 +1,8 @@
 #include "platform/picture_file.h"
 
+#include "platform/metafile_player.h"
+#include "platform/metafile_records.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -34,6 +37,9 @@ QImage DecodeWithQt(QIODevice& device, const char* format) {
 }
 
 QImage DecodePicture(QIODevice& device) {
+    // Metafiles are told by their header records and played by the program's own player.
+    if (SniffMetafile(device.peek(44)) != TMetafileFormat::None)
+        return PlayMetafileBytes(device.readAll(), nullptr);
     switch (SniffPictureKind(device.peek(8))) {
     case TPictureKind::Bmp: return DecodeWithQt(device, "bmp");
     case TPictureKind::Gif: return DecodeWithQt(device, "gif");

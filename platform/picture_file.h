@@ -1,5 +1,6 @@
-// Picture files: read through Qt's image readers (BMP, PNG, JPEG, GIF) within size caps, and
-// written as BMP, PNG and JPEG through Qt's writers and as GIF through giflib.
+// Picture files: read through Qt's image readers (BMP, PNG, JPEG, GIF) and the metafile player
+// (EMF, WMF) within size caps, and written as BMP, PNG and JPEG through Qt's writers and as GIF
+// through giflib.
 #pragma once
 
 #include <QByteArray>

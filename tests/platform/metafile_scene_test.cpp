@@ -4,6 +4,7 @@
 #include "tests/support/metafile_readback.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
+#include "platform/metafile_player.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,5 +143,55 @@ TEST(MetafileScene, WritesTheSceneAsEmfWmfAndReplayedPicture) {
                 EXPECT_GE(d.font, 0) << d.text.constData();
             }
         EXPECT_EQ(texts, 7);
+    }
+}
+
+namespace {
+
+// The share of pixels of a that are not within one pixel of the same colour in b.
+double Unmatched(const QImage& a, const QImage& b) {
+    long long unmatched = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    near = u >= 0 && v >= 0 && u < b.width() && v < b.height() &&
+                           (a.pixel(x, y) | 0xFF000000) == (b.pixel(u, v) | 0xFF000000);
+                }
+            unmatched += !near;
+        }
+    return double(unmatched) / (double(a.width()) * a.height());
+}
+
+} // namespace
+
+// Our own files played back give the recording's picture: every pixel has its colour in the
+// replay within one pixel, but for a few of the text, whose fonts the WMF names in 8 bits.
+TEST(MetafileScene, OwnFilesPlayBackAsTheRecording) {
+    TBitmap sprite(24, 15);
+    PaintSprite(sprite);
+    TMetafile mf;
+    mf.Width = kWidth;
+    mf.Height = kHeight;
+    TMetafileCanvas recorder(mf);
+    DrawScene(recorder, sprite);
+    TBitmap reference(kWidth, kHeight);
+    mf.Replay(reference.Canvas());
+
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const char* kind : {"emf", "wmf"}) {
+        SCOPED_TRACE(kind);
+        const QString path = here.filePath(QStringLiteral("metafile_played.") + QLatin1String(kind));
+        ASSERT_TRUE(QLatin1String(kind) == QLatin1String("emf") ? mf.SaveEmf(path, 96)
+                                                                  : mf.SaveWmf(path, 96));
+        QString error;
+        const QImage played = PlayMetafileFile(path, &error);
+        ASSERT_FALSE(played.isNull()) << error.toStdString();
+        EXPECT_EQ(played.size(), QSize(kWidth, kHeight));
+        ASSERT_TRUE(played.save(here.filePath(QStringLiteral("metafile_played_%1.png").arg(QLatin1String(kind)))));
+        EXPECT_LT(Unmatched(reference.Image(), played), 0.002);
+        EXPECT_LT(Unmatched(played, reference.Image()), 0.002);
     }
 }

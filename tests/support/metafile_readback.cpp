@@ -1,5 +1,7 @@
 #include "tests/support/metafile_readback.h"
 
+#include "platform/metafile_records.h"
+
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <map>
 #include <uemf.h>
-#include <uemf_safe.h>
 #include <uwmf.h>
 
 namespace {
@@ -148,14 +149,10 @@ ReadBack ReadEmfFile(const QString& path) {
     if (data.size() < qsizetype(sizeof(U_EMRHEADER))) return out;
     ObjectTable table(out);
     out.tableSize = Get<U_EMRHEADER>(data.constData()).nHandles;
-    const char* p = data.constData();
-    const char* end = p + data.size();
-    while (p + 8 <= end) {
-        const auto emr = Get<U_EMR>(p);
-        if (emr.nSize < 8 || p + emr.nSize > end || !U_emf_record_safe(p)) {
-            out.faults.push_back("unreadable record " + std::to_string(emr.iType));
-            return out;
-        }
+    QString error;
+    const bool walked = WalkEmfRecords(data, [&](const TMetafileRecord& rec) {
+        const char* p = rec.data;
+        const U_EMR emr{rec.type, uint32_t(rec.size)};
         switch (emr.iType) {
         case U_EMR_CREATEPEN: {
             const auto r = Get<U_EMRCREATEPEN>(p);
@@ -244,24 +241,19 @@ ReadBack ReadEmfFile(const QString& path) {
         case U_EMR_EOF:
             table.End();
             out.read = true;
-            return out;
+            break;
         default: table.Other(); break;
         }
-        p += emr.nSize;
-    }
+        return true;
+    }, &error);
+    if (!walked) out.faults.push_back("unreadable: " + error.toStdString());
     return out;
 }
 
 ReadBack ReadWmfFile(const QString& path) {
     ReadBack out;
     const QByteArray data = ReadAll(path);
-    const char* p = data.constData();
-    const char* end = p + data.size();
-    U_WMRPLACEABLE placeable{};
     U_WMRHEADER header{};
-    const int headerSize = wmfheader_get(p, end, &placeable, &header);
-    if (headerSize <= 0) return out;
-    out.tableSize = header.nObjects;
     ObjectTable table(out);
     // A new object takes the lowest free slot of the table.
     std::vector<bool> used;
@@ -272,14 +264,11 @@ ReadBack ReadWmfFile(const QString& path) {
         used[slot] = true;
         table.Create(uint32_t(slot), std::move(o));
     };
-    p += headerSize;
-    while (p < end) {
-        const std::size_t size = U_WMRRECSAFE_get(p, end);
-        if (!size) {
-            out.faults.push_back("unreadable record");
-            return out;
-        }
-        const uint8_t type = Get<U_METARECORD>(p).iType;
+    QString error;
+    const bool walked = WalkWmfRecords(data, nullptr, &header, [&](const TMetafileRecord& rec) {
+        out.tableSize = header.nObjects;
+        const char* p = rec.data;
+        const uint8_t type = uint8_t(rec.type);
         switch (type) {
         case U_WMR_CREATEPENINDIRECT: {
             U_PEN pen{};
@@ -374,10 +363,11 @@ ReadBack ReadWmfFile(const QString& path) {
         case U_WMR_EOF:
             table.End();
             out.read = true;
-            return out;
+            break;
         default: table.Other(); break;
         }
-        p += size;
-    }
+        return true;
+    }, &error);
+    if (!walked) out.faults.push_back("unreadable: " + error.toStdString());
     return out;
 }

@@ -1,0 +1,54 @@
+#include "platform/metafile_player.h"
+
+#include "platform/metafile_formats.h"
+#include "platform/metafile_records.h"
+#include "platform/picture_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size) {
+    const TMetafileFormat format = SniffMetafile(bytes);
+    if (format == TMetafileFormat::None) {
+        if (error) *error = QStringLiteral("not an EMF or WMF file");
+        return {};
+    }
+    const bool emf = format == TMetafileFormat::Emf;
+    QSize own;
+    if (!(emf ? EmfPictureSize(bytes, &own, error) : WmfPictureSize(bytes, &own, error)))
+        return {};
+    if (size.isEmpty()) size = own;
+    if (!PictureSizeAllowed(size)) {
+        if (error)
+            *error = QStringLiteral("a picture of %1 × %2 pixels is beyond the limits")
+                         .arg(size.width())
+                         .arg(size.height());
+        return {};
+    }
+    QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        if (error) *error = QStringLiteral("no memory for the picture");
+        return {};
+    }
+    picture.fill(Qt::white);
+    if (!(emf ? PlayEmfRecords(bytes, picture, error) : PlayWmfRecords(bytes, picture, error)))
+        return {};
+    return picture;
+}
+
+QImage PlayMetafileFile(const QString& path, QString* error) {
+    if (!QFileInfo(path).isFile()) {
+        if (error) *error = QStringLiteral("no such file");
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return {};
+    }
+    if (file.size() > kMaxPictureFileBytes) {
+        if (error) *error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxPictureFileBytes);
+        return {};
+    }
+    return PlayMetafileBytes(file.readAll(), error);
+}
