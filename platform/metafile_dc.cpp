@@ -104,7 +104,7 @@ MetaObject MetafileDc::MakeFont(int height, int width, int weight, bool italic, 
                                 bool strikeOut, std::uint8_t charset, const QString& face) {
     MetaObject o;
     o.kind = MetaObject::Font;
-    if (!face.isEmpty()) o.font.Name = face;
+    o.font.Name = face;
     o.font.Height = height;
     o.font.Width = std::abs(width);
     o.font.Style = std::uint8_t((weight >= 600 ? fsBold : 0) | (italic ? fsItalic : 0) |

@@ -90,14 +90,14 @@ TDibResult DecodeDib(const char* bmi, std::size_t bmiSize, const char* bits, std
                      QImage& out) {
     DibHeader h;
     if (!ReadHeader(bmi, bmiSize, h)) return TDibResult::Malformed;
-    if (h.compression == kJpeg || h.compression == kPng) {
-        out = ReadPictureBytes(QByteArray(bits, qsizetype(bitsSize)));
-        return out.isNull() ? TDibResult::Unsupported : TDibResult::Ok;
-    }
     const std::int64_t w = h.width, rows = h.height < 0 ? -h.height : h.height;
     if (w <= 0 || rows <= 0) return TDibResult::Malformed;
     if (w > kMaxPictureSide || rows > kMaxPictureSide || w * rows > kMaxPicturePixels)
         return TDibResult::TooLarge;
+    if (h.compression == kJpeg || h.compression == kPng) {
+        out = ReadPictureBytes(QByteArray(bits, qsizetype(bitsSize)));
+        return out.isNull() ? TDibResult::Unsupported : TDibResult::Ok;
+    }
     if (h.compression != kRgb && h.compression != kBitfields) return TDibResult::Unsupported;
     switch (h.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;

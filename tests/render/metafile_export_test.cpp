@@ -10,6 +10,7 @@
 #include "core/dialog_services.h"
 #include "core/document_tables.h"
 #include "core/layer_images.h"
+#include "core/notes_services.h"
 #include "core/palette.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
@@ -18,6 +19,7 @@
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
+#include "platform/metafile_player.h"
 #include "platform/printer.h"
 #include "render/change_tracking.h"
 #include "render/module_init.h"
@@ -238,6 +240,67 @@ TEST_F(MetafileExport, PictureMatchesTheScreenAtItsMagnification) {
     EXPECT_GT(Covered(exported, onScreen, 640, 480), 0.95);
     // The colours of the objects are kept.
     for (TColor c : {Blue, Green, Red}) EXPECT_TRUE(HasColour(replay.Image(), c)) << std::hex << c;
+}
+
+// The exported EMF and WMF, played back at the view's size, show the screen's picture with a
+// hatched region and a sticker's bitmap over it: every inked pixel of one has ink within one
+// pixel in the other (the played pictures are written next to the test program).
+TEST_F(MetafileExport, PlayedFilesMatchTheScreenAtTheViewSize) {
+    TEquationFunction& region = CfnFunctions[2];
+    region = DefaultEquation;
+    std::u16string text = u"y<x-3", tokens;
+    NormalizeFormulaText(text, tokens);
+    region.equationO.TextType = QString::fromStdU16String(text);
+    region.equationO.DispType = tokens;
+    ASSERT_TRUE(CompileEquation(region));
+    region.visible = true;
+    region.Colorno = 0x800080;
+    region.HptnNo = 2;
+    MarkNameRangeChanged(tk::C1, tk::C1 + MaxCfn - 1);
+    // The sticker is a picture over the graph on the screen and a bitmap in the export.
+    TBitmap sticker(60, 24);
+    sticker.Fill(0xA0E0FF);
+    sticker.Canvas().Brush.Style = bsClear;
+    sticker.Canvas().TextOut(6, 4, QStringLiteral("note"));
+    const TRect place{20, 400, 80, 424};
+    Notes().DrawStickersTo = [&](TCanvas& c) {
+        const int m = PrintMagnification;
+        c.StretchDraw(TRect{place.Left * m, place.Top * m, place.Right * m, place.Bottom * m},
+                      sticker);
+    };
+    struct Restore {
+        ~Restore() { Notes().DrawStickersTo = [](TCanvas&) {}; }
+    } restore;
+
+    Redraw();
+    TBitmap screen(640, 480);
+    screen.Assign(LImage[0].Image());
+    screen.Canvas().Draw(place.Left, place.Top, sticker);
+    ASSERT_TRUE(screen.Image().save(BuildFile("graph_played_screen.png")));
+    TExportMetafile mf;
+    ASSERT_TRUE(GetMetaData(*MainScale, mf, false));
+    QTemporaryDir dir;
+    const QString wmf = dir.filePath(QStringLiteral("graph.wmf"));
+    ASSERT_TRUE(mf.SaveWmf(wmf));
+    QFile wmfFile(wmf);
+    ASSERT_TRUE(wmfFile.open(QIODevice::ReadOnly));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"emf", mf.Emf}, {"wmf", wmfFile.readAll()}};
+    const auto onScreen = InkCells(screen.Image(), 1, 640, 480);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        QString error;
+        const QImage played = PlayMetafileBytes(f.bytes, &error, QSize(640, 480));
+        ASSERT_FALSE(played.isNull()) << error.toStdString();
+        ASSERT_TRUE(played.save(BuildFile((std::string("graph_played_") + f.name + ".png").c_str())));
+        const auto back = InkCells(played, 1, 640, 480);
+        EXPECT_GT(Covered(onScreen, back, 640, 480), 0.97);
+        EXPECT_GT(Covered(back, onScreen, 640, 480), 0.97);
+        for (TColor c : {Blue, Green, Red, TColor(0x800080), TColor(0xA0E0FF)})
+            EXPECT_TRUE(HasColour(played, c)) << std::hex << c;
+    }
 }
 
 namespace {

@@ -1,0 +1,162 @@
+// The metafile player's handling of files it cannot trust: every broken file ends with an error
+// result and no picture; a file that draws nothing is a white picture; records of other programs
+// (mapping modes, world transforms, 16-bit polygons, Bézier curves, paths, pattern blits) land
+// where they should.
+#include "platform/bitmap.h"
+#include "platform/metafile.h"
+#include "platform/metafile_player.h"
+#include "platform/metafile_records.h"
+#include "platform/picture_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <uemf.h>
+#include <uwmf.h>
+
+namespace {
+
+// A small recording with a made pen, a polyline and a copy of a bitmap one row high.
+QByteArray SmallFile(bool emf, int width = 40, int height = 30, int bitmapWidth = 4) {
+    TMetafile mf;
+    mf.Width = width;
+    mf.Height = height;
+    TMetafileCanvas c(mf);
+    c.Pen.Width = 3;
+    c.Pen.Color = 0x0000FF;
+    const TPoint pts[] = {{2, 2}, {30, 5}, {10, 25}};
+    c.Polyline(pts);
+    TBitmap picture(bitmapWidth, 1);
+    picture.Fill(0x00FF00);
+    c.Draw(20, 20, picture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(emf ? "small.emf" : "small.wmf");
+    EXPECT_TRUE(emf ? mf.SaveEmf(path) : mf.SaveWmf(path));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+// The offset of the n-th record of the type.
+qsizetype RecordAt(const QByteArray& bytes, bool emf, std::uint32_t type, int n = 0) {
+    qsizetype found = -1;
+    const auto visit = [&](const TMetafileRecord& r) {
+        if (r.type == type && n-- == 0) {
+            found = r.data - bytes.constData();
+            return false;
+        }
+        return true;
+    };
+    if (emf)
+        WalkEmfRecords(bytes, visit, nullptr);
+    else
+        WalkWmfRecords(bytes, nullptr, nullptr, visit, nullptr);
+    EXPECT_GE(found, 0) << "no record of type " << type;
+    return found;
+}
+
+template <class T> QByteArray Patched(QByteArray bytes, qsizetype at, T value) {
+    qToLittleEndian<T>(value, bytes.data() + at);
+    return bytes;
+}
+
+QImage Play(const QByteArray& bytes, QString* error) {
+    return PlayMetafileBytes(bytes, error);
+}
+
+} // namespace
+
+TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
+    const QByteArray emf = SmallFile(true), wmf = SmallFile(false);
+    ASSERT_FALSE(Play(emf, nullptr).isNull());
+    ASSERT_FALSE(Play(wmf, nullptr).isNull());
+
+    const qsizetype second = qsizetype(qFromLittleEndian<quint32>(emf.constData() + 4));
+    const qsizetype select = RecordAt(emf, true, U_EMR_SELECTOBJECT);
+    const qsizetype polyline = RecordAt(emf, true, U_EMR_POLYLINE);
+    const qsizetype blit = RecordAt(emf, true, U_EMR_STRETCHDIBITS);
+    const qsizetype bmi = blit + qFromLittleEndian<quint32>(emf.constData() + blit + 48);
+    const qsizetype eof = RecordAt(emf, true, U_EMR_EOF);
+
+    const qsizetype wSelect = RecordAt(wmf, false, U_WMR_SELECTOBJECT);
+    const qsizetype wPolyline = RecordAt(wmf, false, U_WMR_POLYLINE);
+    const qsizetype wBlit = RecordAt(wmf, false, U_WMR_STRETCHDIB);
+    // The packed bitmap follows the rop, usage, source and destination of the record.
+    const qsizetype wDib = wBlit + 6 + 4 + 2 + 8 * 2;
+
+    const QByteArray huge = Patched<qint32>(Patched<qint32>(emf, bmi + 4, 100000), bmi + 8, 100000);
+    const QByteArray wHuge =
+        Patched<qint32>(Patched<qint32>(wmf, wDib + 4, 100000), wDib + 8, 100000);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"EMF record longer than the file",
+         Patched<quint32>(emf, second + 4, quint32(emf.size()) * 2), "bytes left"},
+        {"EMF record of size 0", Patched<quint32>(emf, second + 4, 0), "size 0"},
+        {"EMF handle 70000", Patched<quint32>(emf, select + 8, 70000), "index 70000 beyond"},
+        {"EMF points beyond the record", Patched<quint32>(emf, polyline + 24, 1000000), "malformed"},
+        {"EMF bitmap of 100000 x 100000", huge, "malformed"},
+        {"EMF frame of 20000 pixels", Patched<qint32>(emf, 32, 20000 * 2540 / 96),
+         "more than 16384"},
+        {"EMF truncated header", emf.left(60), "no EMF header"},
+        {"EMF without its end record", emf.left(eof), "before its end record"},
+        {"WMF of only a header", wmf.left(22 + 18), "no WMF header"},
+        {"WMF record longer than the file", Patched<quint32>(wmf, 40, quint32(wmf.size())),
+         "longer than the bytes left"},
+        {"WMF object beyond the table", Patched<quint16>(wmf, wSelect + 6, 60000),
+         "index 60000 beyond"},
+        {"WMF points beyond the record", Patched<quint16>(wmf, wPolyline + 6, 30000), "malformed"},
+        {"WMF bitmap of 100000 x 100000", wHuge, "malformed"},
+        // A bitmap whose pixels are all there but that is wider than the picture caps.
+        {"EMF bitmap of 16385 x 1", SmallFile(true, 40, 30, 16385), "beyond 16384 pixels"},
+        {"WMF bitmap of 16385 x 1", SmallFile(false, 40, 30, 16385), "beyond 16384 pixels"},
+        {"neither", QByteArray("GIF89a and more bytes than a header of a metafile needs...."),
+         "not an EMF or WMF"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_TRUE(Play(c.bytes, &error).isNull()) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(ReadPictureBytes(c.bytes).isNull()) << c.what;
+    }
+}
+
+// More records than a picture may have are refused without playing to the end of the file.
+TEST(MetafilePlayer, AMillionRecordsAreTheLimit) {
+    const QByteArray blank = SmallFile(true);
+    const qsizetype headerSize = qsizetype(qFromLittleEndian<quint32>(blank.constData() + 4));
+    QByteArray many = blank.left(headerSize);
+    QByteArray bkMode(12, '\0');
+    qToLittleEndian<quint32>(U_EMR_SETBKMODE, bkMode.data());
+    qToLittleEndian<quint32>(12, bkMode.data() + 4);
+    qToLittleEndian<quint32>(U_TRANSPARENT, bkMode.data() + 8);
+    many.reserve(headerSize + 12 * qsizetype(kMaxMetafileRecords + 1) + 20);
+    for (std::size_t i = 0; i < kMaxMetafileRecords; ++i) many += bkMode;
+    many += blank.right(20); // the end record
+    QString error;
+    EXPECT_TRUE(Play(many, &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("1000000"))) << error.toStdString();
+}
+
+// A file that draws nothing is still a picture: white, at its frame's size.
+TEST(MetafilePlayer, BlankFilesAreWhitePictures) {
+    for (const bool emf : {true, false}) {
+        TMetafile mf;
+        mf.Width = 30;
+        mf.Height = 20;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(emf ? "blank.emf" : "blank.wmf");
+        ASSERT_TRUE(emf ? mf.SaveEmf(path, 120) : mf.SaveWmf(path, 120));
+        QString error;
+        const QImage picture = PlayMetafileFile(path, &error);
+        ASSERT_FALSE(picture.isNull()) << error.toStdString();
+        EXPECT_EQ(picture.size(), QSize(30, 20));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_EQ(picture.pixel(x, y), 0xFFFFFFFFu);
+        EXPECT_EQ(ReadPictureFile(path).size(), QSize(30, 20));
+    }
+}
