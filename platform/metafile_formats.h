@@ -7,6 +7,9 @@
 #include <QSize>
 #include <QString>
 
+// A picture's own size is its physical size at this many pixels an inch.
+inline constexpr double kMetafilePixelsPerInch = 96;
+
 // The picture's own pixel size; false with the reason when the header gives none.
 bool EmfPictureSize(const QByteArray& bytes, QSize* size, QString* error);
 bool WmfPictureSize(const QByteArray& bytes, QSize* size, QString* error);

@@ -28,10 +28,11 @@ QRectF Box(const TMetafileRecord& r, std::size_t offset) {
     return QRectF(Point(r, offset), Point(r, offset + 8));
 }
 
-// The picture frame in reference device pixels.
+// The picture frame in reference device pixels, and its physical size in millimetres.
 struct Frame {
     double left = 0, top = 0, width = 0, height = 0;
     double pixelsPerMmX = 0, pixelsPerMmY = 0;
+    double widthMm = 0, heightMm = 0;
 };
 
 bool ReadFrame(const QByteArray& bytes, Frame& f, QString* error) {
@@ -53,7 +54,9 @@ bool ReadFrame(const QByteArray& bytes, Frame& f, QString* error) {
     } else if (br >= bl && bb >= bt) {
         f.left = bl, f.top = bt, f.width = br - bl + 1, f.height = bb - bt + 1;
     }
-    if (f.pixelsPerMmX <= 0) f.pixelsPerMmX = f.pixelsPerMmY = 96 / 25.4;
+    if (f.pixelsPerMmX <= 0) f.pixelsPerMmX = f.pixelsPerMmY = kMetafilePixelsPerInch / 25.4;
+    f.widthMm = f.width / f.pixelsPerMmX;
+    f.heightMm = f.height / f.pixelsPerMmY;
     if (!(f.width >= 0.5 && f.height >= 0.5)) {
         if (error) *error = QStringLiteral("the header gives no picture size");
         return false;
@@ -438,7 +441,8 @@ private:
 bool EmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     Frame f;
     if (!ReadFrame(bytes, f, error)) return false;
-    const double w = std::nearbyint(f.width), h = std::nearbyint(f.height);
+    const double w = std::nearbyint(f.widthMm / 25.4 * kMetafilePixelsPerInch),
+                 h = std::nearbyint(f.heightMm / 25.4 * kMetafilePixelsPerInch);
     if (w > kMaxPictureSide || h > kMaxPictureSide) {
         if (error)
             *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")

@@ -30,7 +30,7 @@ QRectF Box(U_RECT16 r) {
 // The logical window the picture shows: the placeable bounding box, else the first window
 // origin and extent of the records.
 bool Window(const QByteArray& bytes, QPointF& org, QPointF& ext, unsigned* tableSize,
-            QString* error) {
+            double* unitsPerInch, QString* error) {
     U_WMRPLACEABLE placeable{};
     U_WMRHEADER header{};
     bool haveExt = false, haveOrg = false;
@@ -52,7 +52,10 @@ bool Window(const QByteArray& bytes, QPointF& org, QPointF& ext, unsigned* table
         return false;
     }
     if (tableSize) *tableSize = header.nObjects;
+    if (unitsPerInch) *unitsPerInch = 0;
     if (placeable.Key == kPlaceableKey) {
+        // 1440 units an inch when the header leaves it open.
+        if (unitsPerInch) *unitsPerInch = placeable.Inch ? placeable.Inch : 1440;
         const U_RECT16 b = placeable.Dst;
         org = QPointF(std::min(b.left, b.right), std::min(b.top, b.bottom));
         ext = QPointF(std::abs(b.right - b.left), std::abs(b.bottom - b.top));
@@ -411,22 +414,26 @@ private:
 
 bool WmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     QPointF org, ext;
-    if (!Window(bytes, org, ext, nullptr, error)) return false;
-    const double w = std::abs(ext.x()), h = std::abs(ext.y());
+    double unitsPerInch = 0;
+    if (!Window(bytes, org, ext, nullptr, &unitsPerInch, error)) return false;
+    // A placeable file's box at its units an inch; a plain one's window one unit a pixel.
+    const double scale = unitsPerInch > 0 ? kMetafilePixelsPerInch / unitsPerInch : 1;
+    const double w = std::nearbyint(std::abs(ext.x()) * scale),
+                 h = std::nearbyint(std::abs(ext.y()) * scale);
     if (w > kMaxPictureSide || h > kMaxPictureSide) {
         if (error)
             *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")
                          .arg(w).arg(h).arg(kMaxPictureSide);
         return false;
     }
-    *size = QSize(int(w), int(h));
+    *size = QSize(std::max(1, int(w)), std::max(1, int(h)));
     return true;
 }
 
 bool PlayWmfRecords(const QByteArray& bytes, QImage& picture, QString* error) {
     QPointF org, ext;
     unsigned tableSize = 0;
-    if (!Window(bytes, org, ext, &tableSize, error)) return false;
+    if (!Window(bytes, org, ext, &tableSize, nullptr, error)) return false;
     WmfPlayer player(picture, org, ext, tableSize);
     QString walkError;
     const bool walked = WalkWmfRecords(

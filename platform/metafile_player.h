@@ -7,9 +7,9 @@
 #include <QSize>
 #include <QString>
 
-// The picture of an EMF or WMF file at its frame's pixel size (EMF: the header's frame on its
-// reference device; WMF: the placeable bounding box, one logical unit a pixel, else the window
-// extent); a null image with the reason in *error when the file is not a metafile, is unsafe
+// The picture of an EMF or WMF file at its physical size on a screen of 96 pixels an inch (EMF:
+// the header's frame; WMF: the placeable bounding box at its units an inch, else the window
+// extent one unit a pixel); a null image with the reason in *error when the file is not a metafile, is unsafe
 // or asks for more than the picture caps. A file that draws nothing is a white picture.
 QImage PlayMetafileFile(const QString& path, QString* error);
 

@@ -5,6 +5,9 @@
 # 2. The exported graph of the fixture document: the EMF through inkscape and the WMF through
 #    libwmf's wmf2svg, each turned into a picture whose outline is compared with the screen's;
 #    the script fails when either outline differs.
+# 3. The small drawing tests/fixtures/metafiles/shapes.svg converted to EMF and WMF by inkscape
+#    and by LibreOffice Draw, and rendered to PNG by inkscape; the files are written into
+#    tests/fixtures/metafiles, where the player's tests (run in CI) read the committed copies.
 # Not part of CI. Installs inkscape, LibreOffice Draw, libwmf-bin with its fonts and ImageMagick
 # when they are missing.
 # Usage: scripts/compare-metafiles.sh [build folder, default build/test]
@@ -72,6 +75,23 @@ svg = re.sub(r'(<polyline\b[^>]*?style=")', r'\1fill:none; ', svg)
 open(path, "w", encoding="utf-8").write(svg)
 PY
 export_png "$out/graph-wmf.svg" "$out/graph-wmf-wmf2svg.png"
+# The player's fixtures of other programs' files.
+fixtures=tests/fixtures/metafiles
+timeout 300 inkscape "$fixtures/shapes.svg" --export-type=png --export-dpi=96 \
+  --export-background=white --export-background-opacity=1 --export-filename="$fixtures/shapes.png"
+mkdir -p "$out/libreoffice"
+cp "$fixtures/shapes.svg" "$out/libreoffice/"
+for kind in emf wmf; do
+  timeout 300 inkscape "$fixtures/shapes.svg" --export-type=$kind \
+    --export-filename="$fixtures/shapes-inkscape.$kind"
+  timeout 300 soffice --headless --norestore "-env:UserInstallation=$profile" \
+    --convert-to $kind --outdir "$out/libreoffice" "$out/libreoffice/shapes.svg"
+  mv "$out/libreoffice/shapes.$kind" "$fixtures/shapes-libreoffice.$kind"
+done
+rm -rf "$out/libreoffice" "$out/libreoffice-profile"
+echo "Fixtures written:"
+ls -l "$fixtures"
+
 for png in graph-screen graph-emf-inkscape graph-wmf-wmf2svg; do
   convert "$out/$png.png" ppm:- >"$out/$png.ppm"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs it for the given number of seconds (default 600): "formula" (the default), "project"
-# or "picture". Not part of CI. A crash, a sanitizer report or a case slower than its limit (one
+# and runs it for the given number of seconds (default 600): "formula" (the default), "project",
+# "picture" or "metafile". Not part of CI. A crash, a sanitizer report or a case slower than its limit (one
 # second; ten for pictures) stops the run and leaves the input in build/fuzz/ (crash-*,
 # timeout-*, oom-*). FUZZ_JOBS sets the build's parallel jobs (default 3).
 set -euo pipefail
@@ -19,7 +19,9 @@ case "$target" in
         timeout=1 ;;
     # A few bytes may describe a picture of up to 100 megapixels, which takes seconds to fill.
     picture) max_len=65536; seeds=(fuzz/picture_corpus); timeout=10 ;;
-    *) echo "unknown fuzz target: $target (formula, project or picture)" >&2; exit 2 ;;
+    # Metafile seeds: the corpus and the files of other programs the player's tests play.
+    metafile) max_len=65536; seeds=(fuzz/metafile_corpus tests/fixtures/metafiles); timeout=2 ;;
+    *) echo "unknown fuzz target: $target (formula, project, picture or metafile)" >&2; exit 2 ;;
 esac
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVIK_TESTS=OFF -DTARVIK_SANITIZE=ON -DTARVIK_FUZZ=ON

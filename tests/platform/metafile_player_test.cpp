@@ -141,11 +141,11 @@ TEST(MetafilePlayer, AMillionRecordsAreTheLimit) {
     EXPECT_TRUE(error.contains(QStringLiteral("1000000"))) << error.toStdString();
 }
 
-// A file that draws nothing is still a picture: white, at its frame's size.
+// A file that draws nothing is still a picture: white, at its physical size on a 96-dpi screen.
 TEST(MetafilePlayer, BlankFilesAreWhitePictures) {
     for (const bool emf : {true, false}) {
         TMetafile mf;
-        mf.Width = 30;
+        mf.Width = 40;
         mf.Height = 20;
         QTemporaryDir dir;
         const QString path = dir.filePath(emf ? "blank.emf" : "blank.wmf");
@@ -153,10 +153,10 @@ TEST(MetafilePlayer, BlankFilesAreWhitePictures) {
         QString error;
         const QImage picture = PlayMetafileFile(path, &error);
         ASSERT_FALSE(picture.isNull()) << error.toStdString();
-        EXPECT_EQ(picture.size(), QSize(30, 20));
+        EXPECT_EQ(picture.size(), QSize(32, 16));
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 ASSERT_EQ(picture.pixel(x, y), 0xFFFFFFFFu);
-        EXPECT_EQ(ReadPictureFile(path).size(), QSize(30, 20));
+        EXPECT_EQ(ReadPictureFile(path).size(), QSize(32, 16));
     }
 }

@@ -3,6 +3,7 @@
 #include "core/project_globals.h"
 #include "datapanel/project_hooks.h"
 #include "graphwindow/background_picture.h"
+#include "platform/metafile.h"
 #include "platform/clipboard.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
@@ -63,9 +64,48 @@ protected:
                     ++(r.contains(x, y) ? inside : outside);
         return {inside, outside};
     }
-    static void Save(const char* name) {
+    static void Save(const QString& name) {
         EXPECT_TRUE(LImage[0].Image().save(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name))));
+            QDir(QCoreApplication::applicationDirPath()).filePath(name)));
+    }
+    // A metafile of one colour, 100 x 50 pixels at 96 pixels an inch.
+    QString Metafile(const QString& name, TColor colour) const {
+        TMetafile mf;
+        mf.Width = 100;
+        mf.Height = 50;
+        TMetafileCanvas c(mf);
+        c.Brush.Color = colour;
+        c.FillRect(TRect{0, 0, 100, 50});
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(name.endsWith(QLatin1String(".emf")) ? mf.SaveEmf(path) : mf.SaveWmf(path));
+        return path;
+    }
+    // The picture of 100 x 50 pixels shown by each stretch mode and at its own size, the
+    // pictures of the graph saved with the prefix.
+    void ExpectPlacements(const QString& prefix) {
+        struct Case {
+            const char* name;
+            QAction* item; // null: the stretch button switches stretching off
+            QRect covered; // the picture's place on the 401 x 401 view
+        };
+        TBackgroundTools& b = form->Background;
+        const Case cases[] = {
+            {"fill.png", b.NAll, QRect(QPoint(0, 0), QPoint(400, 400))},
+            {"width.png", b.Nwidth, QRect(QPoint(0, 100), QPoint(401, 300))},
+            {"height.png", b.NHeight, QRect(QPoint(-201, 0), QPoint(601, 400))},
+            {"centred.png", nullptr, QRect(QPoint(151, 176), QPoint(250, 225))},
+        };
+        for (const Case& c : cases) {
+            if (c.item)
+                c.item->trigger();
+            else
+                form->Tools.sbStretch->click();
+            Save(prefix + QLatin1String(c.name));
+            const auto [inside, outside] = Covered(c.covered, kPictureColor);
+            const QRect shown = c.covered.intersected(QRect(0, 0, 401, 401));
+            EXPECT_GT(inside, shown.width() * shown.height() / 2) << c.name;
+            EXPECT_EQ(outside, 0) << c.name;
+        }
     }
 
     QTemporaryDir dir;
@@ -88,33 +128,30 @@ TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
         QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.png;*.emf;*.wmf,*.jpg,*.gif) (*.bmp *.png *.emf "
                        "*.wmf *.jpg *.gif);;JPEG (*.jpg) (*.jpg);;")));
 
-    struct Case {
-        const char* name;
-        QAction* item; // null: the stretch button switches stretching off
-        QRect covered; // the picture's place on the 401 x 401 view
-    };
-    TBackgroundTools& b = form->Background;
-    const Case cases[] = {
-        {"background_fill.png", b.NAll, QRect(QPoint(0, 0), QPoint(400, 400))},
-        {"background_width.png", b.Nwidth, QRect(QPoint(0, 100), QPoint(401, 300))},
-        {"background_height.png", b.NHeight, QRect(QPoint(-201, 0), QPoint(601, 400))},
-        {"background_centred.png", nullptr, QRect(QPoint(151, 176), QPoint(250, 225))},
-    };
-    for (const Case& c : cases) {
-        if (c.item)
-            c.item->trigger();
-        else
-            form->Tools.sbStretch->click();
-        Save(c.name);
-        const auto [inside, outside] = Covered(c.covered, kPictureColor);
-        const QRect shown = c.covered.intersected(QRect(0, 0, 401, 401));
-        EXPECT_GT(inside, shown.width() * shown.height() / 2) << c.name;
-        EXPECT_EQ(outside, 0) << c.name;
-    }
+    ExpectPlacements(QStringLiteral("background_"));
     // The stretch button again: back to the stretching of the last mode.
     form->Tools.sbStretch->click();
     EXPECT_TRUE(BGStretch);
     EXPECT_EQ(BGMode, 2);
+}
+
+// Metafiles are backgrounds like other pictures: an EMF is placed by each stretch mode as a PNG
+// is, and a WMF taken the way a dropped file or a project's picture is shows too.
+TEST_F(BackgroundPicture, MetafilesLieUnderTheGraphLikeOtherPictures) {
+    ScriptedMessages messages;
+    form->SetBG(Metafile(QStringLiteral("paper.emf"), kPictureColor));
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(form->Background.BImage.Width(), 100);
+    EXPECT_EQ(form->Background.BImage.Height(), 50);
+    ExpectPlacements(QStringLiteral("background_emf_"));
+
+    form->Tools.sbbImageOff->click();
+    const QString dropped = Metafile(QStringLiteral("dropped.wmf"), kPictureColor);
+    form->SetBGReported(dropped);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, dropped);
+    EXPECT_GT(Covered(QRect(QPoint(151, 176), QPoint(250, 225)), kPictureColor).first, 90 * 40);
 }
 
 // A missing file hides the picture without a redraw and keeps the file name; an unreadable
