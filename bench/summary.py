@@ -63,6 +63,7 @@ def main():
     column = load(folder, "bench_column_evaluator")
     start = load(folder, "bench_startup")
     join = load(folder, "bench_polyline_join")
+    metafile = load(folder, "bench_metafile_replay")
 
     sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800")
     circle = ms(scan, "BM_RelationScan/circle/1280/800")
@@ -90,6 +91,8 @@ def main():
         ("start to first picture", ms(start, "Start/to_first_picture", clock="real_time"), "ms",
          600.0),
         ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 150.0),
+        ("exported graph EMF played at 1280x800", ms(metafile, "PlayGraphEmf/1280/800"), "ms",
+         20.0),
     ]
     width = max(len(r[0]) for r in rows)
     print()

@@ -87,9 +87,10 @@ bool ReadHeader(const char* bmi, std::size_t bmiSize, DibHeader& h) {
 } // namespace
 
 TDibResult DecodeDib(const char* bmi, std::size_t bmiSize, const char* bits, std::size_t bitsSize,
-                     QImage& out) {
+                     QImage& out, bool* bottomUp) {
     DibHeader h;
     if (!ReadHeader(bmi, bmiSize, h)) return TDibResult::Malformed;
+    if (bottomUp) *bottomUp = h.height > 0;
     const std::int64_t w = h.width, rows = h.height < 0 ? -h.height : h.height;
     if (w <= 0 || rows <= 0) return TDibResult::Malformed;
     if (w > kMaxPictureSide || rows > kMaxPictureSide || w * rows > kMaxPicturePixels)
@@ -134,8 +135,8 @@ TDibResult DecodeDib(const char* bmi, std::size_t bmiSize, const char* bits, std
     return TDibResult::Ok;
 }
 
-TDibResult DecodePackedDib(const char* dib, std::size_t size, QImage& out) {
+TDibResult DecodePackedDib(const char* dib, std::size_t size, QImage& out, bool* bottomUp) {
     DibHeader h;
     if (!ReadHeader(dib, size, h) || h.tableEnd > size) return TDibResult::Malformed;
-    return DecodeDib(dib, h.tableEnd, dib + h.tableEnd, size - h.tableEnd, out);
+    return DecodeDib(dib, h.tableEnd, dib + h.tableEnd, size - h.tableEnd, out, bottomUp);
 }

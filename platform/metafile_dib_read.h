@@ -12,8 +12,10 @@ enum class TDibResult { Ok, Unsupported, Malformed, TooLarge };
 // top-down rows, 1, 4, 8, 16, 24 and 32 bits a pixel, colour masks, and embedded PNG and JPEG.
 // TooLarge for a bitmap beyond the picture caps, before anything is allocated; Unsupported for
 // other kinds (run-length coding); Malformed for headers or pixels that do not fit.
+// *bottomUp, when given, tells whether the file stores the rows from the bottom up.
 TDibResult DecodeDib(const char* bmi, std::size_t bmiSize, const char* bits, std::size_t bitsSize,
-                     QImage& out);
+                     QImage& out, bool* bottomUp = nullptr);
 
 // The same for a packed bitmap: header, colour table and pixels one after the other.
-TDibResult DecodePackedDib(const char* dib, std::size_t size, QImage& out);
+TDibResult DecodePackedDib(const char* dib, std::size_t size, QImage& out,
+                           bool* bottomUp = nullptr);

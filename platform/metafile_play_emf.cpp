@@ -7,26 +7,10 @@
 #include "platform/picture_file.h"
 
 #include <cmath>
+#include <cstring>
 #include <uemf.h>
 
 namespace {
-
-template <class T> T At(const TMetafileRecord& r, std::size_t offset) {
-    return MetafileGet<T>(r.data + offset);
-}
-
-TColor Color(const TMetafileRecord& r, std::size_t offset) {
-    const auto* c = reinterpret_cast<const unsigned char*>(r.data + offset);
-    return TColor(c[0] | c[1] << 8 | c[2] << 16);
-}
-
-QPointF Point(const TMetafileRecord& r, std::size_t offset) {
-    return QPointF(At<std::int32_t>(r, offset), At<std::int32_t>(r, offset + 4));
-}
-
-QRectF Box(const TMetafileRecord& r, std::size_t offset) {
-    return QRectF(Point(r, offset), Point(r, offset + 8));
-}
 
 // The picture frame in reference device pixels, and its physical size in millimetres.
 struct Frame {
@@ -74,7 +58,41 @@ public:
 
     QString failure;
 
+    // Plays the record; false when it is unsafe, with the reason in failure.
     bool Record(const TMetafileRecord& r) {
+        shortRead = false;
+        const bool played = Play(r);
+        if (shortRead) {
+            failure = QStringLiteral("record of type %1 is shorter than its minimum").arg(r.type);
+            return false;
+        }
+        return played;
+    }
+
+private:
+    MetafileDc dc;
+    bool shortRead = false;
+
+    // A field of the record; reading beyond the record's end marks the record as short.
+    template <class T> T At(const TMetafileRecord& r, std::size_t offset) {
+        if (offset > r.size || sizeof(T) > r.size - offset) {
+            shortRead = true;
+            return T{};
+        }
+        return MetafileGet<T>(r.data + offset);
+    }
+    TColor Color(const TMetafileRecord& r, std::size_t offset) {
+        const auto c = At<U_COLORREF>(r, offset);
+        return TColor(c.Red | c.Green << 8 | c.Blue << 16);
+    }
+    QPointF Point(const TMetafileRecord& r, std::size_t offset) {
+        return QPointF(At<std::int32_t>(r, offset), At<std::int32_t>(r, offset + 4));
+    }
+    QRectF Box(const TMetafileRecord& r, std::size_t offset) {
+        return QRectF(Point(r, offset), Point(r, offset + 8));
+    }
+
+    bool Play(const TMetafileRecord& r) {
         switch (r.type) {
         case U_EMR_HEADER:
             dc.objects.assign(At<std::uint16_t>(r, 48), MetaObject{});
@@ -239,9 +257,6 @@ public:
         }
     }
 
-private:
-    MetafileDc dc;
-
     bool Bad(const TMetafileRecord& r, const char* why) {
         failure = QStringLiteral("record of type %1: %2").arg(r.type).arg(QLatin1String(why));
         return false;
@@ -269,7 +284,8 @@ private:
 
     // A bitmap whose header offset and size are at at, at + 4, pixel offset and size at
     // at + 8, at + 12, all within the record.
-    TDibResult Dib(const TMetafileRecord& r, std::uint32_t usage, std::size_t at, QImage& out) {
+    TDibResult Dib(const TMetafileRecord& r, std::uint32_t usage, std::size_t at, QImage& out,
+                   bool* bottomUp = nullptr) {
         const std::uint64_t offBmi = At<std::uint32_t>(r, at), cbBmi = At<std::uint32_t>(r, at + 4),
                             offBits = At<std::uint32_t>(r, at + 8),
                             cbBits = At<std::uint32_t>(r, at + 12);
@@ -279,8 +295,8 @@ private:
             return TDibResult::Malformed;
         }
         if (usage != U_DIB_RGB_COLORS) return TDibResult::Unsupported;
-        const TDibResult got =
-            DecodeDib(r.data + offBmi, cbBmi, r.data + offBits, std::size_t(cbBits), out);
+        const TDibResult got = DecodeDib(r.data + offBmi, std::size_t(cbBmi), r.data + offBits,
+                                         std::size_t(cbBits), out, bottomUp);
         if (got == TDibResult::TooLarge)
             failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side").arg(kMaxPictureSide);
         else if (got == TDibResult::Malformed)
@@ -418,7 +434,8 @@ private:
     bool StretchDibits(const TMetafileRecord& r) {
         if (r.size < 80) return Bad(r, "record too short");
         QImage picture;
-        const TDibResult got = Dib(r, At<std::uint32_t>(r, 64), 48, picture);
+        bool bottomUp = true;
+        const TDibResult got = Dib(r, At<std::uint32_t>(r, 64), 48, picture, &bottomUp);
         if (got == TDibResult::Malformed || got == TDibResult::TooLarge) return false;
         const QPointF dest = Point(r, 24), src = Point(r, 32), cSrc = Point(r, 40),
                       cDest = Point(r, 72);
@@ -429,8 +446,7 @@ private:
             return true;
         }
         // The source's y counts from the bottom row of a bottom-up bitmap.
-        const auto height = MetafileGet<std::int32_t>(r.data + At<std::uint32_t>(r, 48) + 8);
-        const double top = height > 0 ? picture.height() - src.y() - cSrc.y() : src.y();
+        const double top = bottomUp ? picture.height() - src.y() - cSrc.y() : src.y();
         dc.Blit(to, picture, QRectF(src.x(), top, cSrc.x(), cSrc.y()), rop);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "platform/shift_jis.h"
 
 #include <cmath>
+#include <cstring>
 #include <uwmf.h>
 
 namespace {
@@ -323,7 +324,9 @@ private:
     bool Font(const TMetafileRecord& r) {
         const char* font = nullptr;
         if (!U_WMRCREATEFONTINDIRECT_get(r.data, &font) || !Within(r, font, 18)) return Bad(r);
-        const auto f = MetafileGet<U_FONT>(font);
+        // The fixed fields; the face name follows within the record.
+        U_FONT f{};
+        std::memcpy(&f, font, offsetof(U_FONT, FaceName));
         const char* name = font + offsetof(U_FONT, FaceName);
         const std::size_t room = std::min<std::size_t>(32, r.size - std::size_t(name - r.data));
         const QByteArray bytes(name, qsizetype(strnlen(name, room)));
@@ -363,10 +366,10 @@ private:
         return true;
     }
 
-    bool Packed(const TMetafileRecord& r, const char* dib, QImage& out) {
+    bool Packed(const TMetafileRecord& r, const char* dib, QImage& out, bool* bottomUp = nullptr) {
         if (!Within(r, dib, 0)) return Bad(r);
         const TDibResult got =
-            DecodePackedDib(dib, r.size - std::size_t(dib - r.data), out);
+            DecodePackedDib(dib, r.size - std::size_t(dib - r.data), out, bottomUp);
         if (got == TDibResult::TooLarge) {
             failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side").arg(kMaxPictureSide);
             return false;
@@ -398,13 +401,12 @@ private:
         }
         if (usage != U_DIB_RGB_COLORS) return true;
         QImage picture;
-        if (!Packed(r, dib, picture)) return false;
+        bool bottomUp = true;
+        if (!Packed(r, dib, picture, &bottomUp)) return false;
         if (picture.isNull()) return true;
         // The stretched bitmap's source y counts from the bottom row of a bottom-up bitmap.
-        double top = src.y;
-        if (r.type == U_WMR_STRETCHDIB && MetafileGet<std::int32_t>(dib + 8) > 0 &&
-            MetafileGet<std::uint32_t>(dib) >= 40)
-            top = picture.height() - src.y - cSrc.y;
+        const double top =
+            r.type == U_WMR_STRETCHDIB && bottomUp ? picture.height() - src.y - cSrc.y : src.y;
         dc.Blit(to, picture, QRectF(src.x, top, cSrc.x, cSrc.y), rop);
         return true;
     }

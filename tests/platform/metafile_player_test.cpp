@@ -160,3 +160,79 @@ TEST(MetafilePlayer, BlankFilesAreWhitePictures) {
         EXPECT_EQ(ReadPictureFile(path).size(), QSize(32, 16));
     }
 }
+
+// Records other programs write: an anisotropic mapping of ten logical units a pixel, a world
+// transform, 16-bit polygons and a polyline, a Bézier curve from the current position, a
+// two-ring polygon with a hole and a pattern blit without a bitmap.
+TEST(MetafilePlayer, OtherProgramsRecordsLandWhereTheyShould) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.emf");
+    EMFTRACK* et = nullptr;
+    EMFHANDLES* eht = nullptr;
+    ASSERT_EQ(emf_start(path.toLocal8Bit().constData(), 1 << 16, 1 << 12, &et), 0);
+    ASSERT_EQ(emf_htable_create(16, 16, &eht), 0);
+    const auto add = [&](char* rec) {
+        ASSERT_NE(rec, nullptr);
+        emf_append(reinterpret_cast<U_ENHMETARECORD*>(rec), et, U_REC_FREE);
+    };
+    // 100 x 100 pixels at 96 pixels an inch on a device of 960 pixels in 254 millimetres.
+    add(U_EMRHEADER_set(U_RECTL{0, 0, 99, 99}, U_RECTL{0, 0, 2646, 2646}, nullptr, 0, nullptr,
+                         sizel_set(960, 960), sizel_set(254, 254), 0));
+    add(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+    add(U_EMRSETWINDOWEXTEX_set(sizel_set(1000, 1000)));
+    add(U_EMRSETVIEWPORTEXTEX_set(sizel_set(100, 100)));
+    add(selectobject_set(U_NULL_PEN, eht));
+    uint32_t red = 0, blue = 0, pen = 0;
+    add(createbrushindirect_set(&red, eht, logbrush_set(U_BS_SOLID, colorref3_set(255, 0, 0), 0)));
+    add(selectobject_set(red, eht));
+    const U_POINT16 square[] = {point16_set(100, 100), point16_set(400, 100),
+                                point16_set(400, 400), point16_set(100, 400)};
+    add(U_EMRPOLYGON16_set(U_RCL_DEF, 4, square));
+    // The same square moved 500 logical units right by the world transform.
+    add(U_EMRSETWORLDTRANSFORM_set(xform_set(1, 0, 0, 1, 500, 0)));
+    add(U_EMRPOLYGON16_set(U_RCL_DEF, 4, square));
+    add(U_EMRMODIFYWORLDTRANSFORM_set(xform_set(1, 0, 0, 1, 0, 0), U_MWT_IDENTITY));
+    add(createbrushindirect_set(&blue, eht, logbrush_set(U_BS_SOLID, colorref3_set(0, 0, 255), 0)));
+    add(selectobject_set(blue, eht));
+    add(U_EMRBITBLT_set(U_RCL_DEF, point32_set(100, 600), point32_set(300, 300), point32_set(0, 0),
+                         xform_set(1, 0, 0, 1, 0, 0), colorref3_set(0, 0, 0), U_DIB_RGB_COLORS,
+                         U_PATCOPY, nullptr, 0, nullptr));
+    // A ring with a hole: the hole shows the paper.
+    const U_POINT16 rings[] = {point16_set(550, 550), point16_set(950, 550), point16_set(950, 950),
+                               point16_set(550, 950), point16_set(650, 650), point16_set(850, 650),
+                               point16_set(850, 850), point16_set(650, 850)};
+    const uint32_t counts[] = {4, 4};
+    add(U_EMRPOLYPOLYGON16_set(U_RCL_DEF, 2, counts, 8, rings));
+    add(createpen_set(&pen, eht, logpen_set(U_PS_SOLID, point32_set(1, 0), colorref3_set(0, 128, 0))));
+    add(selectobject_set(pen, eht));
+    const U_POINT16 line[] = {point16_set(50, 500), point16_set(950, 500)};
+    add(U_EMRPOLYLINE16_set(U_RCL_DEF, 2, line));
+    // A curve from (500, 50) up towards the top edge and back to (900, 50), then a line on from
+    // where it ends.
+    add(U_EMRMOVETOEX_set(point32_set(500, 50)));
+    const U_POINT16 curve[] = {point16_set(600, 0), point16_set(800, 0), point16_set(900, 50)};
+    add(U_EMRPOLYBEZIERTO16_set(U_RCL_DEF, 3, curve));
+    add(U_EMRLINETO_set(point32_set(900, 90)));
+    add(U_EMREOF_set(0, nullptr, et));
+    ASSERT_EQ(emf_finish(et, eht), 0);
+    emf_free(&et);
+    emf_htable_free(&eht);
+
+    QString error;
+    const QImage picture = PlayMetafileFile(path, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    ASSERT_EQ(picture.size(), QSize(100, 100));
+    const auto colour = [&](int x, int y) { return picture.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(colour(25, 25), 0xFF0000u); // the square
+    EXPECT_EQ(colour(75, 25), 0xFF0000u); // moved by the world transform
+    EXPECT_EQ(colour(25, 75), 0x0000FFu); // the pattern blit
+    EXPECT_EQ(colour(60, 60), 0x0000FFu); // the ring
+    EXPECT_EQ(colour(75, 75), 0xFFFFFFu); // its hole
+    EXPECT_EQ(colour(30, 50), 0x008000u); // the polyline
+    EXPECT_EQ(colour(90, 7), 0x008000u);  // the line from the curve's end
+    EXPECT_EQ(colour(5, 5), 0xFFFFFFu);   // paper
+    int drawn = 0;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 50; x < 90; ++x) drawn += colour(x, y) == 0x008000u;
+    EXPECT_GT(drawn, 35);
+}
