@@ -21,6 +21,7 @@ const QString kScaleY = QStringLiteral("Option\\ScaleY");
 const QString kScale = QStringLiteral("Option\\Scale");
 const QString kFunction = QStringLiteral("Option\\Function");
 const QString kGraph = QStringLiteral("Option\\Graph");
+constexpr std::int32_t kMinArcSize = 4, kMaxArcSize = 200;
 const QString kMarker = QStringLiteral("Option\\Marker");
 const QString kDefGraph = QStringLiteral("Default\\Graph");
 const QString kDefSegment = QStringLiteral("Default\\Segment");
@@ -145,9 +146,11 @@ void SaveDefaults(SettingsStore& s) {
     s.WriteInteger(kGraph, QStringLiteral("AfterImageColorNo"), AfterImageColorNo);
     s.WriteInteger(kGraph, QStringLiteral("CapStyle"), capStyle ? 1 : 0);
     s.WriteBool(kGraph, QStringLiteral("ShowProperty"), ShowProperty);
+    s.WriteBool(kGraph, QStringLiteral("AimgOfArea"), AimgOfPaint);
     s.WriteBool(kGraph, QStringLiteral("DraggableView"), DraggableView);
     s.WriteBool(kGraph, QStringLiteral("AimgOnMouseup"), AimgOnMouseup);
     s.WriteInteger(kGraph, QStringLiteral("NumberOfAimg"), MaxAimgN0);
+    s.WriteInteger(kGraph, QStringLiteral("ArcSize"), MarkSize);
 
     s.WriteInteger(kMarker, QStringLiteral("ColorNo1"), MarkerColorNo);
     s.WriteInteger(kMarker, QStringLiteral("Size"), MarkerSize);
@@ -235,10 +238,14 @@ void LoadDefaults(SettingsStore& s) {
     ReadByteInto(graph, "CapStyle", cap);
     capStyle = cap != 0;
     ReadBoolInto(graph, "ShowProperty", ShowProperty);
+    ReadBoolInto(graph, "AimgOfArea", AimgOfPaint);
     ReadBoolInto(graph, "DraggableView", DraggableView);
     ReadBoolInto(graph, "AimgOnMouseup", AimgOnMouseup);
     MaxAimgN0 = std::clamp(ReadRegInteger(graph, QStringLiteral("NumberOfAimg"), kDefaultAfterImages),
                            1, 100000);
+    // The angle mark's size as the options dialog allows it; anything else keeps the current.
+    const std::int32_t arc = ReadRegInteger(graph, QStringLiteral("ArcSize"), MarkSize);
+    if (arc >= kMinArcSize && arc <= kMaxArcSize) MarkSize = arc;
 
     ReadStyle(OpenRegKey(kDefGraph, false, s), DefaultGraphStyle.ColorNo1, DefaultGraphStyle.Width,
               DefaultGraphStyle.LineStyle);

@@ -11,6 +11,8 @@
 #include "core/window_offsets.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
+#include "dialogs/options_services.h"
+#include "dialogs/panels_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,12 +67,17 @@ TDetailForm::TDetailForm(QWidget* Parent)
 
     pagecontrol1 = new QTabWidget(this);
     pagecontrol1->setObjectName(QStringLiteral("pagecontrol1"));
+    pagecontrol1->setUsesScrollButtons(false);
     RegularSheet = NewPage(pagecontrol1, "RegularSheet", QStringLiteral("標準設定"));
     AreaSheet = NewPage(pagecontrol1, "AreaSheet", QStringLiteral("領域"));
     ScaleSheet = NewPage(pagecontrol1, "ScaleSheet", QStringLiteral("目盛"));
     graphsheet = NewPage(pagecontrol1, "graphsheet", QStringLiteral("グラフ"));
     FuncSheet = NewPage(pagecontrol1, "FuncSheet", QStringLiteral("関数"));
     FontSheet = NewPage(pagecontrol1, "FontSheet", QStringLiteral("フォント"));
+    datapanel = new TPanelsPage(pagecontrol1);
+    pagecontrol1->addTab(datapanel, OptionsDialogCalls().PanelWindowCaption());
+    pagecontrol1->setTabToolTip(pagecontrol1->indexOf(datapanel),
+                                QStringLiteral("ドラッグでパネルの移動可"));
     BuildRegularSheet();
     BuildAreaSheet();
     BuildScaleSheet();
@@ -186,6 +193,7 @@ void TDetailForm::FormShow() {
     cbFontStickerSmall->setCurrentText(SctickerSmallFont);
     cbFontStickerLarge->setCurrentText(SctickerLargeFont);
 
+    datapanel->FormShow();
     sbAtPolorClick(false);
     ResetPresetButtons();
     pagecontrol1Change();
@@ -201,6 +209,14 @@ void TDetailForm::ShowAngleKeys() {
 void TDetailForm::BtnOkClick() {
     if (!ValidateOptions()) return;
     hide();
+    OptionsDialogCalls().PushUndo();
+    ApplyGraphOptions();
+    ApplyScaleOptions();
+    ApplyAreaOptions();
+    ApplyFontOptions();
+    ApplyDataPanels();
+    // Most options travel in the project file.
+    ProjectModified = true;
     done(mrOk);
 }
 

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class TPanelsPage;
 
 // The pages as OpenOptionsDialog numbers them.
 enum TOptionsPage {
@@ -57,6 +58,7 @@ public:
     void FormShow();
     // Selects a page by its number; any other number selects the scale page.
     void SelectPage(int Page);
+    // Checks everything, then hides, takes one undo snapshot and applies the pages in order.
     void BtnOkClick();
     void btnCancelClick();
     // The enabling that follows the page shown.
@@ -68,6 +70,13 @@ public:
     // The slice count edit as an integer 1..200 into sliceno; otherwise the message and the
     // edit shows sliceno again.
     bool CheckSliceCount();
+
+    // The apply steps of OK, in this order; they redraw once.
+    void ApplyGraphOptions();
+    void ApplyScaleOptions();
+    void ApplyAreaOptions();
+    void ApplyFontOptions();
+    void ApplyDataPanels();
 
     // Presets and resets fill controls only; OK applies them.
     void PresetClick(int i); // index into OptionPresets
@@ -119,7 +128,7 @@ public:
 
     QTabWidget* pagecontrol1;
     QWidget *RegularSheet, *AreaSheet, *ScaleSheet, *graphsheet, *FuncSheet, *FontSheet;
-    QWidget* datapanel = nullptr;
+    TPanelsPage* datapanel;
     QPushButton *BtnOk, *btnCancel;
 
     // Area page.

@@ -128,6 +128,28 @@ TEST_F(RegistryDefaults, UnusableStoredValuesKeepOrClampTheSetting) {
     EXPECT_EQ(MaxAimgN0, 1);
 }
 
+// The area after-image switch and the angle mark's size; a stored size the options dialog would
+// refuse keeps the current one.
+TEST_F(RegistryDefaults, AreaAfterImagesAndArcSize) {
+    const QString graph = QStringLiteral("Option\\Graph");
+    AimgOfPaint = true;
+    MarkSize = 48;
+    SaveDefaults(store);
+    EXPECT_TRUE(store.ReadBool(graph, QStringLiteral("AimgOfArea"), false));
+    EXPECT_EQ(store.ReadInteger(graph, QStringLiteral("ArcSize"), 0), 48);
+    AimgOfPaint = false;
+    MarkSize = 32;
+    LoadDefaults(store);
+    EXPECT_TRUE(AimgOfPaint);
+    EXPECT_EQ(MarkSize, 48);
+    for (const int stored : {3, 201}) {
+        store.WriteInteger(graph, QStringLiteral("ArcSize"), stored);
+        MarkSize = 20;
+        LoadDefaults(store);
+        EXPECT_EQ(MarkSize, 20) << stored;
+    }
+}
+
 TEST_F(RegistryDefaults, DeleteEmptiesTheWholeStore) {
     SaveDefaults(store);
     store.WriteBool(QStringLiteral("State"), QStringLiteral("VectorOn"), true);
