@@ -1,5 +1,6 @@
 // The options dialog's pages: their controls with captions, value sets and key groups.
 #include "core/palette.h"
+#include "core/ui_scale.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/options_dialog.h"
 
@@ -40,7 +41,7 @@ QLabel* Caption(QWidget* Parent, const QString& Text, const char* Name = nullptr
 QLineEdit* Edit(QWidget* Parent, const char* Name, int Width) {
     auto* e = new QLineEdit(Parent);
     e->setObjectName(QString::fromLatin1(Name));
-    e->setFixedWidth(Width);
+    e->setFixedWidth(Scaled(Width));
     return e;
 }
 
@@ -51,7 +52,7 @@ QComboBox* Combo(QWidget* Parent, const char* Name, std::initializer_list<const 
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     for (const char16_t* s : Items) c->addItem(QString::fromUtf16(s));
-    c->setFixedWidth(Width);
+    c->setFixedWidth(Scaled(Width));
     return c;
 }
 
@@ -68,7 +69,7 @@ QToolButton* Key(QWidget* Parent, QButtonGroup* Group, const char* Name, const Q
     b->setObjectName(QString::fromLatin1(Name));
     b->setText(Text);
     b->setCheckable(true);
-    b->setMinimumWidth(28);
+    b->setMinimumWidth(Scaled(28));
     if (Group) Group->addButton(b, Tag);
     return b;
 }
@@ -456,7 +457,7 @@ void TDetailForm::BuildFontSheet() {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(fonts);
-        c->setFixedWidth(220);
+        c->setFixedWidth(Scaled(220));
         return c;
     };
     QGroupBox* edit = Group(page, "GBoxFontEdit", QStringLiteral("編集"));

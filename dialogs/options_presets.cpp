@@ -4,6 +4,7 @@
 #include "core/float_text.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
+#include "core/ui_scale.h"
 #include "dialogs/options_dialog.h"
 #include "render/font_size.h"
 
@@ -66,7 +67,7 @@ void TDetailForm::BuildRegularSheet() {
         key->setObjectName(QLatin1String(P.name));
         key->setCheckable(true);
         key->setText(PresetCaption(P));
-        key->setMinimumSize(150, 80);
+        key->setMinimumSize(Scaled(150), Scaled(80));
         auto* v = new QVBoxLayout(frame);
         v->setContentsMargins(3, 3, 3, 3);
         v->addWidget(key);

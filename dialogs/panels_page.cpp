@@ -1,5 +1,6 @@
 #include "dialogs/panels_page.h"
 
+#include "core/ui_scale.h"
 #include "datapanel/panel_state.h"
 #include "dialogs/options_services.h"
 #include "platform/drag_tracker.h"
@@ -52,7 +53,7 @@ TPanelsPage::TPanelsPage(QWidget* Parent) : QWidget(Parent) {
 
     // Column heads over the rows' boxes.
     auto* heads = new QWidget(this);
-    heads->setFixedSize(kRowWidth + 50, 22);
+    heads->setFixedSize(Scaled(kRowWidth + 50), Scaled(22));
     cb1 = new QCheckBox(QStringLiteral("表示"), heads);
     cb1->setObjectName(QStringLiteral("cb1"));
     cb1->setGeometry(kShownLeft - 4, 0, 56, 22);
@@ -61,8 +62,12 @@ TPanelsPage::TPanelsPage(QWidget* Parent) : QWidget(Parent) {
     cb2->setTristate(true);
     cb2->setGeometry(kRedisplayLeft - 4, 0, 90, 22);
 
+    // The rows stack in a layout; a new order re-inserts them. Their contents are placed in
+    // design pixels, which the dialog scales once when first shown.
     rowsBox = new QWidget(this);
-    rowsBox->setFixedSize(kRowWidth, (kRowHeight + kRowGap) * (TPanelOrder::Panels + 1));
+    rowsLayout = new QVBoxLayout(rowsBox);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(kRowGap);
     drag = new TDragTracker(this);
     TDragSource how;
     how.Threshold = kDragThreshold;
@@ -75,7 +80,7 @@ TPanelsPage::TPanelsPage(QWidget* Parent) : QWidget(Parent) {
         row->installEventFilter(this);
         row->setProperty(kRowProperty, i);
         row->setAutoFillBackground(true);
-        row->resize(kRowWidth, kRowHeight);
+        row->setFixedSize(Scaled(kRowWidth), Scaled(kRowHeight));
         spanel[i] = row;
         QLabel* caption = nullptr;
         if (i == 0) {
@@ -151,7 +156,8 @@ void TPanelsPage::FormShow() {
 
 void TPanelsPage::ShowRows() {
     const auto place = [this](int row, int slot) {
-        spanel[row]->move(0, slot * (kRowHeight + kRowGap));
+        rowsLayout->removeWidget(spanel[row]);
+        rowsLayout->insertWidget(slot, spanel[row]);
         const bool selected = row != TPanelOrder::ToolBarRow && row == Order.Selected();
         spanel[row]->setFrameShape(selected ? QFrame::Box : QFrame::NoFrame);
         spanel[row]->setLineWidth(selected ? 2 : 1);

@@ -12,6 +12,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class TDragTracker;
 
 class TPanelsPage : public QWidget {
@@ -53,4 +54,5 @@ private:
 
     TDragTracker* drag;
     QWidget* rowsBox;
+    QVBoxLayout* rowsLayout;
 };
