@@ -200,6 +200,7 @@ void TGraphAreaForm::FormCreate() {
     ResizeNowOn = true;
     wheelRec = TWheelRec{};
     pinch = TPinchGesture{};
+    touchMouse = TTouchMouse{};
     // The background of the drawing area is the document's background colour.
     GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;

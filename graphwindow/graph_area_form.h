@@ -12,6 +12,7 @@
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_window_calls.h"
 #include "graphwindow/tool_palette.h"
+#include "graphwindow/touch_mouse.h"
 #include "graphwindow/touch_pinch.h"
 #include "platform/bitmap.h"
 
@@ -199,6 +200,8 @@ public:
     // The drawing area's touch events, and mouse events made of touches during a pinch; true
     // when the event was taken.
     bool TouchEventOnPaint(QEvent* e);
+    // One finger's step as left-button mouse events on the drawing area.
+    void TouchAsMouse(const TTouchMouseStep& step);
 
     // Components.
     QTabWidget* PageControl = nullptr;
@@ -278,6 +281,7 @@ public:
     bool DragCommitted = false; // the document was rewritten since the press
     TWheelRec wheelRec;
     TPinchGesture pinch;
+    TTouchMouse touchMouse; // one finger as the left button while no pinch is on
     int shiftX = 0; // pan offset added with Shift during a zoom drag
     int shiftY = 0;
     int MovX = 0; // sign of the first substantial movement of a zoom drag, 0 until then

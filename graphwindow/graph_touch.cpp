@@ -1,8 +1,10 @@
-// Touch on the graph's drawing area: the two-finger pinch, which zooms and pans like the wheel.
+// Touch on the graph's drawing area: one finger is the left mouse button, the two-finger pinch
+// zooms and pans like the wheel.
 #include "coords/scale.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"
 
+#include <QApplication>
 #include <QInputDevice>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -24,19 +26,52 @@ bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        // Accepted, so that Qt makes no mouse events of it.
+    case QEvent::TouchCancel: {
+        // Accepted, so that Qt makes no mouse events of it: one finger makes its own.
         e->accept();
-        WMTouch(TouchRecords(*static_cast<QTouchEvent*>(e)));
+        const auto* t = static_cast<QTouchEvent*>(e);
+        const TTouchRecords records = TouchRecords(*t);
+        if (!pinch.TouchOn) TouchAsMouse(touchMouse.Handle(records, t->timestamp()));
+        WMTouch(records);
         return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        // A mouse event made of a touch must not pick or drag a point during a pinch.
-        return pinch.TouchOn &&
-               static_cast<QMouseEvent*>(e)->source() != Qt::MouseEventNotSynthesized;
+    case QEvent::MouseButtonDblClick: {
+        // A mouse event the system or Qt made of a touch must not pick or drag a point during a
+        // pinch.
+        const Qt::MouseEventSource source = static_cast<QMouseEvent*>(e)->source();
+        return pinch.TouchOn && (source == Qt::MouseEventSynthesizedBySystem ||
+                                 source == Qt::MouseEventSynthesizedByQt);
+    }
     default: return false;
+    }
+}
+
+void TGraphAreaForm::TouchAsMouse(const TTouchMouseStep& step) {
+    if (step.kind == TTouchMouseStep::None) return;
+    const auto send = [this, &step](QEvent::Type type, Qt::MouseButton button,
+                                    Qt::MouseButtons held) {
+        const QPointF at(step.pos);
+        QMouseEvent m(type, at, at, GPaint->mapToGlobal(at), button, held,
+                      QGuiApplication::keyboardModifiers(), Qt::MouseEventSynthesizedByApplication);
+        QApplication::sendEvent(GPaint, &m);
+    };
+    // As the mouse would: the pointer comes to the place first, so a press picks what lies
+    // under the finger.
+    const bool pressing =
+        step.kind == TTouchMouseStep::Press || step.kind == TTouchMouseStep::DoubleClick;
+    send(QEvent::MouseMove, Qt::NoButton, pressing ? Qt::NoButton : Qt::LeftButton);
+    switch (step.kind) {
+    case TTouchMouseStep::Press:
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        break;
+    case TTouchMouseStep::DoubleClick:
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+        break;
+    case TTouchMouseStep::Release: send(QEvent::MouseButtonRelease, Qt::LeftButton, {}); break;
+    default: break;
     }
 }
 

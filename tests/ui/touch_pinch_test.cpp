@@ -186,11 +186,17 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     form->RegisterTouch(); // the device exists now
     ASSERT_TRUE(form->GPaint->testAttribute(Qt::WA_AcceptTouchEvents));
     QWidget* paint = form->GPaint;
-    int presses = 0;
-    form->GPaintHandlers.MouseDown = [&presses](QMouseEvent&) { ++presses; };
+    // The first finger alone presses the left button; the second one releases it before the
+    // pinch starts, and the pinch makes no mouse event.
+    int presses = 0, releases = 0, duringPinch = 0;
+    form->GPaintHandlers.MouseDown = [&](QMouseEvent&) { ++presses; };
+    form->GPaintHandlers.MouseUp = [&](QMouseEvent&) { ++releases; };
+    form->GPaintHandlers.MouseMove = [&](QMouseEvent&) { duringPinch += form->pinch.TouchOn; };
     const int views = Views();
     QTest::touchEvent(paint, device).press(0, {170, 160}, paint);
+    EXPECT_EQ(presses, 1);
     QTest::touchEvent(paint, device).move(0, {170, 160}, paint).press(1, {230, 240}, paint);
+    EXPECT_EQ(releases, 1);
     EXPECT_TRUE(form->pinch.TouchOn);
     // A third finger counts for nothing.
     QTest::touchEvent(paint, device)
@@ -212,7 +218,80 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     EXPECT_EQ(Views(), views + 1);
     const double f = Spread2;
     ExpectView(-10 / f, 10 / f, -10 / f, 10 / f);
-    EXPECT_EQ(presses, 0); // no mouse press was made of the touches
+    EXPECT_EQ(presses, 1); // no mouse event was made of the pinch's touches
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(duringPinch, 0);
+}
+
+// One finger on the drawing area is the left mouse button while no pinch is on.
+class TouchMouse : public TouchPinch {
+protected:
+    void SetUp() override {
+        TouchPinch::SetUp();
+        device = TouchScreen();
+        form->RegisterTouch();
+        paint = form->GPaint;
+        Point(1, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+        Redraw();
+    }
+    QTest::QTouchEventWidgetSequence TouchEvent() { return QTest::touchEvent(paint, device); }
+
+    QPointingDevice* device = nullptr;
+    QWidget* paint = nullptr;
+};
+
+TEST_F(TouchMouse, OneFingerDragsAPointAndACancelEndsTheDragWhereItWas) {
+    TouchEvent().press(0, Pixel(2, 3), paint); // no hover before it: the press picks the point
+    EXPECT_TRUE(GraphAreaForm().NowMouseDown);
+    TouchEvent().move(0, Pixel(3, 3), paint);
+    TouchEvent().move(0, Pixel(4, 1), paint);
+    EXPECT_EQ(PntFunctions[1].pV.TextType, QStringLiteral("(4.00,1.00)"));
+    EXPECT_TRUE(typeset.empty());
+    TouchEvent().release(0, Pixel(4, 1), paint);
+    EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+    EXPECT_EQ(typeset, std::vector<int>{1});
+    EXPECT_TRUE(ProjectModified);
+
+    TouchEvent().press(0, Pixel(4, 1), paint);
+    TouchEvent().move(0, Pixel(-1, 1), paint);
+    QTouchEvent cancel(QEvent::TouchCancel, device);
+    QApplication::sendEvent(paint, &cancel);
+    EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+    EXPECT_EQ(PntFunctions[1].pV.TextType, QStringLiteral("(-1.00,1.00)"));
+    EXPECT_EQ(typeset, (std::vector<int>{1, 1}));
+    TouchEvent().release(0, Pixel(-5, 1), paint); // the finger of the cancelled touch does nothing
+    EXPECT_EQ(PntFunctions[1].pV.TextType, QStringLiteral("(-1.00,1.00)"));
+}
+
+TEST_F(TouchMouse, ASecondFingerEndsTheDragAndStartsThePinch) {
+    const int views = Views();
+    TouchEvent().press(0, Pixel(2, 3), paint);
+    TouchEvent().move(0, Pixel(3, 3), paint);
+    TouchEvent().move(0, Pixel(3, 3), paint).press(1, Pixel(6, 0), paint);
+    EXPECT_FALSE(GraphAreaForm().NowMouseDown); // released where the finger was
+    EXPECT_EQ(typeset, std::vector<int>{1});
+    EXPECT_TRUE(form->pinch.TouchOn);
+    TouchEvent().move(0, Pixel(1, 5), paint).move(1, Pixel(8, -2), paint);
+    EXPECT_TRUE(form->MImage->isVisible());
+    TouchEvent().move(0, Pixel(1, 5), paint).release(1, Pixel(8, -2), paint);
+    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_EQ(Views(), views + 1);
+    // The finger left over from the pinch presses nothing.
+    TouchEvent().move(0, Pixel(-4, -4), paint);
+    TouchEvent().release(0, Pixel(-4, -4), paint);
+    EXPECT_EQ(PntFunctions[1].pV.TextType, QStringLiteral("(3.00,3.00)"));
+    EXPECT_EQ(typeset, std::vector<int>{1});
+}
+
+TEST_F(TouchMouse, ADoubleTapIsADoubleClick) {
+    const QPoint at(300, 200); // world (5, 0)
+    TouchEvent().press(0, at, paint);
+    TouchEvent().release(0, at, paint);
+    ExpectView(-10, 10, -10, 10);
+    TouchEvent().press(0, at + QPoint(2, 1), paint);
+    TouchEvent().release(0, at + QPoint(2, 1), paint);
+    EXPECT_NEAR(double(MainScale->x.Low + MainScale->x.High) / 2, 5.1, 1e-9);
+    EXPECT_NEAR(double(MainScale->y.Low + MainScale->y.High) / 2, -0.05, 1e-9);
 }
 
 using DataPanelTouch = DataPanelFixture;
