@@ -88,9 +88,10 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> Widgets) {
     return h;
 }
 
+// Glyphs on white, which the UI scaling of speed-button glyphs takes as the see-through colour.
 QPixmap Glyph(const std::function<void(QPainter&)>& Draw) {
     QPixmap pm(kGlyphW, kGlyphH);
-    pm.fill(Qt::transparent);
+    pm.fill(Qt::white);
     QPainter p(&pm);
     Draw(p);
     return pm;

@@ -43,7 +43,6 @@ OptionsDialogServices Defaults() {
         return MainConsoleWindow ? MainConsoleWindow->Spanel[i]->palette().color(QPalette::Window)
                                  : QColor(Qt::white);
     };
-    s.PanelFont = [] { return MainConsoleWindow ? MainConsoleWindow->font() : QFont(); };
     s.PanelWindowCaption = [] {
         return MainConsoleWindow ? MainConsoleWindow->windowTitle() : QStringLiteral("データパネル");
     };

@@ -6,7 +6,6 @@
 #include "core/numeric.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -27,11 +26,10 @@ struct OptionsDialogServices {
     std::function<void(bool)> ShowToolBar;
     std::function<void()> ArrangePanels;
     std::function<void(int)> SetDataCanVisible;
-    // How kind panel i (1..8) looks: caption, icon, colour and the panel's font.
+    // How kind panel i (1..8) looks: caption, icon and colour.
     std::function<QString(int)> PanelCaption;
     std::function<QPixmap(int)> PanelIcon;
     std::function<QColor(int)> PanelColor;
-    std::function<QFont()> PanelFont;
     // The data panel window's caption, the title of its page.
     std::function<QString()> PanelWindowCaption;
 };

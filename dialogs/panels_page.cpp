@@ -91,15 +91,12 @@ TPanelsPage::TPanelsPage(QWidget* Parent) : QWidget(Parent) {
             QPalette p = row->palette();
             p.setColor(QPalette::Window, c.PanelColor(i));
             row->setPalette(p);
-            row->setFont(c.PanelFont());
             Imgs[i] = new QLabel(row);
             Imgs[i]->setPixmap(c.PanelIcon(i));
             Imgs[i]->adjustSize();
             Imgs[i]->move(kImageLeft, (kRowHeight - Imgs[i]->height()) / 2);
-            caption = new QLabel(c.PanelCaption(i), row);
-            QFont bold = caption->font();
-            bold.setBold(true);
-            caption->setFont(bold);
+            // Bold by markup: a font of its own would be scaled with the dialog a second time.
+            caption = new QLabel(QStringLiteral("<b>%1</b>").arg(c.PanelCaption(i).toHtmlEscaped()), row);
             caption->move(kImageLeft + std::max(16, Imgs[i]->width()) + 15, 0);
         }
         caption->resize(caption->sizeHint().width(), kRowHeight);
