@@ -100,6 +100,9 @@ TPanelsPage::TPanelsPage(QWidget* Parent) : QWidget(Parent) {
             caption->move(kImageLeft + std::max(16, Imgs[i]->width()) + 15, 0);
         }
         caption->resize(caption->sizeHint().width(), kRowHeight);
+        // Presses on the caption and the icon belong to the row, which is dragged or clicked.
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i > 0) Imgs[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         caps[i] = caption;
         Vcbox[i] = BoxAt(row, kShownLeft, false);
         connect(Vcbox[i], &QCheckBox::clicked, this,

@@ -295,15 +295,17 @@ TEST_F(OptionsApply, RowsAreDragged) {
     form->show();
     TPanelsPage& page = *form->datapanel;
     page.SpeedButton1Click();
-    QWidget* from = page.caps[2];
-    const QPoint start(3, 3);
+    // The caption lets the pointer through to its row.
+    QWidget* from = page.spanel[2];
+    ASSERT_EQ(from->childAt(page.caps[2]->geometry().center()), nullptr);
+    const QPoint start = page.caps[2]->geometry().center();
     QTest::mousePress(from, Qt::LeftButton, {}, start);
     QTest::mouseRelease(from, Qt::LeftButton, {}, start + QPoint(2, 0));
     EXPECT_EQ(page.Order.Selected(), 2);
-    const QPoint target = page.caps[6]->mapToGlobal(QPoint(3, 3));
+    const QPoint target = from->mapFromGlobal(page.caps[6]->mapToGlobal(QPoint(3, 3)));
     QTest::mousePress(from, Qt::LeftButton, {}, start);
-    QTest::mouseMove(from, from->mapFromGlobal(target));
-    QTest::mouseRelease(from, Qt::LeftButton, {}, from->mapFromGlobal(target));
+    QTest::mouseMove(from, target);
+    QTest::mouseRelease(from, Qt::LeftButton, {}, target);
     EXPECT_EQ(page.Order.Order(), (std::vector<int>{1, 3, 4, 5, 6, 2, 7, 8}));
 }
 
