@@ -42,8 +42,9 @@ public:
     void CompileLateFormulas() {
         if (!compiled_) CompileAll();
         for (TTarvikfunction& f : YvalueFunctions) ConvertLegacyFormula(f, -1, tag_);
-        for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc, &TableFunction})
+        for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc})
             CompileFormulaText(*f, -2);
+        CompileFormulaText(TableFunction, -3);
     }
 
     void Read() {

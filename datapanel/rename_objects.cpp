@@ -211,8 +211,9 @@ void RenameInEveryFormula(const QString& oldName, const QString& newName, const 
     for (int i = 1; i <= 14; ++i)
         if (rename(Parameters[i].Defprm, KindExpression)) MarkName(ParamTokenCodes[i]);
     for (TTarvikfunction& f : YvalueFunctions) rename(f, KindExplicit);
-    for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc, &TableFunction})
+    for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc})
         rename(*f, KindExpression);
+    rename(TableFunction, KindUserFunction);
 }
 
 // Relations hold the relations they name in compiled form, so every one is compiled again;

@@ -326,6 +326,7 @@ void TdocForm::BtnCalcelClick() {
 
 void TdocForm::FormCloseQuery() {
     DocFormSize = QSize(Unscaled(width()), Unscaled(height()));
+    Bcell.clear();
     NotePageIndex = pagecontrol1->currentIndex();
     NoteGridCol = std::max(StringGrid1->Col(), 1);
     NoteGridRow = std::max(StringGrid1->Row(), 1);
@@ -345,6 +346,10 @@ void TdocForm::closeEvent(QCloseEvent* e) {
 
 bool TdocForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == imgFn && e->type() == QEvent::Resize) DrawTableFunctionImage();
+    if (watched == imgFn && e->type() == QEvent::MouseButtonPress) {
+        imgFnClick();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress &&
         (watched == Memo1 || watched == Memo2 || watched == SimpleMemo01)) {
         const auto* k = static_cast<QKeyEvent*>(e);

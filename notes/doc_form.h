@@ -6,7 +6,10 @@
 #include "dialogs/dialog_base.h"
 #include "platform/color.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
@@ -70,6 +73,29 @@ public:
     void CopyGridToTable();
     // Shows the table formula in imgFn.
     void DrawTableFunctionImage();
+    // Pushes the grid's texts onto Bcell unless they equal the top; the oldest goes beyond
+    // MaxTableSnapshots.
+    void SaveTableSnapshot();
+    // Back to the snapshot below the top; nothing with fewer than two.
+    void UndoTableEdit();
+    // The selection to the clipboard as TAB separated lines; Cut empties it.
+    void CopySelectedCells(bool Cut);
+    // The clipboard's lines and fields from the selection's top-left, each evaluated as an entry.
+    void PasteCells();
+    void pmtablePopup();
+    void StringGrid1RowMoved(int From, int To);
+    void StringGrid1ColumnMoved(int From, int To);
+    // The keypad on the table formula.
+    void imgFnClick();
+    // The table formula into the selected cells; the selection moves to the row below.
+    void sbCalcClick();
+    // The scatter-plot wizard; a point it made is opened in the point dialog.
+    void sbGraphClick();
+
+    static constexpr std::size_t MaxTableSnapshots = 100;
+    std::vector<std::vector<QString>> Bcell;
+    // The point slot the wizard filled, -1 when none.
+    int DrawPointsNO = -1;
 
     static constexpr TColor StickerPageColour = 0xD0FFFF;
     static constexpr TColor ScriptPageColour = 0xFFE8E8;
@@ -118,6 +144,14 @@ public:
     QWidget* Panel5 = nullptr;
     QLabel* imgFn = nullptr;
     TStringGrid* StringGrid1 = nullptr;
+    QToolButton* sbCalc = nullptr;
+    QToolButton* sbUndo = nullptr;
+    QToolButton* sbGraph = nullptr;
+    QMenu* pmtable = nullptr;
+    QAction* Undo3 = nullptr;
+    QAction* cut3 = nullptr;
+    QAction* copy3 = nullptr;
+    QAction* paste3 = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -129,6 +163,8 @@ private:
     void BuildButtons();
     void BuildScriptMenu();
     void BuildTablePage();
+    void BuildTableTools();
+    void LayOutTableButtons();
     // The table page's set-up at the first show.
     void SetupTablePage();
     // Column widths back into ColumnWidth.

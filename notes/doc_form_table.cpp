@@ -74,6 +74,7 @@ void TdocForm::BuildTablePage() {
         tableChanged = true;
         if (Col == colB && Row == rowB) cellEdited = true;
     };
+    BuildTableTools();
     TableView().ShowCells = [this](int Row1, int Col1, int Row2, int Col2) {
         ShowTableCells(Row1, Col1, Row2, Col2);
     };
@@ -109,7 +110,10 @@ void TdocForm::SetupTablePage() {
     CellValue = g.Model().Text(g.Col(), g.Row());
     colB = rowB = LastRow = LastCOl = 0;
     gridEditing = cellEdited = false;
+    Bcell.clear();
+    SaveTableSnapshot();
     tableChanged = true;
+    LayOutTableButtons();
     DrawTableFunctionImage();
 }
 
@@ -178,12 +182,16 @@ bool TdocForm::StringGrid1KeyDown(QKeyEvent* e) {
         cellEdited = false;
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier) {
-        if (e->key() == Qt::Key_A) {
-            g.Select(TGridRect{1, 1, g.Model().Cols(), g.Model().Rows()});
-            return true;
+    // In the open editor these keys edit its text.
+    if (mods == Qt::ControlModifier && !g.Editor()) {
+        switch (e->key()) {
+        case Qt::Key_A: g.Select(TGridRect{1, 1, g.Model().Cols(), g.Model().Rows()}); return true;
+        case Qt::Key_C: CopySelectedCells(false); return true;
+        case Qt::Key_X: CopySelectedCells(true); return true;
+        case Qt::Key_V: PasteCells(); return true;
+        case Qt::Key_Z: UndoTableEdit(); return true;
+        default: return false;
         }
-        return false;
     }
     switch (e->key()) {
     case Qt::Key_Tab:
@@ -225,10 +233,13 @@ bool TdocForm::StringGrid1KeyDown(QKeyEvent* e) {
 void TdocForm::StringGrid1Click() {
     TStringGrid& g = *StringGrid1;
     if (g.Col() == colB && g.Row() == rowB) return;
-    if (colB > 0 && rowB > 0 && cellEdited && !CommitCell(colB, rowB, QString())) {
-        // The failing entry stays in editing, as after a key.
-        g.OpenEditor();
-        return;
+    if (colB > 0 && rowB > 0) {
+        if (cellEdited && !CommitCell(colB, rowB, QString())) {
+            // The failing entry stays in editing, as after a key.
+            g.OpenEditor();
+            return;
+        }
+        SaveTableSnapshot();
     }
     g.CloseEditor();
     gridEditing = false;
@@ -266,6 +277,7 @@ void TdocForm::StringGrid1DblClick() {
     g.HoldEditor = false;
     if (!edit) return;
     if (CommitCell(col, row, edit->text())) g.CloseEditor();
+    SaveTableSnapshot();
     colB = col;
     rowB = row;
 }
@@ -277,6 +289,7 @@ void TdocForm::DeleteSelectedCells() {
         for (int c = s.Left; c <= s.Right; ++c) m.Put(c, r, QString());
     m.Changed(s.Left, s.Top, s.Right, s.Bottom);
     tableChanged = true;
+    SaveTableSnapshot();
 }
 
 void TdocForm::StoreGridToTable() {

@@ -49,7 +49,7 @@ void CellReferenceValues(const TTableModel& Grid, int ACol, int ARow, TValue& X,
 }
 
 bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
-                      TCellEntry& Out) {
+                      TCellEntry& Out, TGridInTable* Shared) {
     Out = TCellEntry{S, QString(), 0, 0};
     if (IsTextCell(S)) return false;
     QString t = S.trimmed();
@@ -68,7 +68,9 @@ bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int A
     if (t.isEmpty() || !CompileFormulaText(f, KindExpression)) return false;
     TValue r = EmptyValue(1);
     {
-        const TGridInTable table(Grid, UsesTableFunction(f));
+        const bool usesTable = UsesTableFunction(f);
+        TGridInTable table(Grid, usesTable && !Shared);
+        if (usesTable && Shared) Shared->Activate();
         CellRowValue = RealValue(ARow);
         CellColValue = RealValue(ACol);
         TValue x, y, z, w;
@@ -93,10 +95,15 @@ void CopyGridToTable(const TTableModel& Grid) {
             SetCell(r, c, CellNumberValue(Grid, c, r), GridCellEntry(Grid.Text(c, r)));
 }
 
-TGridInTable::TGridInTable(const TTableModel& Grid, bool Active) : active(Active) {
-    if (!active) return;
+TGridInTable::TGridInTable(const TTableModel& Grid, bool Active) : grid(Grid) {
+    if (Active) Activate();
+}
+
+void TGridInTable::Activate() {
+    if (active) return;
     saved = GTable;
-    CopyGridToTable(Grid);
+    active = true;
+    CopyGridToTable(grid);
 }
 
 TGridInTable::~TGridInTable() {

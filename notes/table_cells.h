@@ -28,8 +28,11 @@ struct TCellEntry {
 // Evaluates the entry S typed into the cell (ACol, ARow). True for a number or an expression
 // with a defined value; false for a text entry (S kept) and for an expression that does not
 // compile or is undefined (S empty).
+// With Shared, an entry that reads the table puts the grid into the table through it, once
+// for all entries of one operation.
+class TGridInTable;
 bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
-                      TCellEntry& Out);
+                      TCellEntry& Out, TGridInTable* Shared = nullptr);
 
 // Writes every grid cell into the document table with its number and its text.
 void CopyGridToTable(const TTableModel& Grid);
@@ -43,10 +46,13 @@ public:
     ~TGridInTable();
     TGridInTable(const TGridInTable&) = delete;
     TGridInTable& operator=(const TGridInTable&) = delete;
+    // Puts the grid into the table unless it is there already.
+    void Activate();
 
 private:
+    const TTableModel& grid;
     TGTable saved;
-    bool active;
+    bool active = false;
 };
 
 // Whether the formula reads the document table.

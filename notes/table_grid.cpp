@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -161,6 +162,12 @@ TStringGrid::TStringGrid(QWidget* Parent)
     p.setColor(QPalette::Base, ToQColor(GridColor));
     p.setColor(QPalette::Button, ToQColor(FixedColor));
     setPalette(p);
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setSectionsMovable(true);
+        connect(h, &QHeaderView::sectionMoved, this, [this, h](int, int From, int To) {
+            SectionMoved(*h, From, To);
+        });
+    }
     corner = new TGridCorner(this);
     corner->setObjectName(QStringLiteral("GridCorner"));
 }
@@ -253,6 +260,21 @@ void TStringGrid::updateGeometries() {
         corner->setGeometry(button->geometry());
         corner->raise();
     }
+}
+
+void TStringGrid::SectionMoved(QHeaderView& Header, int From, int To) {
+    // The view keeps its natural order and the headers their numbers; the data moves instead,
+    // and for columns the widths with it.
+    std::vector<int> sizes;
+    for (int i = 0; i < Header.count(); ++i) sizes.push_back(Header.sectionSize(Header.logicalIndex(i)));
+    Header.blockSignals(true);
+    Header.moveSection(To, From);
+    for (int i = 0; i < Header.count(); ++i)
+        if (Header.sectionSize(i) != sizes[static_cast<std::size_t>(i)])
+            Header.resizeSection(i, sizes[static_cast<std::size_t>(i)]);
+    Header.blockSignals(false);
+    const auto& moved = Header.orientation() == Qt::Vertical ? RowMoved : ColumnMoved;
+    if (moved) moved(From + 1, To + 1);
 }
 
 void TStringGrid::EditorCreated(QLineEdit* E) {

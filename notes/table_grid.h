@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QHeaderView;
 class QLineEdit;
 class TTableModel;
 
@@ -70,6 +71,7 @@ protected:
 private:
     friend class TCellDelegate;
     void EditorCreated(QLineEdit* E);
+    void SectionMoved(QHeaderView& Header, int From, int To);
 
     TTableModel* model;
     QWidget* corner;

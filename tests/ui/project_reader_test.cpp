@@ -1,6 +1,7 @@
 #include "core/data_panel_services.h"
 #include "core/data_table.h"
 #include "core/document_options.h"
+#include "engine/compile_entry.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "core/notes_services.h"
@@ -590,6 +591,28 @@ TEST_F(ProjectReader, UndoAndRedoGoThroughTheReader) {
     Undo();
     ExpectSameLines(DocumentFields(), before);
     ClearUndo();
+}
+
+} // namespace
+
+namespace {
+
+// The table formula is a function of x, y, z, w: read back, θ means the angle of (x, y) as in
+// the keypad that typed it, not the parameter θ.
+TEST_F(ProjectReader, TheTableFormulaIsReadAsAFunctionOfTheCells) {
+    ThetaMode = 1;
+    TTarvikfunction typed;
+    typed.TextType = QStringLiteral("@+1");
+    ASSERT_TRUE(CompileFormulaText(typed, -3));
+    TableFunction = typed;
+    const QStringList text = Built();
+    ResetProjectDocument();
+    ThetaMode = 1;
+    ASSERT_TRUE(Parse(text));
+    EXPECT_EQ(TableFunction.ExecType, typed.ExecType);
+    TTarvikfunction plain = typed;
+    ASSERT_TRUE(CompileFormulaText(plain, -2));
+    EXPECT_NE(plain.ExecType, typed.ExecType);
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+// The note window opened on its table page over the program's windows, offscreen, with keys
+// sent to the grid or its open editor and the redraws of an apply counted.
+#pragma once
+
+#include "datapanel/project_hooks.h"
+#include "datapanel/row_editors.h"
+#include "datapanel/store_hooks.h"
+#include "dialogs/dialog_globals.h"
+#include "notes/doc_form.h"
+#include "notes/table_grid.h"
+#include "notes/table_model.h"
+#include "platform/input_state.h"
+#include "tests/support/scripted_messages.h"
+#include "tests/ui/data_panel_fixture.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <array>
+
+class TablePage : public DataPanelFixture {
+protected:
+    void SetUp() override {
+        savedHooks = ProjectHooks();
+        savedEditors = RowEditors();
+        DataPanelFixture::SetUp();
+        LinkNoteWindow();
+        StoreHooks().Redraw = [this] { ++redraws; };
+    }
+    void TearDown() override {
+        CloseDocForm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetStoreHooks();
+        DataPanelFixture::TearDown();
+        ProjectHooks() = savedHooks;
+        RowEditors() = savedEditors;
+        ClearInputState();
+    }
+
+    TdocForm& Open() {
+        RowEditors().ShowDocForm();
+        TdocForm* w = ::NoteWindow();
+        EXPECT_NE(w, nullptr);
+        w->pagecontrol1->setCurrentWidget(w->TabSheet2);
+        grid = w->StringGrid1;
+        grid->setFocus();
+        return *w;
+    }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+        QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
+        QTest::keyClick(target, K, M);
+    }
+    void Type(const QString& Text) {
+        for (QChar c : Text) {
+            QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
+            QTest::keyClicks(target, QString(c));
+        }
+    }
+    QString Cell(int Col, int Row) const { return grid->Model().Text(Col, Row); }
+    std::array<int, 4> Selected() const {
+        const TGridRect r = grid->Selection();
+        return {r.Left, r.Top, r.Right, r.Bottom};
+    }
+
+    TStringGrid* grid = nullptr;
+    int redraws = 0;
+    ScriptedMessages messages{mrOk};
+    TProjectHooks savedHooks;
+    TRowEditors savedEditors;
+};
