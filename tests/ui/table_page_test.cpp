@@ -182,6 +182,30 @@ TEST_F(TablePage, TypedEntriesCommitWithEnterAndFailingOnesStayInEditing) {
     EXPECT_TRUE(w.tableChanged);
 }
 
+TEST_F(TablePage, AClickElsewhereCommitsAndAFailingEntryStaysInEditing) {
+    TdocForm& w = Open();
+    const auto click = [this](int Col, int Row) {
+        const QRect r = grid->visualRect(grid->Model().index(Row - 1, Col - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    grid->SetCurrent(1, 1);
+    Type("2+2");
+    const std::size_t snapshots = w.Bcell.size();
+    click(2, 3);
+    EXPECT_EQ(Cell(1, 1), " 4");
+    EXPECT_EQ(w.Bcell.size(), snapshots + 1);
+    EXPECT_EQ(grid->Editor(), nullptr);
+
+    Type("1+");
+    click(1, 1);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+    ASSERT_NE(grid->Editor(), nullptr);
+    EXPECT_EQ(grid->Editor()->text(), "1+");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Cell(2, 3), "");
+}
+
 TEST_F(TablePage, HeaderPressesSelectAndDeleteEmptiesTheSelection) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) SetCell(r, c, RealValue(r * 10 + c), QString());

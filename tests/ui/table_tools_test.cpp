@@ -5,6 +5,7 @@
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "core/ui_scale.h"
+#include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
 #include "engine/compile_entry.h"
 #include "engine/token_table.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -179,6 +181,39 @@ TEST_F(TableTools, TheTableFormulaFillsTheSelectionInsideTheGrid) {
     w.sbCalcClick();
     EXPECT_EQ(Cell(ColumnNo, 3), " 5");
     EXPECT_EQ(grid->Model().Cols(), ColumnNo);
+}
+
+TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
+    TCalcForm keypad;
+    int paramRows = 0;
+    StoreHooks().ShowParamRows = [&paramRows] { ++paramRows; };
+    TdocForm& w = Open();
+    grid->Model().SetText(1, 2, " 3");
+    grid->SetCurrent(2, 2);
+    Type("1");
+    ASSERT_NE(grid->Editor(), nullptr);
+    SetModalRunner([&keypad](QDialog&) {
+        keypad.Editcalc->setText("x*4");
+        keypad.BtnSendToClick();
+        return 0;
+    });
+    const std::size_t snapshots = w.Bcell.size();
+    w.StringGrid1DblClick();
+    EXPECT_EQ(Cell(2, 2), " 12");
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(w.Bcell.size(), snapshots + 1);
+
+    SetModalRunner([&keypad](QDialog&) {
+        EXPECT_EQ(keypad.LblFunction->text(), "Table");
+        EXPECT_EQ(keypad.FIdentity, -3);
+        keypad.Editcalc->setText("x+z");
+        keypad.BtnSendToClick();
+        return 0;
+    });
+    QTest::mouseClick(w.imgFn, Qt::LeftButton);
+    EXPECT_EQ(TableFunction.TextType, "x+z");
+    EXPECT_FALSE(TableFunction.ExecType.empty());
+    EXPECT_EQ(paramRows, 1);
 }
 
 // The wizard as a user leaves it: Fill sets its boxes, then OK is pressed.
