@@ -326,7 +326,7 @@ void TdocForm::BtnCalcelClick() {
 
 void TdocForm::FormCloseQuery() {
     DocFormSize = QSize(Unscaled(width()), Unscaled(height()));
-    Bcell.clear();
+    Bcell.Clear();
     NotePageIndex = pagecontrol1->currentIndex();
     NoteGridCol = std::max(StringGrid1->Col(), 1);
     NoteGridRow = std::max(StringGrid1->Row(), 1);

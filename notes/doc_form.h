@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/dialog_base.h"
+#include "notes/table_snapshots.h"
 #include "platform/color.h"
 
 #include <QString>
@@ -93,7 +94,7 @@ public:
     void sbGraphClick();
 
     static constexpr std::size_t MaxTableSnapshots = 100;
-    std::vector<std::vector<QString>> Bcell;
+    TTableSnapshots Bcell{MaxTableSnapshots};
     // The point slot the wizard filled, -1 when none.
     int DrawPointsNO = -1;
 

@@ -110,7 +110,7 @@ void TdocForm::SetupTablePage() {
     CellValue = g.Model().Text(g.Col(), g.Row());
     colB = rowB = LastRow = LastCOl = 0;
     gridEditing = cellEdited = false;
-    Bcell.clear();
+    Bcell.Clear();
     SaveTableSnapshot();
     tableChanged = true;
     LayOutTableButtons();

@@ -144,19 +144,16 @@ void TdocForm::LayOutTableButtons() {
 }
 
 void TdocForm::SaveTableSnapshot() {
-    const std::vector<QString>& texts = StringGrid1->Model().Texts();
-    if (!Bcell.empty() && Bcell.back() == texts) return;
-    Bcell.push_back(texts);
-    if (Bcell.size() > MaxTableSnapshots) Bcell.erase(Bcell.begin());
+    Bcell.Save(StringGrid1->Model().Texts());
 }
 
 void TdocForm::UndoTableEdit() {
-    if (Bcell.size() < 2) return;
+    std::vector<QString> texts;
+    if (!Bcell.Undo(texts)) return;
     StringGrid1->CloseEditor();
     // The snapshot's texts come back as they were: evaluated again, a kept text such as "3 m"
     // would turn into a number.
-    StringGrid1->Model().SetTexts(Bcell[Bcell.size() - 2]);
-    Bcell.pop_back();
+    StringGrid1->Model().SetTexts(std::move(texts));
     colB = 0;
     tableChanged = true;
 }

@@ -190,10 +190,10 @@ TEST_F(TablePage, AClickElsewhereCommitsAndAFailingEntryStaysInEditing) {
     };
     grid->SetCurrent(1, 1);
     Type("2+2");
-    const std::size_t snapshots = w.Bcell.size();
+    const std::size_t snapshots = w.Bcell.Count();
     click(2, 3);
     EXPECT_EQ(Cell(1, 1), " 4");
-    EXPECT_EQ(w.Bcell.size(), snapshots + 1);
+    EXPECT_EQ(w.Bcell.Count(), snapshots + 1);
     EXPECT_EQ(grid->Editor(), nullptr);
 
     Type("1+");

@@ -104,10 +104,10 @@ TEST_F(TableTools, ClipboardCopiesCutsAndPastesWithinTheGrid) {
 TEST_F(TableTools, UndoGoesBackOneSnapshotAndKeepsAHundred) {
     SetCell(1, 1, EmptyValue(1), QStringLiteral("3 m"));
     TdocForm& w = Open();
-    ASSERT_EQ(w.Bcell.size(), 1u);
+    ASSERT_EQ(w.Bcell.Count(), 1u);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(1, 1), " 3 m");
-    EXPECT_EQ(w.Bcell.size(), 1u);
+    EXPECT_EQ(w.Bcell.Count(), 1u);
 
     SetClip("5\t6");
     grid->SetCurrent(1, 1);
@@ -123,9 +123,14 @@ TEST_F(TableTools, UndoGoesBackOneSnapshotAndKeepsAHundred) {
         grid->Model().SetText(2, 2, QString::number(i));
         w.SaveTableSnapshot();
     }
-    EXPECT_EQ(w.Bcell.size(), TdocForm::MaxTableSnapshots);
+    EXPECT_EQ(w.Bcell.Count(), TdocForm::MaxTableSnapshots);
     w.UndoTableEdit();
     EXPECT_EQ(Cell(2, 2), "148");
+    // Each undo goes one snapshot further back, down to the oldest that was kept.
+    for (int i = 0; i < 200; ++i) w.UndoTableEdit();
+    EXPECT_EQ(w.Bcell.Count(), 1u);
+    EXPECT_EQ(Cell(2, 2), "50");
+    EXPECT_EQ(Cell(1, 1), " 3 m");
 }
 
 TEST_F(TableTools, HeaderDragsMoveTheDataAndKeepTheNumbers) {
@@ -197,11 +202,11 @@ TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
         keypad.BtnSendToClick();
         return 0;
     });
-    const std::size_t snapshots = w.Bcell.size();
+    const std::size_t snapshots = w.Bcell.Count();
     w.StringGrid1DblClick();
     EXPECT_EQ(Cell(2, 2), " 12");
     EXPECT_EQ(grid->Editor(), nullptr);
-    EXPECT_EQ(w.Bcell.size(), snapshots + 1);
+    EXPECT_EQ(w.Bcell.Count(), snapshots + 1);
 
     SetModalRunner([&keypad](QDialog&) {
         EXPECT_EQ(keypad.LblFunction->text(), "Table");
