@@ -2,6 +2,7 @@
 // sent to the grid or its open editor and the redraws of an apply counted.
 #pragma once
 
+#include "core/start_globals.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/store_hooks.h"
@@ -32,6 +33,7 @@ protected:
         CloseDocForm();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetStoreHooks();
+        PresentationMode = false;
         DataPanelFixture::TearDown();
         ProjectHooks() = savedHooks;
         RowEditors() = savedEditors;

@@ -4,6 +4,7 @@
 #include "core/data_table.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
+#include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -283,6 +285,22 @@ TEST_F(TablePage, CloseKeepsWidthsAndCellAndForgetsTheCellVariables) {
     EXPECT_EQ(NoteGridRow, 10);
     EXPECT_FALSE(CellColValue.effective);
     EXPECT_FALSE(CellRowValue.effective);
+}
+
+TEST_F(TablePage, PresentationModeDoublesTheGridAndStacksTheButtons) {
+    PresentationMode = true;
+    ColumnWidth[3] = 70;
+    TdocForm& w = Open();
+    EXPECT_EQ(w.panelTabletop->height(), 2 * Scaled(60) - 4);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), 2 * Scaled(60));
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), Scaled(140));
+    EXPECT_EQ(w.sbCalc->y(), w.sbGraph->y() + w.sbGraph->height() + 4);
+    EXPECT_EQ(w.sbCalc->x(), w.sbGraph->x());
+    EXPECT_EQ(w.Panel4->width(), 2 * w.sbCalc->width() + 8);
+    w.close();
+    PresentationMode = false;
+    EXPECT_EQ(ColumnWidth[3], 70);
+    EXPECT_EQ(ColumnWidth[1], 60);
 }
 
 TEST_F(TablePage, ScriptCellsShowInTheOpenGridAndNeverOutsideIt) {
