@@ -28,11 +28,15 @@ public:
     bool operator==(const BoundedArray&) const = default;
 
 private:
+    // The check inlines into every access; the message is built out of line, only on failure.
     static std::size_t checked(int i) {
-        if (!InRange(i))
-            throw std::out_of_range("index " + std::to_string(i) + " outside " +
-                                    std::to_string(Lo) + ".." + std::to_string(Hi));
+        if (!InRange(i)) [[unlikely]]
+            OutOfRange(i);
         return static_cast<std::size_t>(i - Lo);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void OutOfRange(int i) {
+        throw std::out_of_range("index " + std::to_string(i) + " outside " + std::to_string(Lo) +
+                                ".." + std::to_string(Hi));
     }
     std::array<T, size()> items_{};
 };

@@ -1,5 +1,8 @@
 #include "platform/bitmap.h"
 
+#include <algorithm>
+#include <iterator>
+
 TBitmap::TBitmap(int width, int height) {
     SetSize(width, height);
 }
@@ -37,6 +40,28 @@ void TBitmap::Fill(TColor color) {
     } else if (!image.isNull()) {
         image.fill(ColorToRgb32(color));
     }
+}
+
+TRect TBitmap::InkBounds(TColor background) const {
+    Realize();
+    const QRgb bg = ColorToRgb32(background);
+    const int w = image.width();
+    TRect r{w, image.height(), 0, 0};
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* end = row + w;
+        const QRgb* first = std::find_if(row, end, [bg](QRgb p) { return p != bg; });
+        if (first == end) continue;
+        const QRgb* last = std::find_if(std::make_reverse_iterator(end),
+                                        std::make_reverse_iterator(first),
+                                        [bg](QRgb p) { return p != bg; })
+                               .base();
+        r.Left = std::min(r.Left, int(first - row));
+        r.Right = std::max(r.Right, int(last - row));
+        r.Top = std::min(r.Top, y);
+        r.Bottom = y + 1;
+    }
+    return r.IsEmpty() ? TRect{} : r;
 }
 
 void TBitmap::Assign(const TBitmap& other) {

@@ -29,6 +29,9 @@ public:
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void Fill(TColor color);
+    // The smallest rectangle holding every pixel that differs from the colour filled with;
+    // empty when there is none.
+    TRect InkBounds(TColor background) const;
     // Takes a copy of another bitmap's picture (the canvas state stays).
     void Assign(const TBitmap& other);
     void Assign(const QImage& picture);

@@ -36,6 +36,43 @@ public:
     RelationPointScope& operator=(const RelationPointScope&) = delete;
 };
 
+// Where each relation's cache holds ink, as found after it was last drawn. Combining with
+// SRCAND onto layer 2 leaves a pixel alone wherever the cache holds white, so only these
+// rectangles need combining: a small circle no longer costs a pass over the whole view. A
+// picture's cache key changes with every write access and every new size, so a record only
+// holds for the picture exactly as it was measured.
+struct TInkRecord {
+    const TBitmap* bitmap = nullptr;
+    qint64 key = 0;
+    TRect ink;
+    bool Holds(const TBitmap& b) const { return bitmap == &b && key == b.Image().cacheKey(); }
+};
+TInkRecord Measured(const TBitmap& b, const TRect& ink) {
+    return TInkRecord{&b, b.Image().cacheKey(), ink};
+}
+BoundedArray<TInkRecord, 1, MaxCfn> CfnInk;
+TInkRecord LayerInk; // layer 2 as last built from the caches
+
+bool WhiteKeepsLayer() {
+    return LayerRop == SRCAND && ColorToRgb32(TColor(BackColor)) == 0xFFFFFFFFu;
+}
+
+TRect UnionRects(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+// Draws source onto target with target's copy mode, only within ink when the record is valid.
+void CombineLayer(TCanvas& target, const TBitmap& source, const TInkRecord& record) {
+    if (!WhiteKeepsLayer() || !record.Holds(source)) {
+        target.Draw(0, 0, source);
+        return;
+    }
+    if (!record.ink.IsEmpty()) target.CopyRect(record.ink, source, record.ink);
+}
+
 } // namespace
 
 bool CfnDefined(int i) {
@@ -119,6 +156,8 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
     if (!CfnOn()) return;
     TCanvas& layer2 = Image[2].Canvas();
     layer2.CopyMode = LayerRop;
+    bool layerKnown = true;
+    TRect layerInk;
     for (int i = 1; i <= MaxCfn; ++i) {
         const TEquationFunction& cfunc = CfnFunctions[i];
         const bool recorded = CfnDefined(i) && (AImageOn || (CanAImg && cfunc.AImage));
@@ -132,7 +171,17 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
             CfnDrawn[i] = !IsDrawCancelled(false);
             RestoreCurvePen(cache.Canvas());
             RestoreCurvePen(Acanvas);
+            CfnInk[i] = WhiteKeepsLayer() ? Measured(cache, cache.InkBounds(TColor(BackColor)))
+                                          : TInkRecord{};
         }
-        layer2.Draw(0, 0, cache);
+        layerKnown = layerKnown && CfnInk[i].Holds(cache);
+        layerInk = UnionRects(layerInk, CfnInk[i].ink);
+        CombineLayer(layer2, cache, CfnInk[i]);
     }
+    // Layer 2 was cleared by the caller: its ink is the caches' ink.
+    LayerInk = layerKnown ? Measured(Image[2], layerInk) : TInkRecord{};
+}
+
+void CombineRelationLayer(TCanvas& target, const TBitmap& layer2) {
+    CombineLayer(target, layer2, LayerInk);
 }

@@ -50,3 +50,6 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
 // A relation whose drawing was cancelled is left blank and not marked drawn, so the next redraw
 // computes it again. Sets the relations' entries of the after-image colour list.
 void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn);
+// Draws layer 2 onto target with target's copy mode; where layer 2 was last built by
+// DrawCfnGraph and the combination leaves white alone, only the rectangle its relations inked.
+void CombineRelationLayer(TCanvas& target, const TBitmap& layer2);

@@ -77,7 +77,7 @@ void SetFGraph(ScaleT& S, TLImage& Image) {
     c.CopyMode = LayerRop;
     DrawGraph(S, Image, false);
     if (CfnOn()) {
-        c.Draw(0, 0, Image[2]);
+        CombineRelationLayer(c, Image[2]);
         c.CopyMode = SRCCOPY;
     }
     RedrawDrawers.DrawPntGraph2(S, c);

@@ -40,3 +40,18 @@ TEST(Bitmap, PictureIsMadeWhenFirstUsed) {
     b.SetSize(1 << 30, 10);
     EXPECT_TRUE(b.Empty());
 }
+
+// The ink rectangle bounds every pixel unlike the fill colour, with exclusive right and bottom
+// edges, and is empty for a blank picture.
+TEST(Bitmap, InkBoundsEncloseEveryPixelUnlikeTheBackground) {
+    TBitmap b(40, 30);
+    EXPECT_TRUE(b.InkBounds(clWhite).IsEmpty());
+    b.Canvas().SetPixel(5, 7, clBlack);
+    EXPECT_EQ(b.InkBounds(clWhite), (TRect{5, 7, 6, 8}));
+    b.Canvas().SetPixel(39, 2, clRed);
+    b.Canvas().SetPixel(0, 29, clBlue);
+    EXPECT_EQ(b.InkBounds(clWhite), (TRect{0, 2, 40, 30}));
+    // Against another background, the white pixels are the ink.
+    b.Fill(clWhite);
+    EXPECT_EQ(b.InkBounds(clBlue), (TRect{0, 0, 40, 30}));
+}
