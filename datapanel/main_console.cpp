@@ -434,6 +434,8 @@ void TMainConsole::LayOutBars() {
 }
 
 void TMainConsole::ShowToolBar(bool shown) {
+    // The defaults saved from now on keep the tool bar as it is shown.
+    PanelToolbarShown = shown;
     ToolBar1->setHidden(!shown);
     LayOutBars();
 }

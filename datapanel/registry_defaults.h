@@ -4,7 +4,7 @@
 
 #include "platform/settings_store.h"
 
-extern bool PanelToolbarShown; // the data panel's tool bar, as the defaults set it
+extern bool PanelToolbarShown; // the data panel's tool bar as shown, saved with the defaults
 
 // Writes the current settings and the panel arrangement (PanelState's keys and visibility).
 void SaveDefaults(SettingsStore& store = Settings());

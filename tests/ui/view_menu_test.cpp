@@ -9,6 +9,7 @@
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/project_lifecycle.h"
+#include "datapanel/registry_defaults.h"
 #include "datapanel/store_routines.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
@@ -146,6 +147,18 @@ TEST_F(ViewMenu, PanelMenuHidesAndAllPanelsComeBack) {
     EXPECT_FALSE(PanelState.SpanelVisible[6]);
     console->Show1Click();
     EXPECT_FALSE(console->nm[6]->isChecked());
+}
+
+// Saving the current state as the defaults keeps a tool bar hidden from the menu hidden.
+TEST_F(ViewMenu, AHiddenToolBarIsSavedWithTheDefaults) {
+    console->PopupMenuViewPopup(0);
+    console->unvisiblepanel->trigger();
+    MemorySettingsStore store;
+    SaveDefaults(store);
+    console->Nsall1->trigger();
+    EXPECT_TRUE(PanelToolbarShown);
+    LoadDefaults(store);
+    EXPECT_FALSE(PanelToolbarShown);
 }
 
 // The customisation items show only when the options dialog can open, never for the tool bar
