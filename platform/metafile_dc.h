@@ -50,8 +50,13 @@ public:
     };
     State s;
 
-    // The object table; a slot beyond it is an error of the file.
-    std::vector<MetaObject> objects;
+    // The object table: tableSize slots, made as they are first used; a slot beyond it is an
+    // error of the file.
+    std::size_t tableSize = 0;
+    MetaObject& Object(std::size_t slot) {
+        if (slot >= objects.size()) objects.resize(slot + 1);
+        return objects[slot];
+    }
     void Select(const MetaObject& o);
     void SelectStock(std::uint32_t index);
     static MetaObject MakePen(std::uint32_t style, double width, TColor color, bool geometric);
@@ -102,6 +107,7 @@ public:
     void SelectClipPath();
 
 private:
+    std::vector<MetaObject> objects;
     TRasterCanvas canvas;
     QTransform deviceToPicture;
     double mmX, mmY;

@@ -95,7 +95,7 @@ private:
     bool Play(const TMetafileRecord& r) {
         switch (r.type) {
         case U_EMR_HEADER:
-            dc.objects.assign(At<std::uint16_t>(r, 48), MetaObject{});
+            dc.tableSize = At<std::uint16_t>(r, 48);
             return true;
         case U_EMR_EOF: return true;
 
@@ -155,14 +155,14 @@ private:
                 return true;
             }
             if (!Slot(ih)) return false;
-            dc.Select(dc.objects[ih]);
+            dc.Select(dc.Object(ih));
             return true;
         }
         case U_EMR_DELETEOBJECT: {
             const std::uint32_t ih = At<std::uint32_t>(r, 8);
             if (ih & U_STOCK_OBJECT) return true;
             if (!Slot(ih)) return false;
-            dc.objects[ih] = MetaObject{};
+            dc.Object(ih) = MetaObject{};
             return true;
         }
 
@@ -264,10 +264,10 @@ private:
 
     // Index 0 stands for the metafile itself; objects take 1 up to the header's count.
     bool Slot(std::uint32_t ih) {
-        if (ih == 0 || ih >= dc.objects.size()) {
+        if (ih == 0 || ih >= dc.tableSize) {
             failure = QStringLiteral("object index %1 beyond the table of %2")
                           .arg(ih)
-                          .arg(dc.objects.size());
+                          .arg(dc.tableSize);
             return false;
         }
         current = ih;
@@ -275,7 +275,7 @@ private:
     }
     // The slot the last check passed.
     std::uint32_t current = 0;
-    MetaObject& Object() { return dc.objects[current]; }
+    MetaObject& Object() { return dc.Object(current); }
 
     bool Mapped() {
         dc.MappingChanged();

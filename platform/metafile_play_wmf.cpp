@@ -77,7 +77,7 @@ public:
         dc.s.winExt = ext;
         dc.s.vpExt = QPointF(picture.width(), picture.height());
         dc.MappingChanged();
-        dc.objects.assign(tableSize, MetaObject{});
+        dc.tableSize = tableSize;
     }
 
     QString failure;
@@ -128,12 +128,12 @@ public:
         case U_WMR_SELECTOBJECT:
             if (!U_WMRSELECTOBJECT_get(c, &u)) return Bad(r);
             if (!Slot(u)) return false;
-            dc.Select(dc.objects[u]);
+            dc.Select(dc.Object(u));
             return true;
         case U_WMR_DELETEOBJECT:
             if (!U_WMRDELETEOBJECT_get(c, &u)) return Bad(r);
             if (!Slot(u)) return false;
-            dc.objects[u] = MetaObject{};
+            dc.Object(u) = MetaObject{};
             return true;
 
         case U_WMR_SETWINDOWORG:
@@ -273,10 +273,10 @@ private:
     }
 
     bool Slot(std::uint32_t i) {
-        if (i >= dc.objects.size()) {
+        if (i >= dc.tableSize) {
             failure = QStringLiteral("object index %1 beyond the table of %2")
                           .arg(i)
-                          .arg(dc.objects.size());
+                          .arg(dc.tableSize);
             return false;
         }
         return true;
@@ -284,12 +284,12 @@ private:
 
     // A new object takes the lowest free slot.
     bool Create(MetaObject o) {
-        for (MetaObject& slot : dc.objects)
-            if (slot.kind == MetaObject::Empty) {
+        for (std::size_t i = 0; i < dc.tableSize; ++i)
+            if (MetaObject& slot = dc.Object(i); slot.kind == MetaObject::Empty) {
                 slot = std::move(o);
                 return true;
             }
-        failure = QStringLiteral("more objects than the table of %1").arg(dc.objects.size());
+        failure = QStringLiteral("more objects than the table of %1").arg(dc.tableSize);
         return false;
     }
 
