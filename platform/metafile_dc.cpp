@@ -15,6 +15,11 @@ constexpr double kFar = 1 << 20;
 // Saved states beyond this depth are not kept (a file cannot exhaust memory with saves).
 constexpr std::size_t kMaxSaved = 4096;
 
+// v within lo..hi as a whole number; lo for NaN.
+int Bounded(double v, double lo, double hi) {
+    return std::isnan(v) ? int(lo) : int(std::nearbyint(std::clamp(v, lo, hi)));
+}
+
 int Coordinate(double v) {
     if (!std::isfinite(v)) return 0;
     return int(std::nearbyint(std::clamp(v, -kFar, kFar)));
@@ -53,7 +58,7 @@ std::vector<QPointF> ArcPoints(QRectF box, QPointF start, QPointF end, bool full
     const double t0 = full ? 0 : angle(start);
     double span = full ? 2 * std::numbers::pi : angle(end) - t0;
     while (span <= 0) span += 2 * std::numbers::pi;
-    const int n = std::clamp(int(std::ceil(span * std::max(a, b) / 2)), 8, 256);
+    const int n = Bounded(std::ceil(span * std::max(a, b) / 2), 8, 256);
     std::vector<QPointF> pts;
     for (int i = 0; i <= n; ++i) {
         const double t = t0 + span * i / n;
@@ -88,7 +93,7 @@ MetaObject MetafileDc::MakePen(std::uint32_t style, double width, TColor color, 
     const std::uint32_t cap = style & 0xF00;
     o.pen.EndCap = cap == 0x100 ? pecSquare : cap == 0x200 ? pecFlat : pecRound;
     o.cosmetic = !geometric && width <= 1;
-    o.pen.Width = int(std::clamp(width, 1.0, kFar));
+    o.pen.Width = Bounded(width, 1, kFar);
     return o;
 }
 
@@ -236,7 +241,7 @@ void MetafileDc::UsePen(bool brushAsBackground) {
     canvas.Pen = s.pen.pen;
     canvas.Pen.Width = s.pen.cosmetic
                            ? 1
-                           : int(std::clamp(std::nearbyint(s.pen.pen.Width * penScale), 1.0, kFar));
+                           : Bounded(s.pen.pen.Width * penScale, 1, kFar);
     canvas.Pen.Mode = s.rop2;
     // Gaps of styled lines take the background colour when the background is opaque.
     if (brushAsBackground) canvas.Brush = TBrush{s.bkColor, s.bkOpaque ? bsSolid : bsClear, nullptr};
@@ -329,7 +334,7 @@ std::vector<QPointF> MetafileDc::Flatten(const std::vector<QPointF>& bezier) con
             const QPointF d = map.map(b) - map.map(a);
             length += std::hypot(d.x(), d.y());
         }
-        const int n = std::isfinite(length) ? std::clamp(int(length / 3), 1, 64) : 1;
+        const int n = Bounded(length / 3, 1, 64);
         for (int k = 1; k <= n; ++k) {
             const double t = double(k) / n, u = 1 - t;
             out.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
@@ -461,8 +466,8 @@ void MetafileDc::Text(QPointF at, const QString& text, const std::vector<double>
     if (s.textAlign & 1) at = s.pos;
     TFont font = s.font.font;
     const double kMaxFont = 4 * 16384;
-    font.Height = int(std::nearbyint(std::clamp(font.Height * fontScaleY, -kMaxFont, kMaxFont)));
-    font.Width = int(std::nearbyint(std::clamp(font.Width * fontScaleX, 0.0, kMaxFont)));
+    font.Height = Bounded(font.Height * fontScaleY, -kMaxFont, kMaxFont);
+    font.Width = Bounded(font.Width * fontScaleX, 0, kMaxFont);
     font.Color = s.textColor;
     canvas.Font = font;
     const bool clipped = rect && (options & kClipped);

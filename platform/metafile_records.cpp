@@ -56,7 +56,8 @@ bool WalkEmfRecords(const QByteArray& bytes, const TMetafileVisit& visit, QStrin
             Fail(error, QStringLiteral("more than %1 records").arg(kMaxMetafileRecords));
             return false;
         }
-        if (!U_emf_record_safe(p)) {
+        // Types beyond the known ones carry nothing a reader uses; libuemf has no check for them.
+        if (type >= 1 && type <= U_EMR_MAX && !U_emf_record_safe(p)) {
             Fail(error, QStringLiteral("record %1 of type %2 is malformed").arg(count - 1).arg(type));
             return false;
         }
