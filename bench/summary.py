@@ -64,6 +64,7 @@ def main():
     start = load(folder, "bench_startup")
     join = load(folder, "bench_polyline_join")
     metafile = load(folder, "bench_metafile_replay")
+    table = load(folder, "bench_table_page")
 
     sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800")
     circle = ms(scan, "BM_RelationScan/circle/1280/800")
@@ -93,6 +94,10 @@ def main():
         ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 150.0),
         ("exported graph EMF played at 1280x800", ms(metafile, "PlayGraphEmf/1280/800"), "ms",
          20.0),
+        ("table page opened on 1000x500 cells", ms(table, "BM_OpenTablePageFull"), "ms", 200.0),
+        ("paste of 1000x10 numbers", ms(table, "BM_PasteBlock/0"), "ms", 1000.0),
+        ("  of 1000x10 entries reading the table", ms(table, "BM_PasteBlock/1"), "ms", 1000.0),
+        ("undo on a full table", ms(table, "BM_UndoFullTable"), "ms", 1000.0),
     ]
     width = max(len(r[0]) for r in rows)
     print()

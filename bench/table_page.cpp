@@ -1,15 +1,21 @@
 // The note window's table page on large tables: opening it on a full table (1000 rows x 500
 // columns of numbers), pasting a block of 1000 rows x 10 columns of numbers or of entries that
 // read the table, and an undo on the full table. Reported per operation.
-#include "bench_windows.h"
+#include "app/module_order.h"
 #include "core/data_table.h"
 #include "core/tvalue.h"
 #include "notes/doc_form.h"
+#include "datapanel/main_console.h"
+#include "graphwindow/graph_area_form.h"
 #include "notes/table_grid.h"
+#include "platform/settings_store.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -30,7 +36,6 @@ TdocForm& OpenPage() {
 }
 
 void BM_OpenTablePageFull(benchmark::State& state) {
-    StartWindows();
     FillTable(1000, 500);
     for (auto _ : state) {
         OpenPage();
@@ -46,7 +51,6 @@ BENCHMARK(BM_OpenTablePageFull)->Unit(benchmark::kMillisecond);
 // Pastes 1000 lines of 10 fields at the top-left; with a table function every field reads
 // the sum of column 1.
 void BM_PasteBlock(benchmark::State& state) {
-    StartWindows();
     FillTable(1000, 20);
     const bool tableFunction = state.range(0) != 0;
     QString text;
@@ -70,7 +74,6 @@ void BM_PasteBlock(benchmark::State& state) {
 BENCHMARK(BM_PasteBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_UndoFullTable(benchmark::State& state) {
-    StartWindows();
     FillTable(1000, 500);
     TdocForm& w = OpenPage();
     for (auto _ : state) {
@@ -87,3 +90,19 @@ void BM_UndoFullTable(benchmark::State& state) {
 BENCHMARK(BM_UndoFullTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The two windows over empty settings, made for the run and torn down before Qt is.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    InitializeModules();
+    TGraphAreaForm graph;
+    TMainConsole console(&graph);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseDocForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
