@@ -1,5 +1,6 @@
 // The graph window and the data panel made once per benchmark program, offscreen and over empty
-// settings; they live until the process ends.
+// settings; they live until the process ends. The application and its windows are never torn
+// down: at exit Qt's own statics may already be gone, and tearing down after them crashes.
 #pragma once
 
 #include "app/module_order.h"
@@ -18,11 +19,11 @@ inline void StartWindows() {
         static int argc = 1;
         static char name[] = "bench";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        new QApplication(argc, argv);
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
-        static TGraphAreaForm graph;
-        static TMainConsole console(&graph);
+        auto* graph = new TGraphAreaForm;
+        new TMainConsole(graph);
         return true;
     }();
     (void)started;
