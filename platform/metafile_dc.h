@@ -30,7 +30,8 @@ struct MetaObject {
 class MetafileDc {
 public:
     // Plays into the picture; deviceToPicture maps the device coordinates of the records (EMF:
-    // the reference device's pixels; WMF: the viewport, the picture itself) onto its pixels.
+    // the reference device's pixels; WMF: the viewport, the picture itself) onto its pixels, and
+    // the device's pixels a millimetre serve the metric and English map modes.
     MetafileDc(QImage& picture, const QTransform& deviceToPicture, double pixelsPerMmX,
                double pixelsPerMmY);
 
