@@ -18,6 +18,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || exit 1
 fi
 jobs=$(nproc)
+# A folder configured with another compiler is made anew: switching compilers in place makes
+# CMake drop the other settings given here.
+if [ -f build/bench/CMakeCache.txt ] && ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]+=(.*/)?g\+\+$' build/bench/CMakeCache.txt; then
+  rm -rf build/bench
+fi
 # The compiler the program is built with (scripts/run.sh): the figures are the program's own.
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF -DTARVIK_BENCH=ON \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ || exit 1
