@@ -16,6 +16,7 @@
 namespace {
 
 void UndoStep(benchmark::State& state, bool redraw) {
+    StartWindows();
     classroom::Build(1280, 800);
     TstringData snapshot;
     BuildProjectText(snapshot);
@@ -34,17 +35,3 @@ BENCHMARK_CAPTURE(UndoStep, without_redraw, false)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(UndoStep, with_redraw, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-// The two windows over empty settings, made for the run and torn down before Qt is.
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetSettingsStore(std::make_unique<MemorySettingsStore>());
-    InitializeModules();
-    TGraphAreaForm graph;
-    TMainConsole console(&graph);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

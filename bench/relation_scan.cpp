@@ -49,14 +49,19 @@ void BM_RelationScan(benchmark::State& state, const char* text) {
     }
 }
 
+// Medians of five runs, as the peer's figures are medians: one run moves with the machine's load.
 BENCHMARK_CAPTURE(BM_RelationScan, circle, "x^2+y^2=4")
     ->Args({1280, 800})
     ->Args({2501, 1601})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
     ->Args({1280, 800})
     ->Args({2501, 1601})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The engine's tables and a view of 1280 x 800 pixels showing -8..8 by -5..5, scan width 4.
 void View1280x800() {

@@ -1,25 +1,21 @@
 // The note window's table page on large tables: opening it on a full table (1000 rows x 500
 // columns of numbers), pasting a block of 1000 rows x 10 columns of numbers or of entries that
 // read the table, and an undo on the full table. Reported per operation.
-#include "app/module_order.h"
+#include "bench_windows.h"
 #include "core/data_table.h"
 #include "core/tvalue.h"
 #include "notes/doc_form.h"
-#include "datapanel/main_console.h"
-#include "graphwindow/graph_area_form.h"
 #include "notes/table_grid.h"
-#include "platform/settings_store.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
 void FillTable(int Rows, int Cols) {
+    StartWindows();
     CloseDocForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RowNo = Rows;
@@ -90,19 +86,3 @@ void BM_UndoFullTable(benchmark::State& state) {
 BENCHMARK(BM_UndoFullTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The two windows over empty settings, made for the run and torn down before Qt is.
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    SetSettingsStore(std::make_unique<MemorySettingsStore>());
-    InitializeModules();
-    TGraphAreaForm graph;
-    TMainConsole console(&graph);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CloseDocForm();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return 0;
-}
