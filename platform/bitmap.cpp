@@ -1,7 +1,9 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 TBitmap::TBitmap(int width, int height) {
     SetSize(width, height);
@@ -46,12 +48,15 @@ TRect TBitmap::InkBounds(TColor background) const {
     Realize();
     const QRgb bg = ColorToRgb32(background);
     const int w = image.width();
+    // Most rows are blank: one comparison with a blank row (a vectorised memcmp) passes them.
+    const std::vector<QRgb> blank(static_cast<std::size_t>(std::max(w, 0)), bg);
+    const std::size_t rowBytes = blank.size() * sizeof(QRgb);
     TRect r{w, image.height(), 0, 0};
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::memcmp(row, blank.data(), rowBytes) == 0) continue;
         const QRgb* end = row + w;
         const QRgb* first = std::find_if(row, end, [bg](QRgb p) { return p != bg; });
-        if (first == end) continue;
         const QRgb* last = std::find_if(std::make_reverse_iterator(end),
                                         std::make_reverse_iterator(first),
                                         [bg](QRgb p) { return p != bg; })
