@@ -44,6 +44,15 @@ void TBitmap::Fill(TColor color) {
     }
 }
 
+void TBitmap::FillRect(const TRect& r, TColor color) {
+    Realize();
+    const TRect area = IntersectRects(r, TRect{0, 0, image.width(), image.height()});
+    if (area.IsEmpty()) return;
+    const QRgb pixel = ColorToRgb32(color);
+    for (int y = area.Top; y < area.Bottom; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.Left, area.Width(), pixel);
+}
+
 TRect TBitmap::InkBounds(TColor background) const {
     Realize();
     const QRgb bg = ColorToRgb32(background);

@@ -29,6 +29,8 @@ public:
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void Fill(TColor color);
+    // The pixels of r (cut to the picture) set as Fill sets them.
+    void FillRect(const TRect& r, TColor color);
     // The smallest rectangle holding every pixel that differs from the colour filled with;
     // empty when there is none.
     TRect InkBounds(TColor background) const;

@@ -83,7 +83,7 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
 
         MarkCfnRedraw();
         if (IsAllChanged() || AnyCfnRedraw() || IsFiguresChanged()) {
-            Image[2].Fill(TColor(BackColor));
+            ClearRelationLayer(Image[2]);
             d.DrawCfnGraph(S, Image, AC, false);
         }
     }

@@ -73,6 +73,15 @@ void CombineLayer(TCanvas& target, const TBitmap& source, const TInkRecord& reco
     if (!record.ink.IsEmpty()) target.CopyRect(record.ink, source, record.ink);
 }
 
+// Clears b to the background: where the record holds and the background is still the white it
+// was measured against, only the ink rectangle holds anything else.
+void ClearLayer(TBitmap& b, const TInkRecord& record) {
+    if (WhiteKeepsLayer() && record.Holds(b))
+        b.FillRect(record.ink, TColor(BackColor));
+    else
+        b.Fill(TColor(BackColor));
+}
+
 } // namespace
 
 bool CfnDefined(int i) {
@@ -165,7 +174,7 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
         if (!CfnVisible(i)) continue;
         TBitmap& cache = Image[i + 2];
         if (CfnRedraw[i]) {
-            cache.Fill(BackColor);
+            ClearLayer(cache, CfnInk[i]);
             DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, CfnImage[i], cfunc, AImageOn,
                                 false, false);
             CfnDrawn[i] = !IsDrawCancelled(false);
@@ -180,6 +189,10 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
     }
     // Layer 2 was cleared by the caller: its ink is the caches' ink.
     LayerInk = layerKnown ? Measured(Image[2], layerInk) : TInkRecord{};
+}
+
+void ClearRelationLayer(TBitmap& layer2) {
+    ClearLayer(layer2, LayerInk);
 }
 
 void CombineRelationLayer(TCanvas& target, const TBitmap& layer2) {

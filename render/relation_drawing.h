@@ -50,6 +50,9 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
 // A relation whose drawing was cancelled is left blank and not marked drawn, so the next redraw
 // computes it again. Sets the relations' entries of the after-image colour list.
 void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn);
+// Clears layer 2 to the background before DrawCfnGraph builds it again; where it was last built
+// by DrawCfnGraph on a white background, only the rectangle its relations inked is cleared.
+void ClearRelationLayer(TBitmap& layer2);
 // Draws layer 2 onto target with target's copy mode; where layer 2 was last built by
 // DrawCfnGraph and the combination leaves white alone, only the rectangle its relations inked.
 void CombineRelationLayer(TCanvas& target, const TBitmap& layer2);

@@ -54,4 +54,12 @@ TEST(Bitmap, InkBoundsEncloseEveryPixelUnlikeTheBackground) {
     // Against another background, the white pixels are the ink.
     b.Fill(clWhite);
     EXPECT_EQ(b.InkBounds(clBlue), (TRect{0, 0, 40, 30}));
+    // A filled rectangle is cut to the picture and sets the pixels as a fill does.
+    b.FillRect(TRect{30, 20, 50, 60}, clRed);
+    EXPECT_EQ(b.InkBounds(clWhite), (TRect{30, 20, 40, 30}));
+    TBitmap red(40, 30);
+    red.Fill(clRed);
+    EXPECT_EQ(b.Image().pixel(35, 25), red.Image().pixel(0, 0));
+    b.FillRect(TRect{0, 0, 40, 30}, clWhite);
+    EXPECT_TRUE(b.InkBounds(clWhite).IsEmpty());
 }

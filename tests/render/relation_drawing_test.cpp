@@ -4,6 +4,7 @@
 
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
+#include "core/palette.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/token_codes.h"
 #include "platform/input_state.h"
@@ -175,6 +176,45 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     EXPECT_TRUE(CfnRedraw[2]);
     DrawCfnGraph(*MainScale, Image, a, false);
     EXPECT_FALSE(Inked(Image[4], 10, 10));
+}
+
+// Layers cleared and combined only where the relations inked give the same pictures as a fresh
+// set of layers: a relation moved, one left alone, one hidden, one emptied.
+TEST_F(RelationDrawing, InkBoundedLayersMatchFreshOnes) {
+    TNullCanvas a;
+    TLImage reused;
+    for (int i = 0; i <= LastLayer; ++i) Blank(reused[i]);
+    auto build = [&a](TLImage& Image) {
+        MarkCfnRedraw();
+        ClearRelationLayer(Image[2]);
+        DrawCfnGraph(*MainScale, Image, a, false);
+        TBitmap combined;
+        Blank(combined);
+        combined.Canvas().CopyMode = LayerRop;
+        CombineRelationLayer(combined.Canvas(), Image[2]);
+        return combined.Image();
+    };
+    CfnFunctions[1] = Relation("(x-1)^2+y^2=1", 0x0000C0);
+    CfnFunctions[2] = Relation("y=x^2-3", 0xC00000);
+    CfnFunctions[3] = Relation("x=-4", 0x00C000);
+    MarkAllChanged();
+    build(reused);
+    const std::vector<std::pair<const char*, int>> steps{
+        {"(x+2)^2+(y-1)^2=1", 1}, {"y=x^2-3", 0}, {"x=4", 3}, {"x^2+y^2=-1", 1}};
+    for (const auto& [text, changed] : steps) {
+        ClearChangeFlags();
+        if (changed != 0) {
+            CfnFunctions[changed] = Relation(text, CfnFunctions[changed].Colorno);
+            MarkNamesChanged(std::u16string{static_cast<char16_t>(tk::C1 + changed - 1)});
+        }
+        CfnFunctions[2].visible = changed != 3;
+        const QImage kept = build(reused);
+        TLImage fresh;
+        for (int i = 0; i <= LastLayer; ++i) Blank(fresh[i]);
+        MarkAllChanged();
+        EXPECT_EQ(kept, build(fresh)) << text;
+        EXPECT_EQ(reused[2].Image(), fresh[2].Image()) << text;
+    }
 }
 
 // A dozen classic relations, each in its own tile of one picture for a reader to look at, with
