@@ -49,31 +49,40 @@ void TBitmap::FillRect(const TRect& r, TColor color) {
     const TRect area = IntersectRects(r, TRect{0, 0, image.width(), image.height()});
     if (area.IsEmpty()) return;
     const QRgb pixel = ColorToRgb32(color);
-    for (int y = area.Top; y < area.Bottom; ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.Left, area.Width(), pixel);
+    // White (and any pixel of four equal bytes) is a byte fill, which memset does fastest.
+    const bool bytes = pixel == (pixel & 0xFFu) * 0x01010101u;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + area.Left;
+        if (bytes)
+            std::memset(row, int(pixel & 0xFFu), std::size_t(area.Width()) * sizeof(QRgb));
+        else
+            std::fill_n(row, area.Width(), pixel);
+    }
 }
 
 TRect TBitmap::InkBounds(TColor background) const {
     Realize();
     const QRgb bg = ColorToRgb32(background);
     const int w = image.width();
-    // Most rows are blank: one comparison with a blank row (a vectorised memcmp) passes them.
+    // Rows are compared with a blank row by memcmp, which is vectorised: a blank row in one
+    // comparison, and of an inked row only the parts outside the bounds found so far.
     const std::vector<QRgb> blank(static_cast<std::size_t>(std::max(w, 0)), bg);
-    const std::size_t rowBytes = blank.size() * sizeof(QRgb);
+    const auto differs = [&blank](const QRgb* from, int n) {
+        return n > 0 && std::memcmp(from, blank.data(), std::size_t(n) * sizeof(QRgb)) != 0;
+    };
+    const auto ink = [bg](QRgb p) { return p != bg; };
     TRect r{w, image.height(), 0, 0};
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (std::memcmp(row, blank.data(), rowBytes) == 0) continue;
-        const QRgb* end = row + w;
-        const QRgb* first = std::find_if(row, end, [bg](QRgb p) { return p != bg; });
-        const QRgb* last = std::find_if(std::make_reverse_iterator(end),
-                                        std::make_reverse_iterator(first),
-                                        [bg](QRgb p) { return p != bg; })
-                               .base();
-        r.Left = std::min(r.Left, int(first - row));
-        r.Right = std::max(r.Right, int(last - row));
+        if (!differs(row, w)) continue;
         r.Top = std::min(r.Top, y);
         r.Bottom = y + 1;
+        if (differs(row, r.Left)) r.Left = int(std::find_if(row, row + r.Left, ink) - row);
+        if (differs(row + r.Right, w - r.Right))
+            r.Right = int(std::find_if(std::make_reverse_iterator(row + w),
+                                       std::make_reverse_iterator(row + r.Right), ink)
+                              .base() -
+                          row);
     }
     return r.IsEmpty() ? TRect{} : r;
 }

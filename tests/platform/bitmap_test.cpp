@@ -51,6 +51,13 @@ TEST(Bitmap, InkBoundsEncloseEveryPixelUnlikeTheBackground) {
     b.Canvas().SetPixel(39, 2, clRed);
     b.Canvas().SetPixel(0, 29, clBlue);
     EXPECT_EQ(b.InkBounds(clWhite), (TRect{0, 2, 40, 30}));
+    // Bounds found in one row widen with the rows below, on either side.
+    TBitmap rows(40, 30);
+    rows.Canvas().SetPixel(10, 3, clBlack);
+    rows.Canvas().SetPixel(20, 4, clBlack);
+    rows.Canvas().SetPixel(15, 5, clBlack);
+    rows.Canvas().SetPixel(2, 6, clBlack);
+    EXPECT_EQ(rows.InkBounds(clWhite), (TRect{2, 3, 21, 7}));
     // Against another background, the white pixels are the ink.
     b.Fill(clWhite);
     EXPECT_EQ(b.InkBounds(clBlue), (TRect{0, 0, 40, 30}));
