@@ -1,18 +1,13 @@
 // The row refreshes of a full data panel, as every store runs them: ShowYfxRows over 20
 // functions and ShowPntRows over 22 point slots (points, circles, lines and curves, the origin
 // with a label). Reported per refresh.
-#include "app/module_order.h"
 #include "bench_setup.h"
-#include "datapanel/main_console.h"
+#include "bench_windows.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/row_refresh.h"
-#include "graphwindow/graph_area_form.h"
-#include "platform/heap_reuse.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -53,16 +48,8 @@ void FillDocument() {
 }
 
 void Setup() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
     static bool done = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        KeepLargeBlocksInHeap();
-        new QApplication(argc, argv);
-        InitializeModules();
-        auto* graph = new TGraphAreaForm;
-        new TMainConsole(graph);
+        StartWindows();
         FillDocument();
         ShowYfxRows();
         SetPntRowColors();

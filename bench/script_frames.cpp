@@ -3,22 +3,17 @@
 // split into the stickers rendered again, the data panel's rows and the redraw (the rest).
 #include "tests/fixtures/classroom_project.h"
 
-#include "app/module_order.h"
+#include "bench_windows.h"
 #include "core/data_panel_services.h"
 #include "core/notes_services.h"
-#include "datapanel/main_console.h"
 #include "datapanel/store_hooks.h"
-#include "graphwindow/graph_area_form.h"
 #include "notes/macro_compile.h"
 #include "notes/macro_interpreter.h"
 #include "notes/script_hooks.h"
-#include "platform/heap_reuse.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -26,18 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void Setup() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
     static bool done = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        KeepLargeBlocksInHeap();
-        new QApplication(argc, argv);
-        InitializeModules();
-        auto* graph = new TGraphAreaForm;
-        new TMainConsole(graph);
+        TGraphAreaForm& graph = StartWindows();
         classroom::Build(1280, 800);
-        graph->GResize();
+        graph.GResize();
         MemoLines = QStringList{"a = !{a|3}", "", "", "P = !{P|2}", "", "",
                                 "d = !{d|2}, S = !{S|2}", "#// frame", "#a := a + 0.01",
                                 "#Draw"};
