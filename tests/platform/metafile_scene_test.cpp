@@ -103,19 +103,27 @@ void PaintSprite(TBitmap& sprite) {
     s.FillRect(Rect(8, 4, 16, 11));
 }
 
+// The scene recorded once, and the recording replayed onto a bitmap.
+struct RecordedScene {
+    TBitmap sprite{24, 15};
+    TMetafile mf;
+    TMetafileCanvas recorder{mf};
+    TBitmap reference{kWidth, kHeight};
+    RecordedScene() {
+        PaintSprite(sprite);
+        mf.Width = kWidth;
+        mf.Height = kHeight;
+        DrawScene(recorder, sprite);
+        mf.Replay(reference.Canvas());
+    }
+};
+
 } // namespace
 
 TEST(MetafileScene, WritesTheSceneAsEmfWmfAndReplayedPicture) {
-    TBitmap sprite(24, 15);
-    PaintSprite(sprite);
-    TMetafile mf;
-    mf.Width = kWidth;
-    mf.Height = kHeight;
-    TMetafileCanvas recorder(mf);
-    DrawScene(recorder, sprite);
-
-    TBitmap reference(kWidth, kHeight);
-    mf.Replay(reference.Canvas());
+    RecordedScene scene;
+    const TMetafile& mf = scene.mf;
+    const TBitmap& reference = scene.reference;
     const QDir here(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(reference.Image().save(here.filePath(QStringLiteral("metafile_scene_reference.png"))));
 
@@ -170,15 +178,9 @@ double Unmatched(const QImage& a, const QImage& b) {
 // Our own files played back give the recording's picture: every pixel has its colour in the
 // replay within one pixel, but for a few of the text, whose fonts the WMF names in 8 bits.
 TEST(MetafileScene, OwnFilesPlayBackAsTheRecording) {
-    TBitmap sprite(24, 15);
-    PaintSprite(sprite);
-    TMetafile mf;
-    mf.Width = kWidth;
-    mf.Height = kHeight;
-    TMetafileCanvas recorder(mf);
-    DrawScene(recorder, sprite);
-    TBitmap reference(kWidth, kHeight);
-    mf.Replay(reference.Canvas());
+    RecordedScene scene;
+    const TMetafile& mf = scene.mf;
+    const TBitmap& reference = scene.reference;
 
     const QDir here(QCoreApplication::applicationDirPath());
     for (const char* kind : {"emf", "wmf"}) {
