@@ -5,6 +5,7 @@
 #include "platform/line_raster.h"
 #include "platform/pixel_ops.h"
 #include "platform/span_raster.h"
+#include "platform/stroke_cache.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -346,9 +347,24 @@ WidePenShape TRasterCanvas::WideShape() const {
     return s;
 }
 
+namespace {
+
+// The stroke of the polyline into the sink: long ones from the cache of their runs.
+void StrokeInto(SpanSink& sink, std::span<const QPointF> points, bool closed,
+                const WidePenShape& shape, const TRect& clip) {
+    if (points.size() < kCachedStrokePoints) {
+        StrokePolyline(sink, points, closed, shape, clip);
+        return;
+    }
+    for (const StrokeRun& r : CachedStrokeRuns(points, closed, shape, clip))
+        sink.Span(r.y, r.x0, r.x1);
+}
+
+} // namespace
+
 void TRasterCanvas::StrokeWide(std::span<const QPointF> points, bool closed) {
     MaskSpans spans(PrepareMask(), kPen);
-    StrokePolyline(spans, points, closed, WideShape(), Bounds());
+    StrokeInto(spans, points, closed, WideShape(), Bounds());
 }
 
 bool TRasterCanvas::StrokeWideDirect(std::span<const QPointF> points, bool closed) {
@@ -362,7 +378,7 @@ bool TRasterCanvas::StrokeWideDirect(std::span<const QPointF> points, bool close
         if (segment)
             StrokeSegment(spans, points[0], points[1], shape, Bounds());
         else
-            StrokePolyline(spans, points, closed, shape, Bounds());
+            StrokeInto(spans, points, closed, shape, Bounds());
     });
     return true;
 }
