@@ -31,6 +31,7 @@ void TBitmap::MakePicture() const {
     pending = false;
     image = QImage(pendingWidth, pendingHeight, QImage::Format_RGB32);
     if (!image.isNull()) image.fill(ColorToRgb32(pendingColor));
+    canvas.NotePainted(TRect{0, 0, image.width(), image.height()});
 }
 
 // Filled, the picture is made: a caller may go on drawing through a canvas reference it took
@@ -41,6 +42,7 @@ void TBitmap::Fill(TColor color) {
         MakePicture();
     } else if (!image.isNull()) {
         image.fill(ColorToRgb32(color));
+        canvas.NotePainted(TRect{0, 0, image.width(), image.height()});
     }
 }
 
@@ -48,6 +50,7 @@ void TBitmap::FillRect(const TRect& r, TColor color) {
     Realize();
     const TRect area = IntersectRects(r, TRect{0, 0, image.width(), image.height()});
     if (area.IsEmpty()) return;
+    canvas.NotePainted(area);
     const QRgb pixel = ColorToRgb32(color);
     // White (and any pixel of four equal bytes) is a byte fill, which memset does fastest.
     const bool bytes = pixel == (pixel & 0xFFu) * 0x01010101u;
@@ -62,18 +65,26 @@ void TBitmap::FillRect(const TRect& r, TColor color) {
 
 TRect TBitmap::InkBounds(TColor background) const {
     Realize();
+    return InkBounds(background, TRect{0, 0, image.width(), image.height()});
+}
+
+TRect TBitmap::InkBounds(TColor background, const TRect& within) const {
+    Realize();
+    const TRect area = IntersectRects(within, TRect{0, 0, image.width(), image.height()});
+    if (area.IsEmpty()) return TRect{};
     const QRgb bg = ColorToRgb32(background);
-    const int w = image.width();
+    const int w = area.Width();
     // Rows are compared with a blank row by memcmp, which is vectorised: a blank row in one
     // comparison, and of an inked row only the parts outside the bounds found so far.
-    const std::vector<QRgb> blank(static_cast<std::size_t>(std::max(w, 0)), bg);
+    const std::vector<QRgb> blank(static_cast<std::size_t>(w), bg);
     const auto differs = [&blank](const QRgb* from, int n) {
         return n > 0 && std::memcmp(from, blank.data(), std::size_t(n) * sizeof(QRgb)) != 0;
     };
     const auto ink = [bg](QRgb p) { return p != bg; };
-    TRect r{w, image.height(), 0, 0};
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    // Columns relative to area.Left while scanning.
+    TRect r{w, area.Bottom, 0, area.Top};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.Left;
         if (!differs(row, w)) continue;
         r.Top = std::min(r.Top, y);
         r.Bottom = y + 1;
@@ -84,17 +95,20 @@ TRect TBitmap::InkBounds(TColor background) const {
                               .base() -
                           row);
     }
-    return r.IsEmpty() ? TRect{} : r;
+    if (r.IsEmpty()) return TRect{};
+    return TRect{r.Left + area.Left, r.Top, r.Right + area.Left, r.Bottom};
 }
 
 void TBitmap::Assign(const TBitmap& other) {
     if (&other != this) {
         image = other.Image().copy();
         pending = false;
+        canvas.NotePainted(TRect{0, 0, image.width(), image.height()});
     }
 }
 
 void TBitmap::Assign(const QImage& picture) {
     image = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     pending = false;
+    canvas.NotePainted(TRect{0, 0, image.width(), image.height()});
 }

@@ -34,11 +34,13 @@ public:
     // The smallest rectangle holding every pixel that differs from the colour filled with;
     // empty when there is none.
     TRect InkBounds(TColor background) const;
+    // The same, looking only within a rectangle the caller knows to hold every such pixel.
+    TRect InkBounds(TColor background, const TRect& within) const;
     // Takes a copy of another bitmap's picture (the canvas state stays).
     void Assign(const TBitmap& other);
     void Assign(const QImage& picture);
 
-    TCanvas& Canvas() {
+    TRasterCanvas& Canvas() {
         Realize();
         return canvas;
     }
@@ -53,7 +55,8 @@ public:
 
 private:
     mutable QImage image;
-    TRasterCanvas canvas{image};
+    // Mutable: making a pending picture notes it as painted.
+    mutable TRasterCanvas canvas{image};
     // A size set and not made yet, with the colour it is to be filled with.
     mutable bool pending = false;
     int pendingWidth = 0;

@@ -173,14 +173,21 @@ QFont MakeQFont(const TFont& font) {
     return cache.emplace(key, BuildQFont(font)).first->second;
 }
 
-int TextAdvance(const TFont& font, const QString& text) {
-    static std::unordered_map<TextKey, int, TextKeyHash> cache;
+TextMetrics MeasureText(const TFont& font, const QString& text) {
+    static std::unordered_map<TextKey, TextMetrics, TextKeyHash> cache;
     TextKey key{FontKey{font.Name, font.Height, font.Width, font.Style}, text};
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
     if (cache.size() >= 8192) cache.clear();
-    const int width = QFontMetrics(MakeQFont(font)).horizontalAdvance(DisplayText(font, text));
-    cache.emplace(std::move(key), width);
-    return width;
+    const QFontMetrics fm(MakeQFont(font));
+    const QString shown = DisplayText(font, text);
+    const TextMetrics m{fm.horizontalAdvance(shown), fm.height(), fm.ascent(),
+                        fm.boundingRect(shown).translated(0, fm.ascent())};
+    cache.emplace(std::move(key), m);
+    return m;
+}
+
+int TextAdvance(const TFont& font, const QString& text) {
+    return MeasureText(font, text).advance;
 }
 
 int FontLineHeight(const TFont& font) {

@@ -4,6 +4,7 @@
 #include "platform/canvas_types.h"
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 // The installed face that draws a requested one ("Times New Roman" -> "Liberation Serif", ...).
@@ -25,3 +26,12 @@ QFont MakeQFont(const TFont& font);
 // kept by font and text.
 int TextAdvance(const TFont& font, const QString& text);
 int FontLineHeight(const TFont& font);
+// Where text drawn in the font with its top-left cell corner at (0, 0) lies: the cell's width
+// (the advance) and height, the baseline, and the rectangle its glyphs ink. Kept like widths.
+struct TextMetrics {
+    int advance = 0;
+    int height = 0;
+    int ascent = 0;
+    QRect ink;
+};
+TextMetrics MeasureText(const TFont& font, const QString& text);

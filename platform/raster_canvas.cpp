@@ -7,9 +7,9 @@
 #include "platform/span_raster.h"
 #include "platform/stroke_cache.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -155,10 +155,21 @@ TColor TRasterCanvas::GetPixel(int x, int y) const {
     return Rgb32ToColor(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
 }
 
+void TRasterCanvas::NotePainted(const TRect& r) {
+    if (r.IsEmpty()) return;
+    if (painted.IsEmpty()) {
+        painted = r;
+        return;
+    }
+    painted = TRect{std::min(painted.Left, r.Left), std::min(painted.Top, r.Top),
+                    std::max(painted.Right, r.Right), std::max(painted.Bottom, r.Bottom)};
+}
+
 void TRasterCanvas::DoSetPixel(int x, int y, TColor color) {
     const TRect b = Bounds();
     if (x < b.Left || y < b.Top || x >= b.Right || y >= b.Bottom) return;
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ColorToRgb32(color);
+    NotePainted(TRect{x, y, x + 1, y + 1});
 }
 
 CoverageMask& TRasterCanvas::PrepareMask() {
@@ -196,6 +207,10 @@ template <TPenMode M> class ImageSpans final : public SpanSink {
 public:
     ImageSpans(QImage& image, QRgb c) : bits(image.bits()), bpl(image.bytesPerLine()), color(c) {}
     void Span(int y, int x0, int x1) override {
+        reach.Left = std::min(reach.Left, x0);
+        reach.Right = std::max(reach.Right, x1);
+        reach.Top = std::min(reach.Top, y);
+        reach.Bottom = std::max(reach.Bottom, y + 1);
         QRgb* __restrict px = reinterpret_cast<QRgb*>(bits + y * bpl);
         if constexpr (M != pmCopy && M != pmNotCopy && M != pmBlack && M != pmWhite) {
             // Rows come one after another: fetch the one some rows ahead where the line will be.
@@ -207,6 +222,8 @@ public:
         }
         for (int x = x0; x < x1; ++x) px[x] = Rop2<M>(color, px[x]);
     }
+    // The rectangle of the spans written; empty when there was none.
+    TRect reach{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 
 private:
     static constexpr int kAhead = 8;
@@ -266,9 +283,12 @@ void TRasterCanvas::CombineMask(TPenMode mode, bool penOnly) {
                           true,  true};
     const std::ptrdiff_t bpl = image.bytesPerLine();
     uchar* bits = image.bits();
+    const TRect clipArea = Bounds();
     WithPenMode(mode, [&](auto m) {
         constexpr TPenMode M = decltype(m)::value;
         mask.Drain([&](int y, int x0, int x1, const std::uint8_t* codes) {
+            // Runs are whole chunks; the codes set lie within the clip.
+            NotePainted(IntersectRects(TRect{x0, y, x1, y + 1}, clipArea));
             QRgb* px = reinterpret_cast<QRgb*>(bits + y * bpl);
             if (penOnly) {
                 CombinePenRun<M>(px + x0, codes + x0, x1 - x0, pen);
@@ -289,6 +309,13 @@ void TRasterCanvas::CombineMask(TPenMode mode, bool penOnly) {
 
 void TRasterCanvas::StrokeCosmetic(std::span<const TPoint> points, bool closed) {
     const TRect b = Bounds();
+    if (points.empty()) return;
+    // Every pixel plotted lies on a segment between two of the points.
+    TRect reach{points[0].x(), points[0].y(), points[0].x() + 1, points[0].y() + 1};
+    for (const TPoint& p : points)
+        reach = TRect{std::min(reach.Left, p.x()), std::min(reach.Top, p.y()),
+                      std::max(reach.Right, p.x() + 1), std::max(reach.Bottom, p.y() + 1)};
+    NotePainted(IntersectRects(reach, b));
     DashState dashes = CosmeticDashes(Pen.Style);
     const QRgb pen = ColorToRgb32(Pen.Color), back = ColorToRgb32(Brush.Color);
     const bool opaque = Brush.Style == bsSolid && !Brush.Bitmap;
@@ -379,6 +406,7 @@ bool TRasterCanvas::StrokeWideDirect(std::span<const QPointF> points, bool close
             StrokeSegment(spans, points[0], points[1], shape, Bounds());
         else
             StrokeInto(spans, points, closed, shape, Bounds());
+        NotePainted(spans.reach);
     });
     return true;
 }
@@ -527,12 +555,9 @@ void TRasterCanvas::DoArc(ArcKind kind, const TRect& r, TPoint start, TPoint end
 }
 
 void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
-    const QFont font = MakeQFont(Font);
-    const QFontMetrics fm(font);
-    const QString shown = DisplayText(Font, text);
-    const int width = fm.horizontalAdvance(shown), height = fm.height();
-    const QRect ink = fm.boundingRect(shown).translated(x, y + fm.ascent());
-    const TRect cell{x, y, x + width, y + height};
+    const TextMetrics fm = MeasureText(Font, text);
+    const QRect ink = fm.ink.translated(x, y);
+    const TRect cell{x, y, x + fm.advance, y + fm.height};
     const TRect extent{std::min(cell.Left, ink.left()), std::min(cell.Top, ink.top()),
                        std::max(cell.Right, ink.right() + 1),
                        std::max(cell.Bottom, ink.bottom() + 1)};
@@ -545,9 +570,9 @@ void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
         if (Brush.Style == bsSolid && !Brush.Bitmap)
             p.fillRect(QRect(cell.Left, cell.Top, cell.Width(), cell.Height()),
                        CodeColor(kTextBack));
-        p.setFont(font);
+        p.setFont(MakeQFont(Font));
         p.setPen(CodeColor(kText));
-        p.drawText(QPoint(x, y + fm.ascent()), shown);
+        p.drawText(QPoint(x, y + fm.ascent), DisplayText(Font, text));
     }
     m.MarkArea(area);
     CombineMask(pmCopy, false);
@@ -564,6 +589,7 @@ void TRasterCanvas::DoCopy(const TRect& dest, const QImage& source, const TRect&
     const std::int64_t dw = dest.Width(), dh = dest.Height();
     const std::int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
     const bool oneToOne = dw == sw && dh == sh;
+    NotePainted(area);
     WithPenMode(CopyModeAsPenMode(CopyMode), [&](auto m) {
         constexpr TPenMode M = decltype(m)::value;
         for (int y = area.Top; y < area.Bottom; ++y) {
@@ -595,6 +621,7 @@ void TRasterCanvas::DoDrawTransparent(int x, int y, const QImage& source, TColor
                            ? source
                            : source.convertToFormat(QImage::Format_RGB32);
     const QRgb key = ColorToRgb32(transparent);
+    NotePainted(area);
     for (int py = area.Top; py < area.Bottom; ++py) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(py - y));
         QRgb* d = reinterpret_cast<QRgb*>(image.scanLine(py));

@@ -18,6 +18,13 @@ public:
     explicit TRasterCanvas(QImage& target) : image(target) {}
     TColor GetPixel(int x, int y) const override;
 
+    // A rectangle holding every pixel written since ResetPainted, through this canvas or noted
+    // by the bitmap that owns the image; it may hold more. Lets a caller that cleared the
+    // picture look for ink only where something was drawn since.
+    void ResetPainted() { painted = TRect{}; }
+    const TRect& PaintedBounds() const { return painted; }
+    void NotePainted(const TRect& r);
+
 protected:
     void DoLine(TPoint from, TPoint to) override;
     void DoPolyline(std::span<const TPoint> points) override;
@@ -36,6 +43,7 @@ protected:
 private:
     QImage& image;
     CoverageMask mask;
+    TRect painted;
 
     TRect Bounds() const;
     bool Cosmetic() const;

@@ -175,12 +175,16 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
         TBitmap& cache = Image[i + 2];
         if (CfnRedraw[i]) {
             ClearLayer(cache, CfnInk[i]);
+            // The cache is blank now: its ink can only lie where the drawing paints.
+            TRasterCanvas& drawn = cache.Canvas();
+            drawn.ResetPainted();
             DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, CfnImage[i], cfunc, AImageOn,
                                 false, false);
             CfnDrawn[i] = !IsDrawCancelled(false);
             RestoreCurvePen(cache.Canvas());
             RestoreCurvePen(Acanvas);
-            CfnInk[i] = WhiteKeepsLayer() ? Measured(cache, cache.InkBounds(TColor(BackColor)))
+            CfnInk[i] = WhiteKeepsLayer() ? Measured(cache, cache.InkBounds(TColor(BackColor),
+                                                                            drawn.PaintedBounds()))
                                           : TInkRecord{};
         }
         layerKnown = layerKnown && CfnInk[i].Holds(cache);

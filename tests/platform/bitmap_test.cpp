@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(Bitmap, PictureIsMadeWhenFirstUsed) {
     TBitmap b(30, 20);
     EXPECT_EQ(b.Width(), 30);
@@ -69,4 +71,57 @@ TEST(Bitmap, InkBoundsEncloseEveryPixelUnlikeTheBackground) {
     EXPECT_EQ(b.Image().pixel(35, 25), red.Image().pixel(0, 0));
     b.FillRect(TRect{0, 0, 40, 30}, clWhite);
     EXPECT_TRUE(b.InkBounds(clWhite).IsEmpty());
+}
+
+// What a canvas paints lies within the rectangle it reports, for every kind of drawing, so that
+// looking for ink only there finds all of it; a clip keeps it inside the clip.
+TEST(Bitmap, PaintedBoundsHoldAllInkOfEveryDrawing) {
+    TBitmap tile(6, 5);
+    tile.Fill(clRed);
+    tile.Canvas().SetPixel(2, 2, clWhite);
+    const TPoint zigzag[] = {{10, 30}, {25, 12}, {33, 50}, {48, 20}};
+    const std::pair<const char*, std::function<void(TCanvas&)>> drawings[] = {
+        {"pixel", [](TCanvas& c) { c.SetPixel(27, 23, clBlack); }},
+        {"thin line", [](TCanvas& c) { c.MoveTo(5, 60), c.LineTo(55, 8); }},
+        {"thin dashes", [&](TCanvas& c) { c.Pen.Style = psDash, c.Polyline(zigzag); }},
+        {"wide line", [](TCanvas& c) { c.Pen.Width = 5, c.MoveTo(12, 12), c.LineTo(40, 44); }},
+        {"wide zigzag", [&](TCanvas& c) { c.Pen.Width = 3, c.Polyline(zigzag); }},
+        {"xor zigzag", [&](TCanvas& c) { c.Pen.Width = 4, c.Pen.Mode = pmXor, c.Pen.Color = clRed,
+                                c.Polyline(zigzag); }},
+        {"hatched polygon",
+         [&](TCanvas& c) { c.Brush.Style = bsDiagCross, c.Brush.Color = clBlue, c.Polygon(zigzag); }},
+        {"ellipse", [](TCanvas& c) { c.Ellipse(20, 25, 50, 45); }},
+        {"wide arc", [](TCanvas& c) { c.Pen.Width = 3, c.Arc(8, 8, 40, 40, 40, 24, 8, 24); }},
+        {"text", [](TCanvas& c) { c.TextOut(14, 33, QStringLiteral("Ag y=x²")); }},
+        {"copy", [&](TCanvas& c) { c.Draw(31, 35, tile); }},
+        {"transparent", [&](TCanvas& c) { c.DrawTransparent(16, 22, tile, clWhite); }},
+        {"flood fill", [](TCanvas& c) {
+             c.Rectangle(22, 24, 38, 36);
+             c.Brush.Color = clBlue;
+             c.FloodFill(30, 30);
+         }},
+    };
+    for (bool clipped : {false, true})
+        for (const auto& [name, draw] : drawings) {
+            SCOPED_TRACE(std::string(name) + (clipped ? ", clipped" : ""));
+            TBitmap b(64, 64);
+            b.Fill(clWhite);
+            TRasterCanvas& c = b.Canvas();
+            c.ResetPainted();
+            if (clipped) c.SetClipRect(TRect{20, 20, 40, 40});
+            draw(c);
+            const TRect ink = b.InkBounds(clWhite);
+            const TRect painted = c.PaintedBounds();
+            ASSERT_FALSE(ink.IsEmpty());
+            EXPECT_EQ(IntersectRects(ink, painted), ink);
+            EXPECT_EQ(b.InkBounds(clWhite, painted), ink);
+            if (clipped) EXPECT_EQ(IntersectRects(painted, TRect{20, 20, 40, 40}), painted);
+        }
+    // Filling notes what it fills.
+    TBitmap b(30, 20);
+    b.Canvas().ResetPainted();
+    b.FillRect(TRect{4, 5, 9, 7}, clBlack);
+    EXPECT_EQ(b.Canvas().PaintedBounds(), (TRect{4, 5, 9, 7}));
+    b.Fill(clWhite);
+    EXPECT_EQ(b.Canvas().PaintedBounds(), (TRect{0, 0, 30, 20}));
 }
