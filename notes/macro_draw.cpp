@@ -58,7 +58,7 @@ void MacroCalcDraw(const QString& msg, bool over) {
         if (over) c.CopyMode = LayerRop;
         DrawGraph(S, LImage, !over);
         if (over) {
-            if (CfnOn()) c.Draw(0, 0, LImage[2]);
+            if (CfnOn()) c.Draw(0, 0, CompleteRelationLayer(LImage));
             c.CopyMode = SRCCOPY;
             GraphAreaForm().Repaint();
         }

@@ -77,7 +77,7 @@ void ToAImage(ScaleT& S, TLImage& Image) {
     }
     lists.Restore();
     DrawMetafileOnto(stamp, Image[1]);
-    if (CfnOn()) CopyToAImage(S, Image[2], Image, true);
+    if (CfnOn()) CopyToAImage(S, CompleteRelationLayer(Image), Image, true);
 }
 
 void CopyToAImage(ScaleT& S, const TBitmap& SrcImage, TLImage& Image, bool lightcolorf) {

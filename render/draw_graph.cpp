@@ -82,10 +82,8 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
         DrawMetafileOnto(GraphMetafile, Image[0]);
 
         MarkCfnRedraw();
-        if (IsAllChanged() || AnyCfnRedraw() || IsFiguresChanged()) {
-            ClearRelationLayer(Image[2]);
+        if (IsAllChanged() || AnyCfnRedraw() || IsFiguresChanged())
             d.DrawCfnGraph(S, Image, AC, false);
-        }
     }
 
     auto& panel = MainConsole();

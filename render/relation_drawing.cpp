@@ -51,7 +51,21 @@ TInkRecord Measured(const TBitmap& b, const TRect& ink) {
     return TInkRecord{&b, b.Image().cacheKey(), ink};
 }
 BoundedArray<TInkRecord, 1, MaxCfn> CfnInk;
-TInkRecord LayerInk; // layer 2 as last built from the caches
+
+// Layer 2 holds the AND of its member caches: per relation the cache and its key when it was
+// combined in (no bitmap: not a member). The record of layer 2 itself (its key after it was
+// last written here, and the union of its members' ink) holds while nobody else wrote to it.
+struct TLayerMember {
+    const TBitmap* bitmap = nullptr;
+    qint64 key = 0;
+    bool Holds(const TBitmap& b) const { return bitmap == &b && key == b.Image().cacheKey(); }
+};
+BoundedArray<TLayerMember, 1, MaxCfn> LayerMembers;
+TInkRecord LayerInk;
+// The caches redrawn last time, combined after layer 2 instead of into it, and the layer 2
+// they go with.
+BoundedArray<bool, 1, MaxCfn> LooseCache;
+const TBitmap* LooseOwner = nullptr;
 
 bool WhiteKeepsLayer() {
     return LayerRop == SRCAND && ColorToRgb32(TColor(BackColor)) == 0xFFFFFFFFu;
@@ -80,6 +94,36 @@ void ClearLayer(TBitmap& b, const TInkRecord& record) {
         b.FillRect(record.ink, TColor(BackColor));
     else
         b.Fill(TColor(BackColor));
+}
+
+using TCfnFlags = BoundedArray<bool, 1, MaxCfn>;
+
+// Makes layer 2 the AND of the wanted caches. With SRCAND on white the AND of the caches does
+// not depend on order or grouping, so a layer that still holds exactly the wanted caches as
+// they were is kept; otherwise it is cleared and built again. Other combinations build it
+// afresh every time.
+void BuildRelationLayer(TLImage& Image, const TCfnFlags& wanted) {
+    TBitmap& layer = Image[2];
+    const bool white = WhiteKeepsLayer();
+    bool same = white && LayerInk.Holds(layer);
+    for (int i = 1; same && i <= MaxCfn; ++i)
+        same = wanted[i] ? LayerMembers[i].Holds(Image[i + 2]) : LayerMembers[i].bitmap == nullptr;
+    if (same) return;
+    ClearLayer(layer, LayerInk);
+    TCanvas& c = layer.Canvas();
+    c.CopyMode = LayerRop;
+    bool known = white;
+    TRect ink;
+    for (int i = 1; i <= MaxCfn; ++i) {
+        LayerMembers[i] = TLayerMember{};
+        if (!wanted[i]) continue;
+        const TBitmap& cache = Image[i + 2];
+        CombineLayer(c, cache, CfnInk[i]);
+        LayerMembers[i] = TLayerMember{&cache, cache.Image().cacheKey()};
+        known = known && CfnInk[i].Holds(cache);
+        ink = UnionRects(ink, CfnInk[i].ink);
+    }
+    LayerInk = known ? Measured(layer, ink) : TInkRecord{};
 }
 
 } // namespace
@@ -162,12 +206,13 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
 }
 
 void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn) {
-    if (!CfnOn()) return;
-    TCanvas& layer2 = Image[2].Canvas();
-    layer2.CopyMode = LayerRop;
-    bool layerKnown = true;
-    TRect layerInk;
-    for (int i = 1; i <= MaxCfn; ++i) {
+    const bool on = CfnOn();
+    const bool white = WhiteKeepsLayer();
+    TCfnFlags wanted;
+    wanted.fill(false);
+    LooseCache.fill(false);
+    LooseOwner = &Image[2];
+    for (int i = 1; on && i <= MaxCfn; ++i) {
         const TEquationFunction& cfunc = CfnFunctions[i];
         const bool recorded = CfnDefined(i) && (AImageOn || (CanAImg && cfunc.AImage));
         AImgCfnColors[i] = recorded ? cfunc.Colorno : 0xFFFFFF;
@@ -183,22 +228,42 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
             CfnDrawn[i] = !IsDrawCancelled(false);
             RestoreCurvePen(cache.Canvas());
             RestoreCurvePen(Acanvas);
-            CfnInk[i] = WhiteKeepsLayer() ? Measured(cache, cache.InkBounds(TColor(BackColor),
-                                                                            drawn.PaintedBounds()))
-                                          : TInkRecord{};
+            CfnInk[i] =
+                white ? Measured(cache, cache.InkBounds(TColor(BackColor), drawn.PaintedBounds()))
+                      : TInkRecord{};
         }
-        layerKnown = layerKnown && CfnInk[i].Holds(cache);
-        layerInk = UnionRects(layerInk, CfnInk[i].ink);
-        CombineLayer(layer2, cache, CfnInk[i]);
+        // A cache drawn now stays out of layer 2, which then still holds the unchanged ones.
+        (white && CfnRedraw[i] ? LooseCache[i] : wanted[i]) = true;
     }
-    // Layer 2 was cleared by the caller: its ink is the caches' ink.
-    LayerInk = layerKnown ? Measured(Image[2], layerInk) : TInkRecord{};
+    BuildRelationLayer(Image, wanted);
 }
 
-void ClearRelationLayer(TBitmap& layer2) {
-    ClearLayer(layer2, LayerInk);
+void CombineRelationLayer(TCanvas& target, const TLImage& Image) {
+    const TBitmap& layer = Image[2];
+    CombineLayer(target, layer, LayerInk);
+    if (LooseOwner != &layer) return;
+    for (int i = 1; i <= MaxCfn; ++i)
+        if (LooseCache[i]) CombineLayer(target, Image[i + 2], CfnInk[i]);
 }
 
-void CombineRelationLayer(TCanvas& target, const TBitmap& layer2) {
-    CombineLayer(target, layer2, LayerInk);
+const TBitmap& CompleteRelationLayer(TLImage& Image) {
+    TBitmap& layer = Image[2];
+    if (LooseOwner != &layer) return layer;
+    TCanvas& c = layer.Canvas();
+    c.CopyMode = LayerRop;
+    bool known = WhiteKeepsLayer() && LayerInk.Holds(layer);
+    TRect ink = LayerInk.ink;
+    bool folded = false;
+    for (int i = 1; i <= MaxCfn; ++i) {
+        if (!LooseCache[i]) continue;
+        const TBitmap& cache = Image[i + 2];
+        CombineLayer(c, cache, CfnInk[i]);
+        LayerMembers[i] = TLayerMember{&cache, cache.Image().cacheKey()};
+        known = known && CfnInk[i].Holds(cache);
+        ink = UnionRects(ink, CfnInk[i].ink);
+        LooseCache[i] = false;
+        folded = true;
+    }
+    if (folded) LayerInk = known ? Measured(layer, ink) : TInkRecord{};
+    return layer;
 }

@@ -1,5 +1,5 @@
 // Drawing the relations C1..C9: each visible relation into its own cache layer (3..11), only
-// the relations marked for redrawing recomputed, and all caches combined onto layer 2.
+// the relations marked for redrawing recomputed, and the caches combined through layer 2.
 #pragma once
 
 #include "core/bounded_array.h"
@@ -46,13 +46,15 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
                          bool AimageOnly, bool printoutQ);
 
 // Redraws the marked visible relations into their cache layers (layer i + 2 for Ci, cleared to
-// the background first) and draws every visible cache onto layer 2, which the caller cleared.
-// A relation whose drawing was cancelled is left blank and not marked drawn, so the next redraw
-// computes it again. Sets the relations' entries of the after-image colour list.
+// the background first) and brings layer 2 up to date. Combining with SRCAND on white, layer 2
+// holds the visible caches not redrawn now (kept from the last redraw while they and it are
+// unchanged) and the caches just redrawn are left loose, to be combined after it; otherwise
+// layer 2 holds every visible cache. A relation whose drawing was cancelled is left blank and
+// not marked drawn, so the next redraw computes it again. Sets the relations' entries of the
+// after-image colour list.
 void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn);
-// Clears layer 2 to the background before DrawCfnGraph builds it again; where it was last built
-// by DrawCfnGraph on a white background, only the rectangle its relations inked is cleared.
-void ClearRelationLayer(TBitmap& layer2);
-// Draws layer 2 onto target with target's copy mode; where layer 2 was last built by
-// DrawCfnGraph and the combination leaves white alone, only the rectangle its relations inked.
-void CombineRelationLayer(TCanvas& target, const TBitmap& layer2);
+// Draws all relations onto target with target's copy mode: layer 2, then the loose caches; where
+// the combination leaves white alone, each only within the rectangle it inked.
+void CombineRelationLayer(TCanvas& target, const TLImage& Image);
+// Layer 2 with every visible relation: the loose caches are combined into it first.
+const TBitmap& CompleteRelationLayer(TLImage& Image);

@@ -77,7 +77,7 @@ void SetFGraph(ScaleT& S, TLImage& Image) {
     c.CopyMode = LayerRop;
     DrawGraph(S, Image, false);
     if (CfnOn()) {
-        CombineRelationLayer(c, Image[2]);
+        CombineRelationLayer(c, Image);
         c.CopyMode = SRCCOPY;
     }
     RedrawDrawers.DrawPntGraph2(S, c);

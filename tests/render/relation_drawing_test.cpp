@@ -57,7 +57,10 @@ TEST_F(RelationDrawing, CircleIsOneClosedPolyline) {
     Blank(b);
     DrawRelation(E, b.Canvas());
     Save(b, QStringLiteral("relation_circle.png"));
-    for (auto [x, y] : {std::pair{2.0L, 0.0L}, {-2.0L, 0.0L}, {0.0L, 2.0L}, {0.0L, -2.0L},
+    for (auto [x, y] : {std::pair{2.0L, 0.0L},
+                        {-2.0L, 0.0L},
+                        {0.0L, 2.0L},
+                        {0.0L, -2.0L},
                         {std::sqrt(2.0L), std::sqrt(2.0L)}})
         EXPECT_GT(InkNear(b, Px(x), Py(y), 1), 0) << double(x) << ", " << double(y);
     EXPECT_EQ(InkNear(b, 200, 200, 50), 0); // nothing inside
@@ -79,7 +82,10 @@ TEST_F(RelationDrawing, SineOfProductFollowsItsHyperbolas) {
     Save(b, QStringLiteral("relation_sin_xy.png"));
     const Extended a = std::asin(0.2L);
     const Extended pi = std::acos(-1.0L);
-    for (auto [x, y] : {std::pair{1.0L, a}, {-1.0L, -a}, {2.0L, (pi - a) / 2}, {0.5L, 2 * a},
+    for (auto [x, y] : {std::pair{1.0L, a},
+                        {-1.0L, -a},
+                        {2.0L, (pi - a) / 2},
+                        {0.5L, 2 * a},
                         {3.0L, (2 * pi + a) / 3}})
         EXPECT_GT(InkNear(b, Px(x), Py(y), 1), 0) << double(x) << ", " << double(y);
     EXPECT_EQ(InkNear(b, 200, 200, 8), 0); // sin 0 = 0: no curve through the origin
@@ -152,8 +158,8 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     EXPECT_TRUE(CfnDrawn[1]);
     EXPECT_TRUE(CfnDrawn[2]);
     EXPECT_GT(InkNear(Image[3], Px(0), Py(-2), 1), 0);
-    EXPECT_GT(InkNear(Image[2], Px(0), Py(-2), 1), 0);
-    EXPECT_GT(InkNear(Image[2], Px(3), Py(4), 1), 0);
+    EXPECT_GT(InkNear(CompleteRelationLayer(Image), Px(0), Py(-2), 1), 0);
+    EXPECT_GT(InkNear(CompleteRelationLayer(Image), Px(3), Py(4), 1), 0);
     EXPECT_EQ(AImgCfnColors[1], 0xFFFFFF); // not recorded
     Save(Image[2], QStringLiteral("relation_layers.png"));
 
@@ -162,11 +168,17 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     MarkCfnRedraw();
     EXPECT_FALSE(CfnRedraw[1]);
     EXPECT_FALSE(CfnRedraw[2]);
+    // Layer 2 takes both caches and is kept from then on; a cache written since is combined
+    // again.
+    DrawCfnGraph(*MainScale, Image, a, false);
+    Image[4].Canvas().SetPixel(12, 12, clBlack);
+    DrawCfnGraph(*MainScale, Image, a, false);
+    EXPECT_TRUE(Inked(CompleteRelationLayer(Image), 12, 12));
     Image[4].Canvas().SetPixel(10, 10, clBlack);
     Image[2].Fill(clWhite);
     DrawCfnGraph(*MainScale, Image, a, false);
-    EXPECT_TRUE(Inked(Image[2], 10, 10));
-    EXPECT_GT(InkNear(Image[2], Px(0), Py(2), 1), 0);
+    EXPECT_TRUE(Inked(CompleteRelationLayer(Image), 10, 10));
+    EXPECT_GT(InkNear(CompleteRelationLayer(Image), Px(0), Py(2), 1), 0);
 
     // A change of C2's name recomputes C2 only.
     ClearChangeFlags();
@@ -178,42 +190,144 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     EXPECT_FALSE(Inked(Image[4], 10, 10));
 }
 
-// Layers cleared and combined only where the relations inked give the same pictures as a fresh
-// set of layers: a relation moved, one left alone, one hidden, one emptied.
+// Layer 2 kept between redraws with the caches just drawn combined after it, layers cleared and
+// combined only where the relations inked: every redraw gives the picture fresh layers give.
+// Two relations are dragged past two that stay while relations move, hide, empty, vanish and
+// come back, layer 2 is overwritten, the view resized, the background and the combination
+// changed, a scan stopped, a redraw made without relation changes, and the complete layer 2
+// read in the middle of the drag as scripts and after-images read it.
 TEST_F(RelationDrawing, InkBoundedLayersMatchFreshOnes) {
-    TNullCanvas a;
-    TLImage reused;
-    for (int i = 0; i <= LastLayer; ++i) Blank(reused[i]);
-    auto build = [&a](TLImage& Image) {
-        MarkCfnRedraw();
-        ClearRelationLayer(Image[2]);
-        DrawCfnGraph(*MainScale, Image, a, false);
-        TBitmap combined;
-        Blank(combined);
-        combined.Canvas().CopyMode = LayerRop;
-        CombineRelationLayer(combined.Canvas(), Image[2]);
-        return combined.Image();
+    enum Action { Redraw, NoRedraw, ReadComplete, Overwrite, Stop };
+    struct Step {
+        const char* what;
+        int drag = -1;                                  // C3 and C4 moved to this place
+        std::vector<std::pair<int, std::string>> texts; // "" deletes the relation
+        std::vector<std::pair<int, bool>> shown;
+        Action action = Redraw;
+        bool kept = false; // layer 2 left as it was
+        int size = 400;
+        std::int32_t back = 0xFFFFFF;
+        std::uint32_t rop = SRCAND;
     };
-    CfnFunctions[1] = Relation("(x-1)^2+y^2=1", 0x0000C0);
-    CfnFunctions[2] = Relation("y=x^2-3", 0xC00000);
-    CfnFunctions[3] = Relation("x=-4", 0x00C000);
-    MarkAllChanged();
-    build(reused);
-    const std::vector<std::pair<const char*, int>> steps{
-        {"(x+2)^2+(y-1)^2=1", 1}, {"y=x^2-3", 0}, {"x=4", 3}, {"x^2+y^2=-1", 1}};
-    for (const auto& [text, changed] : steps) {
-        ClearChangeFlags();
-        if (changed != 0) {
-            CfnFunctions[changed] = Relation(text, CfnFunctions[changed].Colorno);
-            MarkNamesChanged(std::u16string{static_cast<char16_t>(tk::C1 + changed - 1)});
+    const std::vector<Step> steps{
+        {"start"},
+        {"first drag", 1},
+        {"drag", 2, {}, {}, Redraw, true},
+        {"complete layer read", 3, {}, {}, ReadComplete, true},
+        {"drag after the read", 4},
+        {"nothing changed", -1, {}, {}, NoRedraw},
+        {"drag", 5, {}, {}, Redraw, true},
+        {"stopped drag", 6, {}, {}, Stop, true},
+        {"stopped scans redone", -1, {}, {}, Redraw, true},
+        {"C1 moves alone", -1, {{1, "(x-1)^2+y^2=9"}}},
+        {"C2 hidden", 7, {}, {{2, false}}},
+        {"C2 shown, C4 empty", -1, {{4, "x^2+y^2=-1"}}, {{2, true}}},
+        {"C3 deleted", -1, {{3, ""}}},
+        {"all hidden", -1, {}, {{1, false}, {2, false}, {4, false}}},
+        {"all shown", 8, {}, {{1, true}, {2, true}}},
+        {"layer 2 overwritten", 9, {}, {}, Overwrite},
+        {"resized", 1, {}, {}, Redraw, false, 300},
+        {"drag at the new size", 2, {}, {}, Redraw, false, 300},
+        {"grey background at the first size", 3, {}, {}, Redraw, false, 400, 0xE0E0E0},
+        {"drag on grey", 4, {}, {}, Redraw, false, 400, 0xE0E0E0},
+        {"white again", 5},
+        {"drag on white", 6},
+        {"copied instead of combined", 7, {}, {}, Redraw, false, 400, 0xFFFFFF, SRCCOPY},
+        {"drag copying", 8, {}, {}, Redraw, false, 400, 0xFFFFFF, SRCCOPY},
+        {"combined again", 9},
+        {"drag combining", 1, {}, {}, Redraw, true},
+    };
+    const std::int32_t back = BackColor;
+    const std::uint32_t rop = LayerRop;
+    const TColor colours[] = {0x0000C0, 0xC00000, 0x00C000, 0xA000A0};
+    const auto relation = [&colours](int i, const std::string& text) {
+        TEquationFunction E = text.empty() ? TEquationFunction{} : Relation(text.c_str());
+        E.Colorno = colours[i - 1];
+        if (i == 2) E.HptnNo = 3;
+        return E;
+    };
+    const auto draggedTexts = [](int at) {
+        const QString a = QString::number(at - 5), b = QString::number(at % 3 - 1);
+        return std::vector<std::pair<int, std::string>>{
+            {3, QStringLiteral("(x-(%1))^2+(y-(%2))^2=1").arg(a, b).toStdString()},
+            {4, QStringLiteral("y=(x-(%1))^2/2+(%2)").arg(a, b).toStdString()}};
+    };
+    // The pictures of every step (the complete layer 2 too where it is read), drawn with one
+    // set of layers kept throughout, or with fresh layers redrawn whole at every step.
+    const auto run = [&](bool kept) {
+        TNullCanvas a;
+        TLImage reused;
+        View(400, 400, -5, 5, -5, 5);
+        for (int i = 0; i <= LastLayer; ++i) Blank(reused[i]);
+        BackColor = 0xFFFFFF;
+        LayerRop = SRCAND;
+        CfnFunctions[1] = relation(1, "x^2+y^2=4");
+        CfnFunctions[2] = relation(2, "y>x^2");
+        for (int i = 1; i <= MaxCfn; ++i) CfnDrawn[i] = false;
+        int size = 400;
+        std::vector<QImage> pictures;
+        for (const Step& s : steps) {
+            ClearChangeFlags();
+            ClearDrawCancel();
+            if (&s == &steps.front()) MarkAllChanged();
+            std::vector<std::pair<int, std::string>> texts = s.texts;
+            if (&s == &steps.front()) texts = draggedTexts(0);
+            if (s.drag >= 0) texts = draggedTexts(s.drag);
+            for (const auto& [i, text] : texts) {
+                CfnFunctions[i] = relation(i, text);
+                MarkNamesChanged(std::u16string{static_cast<char16_t>(tk::C1 + i - 1)});
+            }
+            for (const auto& [i, on] : s.shown) CfnFunctions[i].visible = on;
+            if (s.back != BackColor) {
+                BackColor = s.back;
+                MarkAllChanged();
+            }
+            LayerRop = s.rop;
+            if (s.size != size) {
+                size = s.size;
+                View(size, size, -5, 5, -5, 5);
+                for (int i = 0; i <= LastLayer; ++i) reused[i].SetSize(size + 1, size + 1);
+                for (int i = 1; i <= MaxCfn; ++i) RegionImageValid(CfnImage[i]) = 0;
+                MarkAllChanged();
+            }
+            TLImage fresh;
+            TLImage& Image = kept ? reused : fresh;
+            if (!kept) {
+                for (int i = 0; i <= LastLayer; ++i) Blank(fresh[i]);
+                MarkAllChanged();
+            }
+            if (kept && s.action == Overwrite) Image[2].Fill(clBlack);
+            if (kept && s.action == Stop) SetKeyDown(vk::Escape, true);
+            const qint64 key = Image[2].Image().cacheKey();
+            MarkCfnRedraw();
+            if (!kept || s.action != NoRedraw) DrawCfnGraph(*MainScale, Image, a, false);
+            SetKeyDown(vk::Escape, false);
+            if (kept && s.kept) EXPECT_EQ(key, Image[2].Image().cacheKey()) << s.what;
+            if (s.action == ReadComplete)
+                pictures.push_back(CompleteRelationLayer(Image).Image().copy());
+            TBitmap combined;
+            Blank(combined);
+            combined.Canvas().CopyMode = LayerRop;
+            CombineRelationLayer(combined.Canvas(), Image);
+            // A stopped scan leaves a picture of its own; the next redraw completes it.
+            pictures.push_back(kept && s.action == Stop ? QImage() : combined.Image().copy());
         }
-        CfnFunctions[2].visible = changed != 3;
-        const QImage kept = build(reused);
-        TLImage fresh;
-        for (int i = 0; i <= LastLayer; ++i) Blank(fresh[i]);
-        MarkAllChanged();
-        EXPECT_EQ(kept, build(fresh)) << text;
-        EXPECT_EQ(reused[2].Image(), fresh[2].Image()) << text;
+        return pictures;
+    };
+    const std::vector<QImage> reusedPictures = run(true);
+    const std::vector<QImage> freshPictures = run(false);
+    BackColor = back;
+    LayerRop = rop;
+    ASSERT_EQ(reusedPictures.size(), freshPictures.size());
+    std::size_t n = 0;
+    for (const Step& s : steps) {
+        if (s.action == ReadComplete) {
+            Save(TBitmap(reusedPictures[n]), QStringLiteral("relation_layers_dragged.png"));
+            EXPECT_EQ(reusedPictures[n], freshPictures[n]) << s.what << " (complete layer)";
+            ++n;
+        }
+        if (s.action != Stop) EXPECT_EQ(reusedPictures[n], freshPictures[n]) << s.what;
+        ++n;
     }
 }
 
