@@ -140,9 +140,21 @@ std::size_t TPlotPixels::Index(int c, int r) const {
 }
 
 void TPlotPixels::Reset(int VHighX, int VHighY) {
-    columns = std::clamp(VHighX + 1, 0, MaxColumns);
-    rows = std::clamp(VHighY + 1, 0, MaxRows);
-    words.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    const int c = std::clamp(VHighX + 1, 0, MaxColumns);
+    const int r = std::clamp(VHighY + 1, 0, MaxRows);
+    const auto at = [c](int row) {
+        return static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(c);
+    };
+    if (c == columns && r == rows) {
+        if (firstTouched <= lastTouched)
+            std::fill(words.begin() + at(firstTouched), words.begin() + at(lastTouched + 1), 0);
+    } else {
+        columns = c;
+        rows = r;
+        words.assign(static_cast<std::size_t>(at(r)), 0);
+    }
+    firstTouched = rows;
+    lastTouched = -1;
 }
 
 void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,

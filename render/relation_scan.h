@@ -6,6 +6,7 @@
 #include "core/formula_records.h"
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,21 +19,37 @@ public:
     static constexpr int MaxColumns = 2501;
     static constexpr int MaxRows = 1601;
 
-    // Columns 0..VHighX and rows 0..VHighY (cut to the largest view), all zero.
+    // Columns 0..VHighX and rows 0..VHighY (cut to the largest view), all zero. At the same
+    // size only the rows written since the last reset are cleared.
     void Reset(int VHighX, int VHighY);
     int Columns() const { return columns; }
     int Rows() const { return rows; }
-    std::uint16_t& operator()(int c, int r) { return words[Index(c, r)]; }
+    std::uint16_t& operator()(int c, int r) {
+        const std::size_t i = Index(c, r);
+        Touch(r);
+        return words[i];
+    }
     std::uint16_t operator()(int c, int r) const { return words[Index(c, r)]; }
     // The words of row r, columns 0..Columns() - 1.
-    std::uint16_t* Row(int r) { return &words[Index(0, r)]; }
+    std::uint16_t* Row(int r) {
+        const std::size_t i = Index(0, r);
+        Touch(r);
+        return &words[i];
+    }
 
 private:
     int columns = 0;
     int rows = 0;
     std::vector<std::uint16_t> words; // row by row, as the scans run
+    // The rows handed out for writing since the last reset: firstTouched..lastTouched.
+    int firstTouched = 0;
+    int lastTouched = -1;
 
     std::size_t Index(int c, int r) const;
+    void Touch(int r) {
+        firstTouched = std::min(firstTouched, r);
+        lastTouched = std::max(lastTouched, r);
+    }
 };
 
 // >, >=, <, <= and <>: the comparisons that mark a region.

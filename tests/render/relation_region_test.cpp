@@ -277,6 +277,38 @@ TEST_F(RelationRegion, StoppedScanLeavesNoHatchAndTheImageAsItWas) {
     EXPECT_EQ(RegionImageValid(image), 0);
 }
 
+// The pixel marks are kept for the next relation and cleared only where they were written: a
+// buffer written at scattered rows reads all zero after a reset, and a small region drawn after
+// a large one matches the same region drawn with a newly made buffer.
+TEST_F(RelationRegion, ReusedMarksMatchFreshOnes) {
+    TPlotPixels marks;
+    marks.Reset(40, 30);
+    marks(3, 2) = 7;
+    marks(40, 30) = 1;
+    marks.Row(17)[5] = 4;
+    marks.Reset(40, 30);
+    const TPlotPixels& read = marks;
+    int set = 0;
+    for (int r = 0; r < read.Rows(); ++r)
+        for (int c = 0; c < read.Columns(); ++c) set += read(c, r) != 0;
+    EXPECT_EQ(set, 0);
+
+    const auto draw = [](const char* text) {
+        Tcfnimage image;
+        TBitmap b;
+        DrawOnScreen(Shaded(text, 2, 1), b, image);
+        return b.Image().copy();
+    };
+    const char* const small = "(x-1)^2+(y+3)^2<1";
+    // A view of another size makes the buffer anew.
+    View(300, 300, -5, 5, -5, 5);
+    draw(small);
+    View(400, 400, -5, 5, -5, 5);
+    const QImage fresh = draw(small);
+    draw("y>x^2-30");
+    EXPECT_EQ(draw(small), fresh);
+}
+
 // Each pattern over a region covering the view: one pixel in 16 (two in bold for 1..4), lines
 // in the pattern's own direction, placed by its offset.
 TEST_F(RelationRegion, HatchPatternsRunInTheirDirections) {
