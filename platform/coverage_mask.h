@@ -23,6 +23,7 @@ public:
 
     // The codes as an 8-bit image, for drawing text into it; mark what was drawn with MarkArea.
     QImage& Codes() { return codes; }
+    const QImage& Codes() const { return codes; }
     std::uint8_t Code(int x, int y) const { return Row(y)[x]; }
 
     // Sets the pixels x0..x1-1 of row y, which the caller has clipped to the mask.

@@ -564,15 +564,21 @@ void TRasterCanvas::DoTextOut(int x, int y, const QString& text) {
     const TRect area = IntersectRects(extent, Bounds());
     if (area.IsEmpty()) return;
     CoverageMask& m = PrepareMask();
-    {
-        QPainter p(&m.Codes());
-        p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
-        if (Brush.Style == bsSolid && !Brush.Bitmap)
-            p.fillRect(QRect(cell.Left, cell.Top, cell.Width(), cell.Height()),
-                       CodeColor(kTextBack));
-        p.setFont(MakeQFont(Font));
-        p.setPen(CodeColor(kText));
-        p.drawText(QPoint(x, y + fm.ascent), DisplayText(Font, text));
+    const bool opaque = Brush.Style == bsSolid && !Brush.Bitmap;
+    // A clipped text is drawn afresh; one drawn whole is stamped from its first drawing.
+    const bool whole = area == extent;
+    if (!whole || !stamps.Put(m, Font, text, opaque, x, y)) {
+        {
+            QPainter p(&m.Codes());
+            p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+            if (opaque)
+                p.fillRect(QRect(cell.Left, cell.Top, cell.Width(), cell.Height()),
+                           CodeColor(kTextBack));
+            p.setFont(MakeQFont(Font));
+            p.setPen(CodeColor(kText));
+            p.drawText(QPoint(x, y + fm.ascent), DisplayText(Font, text));
+        }
+        if (whole) stamps.Take(m, Font, text, opaque, x, y, extent);
     }
     m.MarkArea(area);
     CombineMask(pmCopy, false);

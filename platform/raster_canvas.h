@@ -7,6 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/coverage_mask.h"
+#include "platform/text_stamps.h"
 
 #include <QImage>
 #include <QPointF>
@@ -43,6 +44,7 @@ protected:
 private:
     QImage& image;
     CoverageMask mask;
+    TextStamps stamps;
     TRect painted;
 
     TRect Bounds() const;
