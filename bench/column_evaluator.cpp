@@ -141,9 +141,11 @@ void BM_Muparser(benchmark::State& state, const char* text) {
 
 } // namespace
 
+// Medians of repeated runs: the ratio of the two is what counts, and one slow moment of the
+// machine in either run would move it.
 #define TARVIK_BOTH(name, text)                                                                    \
-    BENCHMARK_CAPTURE(BM_ColumnEvaluator, name, text);                                             \
-    BENCHMARK_CAPTURE(BM_Muparser, name, text)
+    BENCHMARK_CAPTURE(BM_ColumnEvaluator, name, text)->Repetitions(5)->ReportAggregatesOnly(true); \
+    BENCHMARK_CAPTURE(BM_Muparser, name, text)->Repetitions(5)->ReportAggregatesOnly(true)
 
 TARVIK_BOTH(sin_x_times_x2, "sin(x)*x^2");
 TARVIK_BOTH(quadratic, "a*x^2+b*x+c");

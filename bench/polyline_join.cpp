@@ -27,6 +27,8 @@ void DenseBoundary(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 400);
     state.SetLabel("items = scan rows");
 }
-BENCHMARK(DenseBoundary)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseBoundary)
+    ->Arg(100)->Arg(400)->Arg(1600)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
