@@ -98,6 +98,15 @@ void ClearLayer(TBitmap& b, const TInkRecord& record) {
 
 using TCfnFlags = BoundedArray<bool, 1, MaxCfn>;
 
+// Combines cache i into layer 2 and records it as a member; known and ink gather what the
+// layer's own record will hold.
+void AddMember(TCanvas& layer2, const TBitmap& cache, int i, bool& known, TRect& ink) {
+    CombineLayer(layer2, cache, CfnInk[i]);
+    LayerMembers[i] = TLayerMember{&cache, cache.Image().cacheKey()};
+    known = known && CfnInk[i].Holds(cache);
+    ink = UnionRects(ink, CfnInk[i].ink);
+}
+
 // Makes layer 2 the AND of the wanted caches. With SRCAND on white the AND of the caches does
 // not depend on order or grouping, so a layer that still holds exactly the wanted caches as
 // they were is kept; otherwise it is cleared and built again. Other combinations build it
@@ -117,11 +126,7 @@ void BuildRelationLayer(TLImage& Image, const TCfnFlags& wanted) {
     for (int i = 1; i <= MaxCfn; ++i) {
         LayerMembers[i] = TLayerMember{};
         if (!wanted[i]) continue;
-        const TBitmap& cache = Image[i + 2];
-        CombineLayer(c, cache, CfnInk[i]);
-        LayerMembers[i] = TLayerMember{&cache, cache.Image().cacheKey()};
-        known = known && CfnInk[i].Holds(cache);
-        ink = UnionRects(ink, CfnInk[i].ink);
+        AddMember(c, Image[i + 2], i, known, ink);
     }
     LayerInk = known ? Measured(layer, ink) : TInkRecord{};
 }
@@ -256,11 +261,7 @@ const TBitmap& CompleteRelationLayer(TLImage& Image) {
     bool folded = false;
     for (int i = 1; i <= MaxCfn; ++i) {
         if (!LooseCache[i]) continue;
-        const TBitmap& cache = Image[i + 2];
-        CombineLayer(c, cache, CfnInk[i]);
-        LayerMembers[i] = TLayerMember{&cache, cache.Image().cacheKey()};
-        known = known && CfnInk[i].Holds(cache);
-        ink = UnionRects(ink, CfnInk[i].ink);
+        AddMember(c, Image[i + 2], i, known, ink);
         LooseCache[i] = false;
         folded = true;
     }
