@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,16 +48,19 @@ void TPaintBox::SetBoxSize(int width, int height) {
 void TPaintBox::CopyFrom(const TBitmap& picture, TCopyMode rop) {
     QImage& to = screen.Image();
     const QImage& from = picture.Image();
-    // A picture of the box's own size is one block of pixels: a plain copy is one block move,
-    // an inverted one a single pass that writes past the cache, as the block move does.
+    // A picture of the box's own size: a plain copy shares its pixels, which are copied only if
+    // feedback is drawn on the box before the next picture; an inverted one is a single pass
+    // that writes past the cache.
     if ((rop == SRCCOPY || rop == NOTSRCCOPY) && from.size() == to.size() &&
         from.format() == to.format() && from.bytesPerLine() == to.bytesPerLine()) {
-        if (rop == SRCCOPY)
-            std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        else
-            InvertPixels(reinterpret_cast<QRgb*>(to.bits()),
-                         reinterpret_cast<const QRgb*>(from.constBits()),
-                         std::size_t(from.sizeInBytes()) / sizeof(QRgb));
+        if (rop == SRCCOPY) {
+            screen.Share(picture);
+            return;
+        }
+        screen.PrepareOverwrite();
+        InvertPixels(reinterpret_cast<QRgb*>(to.bits()),
+                     reinterpret_cast<const QRgb*>(from.constBits()),
+                     std::size_t(from.sizeInBytes()) / sizeof(QRgb));
         return;
     }
     TCanvas& c = screen.Canvas();

@@ -107,6 +107,18 @@ void TBitmap::Assign(const TBitmap& other) {
     }
 }
 
+void TBitmap::Share(const TBitmap& other) {
+    if (&other == this) return;
+    image = other.Image();
+    pending = false;
+    canvas.NotePainted(TRect{0, 0, image.width(), image.height()});
+}
+
+void TBitmap::PrepareOverwrite() {
+    if (!pending && !image.isNull() && !image.isDetached())
+        image = QImage(image.width(), image.height(), image.format());
+}
+
 void TBitmap::Assign(const QImage& picture) {
     image = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     pending = false;

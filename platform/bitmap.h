@@ -38,6 +38,12 @@ public:
     TRect InkBounds(TColor background, const TRect& within) const;
     // Takes a copy of another bitmap's picture (the canvas state stays).
     void Assign(const TBitmap& other);
+    // Takes another bitmap's picture without copying it: the pixels are copied only when one of
+    // the two is drawn on while the other still holds them.
+    void Share(const TBitmap& other);
+    // The caller is about to set every pixel: a picture still shared with another bitmap is
+    // replaced by a fresh one of the same size instead of being copied first.
+    void PrepareOverwrite();
     void Assign(const QImage& picture);
 
     TRasterCanvas& Canvas() {

@@ -55,7 +55,12 @@ void SetAimage(ScaleT& S, TLImage& Image) {
         }
         DrawMetafileOnto(BPntMetafile, traces);
     }
-    if (RedrawDrawers.BpntEmpty()) {
+    // Every pixel of layer 0 is set here: the screen may still share the last picture's pixels,
+    // which need no copying first.
+    const bool empty = RedrawDrawers.BpntEmpty();
+    if (empty || (traces.Width() == shown.Width() && traces.Height() == shown.Height()))
+        shown.PrepareOverwrite();
+    if (empty) {
         shown.Fill(TColor(BackColor));
     } else {
         TCanvas& c = shown.Canvas();

@@ -125,3 +125,30 @@ TEST(Bitmap, PaintedBoundsHoldAllInkOfEveryDrawing) {
     b.Fill(clWhite);
     EXPECT_EQ(b.Canvas().PaintedBounds(), (TRect{0, 0, 30, 20}));
 }
+
+// A shared picture is copied when either side is drawn on, and a picture about to be wholly
+// overwritten is replaced instead of copied: neither side ever sees the other's drawing.
+TEST(Bitmap, SharedPicturesStaySeparateWhenEitherIsDrawnOn) {
+    TBitmap layer(20, 10), screen(20, 10);
+    layer.Fill(clWhite);
+    layer.Canvas().SetPixel(3, 3, clRed);
+    screen.Share(layer);
+    EXPECT_EQ(screen.Canvas().GetPixel(3, 3), clRed);
+    // Feedback on the screen leaves the layer as it was.
+    screen.Canvas().Pen.Color = clBlue;
+    screen.Canvas().MoveTo(0, 5), screen.Canvas().LineTo(19, 5);
+    EXPECT_EQ(screen.Canvas().GetPixel(10, 5), clBlue);
+    EXPECT_EQ(layer.Canvas().GetPixel(10, 5), clWhite);
+    // A redraw of the layer after a new share leaves the screen as it was.
+    screen.Share(layer);
+    layer.PrepareOverwrite();
+    layer.Fill(clBlack);
+    EXPECT_EQ(screen.Canvas().GetPixel(3, 3), clRed);
+    EXPECT_EQ(screen.Canvas().GetPixel(10, 5), clWhite);
+    EXPECT_EQ(layer.Canvas().GetPixel(3, 3), clBlack);
+    // Unshared, a picture keeps its pixels until they are set.
+    TBitmap alone(4, 4);
+    alone.Canvas().SetPixel(1, 1, clRed);
+    alone.PrepareOverwrite();
+    EXPECT_EQ(alone.Canvas().GetPixel(1, 1), clRed);
+}
