@@ -1,6 +1,6 @@
 // Nanoseconds per pixel column of the column evaluator over a full-width view (columns 0..2510),
 // beside muparser evaluating the same formulas in double over the same x values, one value at a
-// time. The column evaluator computes in 80-bit with undefined values and continuity flags.
+// time, and the ratio of the two timed in turn. The column evaluator computes in 80-bit with undefined values and continuity flags.
 #include "engine/column_evaluator.h"
 #include "bench/bench_setup.h"
 #include "coords/scale.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,15 +140,46 @@ void BM_Muparser(benchmark::State& state, const char* text) {
     SetPerColumn(state);
 }
 
+// The two in turn, one full sampling each per iteration: the ratio of their times holds even
+// when the machine slows down for a while, since both meet the same slow spell.
+void BM_SideBySide(benchmark::State& state, const char* text) {
+    using Clock = std::chrono::steady_clock;
+    Setup& v = View();
+    const TTarvikfunction F = Compile(text);
+    TAValue R;
+    double x = 0;
+    mu::Parser p;
+    SetUpMuparser(p, text, x);
+    std::vector<double> r(v.xs.size());
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        ClearColumnContinuity();
+        EvaluateColumnsAtX(F, v.X, MainScale->x, -1, v.X, false, 1, 0, R);
+        benchmark::DoNotOptimize(R.D[Hi]);
+        const Clock::time_point t1 = Clock::now();
+        for (std::size_t c = 0; c < v.xs.size(); ++c) {
+            x = v.xs[c];
+            r[c] = p.Eval();
+        }
+        benchmark::DoNotOptimize(r.data());
+        benchmark::ClobberMemory();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(Clock::now() - t1).count();
+    }
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+
 } // namespace
 
 // Medians of repeated runs: the ratio of the two is what counts, and one slow moment of the
 // machine in either run would move it.
-#define TARVIK_BOTH(name, text)                                                                    \
+#define TARVIK_COMPARED(name, text)                                                                \
     BENCHMARK_CAPTURE(BM_ColumnEvaluator, name, text)->Repetitions(5)->ReportAggregatesOnly(true); \
-    BENCHMARK_CAPTURE(BM_Muparser, name, text)->Repetitions(5)->ReportAggregatesOnly(true)
+    BENCHMARK_CAPTURE(BM_Muparser, name, text)->Repetitions(5)->ReportAggregatesOnly(true);    \
+    BENCHMARK_CAPTURE(BM_SideBySide, name, text)->Repetitions(5)->ReportAggregatesOnly(true)
 
-TARVIK_BOTH(sin_x_times_x2, "sin(x)*x^2");
-TARVIK_BOTH(quadratic, "a*x^2+b*x+c");
-TARVIK_BOTH(sqrt_quotient, "sqrt(1-x^2)/x");
-TARVIK_BOTH(mixed_trig_exp, "sin(a*x)+cos(b*x)*exp(-x^2/10)");
+TARVIK_COMPARED(sin_x_times_x2, "sin(x)*x^2");
+TARVIK_COMPARED(quadratic, "a*x^2+b*x+c");
+TARVIK_COMPARED(sqrt_quotient, "sqrt(1-x^2)/x");
+TARVIK_COMPARED(mixed_trig_exp, "sin(a*x)+cos(b*x)*exp(-x^2/10)");

@@ -73,8 +73,7 @@ def main():
         return ms(drag_doc, f"DragStep/{case}/{size}", "step_ms")
 
     formulas = ["sin_x_times_x2", "quadratic", "sqrt_quotient", "mixed_trig_exp"]
-    column_ratios = [ratio(ms(column, f"BM_ColumnEvaluator/{f}"), ms(column, f"BM_Muparser/{f}"))
-                     for f in formulas]
+    column_ratios = [ms(column, f"BM_SideBySide/{f}", "ratio") for f in formulas]
     column_ratios = [r for r in column_ratios if r is not None]
 
     rows = [
