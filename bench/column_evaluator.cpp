@@ -1,6 +1,7 @@
 // Nanoseconds per pixel column of the column evaluator over a full-width view (columns 0..2510),
 // beside muparser evaluating the same formulas in double over the same x values, one value at a
-// time, and the ratio of the two timed in turn. The column evaluator computes in 80-bit with undefined values and continuity flags.
+// time, and the ratio of the two timed in turn. The column evaluator computes in 80-bit with
+// undefined values and continuity flags.
 #include "engine/column_evaluator.h"
 #include "bench/bench_setup.h"
 #include "coords/scale.h"
@@ -176,7 +177,7 @@ void BM_SideBySide(benchmark::State& state, const char* text) {
 // machine in either run would move it.
 #define TARVIK_COMPARED(name, text)                                                                \
     BENCHMARK_CAPTURE(BM_ColumnEvaluator, name, text)->Repetitions(5)->ReportAggregatesOnly(true); \
-    BENCHMARK_CAPTURE(BM_Muparser, name, text)->Repetitions(5)->ReportAggregatesOnly(true);    \
+    BENCHMARK_CAPTURE(BM_Muparser, name, text)->Repetitions(5)->ReportAggregatesOnly(true);        \
     BENCHMARK_CAPTURE(BM_SideBySide, name, text)->Repetitions(5)->ReportAggregatesOnly(true)
 
 TARVIK_COMPARED(sin_x_times_x2, "sin(x)*x^2");

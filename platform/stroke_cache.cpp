@@ -20,8 +20,8 @@ struct Entry {
 
     bool Matches(std::uint64_t h, std::span<const QPointF> p, bool c, const WidePenShape& s,
                  const TRect& r) const {
-        return hash == h && closed == c && clip == r && pen.width == s.width &&
-               pen.cap == s.cap && pen.dashes == s.dashes && points.size() == p.size() &&
+        return hash == h && closed == c && clip == r && pen.width == s.width && pen.cap == s.cap &&
+               pen.dashes == s.dashes && points.size() == p.size() &&
                std::memcmp(points.data(), p.data(), p.size_bytes()) == 0;
     }
 };

@@ -20,8 +20,8 @@ std::size_t TextStamps::KeyHash::operator()(const Key& k) const {
            std::size_t(k.opaque);
 }
 
-bool TextStamps::Put(CoverageMask& mask, const TFont& font, const QString& text, bool opaque,
-                     int x, int y) const {
+bool TextStamps::Put(CoverageMask& mask, const TFont& font, const QString& text, bool opaque, int x,
+                     int y) const {
     const auto it = stamps.find(Key{font.Name, font.Height, font.Width, font.Style, opaque, text});
     if (it == stamps.end()) return false;
     const Stamp& s = it->second;
@@ -33,8 +33,8 @@ bool TextStamps::Put(CoverageMask& mask, const TFont& font, const QString& text,
     return true;
 }
 
-void TextStamps::Take(const CoverageMask& mask, const TFont& font, const QString& text,
-                      bool opaque, int x, int y, const TRect& extent) {
+void TextStamps::Take(const CoverageMask& mask, const TFont& font, const QString& text, bool opaque,
+                      int x, int y, const TRect& extent) {
     if (stamps.size() >= kMaxStamps) stamps.clear();
     const QImage& codes = mask.Codes();
     Stamp s{TRect{extent.Left - x, extent.Top - y, extent.Right - x, extent.Bottom - y}, {}};

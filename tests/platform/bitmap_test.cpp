@@ -86,16 +86,21 @@ TEST(Bitmap, PaintedBoundsHoldAllInkOfEveryDrawing) {
         {"thin dashes", [&](TCanvas& c) { c.Pen.Style = psDash, c.Polyline(zigzag); }},
         {"wide line", [](TCanvas& c) { c.Pen.Width = 5, c.MoveTo(12, 12), c.LineTo(40, 44); }},
         {"wide zigzag", [&](TCanvas& c) { c.Pen.Width = 3, c.Polyline(zigzag); }},
-        {"xor zigzag", [&](TCanvas& c) { c.Pen.Width = 4, c.Pen.Mode = pmXor, c.Pen.Color = clRed,
-                                c.Polyline(zigzag); }},
+        {"xor zigzag",
+         [&](TCanvas& c) {
+             c.Pen.Width = 4, c.Pen.Mode = pmXor, c.Pen.Color = clRed, c.Polyline(zigzag);
+         }},
         {"hatched polygon",
-         [&](TCanvas& c) { c.Brush.Style = bsDiagCross, c.Brush.Color = clBlue, c.Polygon(zigzag); }},
+         [&](TCanvas& c) {
+             c.Brush.Style = bsDiagCross, c.Brush.Color = clBlue, c.Polygon(zigzag);
+         }},
         {"ellipse", [](TCanvas& c) { c.Ellipse(20, 25, 50, 45); }},
         {"wide arc", [](TCanvas& c) { c.Pen.Width = 3, c.Arc(8, 8, 40, 40, 40, 24, 8, 24); }},
         {"text", [](TCanvas& c) { c.TextOut(14, 33, QStringLiteral("Ag y=x²")); }},
         {"copy", [&](TCanvas& c) { c.Draw(31, 35, tile); }},
         {"transparent", [&](TCanvas& c) { c.DrawTransparent(16, 22, tile, clWhite); }},
-        {"flood fill", [](TCanvas& c) {
+        {"flood fill",
+         [](TCanvas& c) {
              c.Rectangle(22, 24, 38, 36);
              c.Brush.Color = clBlue;
              c.FloodFill(30, 30);

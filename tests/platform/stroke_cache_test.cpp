@@ -36,8 +36,7 @@ Pixels Kept(const std::vector<QPointF>& pts, bool closed, const WidePenShape& pe
         const StrokeRun& r = runs[i];
         EXPECT_LT(r.x0, r.x1);
         // Sorted and disjoint: each pixel is drawn once.
-        if (i > 0)
-            EXPECT_TRUE(std::tie(runs[i - 1].y, runs[i - 1].x1) < std::tie(r.y, r.x0));
+        if (i > 0) EXPECT_TRUE(std::tie(runs[i - 1].y, runs[i - 1].x1) < std::tie(r.y, r.x0));
         for (int x = r.x0; x < r.x1; ++x) p.insert({x, r.y});
     }
     return p;
@@ -45,8 +44,7 @@ Pixels Kept(const std::vector<QPointF>& pts, bool closed, const WidePenShape& pe
 
 std::vector<QPointF> Wave(double phase, int n = 60) {
     std::vector<QPointF> pts;
-    for (int i = 0; i < n; ++i)
-        pts.emplace_back(4 + i * 1.5, 40 + 25 * std::sin(i * 0.2 + phase));
+    for (int i = 0; i < n; ++i) pts.emplace_back(4 + i * 1.5, 40 + 25 * std::sin(i * 0.2 + phase));
     return pts;
 }
 
