@@ -6,9 +6,10 @@
 
 namespace {
 
-// Sizes that bound the cache: a view of curves is a few dozen strokes, and runs are 12 bytes.
+// Sizes that bound the cache: a view of curves is a few dozen strokes, and runs are 12 bytes
+// (12 MB at most).
 constexpr std::size_t kMaxEntries = 96;
-constexpr std::size_t kMaxRuns = std::size_t(4) << 20;
+constexpr std::size_t kMaxRuns = std::size_t(1) << 20;
 
 struct Entry {
     std::uint64_t hash = 0;
