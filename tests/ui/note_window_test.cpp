@@ -26,7 +26,7 @@
 #include "render/document_history.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
-#include "tests/ui/data_panel_fixture.h"
+#include "tests/ui/note_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,24 +44,13 @@
 
 namespace {
 
-class NoteWindow : public DataPanelFixture {
+class NoteWindow : public NoteWindowFixture {
 protected:
     void SetUp() override {
-        savedHooks = ProjectHooks();
-        savedEditors = RowEditors();
-        DataPanelFixture::SetUp();
-        LinkNoteWindow();
+        NoteWindowFixture::SetUp();
         StartingUp = false;
         ClearUndo();
         ProjectModified = false;
-    }
-    void TearDown() override {
-        CloseDocForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DataPanelFixture::TearDown();
-        ProjectHooks() = savedHooks;
-        RowEditors() = savedEditors;
-        ClearInputState();
     }
 
     // The stored note list as a loaded project has it: scripts compiled, stickers parsed.
@@ -69,21 +58,11 @@ protected:
         MemoLines = memo;
         Notes().NotesReloaded();
     }
-    static TdocForm& Open() {
-        RowEditors().ShowDocForm();
-        TdocForm* w = ::NoteWindow();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
     static QStringList Lines(const QPlainTextEdit* m) {
         return m->toPlainText().split(u'\n');
     }
     static int Snapshots() { return BackUpData.lastpt; }
     static void Gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    ScriptedMessages messages{mrOk};
-    TProjectHooks savedHooks;
-    TRowEditors savedEditors;
 };
 
 TEST_F(NoteWindow, PagesShowTheNoteListAndOkWithoutEditsKeepsItLineForLine) {

@@ -3,16 +3,12 @@
 #pragma once
 
 #include "core/start_globals.h"
-#include "datapanel/project_hooks.h"
-#include "datapanel/row_editors.h"
 #include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
 #include "notes/doc_form.h"
 #include "notes/table_grid.h"
 #include "notes/table_model.h"
-#include "platform/input_state.h"
-#include "tests/support/scripted_messages.h"
-#include "tests/ui/data_panel_fixture.h"
+#include "tests/ui/note_window_fixture.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -20,13 +16,10 @@
 
 #include <array>
 
-class TablePage : public DataPanelFixture {
+class TablePage : public NoteWindowFixture {
 protected:
     void SetUp() override {
-        savedHooks = ProjectHooks();
-        savedEditors = RowEditors();
-        DataPanelFixture::SetUp();
-        LinkNoteWindow();
+        NoteWindowFixture::SetUp();
         StoreHooks().Redraw = [this] { ++redraws; };
     }
     void TearDown() override {
@@ -34,20 +27,15 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetStoreHooks();
         PresentationMode = false;
-        DataPanelFixture::TearDown();
-        ProjectHooks() = savedHooks;
-        RowEditors() = savedEditors;
-        ClearInputState();
+        NoteWindowFixture::TearDown();
     }
 
     TdocForm& Open() {
-        RowEditors().ShowDocForm();
-        TdocForm* w = ::NoteWindow();
-        EXPECT_NE(w, nullptr);
-        w->pagecontrol1->setCurrentWidget(w->TabSheet2);
-        grid = w->StringGrid1;
+        TdocForm& w = NoteWindowFixture::Open();
+        w.pagecontrol1->setCurrentWidget(w.TabSheet2);
+        grid = w.StringGrid1;
         grid->setFocus();
-        return *w;
+        return w;
     }
     void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
         QWidget* target = grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
@@ -67,7 +55,4 @@ protected:
 
     TStringGrid* grid = nullptr;
     int redraws = 0;
-    ScriptedMessages messages{mrOk};
-    TProjectHooks savedHooks;
-    TRowEditors savedEditors;
 };
