@@ -1,7 +1,7 @@
 #include "platform/stroke_cache.h"
 
-#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <list>
 
 namespace {
@@ -49,23 +49,14 @@ std::uint64_t HashOf(std::span<const QPointF> points) {
     return h;
 }
 
-// Sorts the runs and joins those that overlap or touch on a row.
-void Merge(std::vector<StrokeRun>& runs) {
-    std::sort(runs.begin(), runs.end(), [](const StrokeRun& a, const StrokeRun& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
-    std::size_t out = 0;
-    for (const StrokeRun& r : runs) {
-        if (out > 0 && runs[out - 1].y == r.y && r.x0 <= runs[out - 1].x1)
-            runs[out - 1].x1 = std::max(runs[out - 1].x1, r.x1);
-        else
-            runs[out++] = r;
-    }
-    runs.resize(out);
-}
-
 // Most recently used first.
 thread_local std::list<Entry> Entries;
+
+std::size_t KeptRuns() {
+    std::size_t n = 0;
+    for (const Entry& e : Entries) n += e.runs.capacity();
+    return n;
+}
 
 } // namespace
 
@@ -77,19 +68,22 @@ const std::vector<StrokeRun>& CachedStrokeRuns(std::span<const QPointF> points, 
         Entries.splice(Entries.begin(), Entries, it);
         return Entries.front().runs;
     }
-    Entry e{hash, {points.begin(), points.end()}, closed, pen, clip, {}};
+    // A full cache gives its least recently used entry to the new stroke, storage and all, so
+    // that strokes that change on every redraw allocate nothing.
+    if (Entries.size() >= kMaxEntries || KeptRuns() > kMaxRuns)
+        Entries.splice(Entries.begin(), Entries, std::prev(Entries.end()));
+    else
+        Entries.emplace_front();
+    Entry& e = Entries.front();
+    e.hash = hash;
+    e.points.assign(points.begin(), points.end());
+    e.closed = closed;
+    e.pen = pen;
+    e.clip = clip;
+    e.runs.clear();
     RunRecorder recorder(e.runs);
     StrokePolyline(recorder, points, closed, pen, clip);
-    Merge(e.runs);
-    e.runs.shrink_to_fit();
-    Entries.push_front(std::move(e));
-    std::size_t kept = 0, count = 0;
-    for (auto it = Entries.begin(); it != Entries.end(); ++it) {
-        kept += it->runs.size();
-        if (++count > kMaxEntries || (count > 1 && kept > kMaxRuns)) {
-            Entries.erase(it, Entries.end());
-            break;
-        }
-    }
+    // A large stroke may take the room of several others.
+    while (Entries.size() > 1 && KeptRuns() > kMaxRuns) Entries.pop_back();
     return Entries.front().runs;
 }

@@ -15,7 +15,7 @@ struct StrokeRun {
 // Polylines shorter than this are stroked afresh: their outline costs less than the look-up.
 inline constexpr std::size_t kCachedStrokePoints = 16;
 
-// The stroke of the polyline as StrokePolyline gives it, as disjoint runs sorted by row and
-// column: drawing them covers the same pixels, each once. Valid until the next call.
+// The stroke of the polyline: the runs StrokePolyline gives, in its order, overlaps included
+// (a stroke drawn anew costs no more than before). Valid until the next call.
 const std::vector<StrokeRun>& CachedStrokeRuns(std::span<const QPointF> points, bool closed,
                                                const WidePenShape& pen, const TRect& clip);
