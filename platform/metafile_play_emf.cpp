@@ -459,14 +459,7 @@ bool EmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     if (!ReadFrame(bytes, f, error)) return false;
     const double w = std::nearbyint(f.widthMm / 25.4 * kMetafilePixelsPerInch),
                  h = std::nearbyint(f.heightMm / 25.4 * kMetafilePixelsPerInch);
-    if (w > kMaxPictureSide || h > kMaxPictureSide) {
-        if (error)
-            *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")
-                         .arg(w).arg(h).arg(kMaxPictureSide);
-        return false;
-    }
-    *size = QSize(std::max(1, int(w)), std::max(1, int(h)));
-    return true;
+    return MetafilePictureSize(w, h, size, error);
 }
 
 bool PlayEmfRecords(const QByteArray& bytes, QImage& picture, QString* error) {

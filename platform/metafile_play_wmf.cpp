@@ -422,14 +422,7 @@ bool WmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     const double scale = unitsPerInch > 0 ? kMetafilePixelsPerInch / unitsPerInch : 1;
     const double w = std::nearbyint(std::abs(ext.x()) * scale),
                  h = std::nearbyint(std::abs(ext.y()) * scale);
-    if (w > kMaxPictureSide || h > kMaxPictureSide) {
-        if (error)
-            *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")
-                         .arg(w).arg(h).arg(kMaxPictureSide);
-        return false;
-    }
-    *size = QSize(std::max(1, int(w)), std::max(1, int(h)));
-    return true;
+    return MetafilePictureSize(w, h, size, error);
 }
 
 bool PlayWmfRecords(const QByteArray& bytes, QImage& picture, QString* error) {

@@ -1,5 +1,8 @@
 #include "platform/metafile_records.h"
 
+#include "platform/picture_file.h"
+
+#include <algorithm>
 #include <uemf.h>
 #include <uemf_safe.h>
 
@@ -99,4 +102,15 @@ bool WalkWmfRecords(const QByteArray& bytes, U_WMRPLACEABLE* placeable, U_WMRHEA
     }
     Fail(error, QStringLiteral("the file ends before its end record"));
     return false;
+}
+
+bool MetafilePictureSize(double w, double h, QSize* size, QString* error) {
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        if (error)
+            *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")
+                         .arg(w).arg(h).arg(kMaxPictureSide);
+        return false;
+    }
+    *size = QSize(std::max(1, int(w)), std::max(1, int(h)));
+    return true;
 }

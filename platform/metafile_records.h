@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,10 @@ TMetafileFormat SniffMetafile(const QByteArray& head);
 
 // Limits on what a metafile may ask for.
 inline constexpr std::size_t kMaxMetafileRecords = 1'000'000;
+
+// The size of a picture w x h pixels as the frame gives them (at least 1 x 1); false with the
+// reason in *error beyond kMaxPictureSide a side.
+bool MetafilePictureSize(double w, double h, QSize* size, QString* error);
 
 // A record as the walkers hand it over: its type (EMF: the record type; WMF: the low byte of
 // the function number), its first byte and its size in bytes, all within the file.
