@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,19 +170,26 @@ TEST_F(NoteWindow, ApplyTable) {
     EXPECT_TRUE(messages.shown.size() >= 1);
 }
 
+// Sizes typed into the size box and applied with the apply button; 5 is the smallest size and
+// 255 the largest a sticker size holds.
 TEST_F(NoteWindow, TextSizeIsClampedAndAWrongNumberKeepsIt) {
     StickerSize = 12;
     const struct {
         const char* typed;
         int size;
         bool message;
-    } cases[] = {{"20", 20, false}, {"300", 255, false}, {"4", 255, false},
-                 {"abc", 255, true}, {"7.5", 8, false}};
+    } cases[] = {{"20", 20, false}, {"300", 255, false}, {"5", 5, false},    {"4", 5, false},
+                 {"256", 255, false}, {"254", 254, false}, {"255", 255, false},
+                 {"abc", 255, true},  {"7.5", 8, false}};
     TdocForm& w = Open();
+    QLineEdit* typing = w.cbTextSize->lineEdit();
+    ASSERT_NE(typing, nullptr);
     for (const auto& c : cases) {
         messages.shown.clear();
-        w.cbTextSize->setEditText(QString::fromUtf8(c.typed));
-        w.BtnAplClick();
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QString::fromUtf8(c.typed));
+        ASSERT_EQ(w.cbTextSize->currentText(), QString::fromUtf8(c.typed));
+        QTest::mouseClick(w.btnApl, Qt::LeftButton);
         EXPECT_EQ(StickerSize, c.size) << c.typed;
         EXPECT_EQ(messages.shown.contains(QStringLiteral("数値の形式が不正です")), c.message)
             << c.typed;

@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,23 +118,36 @@ protected:
 TEST_F(PrintDialog, ItemsSetTheModeAndTheMultiple) {
     PrintMode = 10;
     PrintScale = 50;
-    OpenDialog([](TDprint& d) {
+    OpenDialog([this](TDprint& d) {
+        d.show();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("印刷"));
         EXPECT_TRUE(d.Items[0]->isChecked());
         EXPECT_EQ(d.TrBar->value(), 50);
         EXPECT_FALSE(d.CheckBox1->isChecked());
-        d.Items[2]->click(); // the capture
-        EXPECT_EQ(PrintMode, 0);
-        EXPECT_TRUE(d.CheckBox1->isChecked());
-        EXPECT_TRUE(PrintIntegerMultiple);
-        d.Items[1]->click(); // black and white in high quality
-        EXPECT_EQ(PrintMode, 11);
-        EXPECT_FALSE(d.CheckBox1->isChecked());
-        d.Items[3]->click();
-        EXPECT_EQ(PrintMode, 3);
-        EXPECT_TRUE(d.CheckBox1->isChecked());
-        d.cancelBtn->click();
+        // Each high-quality item comes after a capture item, so that the box has to be cleared.
+        const struct {
+            int item, mode;
+            bool multiple;
+        } steps[] = {{2, 0, true},  {0, 10, false}, {2, 0, true}, {1, 11, false},
+                     {3, 3, true},  {0, 10, false}, {3, 3, true}, {1, 11, false}};
+        const int PW = Printer().PageWidth(), PH = Printer().PageHeight();
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.item);
+            QRadioButton* item = d.Items[std::size_t(s.item)];
+            // On the round mark: the button is wider than its caption.
+            QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+            EXPECT_TRUE(item->isChecked());
+            EXPECT_EQ(PrintMode, s.mode);
+            EXPECT_EQ(d.CheckBox1->isChecked(), s.multiple);
+            EXPECT_EQ(PrintIntegerMultiple, s.multiple);
+            const QSize picture = console->PrintSize(s.mode);
+            const QSize size =
+                ComputePrintSize(picture.width(), picture.height(), PW, PH, 50, s.multiple);
+            EXPECT_EQ(d.Label2->text(), PixelSizeText(size));
+        }
+        QTest::mouseClick(d.cancelBtn, Qt::LeftButton);
     });
+    EXPECT_EQ(PrintMode, 11);
 }
 
 TEST_F(PrintDialog, TheLabelFollowsTheTrackBarAndOkNeedsASize) {
