@@ -37,19 +37,39 @@ TEST(MarkupTags, SelectionAndCaret) {
         const char* result;
         int caret;
     } cases[] = {
+        // Nothing selected, each tag of the menu: the caret after the open tag, in front of
+        // "rrggbb" for any colour, at the end for the fraction and the reset.
+        {"", 0, 0, 1, "Blue", "<Blue> </Blue>", 6},
+        {"", 0, 0, 2, "Red", "<Red> </Red>", 5},
+        {"", 0, 0, 2, "&Red", "<Red> </Red>", 5},
+        {"", 0, 0, 3, "Green", "<Green> </Green>", 7},
+        {"", 0, 0, 4, "Purple", "<Purple> </Purple>", 8},
+        {"", 0, 0, 5, "Syan", "<Syan> </Syan>", 6},
+        {"", 0, 0, 6, "Gray", "<Gray> </Gray>", 6},
+        {"", 0, 0, 7, "Black", "<Black> </Black>", 7},
+        {"", 0, 0, 9, "Any Color", "<color=#rrggbb> </color>", 8},
+        {"", 0, 0, 11, "大", "<L> </L>", 3},
+        {"", 0, 0, 12, "小", "<S> </S>", 3},
+        {"", 0, 0, 13, "上付き", "<sup> </sup>", 5},
+        {"", 0, 0, 14, "下付き", "<sub> </sub>", 5},
         {"", 0, 0, 21, "太字", "<B> </B>", 3},
+        {"", 0, 0, 22, "斜体", "<I> </I>", 3},
+        {"", 0, 0, 23, "下線", "<U> </U>", 3},
+        {"", 0, 0, 24, "上線", "<Upper> </Upper>", 7},
+        {"", 0, 0, 31, "式", "{ }", 1},
+        {"", 0, 0, 32, "式の値", "!{ }", 2},
+        {"", 0, 0, 33, "多項式", "?{ }", 2},
+        {"", 0, 0, 34, "式と値", "!!{ }", 3},
+        {"pq", 1, 0, 41, "ベクトル", "pv{ }q", 3},
+        {"", 0, 0, 42, "シンボルフォント", "<symbol> </symbol>", 8},
+        {"", 0, 0, 43, "分数", "<frac> / </frac>", 16},
+        {"", 0, 0, 99, "初期化", " <normal>", 9},
+        // A selection: the caret after the close tag.
         {"x", 0, 1, 21, "太字", "<B>x</B>", 8},
         {"1", 0, 1, 43, "分数", "<frac>1/ </frac>", 16},
         {"1/2", 0, 3, 43, "分数", "<frac>1/2</frac>", 16},
-        {"", 0, 0, 43, "分数", "<frac> / </frac>", 16},
-        {"", 0, 0, 99, "初期化", " <normal>", 9},
         {"ab", 0, 2, 99, "初期化", "ab<normal>", 10},
-        {"", 0, 0, 9, "Any Color", "<color=#rrggbb> </color>", 8},
-        {"", 0, 0, 2, "Red", "<Red> </Red>", 5},
-        {"", 0, 0, 2, "&Red", "<Red> </Red>", 5},
         {"a=b", 2, 1, 32, "式の値", "a=!{b}", 6},
-        {"", 0, 0, 34, "式と値", "!!{ }", 3},
-        {"pq", 1, 0, 41, "ベクトル", "pv{ }q", 3},
     };
     for (const auto& c : cases) {
         const TMarkupResult r = ApplyMarkup(QString::fromUtf8(c.text), c.start, c.length, c.tag,

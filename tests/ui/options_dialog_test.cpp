@@ -66,7 +66,17 @@ TEST_F(OptionsDialog, ValidationTable) {
              f.Edit4->setText("1600");
          },
          true, nullptr},
+        {"smallest size",
+         [](TDetailForm& f) {
+             f.Edit3->setText("150");
+             f.Edit4->setText("150");
+         },
+         true, nullptr},
         {"width 2501", [](TDetailForm& f) { f.Edit3->setText("2501"); }, false,
+         u"画面サイズは 150×150 から 2500×1600 までです"},
+        {"width 149", [](TDetailForm& f) { f.Edit3->setText("149"); }, false,
+         u"画面サイズは 150×150 から 2500×1600 までです"},
+        {"height 1601", [](TDetailForm& f) { f.Edit4->setText("1601"); }, false,
          u"画面サイズは 150×150 から 2500×1600 までです"},
         {"height 149", [](TDetailForm& f) { f.Edit4->setText("149"); }, false,
          u"画面サイズは 150×150 から 2500×1600 までです"},
@@ -80,6 +90,8 @@ TEST_F(OptionsDialog, ValidationTable) {
          u"区画数は200以下の自然数です"},
         {"slices 201", [](TDetailForm& f) { f.edSliceno->setText("201"); }, false,
          u"区画数は200以下の自然数です"},
+        {"slices 200", [](TDetailForm& f) { f.edSliceno->setText("200"); }, true, nullptr},
+        {"slices 1", [](TDetailForm& f) { f.edSliceno->setText("1"); }, true, nullptr},
         {"an expression as a bound", [](TDetailForm& f) { f.BoundEdits[1]->setText("2*Pi"); },
          true, nullptr},
     };

@@ -113,6 +113,11 @@ TEST_F(TableTools, UndoGoesBackOneSnapshotAndKeepsAHundred) {
     grid->SetCurrent(1, 1);
     w.PasteCells();
     EXPECT_EQ(Cell(1, 1), " 5");
+    // A copy takes a snapshot too; with nothing changed since the paste it is not kept, so one
+    // undo goes back over the paste.
+    grid->Select(TGridRect{1, 1, 2, 1});
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.Bcell.Count(), 2u);
     w.tableChanged = false;
     w.sbUndo->click();
     EXPECT_EQ(Cell(1, 1), " 3 m"); // as it was, not evaluated again

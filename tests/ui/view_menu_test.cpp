@@ -271,14 +271,30 @@ TEST_F(ViewMenu, HintsSwitchAndGoToAStatusBar) {
     QApplication::sendEvent(paletteButton, &leave);
     EXPECT_TRUE(graph->SBarPanel1->text().isEmpty());
 
-    // ...and into the keypad's hint bar while the pointer is over the shown keypad.
+    // ...and into the keypad's hint bar while the pointer is over the shown keypad; beside the
+    // shown keypad it still goes to the status bar.
     TCalcForm keypad;
     CalcForm = &keypad;
     keypad.show();
-    graph->SBarPanel1->clear();
-    enter(keypad.frameGeometry().center());
-    EXPECT_EQ(keypad.hintbar->text(), hint);
-    EXPECT_TRUE(graph->SBarPanel1->text().isEmpty());
+    const QRect frame = keypad.frameGeometry();
+    const struct {
+        const char* where;
+        QPoint at;
+        bool onKeypad;
+    } hovers[] = {
+        {"centre", frame.center(), true},
+        {"right edge", QPoint(frame.right(), frame.center().y()), true},
+        {"one past the right edge", QPoint(frame.right() + 1, frame.center().y()), false},
+        {"one above the top edge", QPoint(frame.center().x(), frame.top() - 1), false},
+    };
+    for (const auto& h : hovers) {
+        SCOPED_TRACE(h.where);
+        graph->SBarPanel1->clear();
+        keypad.hintbar->clear();
+        enter(h.at);
+        EXPECT_EQ(keypad.hintbar->text(), h.onKeypad ? hint : QString());
+        EXPECT_EQ(graph->SBarPanel1->text(), h.onKeypad ? QString() : hint);
+    }
     keypad.hide();
     CalcForm = nullptr;
 }
