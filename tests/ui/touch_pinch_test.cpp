@@ -283,15 +283,26 @@ TEST_F(TouchMouse, ASecondFingerEndsTheDragAndStartsThePinch) {
     EXPECT_EQ(typeset, std::vector<int>{1});
 }
 
+// Quick taps near each other: the second is a double click, which centres the view on the
+// finger; it ends the pair, so the third is a press again and the fourth another double click.
 TEST_F(TouchMouse, ADoubleTapIsADoubleClick) {
-    const QPoint at(300, 200); // world (5, 0)
-    TouchEvent().press(0, at, paint);
-    TouchEvent().release(0, at, paint);
-    ExpectView(-10, 10, -10, 10);
-    TouchEvent().press(0, at + QPoint(2, 1), paint);
-    TouchEvent().release(0, at + QPoint(2, 1), paint);
-    EXPECT_NEAR(double(MainScale->x.Low + MainScale->x.High) / 2, 5.1, 1e-9);
-    EXPECT_NEAR(double(MainScale->y.Low + MainScale->y.High) / 2, -0.05, 1e-9);
+    const struct {
+        QPoint at;
+        double centreX, centreY;
+    } taps[] = {
+        {{300, 200}, 0, 0},       // world (5, 0): a press
+        {{302, 201}, 5.1, -0.05}, // a double click
+        {{303, 201}, 5.1, -0.05}, // a press
+        {{304, 202}, 10.3, -0.15},
+    };
+    int n = 0;
+    for (const auto& t : taps) {
+        SCOPED_TRACE(++n);
+        TouchEvent().press(0, t.at, paint);
+        TouchEvent().release(0, t.at, paint);
+        EXPECT_NEAR(double(MainScale->x.Low + MainScale->x.High) / 2, t.centreX, 1e-9);
+        EXPECT_NEAR(double(MainScale->y.Low + MainScale->y.High) / 2, t.centreY, 1e-9);
+    }
 }
 
 using DataPanelTouch = DataPanelFixture;
