@@ -95,7 +95,8 @@ private:
     bool Play(const TMetafileRecord& r) {
         switch (r.type) {
         case U_EMR_HEADER:
-            dc.tableSize = At<std::uint16_t>(r, 48);
+            // nHandles, after the frame, the signature, the version, the byte and record counts.
+            dc.tableSize = At<std::uint16_t>(r, 56);
             return true;
         case U_EMR_EOF: return true;
 

@@ -67,6 +67,8 @@ QImage Play(const QByteArray& bytes, QString* error) {
 
 } // namespace
 
+// Each broken file ends with an error; beside the object tables' limit, an index of the last
+// slot is no fault and plays.
 TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
     const QByteArray emf = SmallFile(true), wmf = SmallFile(false);
     ASSERT_FALSE(Play(emf, nullptr).isNull());
@@ -85,18 +87,31 @@ TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
     // The packed bitmap follows the rop, usage, source and destination of the record.
     const qsizetype wDib = wBlit + 6 + 4 + 2 + 8 * 2;
 
+    // The object tables' sizes in the headers: EMF slots 1..size - 1, WMF slots 0..size - 1.
+    const quint32 handles = qFromLittleEndian<quint16>(emf.constData() + 56);
+    const quint16 objects = qFromLittleEndian<quint16>(wmf.constData() + 22 + 10);
+    ASSERT_GT(handles, 1u);
+    ASSERT_GT(objects, 0u);
+    const auto beyond = [](quint32 index) {
+        return QStringLiteral("index %1 beyond the table of %1").arg(index).toStdString();
+    };
+    const std::string emfBeyond = beyond(handles), wmfBeyond = beyond(objects);
+
     const QByteArray huge = Patched<qint32>(Patched<qint32>(emf, bmi + 4, 100000), bmi + 8, 100000);
     const QByteArray wHuge =
         Patched<qint32>(Patched<qint32>(wmf, wDib + 4, 100000), wDib + 8, 100000);
     const struct {
         const char* what;
         QByteArray bytes;
-        const char* reason;
+        const char* reason; // none: the file plays
     } cases[] = {
         {"EMF record longer than the file",
          Patched<quint32>(emf, second + 4, quint32(emf.size()) * 2), "bytes left"},
         {"EMF record of size 0", Patched<quint32>(emf, second + 4, 0), "size 0"},
         {"EMF handle 70000", Patched<quint32>(emf, select + 8, 70000), "index 70000 beyond"},
+        {"EMF handle of the last slot", Patched<quint32>(emf, select + 8, handles - 1), nullptr},
+        {"EMF handle of the table's size", Patched<quint32>(emf, select + 8, handles),
+         emfBeyond.c_str()},
         {"EMF points beyond the record", Patched<quint32>(emf, polyline + 24, 1000000), "malformed"},
         {"EMF bitmap of 100000 x 100000", huge, "malformed"},
         {"EMF frame of 20000 pixels", Patched<qint32>(emf, 32, 20000 * 2540 / 96),
@@ -108,6 +123,9 @@ TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
          "longer than the bytes left"},
         {"WMF object beyond the table", Patched<quint16>(wmf, wSelect + 6, 60000),
          "index 60000 beyond"},
+        {"WMF object of the last slot", Patched<quint16>(wmf, wSelect + 6, objects - 1), nullptr},
+        {"WMF object of the table's size", Patched<quint16>(wmf, wSelect + 6, objects),
+         wmfBeyond.c_str()},
         {"WMF points beyond the record", Patched<quint16>(wmf, wPolyline + 6, 30000), "malformed"},
         {"WMF bitmap of 100000 x 100000", wHuge, "malformed"},
         // A bitmap whose pixels are all there but that is wider than the picture caps.
@@ -118,9 +136,14 @@ TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
     };
     for (const auto& c : cases) {
         QString error;
-        EXPECT_TRUE(Play(c.bytes, &error).isNull()) << c.what;
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
-        EXPECT_TRUE(ReadPictureBytes(c.bytes).isNull()) << c.what;
+        const bool plays = c.reason == nullptr;
+        EXPECT_EQ(Play(c.bytes, &error).isNull(), !plays) << c.what;
+        if (plays)
+            EXPECT_TRUE(error.isEmpty()) << c.what << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason)))
+                << c.what << ": " << error.toStdString();
+        EXPECT_EQ(ReadPictureBytes(c.bytes).isNull(), !plays) << c.what;
     }
 }
 
