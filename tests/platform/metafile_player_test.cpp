@@ -1,7 +1,7 @@
 // The metafile player's handling of files it cannot trust: every broken file ends with an error
 // result and no picture; a file that draws nothing is a white picture; records of other programs
 // (mapping modes, world transforms, 16-bit polygons, Bézier curves, paths, pattern blits) land
-// where they should.
+// where they should; parts of a bitmap come back as they were copied.
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 #include "platform/metafile_player.h"
@@ -112,7 +112,8 @@ TEST(MetafilePlayer, BrokenFilesEndWithAnErrorResult) {
         {"EMF handle of the last slot", Patched<quint32>(emf, select + 8, handles - 1), nullptr},
         {"EMF handle of the table's size", Patched<quint32>(emf, select + 8, handles),
          emfBeyond.c_str()},
-        {"EMF points beyond the record", Patched<quint32>(emf, polyline + 24, 1000000), "malformed"},
+        {"EMF points beyond the record", Patched<quint32>(emf, polyline + 24, 1000000),
+         "malformed"},
         {"EMF bitmap of 100000 x 100000", huge, "malformed"},
         {"EMF frame of 20000 pixels", Patched<qint32>(emf, 32, 20000 * 2540 / 96),
          "more than 16384"},
@@ -258,4 +259,51 @@ TEST(MetafilePlayer, OtherProgramsRecordsLandWhereTheyShould) {
     for (int y = 0; y < 7; ++y)
         for (int x = 50; x < 90; ++x) drawn += colour(x, y) == 0x008000u;
     EXPECT_GT(drawn, 35);
+}
+
+// A part of a bitmap copied into a metafile plays back as the same copy drawn directly, pixel
+// for pixel: the file keeps the bitmap whole and the part by its source rectangle, whose rows
+// count from the bottom of the stored bitmap.
+TEST(MetafilePlayer, PartsOfABitmapPlayBackAsDrawn) {
+    // Each pixel of its own colour, so that a row or column off shows.
+    TBitmap source(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            source.Canvas().SetPixel(x, y, TColor(0x102030 + 0x2800 * y + 0x28 * x));
+    const struct {
+        const char* what;
+        TRect dest, src;
+    } cases[] = {
+        {"whole", Rect(2, 3, 8, 8), Rect(0, 0, 6, 5)},
+        {"top rows", Rect(2, 3, 8, 5), Rect(0, 0, 6, 2)},
+        {"bottom rows", Rect(2, 3, 8, 5), Rect(0, 3, 6, 5)},
+        {"middle", Rect(10, 1, 13, 3), Rect(2, 1, 5, 3)},
+        {"one pixel", Rect(20, 10, 21, 11), Rect(5, 0, 6, 1)},
+        {"right column, twice the size", Rect(4, 12, 6, 22), Rect(5, 0, 6, 5)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        for (const bool emf : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (emf ? " EMF" : " WMF"));
+            TMetafile mf;
+            mf.Width = 24;
+            mf.Height = 24;
+            TMetafileCanvas recorder(mf);
+            recorder.CopyRect(c.dest, source, c.src);
+            TBitmap direct(24, 24);
+            direct.Fill(clWhite);
+            direct.Canvas().CopyRect(c.dest, source, c.src);
+            const QString path = dir.filePath(emf ? "part.emf" : "part.wmf");
+            ASSERT_TRUE(emf ? mf.SaveEmf(path) : mf.SaveWmf(path));
+            QString error;
+            const QImage played = PlayMetafileFile(path, &error);
+            ASSERT_EQ(played.size(), QSize(24, 24)) << error.toStdString();
+            int wrong = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x)
+                    wrong +=
+                        (played.pixel(x, y) & 0xFFFFFF) != (direct.Image().pixel(x, y) & 0xFFFFFF);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }

@@ -178,9 +178,9 @@ TEST_F(NoteWindow, TextSizeIsClampedAndAWrongNumberKeepsIt) {
         const char* typed;
         int size;
         bool message;
-    } cases[] = {{"20", 20, false}, {"300", 255, false}, {"5", 5, false},    {"4", 5, false},
-                 {"256", 255, false}, {"254", 254, false}, {"255", 255, false},
-                 {"abc", 255, true},  {"7.5", 8, false}};
+    } cases[] = {{"20", 20, false},   {"300", 255, false}, {"5", 5, false},
+                 {"4", 5, false},     {"256", 255, false}, {"254", 254, false},
+                 {"255", 255, false}, {"abc", 255, true},  {"7.5", 8, false}};
     TdocForm& w = Open();
     QLineEdit* typing = w.cbTextSize->lineEdit();
     ASSERT_NE(typing, nullptr);

@@ -128,8 +128,8 @@ TEST_F(PrintDialog, ItemsSetTheModeAndTheMultiple) {
         const struct {
             int item, mode;
             bool multiple;
-        } steps[] = {{2, 0, true},  {0, 10, false}, {2, 0, true}, {1, 11, false},
-                     {3, 3, true},  {0, 10, false}, {3, 3, true}, {1, 11, false}};
+        } steps[] = {{2, 0, true}, {0, 10, false}, {2, 0, true}, {1, 11, false},
+                     {3, 3, true}, {0, 10, false}, {3, 3, true}, {1, 11, false}};
         const int PW = Printer().PageWidth(), PH = Printer().PageHeight();
         for (const auto& s : steps) {
             SCOPED_TRACE(s.item);
