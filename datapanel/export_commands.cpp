@@ -7,6 +7,7 @@
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/notes_services.h"
+#include "core/project_globals.h"
 #include "core/registry_settings.h"
 #include "core/sound.h"
 #include "core/start_globals.h"
@@ -332,6 +333,18 @@ void TMainConsole::nSaveWaveClick() {
 bool BeginPrintJob() {
     TPrinter& printer = Printer();
     printer.Title = GraphAreaForm().GetCaption();
+    if (!printer.HasDevice()) {
+        // No printer is configured: the page goes into a PDF file the user names. Cancelling
+        // prints nothing and says nothing.
+        TProjectHooks::TFileDialog d;
+        d.title = QStringLiteral("PDFファイルに印刷");
+        d.filter = QStringLiteral("PDF (*.pdf)");
+        d.folder = ProjectPath.isEmpty() ? QString() : QFileInfo(ProjectPath).absolutePath();
+        d.defaultSuffix = QStringLiteral("pdf");
+        const QString file = ProjectHooks().SaveFileName(MainConsoleWindow, d);
+        if (file.isEmpty()) return false;
+        printer.PrintOnceToPdf(file);
+    }
     if (printer.BeginDoc()) return true;
     MsgBox(QStringLiteral("印刷を開始できませんでした"), TMsgDlgType::mtError, mbOK);
     return false;

@@ -1,10 +1,11 @@
 #include "datapanel/project_hooks.h"
 
+#include "dialogs/dialog_base.h"
 #include "platform/printer.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace {
 
@@ -32,9 +33,13 @@ TProjectHooks MakeHooks() {
     h.SaveFileName = [](QWidget* parent, TProjectHooks::TFileDialog& d) {
         return RunFileDialog(parent, d, true);
     };
+    // Qt's print dialog: its printer choice includes printing into a PDF file, which is all a
+    // machine without a printer offers; its properties set the paper.
     h.PrinterSetup = [](QWidget* parent) {
-        QPageSetupDialog dialog(&Printer().Device(), parent);
-        return dialog.exec() == QDialog::Accepted;
+        QPrintDialog dialog(&Printer().Device(), parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+        return RunModal(dialog) == QDialog::Accepted;
     };
     return h;
 }

@@ -18,6 +18,22 @@ void TPrinter::SetPdfOutput(const QString& path) {
     printer.setOutputFileName(path);
 }
 
+bool TPrinter::HasDevice() const {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return !printer.printerName().isEmpty();
+}
+
+void TPrinter::PrintOnceToPdf(const QString& path) {
+    SetPdfOutput(path);
+    pdfForOneDocument = true;
+}
+
+void TPrinter::EndOneDocumentPdf() {
+    if (!pdfForOneDocument) return;
+    pdfForOneDocument = false;
+    SetPdfOutput(QString());
+}
+
 int TPrinter::PageWidth() const {
     return printer.width();
 }
@@ -34,6 +50,7 @@ bool TPrinter::BeginDoc() {
     painter = std::make_unique<QPainter>();
     if (!painter->begin(&printer)) {
         painter.reset();
+        EndOneDocumentPdf();
         return false;
     }
     // Graphs are line art: no lossy compression of the picture.
@@ -49,6 +66,7 @@ void TPrinter::EndDoc() {
     if (!painter) return;
     painter->end();
     painter.reset();
+    EndOneDocumentPdf();
 }
 
 void TPrinter::DrawBitmap(const TRect& dest, const TBitmap& bitmap) {

@@ -19,6 +19,11 @@ public:
     // Prints into a PDF file instead of the system's printer (tests, export); an empty path
     // goes back to the system's printer.
     void SetPdfOutput(const QString& path);
+    // True when pages have somewhere to go: a PDF file or one of the system's printers.
+    bool HasDevice() const;
+    // The next document goes into this PDF file; once it ends (or cannot begin) the printer goes
+    // back to the system's printer.
+    void PrintOnceToPdf(const QString& path);
     QString Title;
     int PageWidth() const;
     int PageHeight() const;
@@ -34,6 +39,8 @@ public:
 private:
     QPrinter printer{QPrinter::HighResolution};
     std::unique_ptr<QPainter> painter;
+    bool pdfForOneDocument = false;
+    void EndOneDocumentPdf();
 };
 
 // The program's printer, made at its first use; its page setup is kept for the run.

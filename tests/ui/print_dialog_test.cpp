@@ -24,10 +24,12 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,6 +278,81 @@ TEST_F(PrintDialog, EachModePrintsIntoTheComputedRectangle) {
     EXPECT_EQ(ClipboardText(), QStringLiteral("kept on the clipboard"));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join("/").toStdString();
     SetYfxData(1, DefaultEquation);
+}
+
+// A machine without a printer: OK asks for a PDF file and prints one page of the paper chosen
+// into it; cancelling that prints and says nothing; a file that cannot be written is reported.
+// Each time the printer is left without a device, so the next print asks again.
+TEST_F(PrintDialog, WithoutAPrinterThePageGoesToANamedPdf) {
+    const QPageLayout layout = Printer().Device().pageLayout();
+    Printer().SetPdfOutput(QString());
+    if (Printer().HasDevice()) GTEST_SKIP() << "this machine has a printer";
+    Printer().Device().setPageSize(QPageSize(QPageSize::A5));
+    const TProjectHooks hooks = ProjectHooks();
+    QString answer;
+    QStringList asked;
+    ProjectHooks().SaveFileName = [&](QWidget*, TProjectHooks::TFileDialog& d) {
+        asked << d.filter;
+        return answer;
+    };
+    ScriptedMessages messages;
+    PrintScale = 50;
+    const struct {
+        int mode;
+        QString file;
+        bool written;
+    } cases[] = {
+        {10, dir.filePath("graph.pdf"), true},
+        {0, dir.filePath("capture.pdf"), true},
+        {10, QString(), false}, // cancelled
+        {10, dir.filePath("missing/graph.pdf"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        PrintMode = c.mode;
+        answer = c.file;
+        asked.clear();
+        messages.shown.clear();
+        OpenDialog([](TDprint& d) { QTest::mouseClick(d.btnOK, Qt::LeftButton); });
+        EXPECT_EQ(asked, QStringList{QStringLiteral("PDF (*.pdf)")});
+        EXPECT_FALSE(Printer().HasDevice());
+        if (!c.written) {
+            EXPECT_EQ(messages.shown, c.file.isEmpty()
+                                          ? QStringList{}
+                                          : QStringList{QStringLiteral("印刷を開始できませんでした")});
+            continue;
+        }
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+        const QString info = Tool(QStringLiteral("pdfinfo"), {c.file});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:.*\\(A5\\)"))))
+            << info.toStdString();
+    }
+    ProjectHooks() = hooks;
+    Printer().Device().setPageLayout(layout);
+}
+
+// The print dialog's printer setup is Qt's print dialog, whose printer choice offers a PDF file.
+TEST_F(PrintDialog, PrinterSetupOffersAPdfFile) {
+    QStringList printers;
+    bool setupShown = false;
+    SetModalRunner([&](QDialog& d) {
+        if (auto* print = dynamic_cast<TDprint*>(&d)) {
+            QTest::mouseClick(print->button1, Qt::LeftButton);
+            print->cancelBtn->click();
+        } else if (dynamic_cast<QPrintDialog*>(&d)) {
+            d.show();
+            setupShown = d.isVisible();
+            for (const QComboBox* box : d.findChildren<QComboBox*>())
+                for (int i = 0; i < box->count(); ++i) printers << box->itemText(i);
+            d.reject();
+        }
+        return d.result();
+    });
+    console->nprintClick();
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(setupShown);
+    EXPECT_TRUE(printers.filter(QStringLiteral("PDF")).size() > 0) << printers.join(u'|').toStdString();
 }
 
 TEST_F(PrintDialog, StoredSettingsOutOfRangeAreClamped) {
