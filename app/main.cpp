@@ -1,7 +1,6 @@
 #include "app/module_order.h"
 #include "app/qt_translations.h"
 #include "app/start_windows.h"
-#include "datapanel/project_hooks.h"
 #include "platform/heap_reuse.h"
 
 #include <QApplication>
@@ -14,9 +13,6 @@ int main(int argc, char** argv) {
     // Standard dialogs and menus in Japanese where Qt's catalogue is installed.
     LoadQtJapanese(app);
     InitializeModules();
-    // The project named on the command line opens at the data panel's first showing.
-    ProjectHooks().CommandLine = QApplication::arguments().mid(1);
-    const StartWindows windows = CreateStartWindows();
-    windows.GraphAreaForm->show();
+    const StartWindows windows = StartProgram(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -5,7 +5,6 @@
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
-#include "datapanel/project_hooks.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
@@ -195,5 +194,14 @@ StartWindows CreateStartWindows() {
         graph->Calls.ToggleCalculator = [] {
             if (TCalcForm* k = Keypad()) k->ToggleCalculator();
         };
+    return w;
+}
+
+StartWindows StartProgram(const QStringList& arguments) {
+    ProjectHooks().CommandLine = arguments;
+    StartWindows w = CreateStartWindows();
+    w.GraphAreaForm->show();
+    if (auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get()))
+        console->OpenCommandLineProject();
     return w;
 }

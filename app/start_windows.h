@@ -2,6 +2,7 @@
 // the attribute picker and the data panel, created in this order, each by its factory.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -30,3 +31,7 @@ StartWindowFactories& StartWindowMakers();
 // Sets the application's title and creates the four windows in their order. Closing the graph
 // window ends the message loop; closing the others does not.
 StartWindows CreateStartWindows();
+
+// The program's start after its modules, as main() runs it: the windows created and wired, the
+// graph window shown, then the project named by `arguments` (joined by blanks) opened.
+StartWindows StartProgram(const QStringList& arguments);

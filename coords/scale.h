@@ -47,8 +47,11 @@ public:
     void SetInit(int pagecontrolHeight, bool SetAll);
     void Init(TLImage& Image);
     // Sets the view window; refuses (false, old view kept) a range that is empty, reversed or
-    // not finite on either axis.
-    bool SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy, bool draw);
+    // not finite on either axis. With AreaRectify on, `align` stretches the range so that a tick
+    // step spans whole pixels; a view read back from a project or an undo snapshot was aligned
+    // when it was stored and is set without it, so that it does not drift.
+    bool SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy, bool draw,
+                 bool align = true);
     bool SetAreaplus(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy, bool draw);
     void AreaSquare(Extended k);
     bool isSquare() const;

@@ -47,7 +47,7 @@ bool ScaleT::SetAreaplus(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, 
 }
 
 bool ScaleT::SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Extended Hy,
-                     bool draw) {
+                     bool draw, bool align) {
     if (!IsValidAxisRange(Lx, Hx, x.VHigh) || !IsValidAxisRange(Ly, Hy, y.VHigh)) return false;
     x.SetArea(Lx, Hx);
     y.SetArea(Ly, Hy);
@@ -56,7 +56,7 @@ bool ScaleT::SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Exte
     x.SetRatio();
 
     bool aligned = false;
-    if (AreaRectify && x.NUmberR >= 1) {
+    if (align && AreaRectify && x.NUmberR >= 1) {
         // Stretch the x range so that one tick step spans a whole number of pixels.
         const Extended w = x.Width();
         const Extended m = (x.Low < 0 && 0 < x.High) ? 0 : Int((x.Low + x.High) / 2 / w) * w;

@@ -217,6 +217,9 @@ void TMainConsole::DrawInitialFile() {
     EndSplash();
     ClearUndo();
     ClearAreaUndo();
+}
+
+void TMainConsole::OpenCommandLineProject() {
     const QString name = CommandLineProjectName(ProjectHooks().CommandLine);
     if (!name.isEmpty()) OpenProjectByName(this, name);
 }

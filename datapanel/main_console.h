@@ -69,6 +69,10 @@ public:
     void overwriteClick();
     void NewWriteClick();
     void DrawInitialFile();
+    // Opens the project named by ProjectHooks().CommandLine, without asking. The start-up calls
+    // it once every window and hook is in place, so the project's after-images and background
+    // are read by the real routines.
+    void OpenCommandLineProject();
     void WMDropFiles(const QStringList& files);
     // Shows or hides the tool bar; the row list takes its place.
     void ShowToolBar(bool shown);

@@ -176,5 +176,5 @@ void RefitToWindowFrame() {
     const TAreaFit fit = FitGraphToScreen(false);
     if (fit.FactorX == 1 && fit.FactorY == 1) return;
     ScaleT& s = *MainScale;
-    s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
+    s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true, false);
 }

@@ -14,6 +14,7 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
+#include "datapanel/background_copy.h"
 #include "datapanel/main_console.h"
 #include "datapanel/monitor_area.h"
 #include "datapanel/param_strip.h"
@@ -186,6 +187,7 @@ bool SaveProject() {
                TMsgDlgType::mtError, mbOK);
         return false;
     };
+    CopyBackgroundBesideProject(ProjectPath);
     QString reason;
     if (!SaveProjectText(&reason)) return failed(file, reason);
     const QString images = ProjectPath + QStringLiteral(".tvq");
@@ -226,9 +228,10 @@ void RefreshAllPanels(bool loadedFromFile) {
         ClearBpntvalue(*MainScale);
         if (GraphAreaWindow) GraphAreaWindow->Tools.tbAxisOn->setChecked(MainScale->AxisOn);
         TakeBackground();
+        if (loadedFromFile) ReportMissingBackground();
         SetFontSize(*MainScale);
         ScaleT& s = *MainScale;
-        s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
+        s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true, false);
     }
     // An undo or a redo leaves edits that were never saved.
     ProjectModified = !loadedFromFile;

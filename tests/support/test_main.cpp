@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Headless unless told otherwise, also while CTest lists the tests of a program.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // No test reads or writes the user's real settings.
     SetSettingsStore(std::make_unique<MemorySettingsStore>());

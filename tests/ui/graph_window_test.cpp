@@ -2,7 +2,6 @@
 // captions, dialog placement, the data panel beside it and closing. The form is made over the
 // recording service fakes and a settings store of its own; handlers are called directly.
 #include "app/module_order.h"
-#include "app/start_windows.h"
 #include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
@@ -19,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QStatusBar>
@@ -387,30 +385,6 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.get(), &drop);
     EXPECT_EQ(dropped, (QStringList{QStringLiteral("/tmp/a.tvk"), QStringLiteral("/tmp/b.png")}));
-}
-
-// The program started offscreen with nothing typed shows the axes; the picture is kept in the
-// build folder.
-TEST(GraphWindowStart, FirstPictureShowsTheAxes) {
-    SetSettingsStore(std::make_unique<MemorySettingsStore>());
-    InitializeModules();
-    StartWindows windows = CreateStartWindows();
-    auto* form = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
-    ASSERT_NE(form, nullptr);
-    const QImage picture = form->GPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(picture.size(), QSize(MainScale->x.VHigh + 1, MainScale->y.VHigh + 1));
-    const QDir dir(QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(picture.save(dir.filePath(QStringLiteral("graph_window_first_picture.png"))));
-    // The axes cross at the centre of the symmetric start view: dark ink along both lines.
-    const int ox = MainScale->x.WtoV(0), oy = MainScale->y.WtoV(0);
-    auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 128; };
-    int onX = 0, onY = 0;
-    for (int x = 0; x < picture.width(); ++x) onX += dark(x, oy);
-    for (int y = 0; y < picture.height(); ++y) onY += dark(ox, y);
-    EXPECT_GT(onX, picture.width() * 3 / 4);
-    EXPECT_GT(onY, picture.height() * 3 / 4);
-    windows = StartWindows{};
-    InitializeModules();
 }
 
 } // namespace

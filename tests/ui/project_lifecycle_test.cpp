@@ -26,6 +26,7 @@
 #include "datapanel/version_form.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
+#include "dialogs/options_dialog.h"
 #include "engine/compile_entry.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
@@ -39,6 +40,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTest>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QToolBar>
@@ -292,7 +297,7 @@ TEST_F(ProjectLifecycle, CommandLineArgumentsAreJoinedByABlank) {
     ProjectModified = true;
     ScriptedMessages answers(mrCancel);
     ProjectHooks().CommandLine = {Path(QStringLiteral("my")), QStringLiteral("file.tvk")};
-    console->DrawInitialFile();
+    console->OpenCommandLineProject();
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("my file")));
     EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
     EXPECT_TRUE(answers.shown.isEmpty());
@@ -437,7 +442,10 @@ TEST_F(ProjectLifecycle, RefreshSurvivesABackgroundThatThrows) {
     BGfile = Path(QStringLiteral("broken.png"));
     ProjectHooks().SetBG = [](const QString&) { throw std::runtime_error("no picture"); };
     MainScale->x.SetArea(-2, 2);
+    ScriptedMessages messages;
     RefreshAllPanels(true);
+    // The picture is not there, which the user is told.
+    EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_FALSE(MainConsole().DocReloading);
     EXPECT_NEAR(double(MainScale->x.Low), -2, 0.05); // the range read is drawn
     EXPECT_FALSE(ProjectModified);
@@ -744,6 +752,133 @@ TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが対応できないバージョンです")});
     EXPECT_EQ(FirstDifference(ProjectTextNow(), loaded), "");
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+}
+
+// A solid picture file.
+bool WritePicture(const QString& file, QRgb colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(file);
+}
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A background picture from another folder is copied beside the project on saving, so the
+// project opens with it from wherever its folder goes, without a word.
+TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
+    ProjectHooks().SetBG = [this](const QString& file) { graph->SetBGReported(file); };
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lesson")));
+    const QString picture = Path(QStringLiteral("pictures/red.png"));
+    ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
+    ScriptedMessages messages;
+    graph->SetBG(picture);
+    StoreLesson();
+    ProjectPath = Path(QStringLiteral("lesson/lesson"));
+    ASSERT_TRUE(SaveProject());
+    EXPECT_EQ(Bytes(Path(QStringLiteral("lesson/red.png"))), Bytes(picture));
+    EXPECT_EQ(BGfile, Path(QStringLiteral("lesson/red.png")));
+    // The picture's old folder goes; the project's folder moves.
+    ASSERT_TRUE(QDir(Path(QStringLiteral("pictures"))).removeRecursively());
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("lesson"), QStringLiteral("moved")));
+    NewProject();
+    EXPECT_FALSE(BackgroundOn);
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("moved/lesson.tvk"))));
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, Path(QStringLiteral("moved/red.png")));
+    EXPECT_NE(GraphAreaForm().BackgroundPicture(), nullptr);
+    EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// Another picture of the same name already in the project's folder is replaced only on Yes; on
+// No the picture stays where it is and the user is told. The same picture there is just taken.
+TEST_F(ProjectLifecycle, APictureOfTheSameNameIsReplacedOnlyOnYes) {
+    const QString picture = Path(QStringLiteral("pictures/bg.png"));
+    const QString there = Path(QStringLiteral("lesson/bg.png"));
+    const struct {
+        const char* name;
+        QRgb thereColour;
+        int answer;
+        QRgb after;       // the colour of the picture in the project's folder afterwards
+        bool taken;       // BGfile names the picture in the project's folder
+        int messages;
+    } cases[] = {
+        {"different, Yes", qRgb(0, 0, 255), mrYes, qRgb(255, 0, 0), true, 1},
+        {"different, No", qRgb(0, 0, 255), mrNo, qRgb(0, 0, 255), false, 2},
+        {"the same picture", qRgb(255, 0, 0), mrNo, qRgb(255, 0, 0), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lesson")));
+        ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
+        ASSERT_TRUE(WritePicture(there, c.thereColour));
+        graph->SetBG(picture);
+        ProjectPath = Path(QStringLiteral("lesson/lesson"));
+        ScriptedMessages messages(c.answer);
+        ASSERT_TRUE(SaveProject());
+        ASSERT_EQ(messages.shown.size(), c.messages) << messages.shown.join(u'|').toStdString();
+        if (c.messages > 0) {
+            EXPECT_TRUE(messages.shown[0].contains(there));
+            EXPECT_EQ(messages.buttons[0], mbYes | mbNo);
+        }
+        EXPECT_EQ(QImage(there).pixel(0, 0), c.after);
+        EXPECT_EQ(BGfile, c.taken ? there : picture);
+        EXPECT_TRUE(QFile::exists(ProjectPath + QStringLiteral(".tvk")));
+        ASSERT_TRUE(QDir(Path(QStringLiteral("pictures"))).removeRecursively());
+        ASSERT_TRUE(QDir(Path(QStringLiteral("lesson"))).removeRecursively());
+    }
+}
+
+// A project whose picture is missing opens with a message naming the picture; the rest of the
+// project is there, and saving it again still names the picture.
+TEST_F(ProjectLifecycle, AMissingBackgroundIsReportedAndTheRestOpens) {
+    ProjectHooks().SetBG = [this](const QString& file) { graph->SetBGReported(file); };
+    const QString picture = Path(QStringLiteral("gone.png"));
+    ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
+    graph->SetBG(picture);
+    SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
+    ASSERT_TRUE(QFile::remove(picture));
+    ScriptedMessages messages;
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson"))));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].contains(picture)) << messages.shown[0].toStdString();
+    EXPECT_FALSE(BackgroundOn);
+    EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+    ASSERT_TRUE(SaveProject());
+    EXPECT_TRUE(ProjectTextNow().contains(QStringLiteral("1 gone.png")));
+}
+
+// A range typed in the options dialog with the ticks aligned to the pixels comes back from a save
+// and a reopen as it was shown, and stays through a second round.
+TEST_F(ProjectLifecycle, TypedViewRangeSurvivesSaveAndReopen) {
+    ScriptedMessages messages;
+    TDetailForm form;
+    form.FormShow();
+    form.cbRectOn->setChecked(true);
+    for (int i = 0; i < 4; ++i) {
+        form.BoundEdits[i]->selectAll();
+        QTest::keyClicks(form.BoundEdits[i], i % 2 == 0 ? QStringLiteral("-6") : QStringLiteral("6"));
+    }
+    form.BtnOkClick();
+    ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    const ScaleT& s = *MainScale;
+    const std::array<Extended, 4> typed{s.x.Low, s.x.High, s.y.Low, s.y.High};
+    EXPECT_NEAR(double(typed[1]), 6, 0.1);
+    ProjectPath = Path(QStringLiteral("range"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(SaveProject());
+        NewProject();
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("range"))));
+        const std::array<Extended, 4> opened{s.x.Low, s.x.High, s.y.Low, s.y.High};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(double(opened[i]), double(typed[i]), 1e-12) << i;
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "render/font_size.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/option_globals.h"
-#include "tests/ui/program_windows_fixture.h"
+#include "tests/startup/program_windows_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

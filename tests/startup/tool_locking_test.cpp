@@ -9,7 +9,7 @@
 #include "dialogs/dialog_base.h"
 #include "graphwindow/sticker_images.h"
 #include "platform/input_state.h"
-#include "program_windows_fixture.h"
+#include "tests/startup/program_windows_fixture.h"
 #include "render/draw_cancel.h"
 #include "tests/support/fake_clock.h"
 

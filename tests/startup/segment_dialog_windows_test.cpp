@@ -6,7 +6,7 @@
 #include "core/segment_records.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/segment_dialog.h"
-#include "program_windows_fixture.h"
+#include "tests/startup/program_windows_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,0 +1,67 @@
+#include "datapanel/background_copy.h"
+
+#include "core/message_dialog.h"
+#include "core/project_globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool SameBytes(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size()) return false;
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) &&
+           fa.readAll() == fb.readAll();
+}
+
+// Writes the picture to `target` through a temporary file, so that a copy broken off leaves the
+// file there as it was. Empty on success, else the reason.
+QString CopyPicture(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return in.errorString();
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return in.errorString();
+    QSaveFile out(target);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return QString();
+    return out.errorString();
+}
+
+} // namespace
+
+void CopyBackgroundBesideProject(const QString& projectPath) {
+    if (BGfile.isEmpty()) return;
+    const QFileInfo source(BGfile);
+    // A picture that is not there has nothing to copy; the project keeps naming it.
+    if (!source.isFile()) return;
+    const QString target = QDir(QFileInfo(projectPath).absolutePath()).filePath(source.fileName());
+    const QFileInfo there(target);
+    if (there.exists() && there.canonicalFilePath() == source.canonicalFilePath()) return;
+    const bool copyNeeded = !there.exists() || !SameBytes(BGfile, target);
+    if (copyNeeded && there.exists() &&
+        !MsgBox(QStringLiteral("プロジェクトのフォルダに同じ名前の別の画像があります。背景の画像で置き換えますか\n") +
+                    target,
+                TMsgDlgType::mtConfirmation, mbYes | mbNo)) {
+        MsgBox(QStringLiteral("背景の画像はコピーしませんでした。このプロジェクトを開くと、フォルダにある同じ名前の画像が背景になります\n") +
+                   target,
+               TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (copyNeeded) {
+        const QString reason = CopyPicture(BGfile, target);
+        if (!reason.isEmpty()) {
+            MsgBox(QStringLiteral("背景の画像をコピーできませんでした\n") + target + u'\n' + reason,
+                   TMsgDlgType::mtError, mbOK);
+            return;
+        }
+    }
+    BGfile = target;
+}
+
+void ReportMissingBackground() {
+    if (BGfile.isEmpty() || QFileInfo(BGfile).isFile()) return;
+    MsgBox(QStringLiteral("背景の画像がありません\n") + BGfile, TMsgDlgType::mtWarning, mbOK);
+}

@@ -1,0 +1,117 @@
+// A project named on the command line, opened as the program opens it at its start: its
+// after-images and its background picture come with it, and saving keeps the after-image file.
+#include "app/module_order.h"
+#include "app/start_windows.h"
+#include "core/document_options.h"
+#include "core/graph_window_services.h"
+#include "core/layer_images.h"
+#include "core/project_globals.h"
+#include "core/string_data.h"
+#include "datapanel/after_image_file.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_file.h"
+#include "render/after_image_ring.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sample parabola with a background picture named in it.
+QStringList LessonWithBackground(const QString& picture) {
+    QFile sample(QCoreApplication::applicationDirPath() + QStringLiteral("/sample/01_parabola.tvk"));
+    if (!sample.open(QIODevice::ReadOnly)) return {};
+    TProjectEncoding encoding;
+    QStringList lines = ProjectFileLines(sample.readAll(), encoding);
+    const qsizetype title = lines.indexOf(QStringLiteral("BGstretchOn BGfile"));
+    if (title < 0 || title + 1 >= lines.size()) return {};
+    lines[title + 1] = QStringLiteral("1 ") + picture;
+    return lines;
+}
+
+// The two snapshots of the point P, at x = 1.25 and x = 2.75.
+constexpr Extended SnapshotX[] = {1.25L, 2.75L};
+
+bool WriteTwoSnapshots(const QString& path) {
+    Bpnt.Init();
+    for (const Extended x : SnapshotX) {
+        TPntValue pnt{};
+        pnt[1].kind = pkPoint;
+        pnt[1].PAImage = true;
+        pnt[1].pxv = x;
+        Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    }
+    const bool saved = SaveAfterImages(path);
+    Bpnt.Init();
+    return saved;
+}
+
+// Whether the history holds both snapshots.
+bool BothSnapshotsKept() {
+    int found = 0;
+    if (!Bpnt.Indata()) return false;
+    TPntValue pnt;
+    TBpntLists lists;
+    TParameter prm = Parameters;
+    Bpnt.SetfirstItem();
+    do {
+        Bpnt.readItem(pnt, lists, prm);
+        for (const Extended x : SnapshotX) found += pnt[1].kind == pkPoint && pnt[1].pxv == x;
+    } while (!Bpnt.EndOfData);
+    return found == 2;
+}
+
+// Red pixels of the composed picture: the background shows where the graph is white.
+int RedPixels() {
+    const QImage& image = LImage[0].Image();
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) ++n;
+    return n;
+}
+
+TEST(CommandLineStart, ProjectComesWithItsAfterImagesAndBackground) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lesson"));
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
+    const QStringList lines = LessonWithBackground(QStringLiteral("red.png"));
+    ASSERT_FALSE(lines.isEmpty());
+    QFile project(path + QStringLiteral(".tvk"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write(ProjectFileBytes(lines));
+    project.close();
+
+    InitializeModules();
+    ASSERT_TRUE(WriteTwoSnapshots(path));
+
+    ScriptedMessages messages;
+    StartWindows windows = StartProgram({path + QStringLiteral(".tvk")});
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(ProjectPath, path);
+    EXPECT_TRUE(BothSnapshotsKept());
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, dir.filePath(QStringLiteral("red.png")));
+    EXPECT_NE(GraphAreaForm().BackgroundPicture(), nullptr);
+    EXPECT_GT(RedPixels(), 100);
+
+    auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_NE(console, nullptr);
+    console->overwriteClick();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".tvq")));
+    Bpnt.Init();
+    ASSERT_TRUE(LoadAfterImages(path));
+    EXPECT_TRUE(BothSnapshotsKept());
+    windows = StartWindows{};
+}
+
+} // namespace
