@@ -139,3 +139,8 @@ QString RemoveFileExt(const QString& FileName) {
 bool SameStringList(const QStringList& A, const QStringList& B) {
     return A == B;
 }
+
+QString MegabytesText(std::int64_t bytes) {
+    const std::int64_t tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
+    return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+}

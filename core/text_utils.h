@@ -44,3 +44,7 @@ QString CommaToListSeparator(const QString& S);
 // FileName without the extension of its last path part.
 QString RemoveFileExt(const QString& FileName);
 bool SameStringList(const QStringList& A, const QStringList& B);
+
+// A file size in megabytes with one decimal, rounded up, so that a size beyond a limit of whole
+// megabytes never reads as the limit itself ("64.1" for 64 MB and a byte).
+QString MegabytesText(std::int64_t bytes);

@@ -6,6 +6,7 @@
 #include "core/message_dialog.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
+#include "core/text_utils.h"
 #include "datapanel/area_fit.h"
 #include "datapanel/main_console.h"
 #include "datapanel/monitor_area.h"
@@ -31,7 +32,8 @@ const QString TagPrefix = QStringLiteral("Tarvik/win");
 const QString OldestTag = QStringLiteral("Tarvik/win 1.6");
 const QString NewestTag = QStringLiteral("Tarvik/win 2.9");
 // Far above a full data table; a larger file is not a project.
-constexpr qint64 MaxProjectFileBytes = 64 * 1024 * 1024;
+constexpr qint64 Megabyte = 1024 * 1024;
+constexpr qint64 MaxProjectFileBytes = 64 * Megabyte;
 
 QStringList SplitLines(const QString& text) {
     QStringList lines = text.split(u'\n');
@@ -150,11 +152,16 @@ bool LoadProjectText() {
     const QByteArray head = file.read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(Decode(head, encoding));
-    if (tag > NewestTag || tag < OldestTag) {
-        MsgBox(QStringLiteral("対応できないバージョンです"), TMsgDlgType::mtWarning, mbOK);
+    const auto refuse = [](const QString& why) {
+        MsgBox(why, TMsgDlgType::mtWarning, mbOK);
         return false;
-    }
-    if (file.size() > MaxProjectFileBytes) return incomplete();
+    };
+    if (!tag.startsWith(TagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
+    if (tag > NewestTag || tag < OldestTag) return refuse(QStringLiteral("対応できないバージョンです"));
+    if (file.size() > MaxProjectFileBytes)
+        return refuse(QStringLiteral("プロジェクトファイルが大きすぎます（%1 MB、%2 MB まで）")
+                          .arg(MegabytesText(file.size()))
+                          .arg(MaxProjectFileBytes / Megabyte));
     const QByteArray bytes = head + file.readAll();
     if (file.error() != QFileDevice::NoError) return incomplete();
     const QStringList lines = SplitLines(Decode(bytes, encoding));

@@ -19,9 +19,10 @@ bool SaveProjectText(QString* ErrorText = nullptr);
 // with "Tarvik/win" that way, otherwise code page 932. Encoding receives which one.
 QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding);
 
-// Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a version
-// it does not read, forgets the document history, reads the text and fits the graph size to
-// the screen. One message on failure; false unless the whole file was read.
+// Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a file that
+// is no project, a version it does not read and a file beyond 64 MB, each with its own message;
+// forgets the document history, reads the text and fits the graph size to the screen. One
+// message on failure; false unless the whole file was read.
 bool LoadProjectText();
 
 // The window manager framed the graph window after a project was opened (a project named on the

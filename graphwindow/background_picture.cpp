@@ -9,6 +9,7 @@
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
+#include "core/text_utils.h"
 #include "datapanel/project_hooks.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/tool_palette.h"
@@ -18,6 +19,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QStringList>
 #include <QToolBar>
@@ -54,6 +56,28 @@ protected:
         return false;
     }
 };
+
+constexpr std::int64_t kMegabyte = 1024 * 1024;
+
+// Why a picture file was not taken, naming the limit it passed.
+QString PictureRefusalText(const TPictureRefusal& why) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    switch (why.cause) {
+    case TPictureRefusal::Cause::FileTooLarge:
+        return QStringLiteral("画像ファイルが大きすぎます（%1 MB、%2 MB まで）")
+            .arg(MegabytesText(why.fileBytes))
+            .arg(kMaxPictureFileBytes / kMegabyte);
+    case TPictureRefusal::Cause::PictureTooLarge:
+        return QStringLiteral("画像が大きすぎます（%1×%2 ピクセル、一辺 %3 ピクセル・全体 %4 ピクセルまで）")
+            .arg(why.size.width())
+            .arg(why.size.height())
+            .arg(kMaxPictureSide)
+            .arg(c.toString(qlonglong(kMaxPicturePixels)));
+    case TPictureRefusal::Cause::NotAPicture: break;
+    }
+    return QStringLiteral("画像として読み込めません");
+}
 
 } // namespace
 
@@ -127,10 +151,10 @@ void TGraphAreaForm::SetBG(const QString& filename) {
         return;
     }
     BGfile = filename;
-    const QImage picture = ReadPictureFile(filename);
+    TPictureRefusal why;
+    const QImage picture = ReadPictureFile(filename, &why);
     if (picture.isNull())
-        throw std::runtime_error(
-            (QStringLiteral("画像として読み込めません\n") + filename).toStdString());
+        throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     Background.BImage.Assign(picture);
     BackgroundOn = true;
     Redraw();

@@ -36,6 +36,16 @@ QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size) {
     return picture;
 }
 
+QSize MetafileOwnSize(const QByteArray& bytes) {
+    QSize size;
+    switch (SniffMetafile(bytes)) {
+    case TMetafileFormat::Emf: EmfPictureSize(bytes, &size, nullptr); break;
+    case TMetafileFormat::Wmf: WmfPictureSize(bytes, &size, nullptr); break;
+    case TMetafileFormat::None: break;
+    }
+    return size;
+}
+
 QImage PlayMetafileFile(const QString& path, QString* error) {
     if (!QFileInfo(path).isFile()) {
         if (error) *error = QStringLiteral("no such file");

@@ -15,3 +15,7 @@ QImage PlayMetafileFile(const QString& path, QString* error);
 
 // The same for a metafile's bytes, played at the given size instead when one is given.
 QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size = {});
+
+// The picture's own size as the file's header gives it, also beyond the picture caps; an invalid
+// size when the bytes are no metafile or give no size.
+QSize MetafileOwnSize(const QByteArray& bytes);

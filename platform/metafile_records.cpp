@@ -3,6 +3,7 @@
 #include "platform/picture_file.h"
 
 #include <algorithm>
+#include <limits>
 #include <uemf.h>
 #include <uemf_safe.h>
 
@@ -187,6 +188,9 @@ bool WalkWmfRecords(const QByteArray& bytes, U_WMRPLACEABLE* placeable, U_WMRHEA
 
 bool MetafilePictureSize(double w, double h, QSize* size, QString* error) {
     if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        // The size the frame gives, for a caller that tells how large the picture is.
+        constexpr double most = std::numeric_limits<int>::max();
+        *size = QSize(int(std::min(w, most)), int(std::min(h, most)));
         if (error)
             *error = QStringLiteral("the picture is %1 × %2 pixels, more than %3 a side")
                          .arg(w).arg(h).arg(kMaxPictureSide);

@@ -22,7 +22,7 @@ TMetafileFormat SniffMetafile(const QByteArray& head);
 inline constexpr std::size_t kMaxMetafileRecords = 1'000'000;
 
 // The size of a picture w x h pixels as the frame gives them (at least 1 x 1); false with the
-// reason in *error beyond kMaxPictureSide a side.
+// reason in *error beyond kMaxPictureSide a side, *size then the size as given.
 bool MetafilePictureSize(double w, double h, QSize* size, QString* error);
 
 // A record as the walkers hand it over: its type (EMF: the record type; WMF: the low byte of

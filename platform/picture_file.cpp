@@ -26,27 +26,51 @@ TPictureKind SniffPictureKind(const QByteArray& head) {
     return TPictureKind::None;
 }
 
-QImage DecodeWithQt(QIODevice& device, const char* format) {
+// A null picture, with the cause when the caller asks for it.
+QImage Refused(TPictureRefusal* why, TPictureRefusal refusal) {
+    if (why) *why = refusal;
+    return {};
+}
+
+// Beyond the caps, a picture too large; anything else that gave no picture is no picture.
+QImage RefusedBySize(TPictureRefusal* why, QSize size) {
+    if (size.isValid() && !PictureSizeAllowed(size))
+        return Refused(why, {TPictureRefusal::Cause::PictureTooLarge, 0, size});
+    return Refused(why, {});
+}
+
+QImage DecodeWithQt(QIODevice& device, const char* format, TPictureRefusal* why) {
     QImageReader reader(&device, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(kAllocationLimitMb);
     // The header's size is checked before any pixel is decoded.
-    if (!PictureSizeAllowed(reader.size())) return {};
-    return OnWhite(reader.read());
+    const QSize size = reader.size();
+    if (!PictureSizeAllowed(size)) return RefusedBySize(why, size);
+    const QImage picture = OnWhite(reader.read());
+    return picture.isNull() ? Refused(why, {}) : picture;
 }
 
-QImage DecodePicture(QIODevice& device) {
+QImage DecodeMetafile(const QByteArray& bytes, TPictureRefusal* why) {
+    const QImage picture = PlayMetafileBytes(bytes, nullptr);
+    return picture.isNull() ? RefusedBySize(why, MetafileOwnSize(bytes)) : picture;
+}
+
+QImage DecodePicture(QIODevice& device, TPictureRefusal* why) {
     // Metafiles are told by their header records and played by the program's own player.
     if (SniffMetafile(device.peek(44)) != TMetafileFormat::None)
-        return PlayMetafileBytes(device.readAll(), nullptr);
+        return DecodeMetafile(device.readAll(), why);
     switch (SniffPictureKind(device.peek(8))) {
-    case TPictureKind::Bmp: return DecodeWithQt(device, "bmp");
-    case TPictureKind::Gif: return DecodeWithQt(device, "gif");
-    case TPictureKind::Jpeg: return DecodeWithQt(device, "jpeg");
-    case TPictureKind::Png: return DecodeWithQt(device, "png");
-    default: return {};
+    case TPictureKind::Bmp: return DecodeWithQt(device, "bmp", why);
+    case TPictureKind::Gif: return DecodeWithQt(device, "gif", why);
+    case TPictureKind::Jpeg: return DecodeWithQt(device, "jpeg", why);
+    case TPictureKind::Png: return DecodeWithQt(device, "png", why);
+    default: return Refused(why, {});
     }
+}
+
+TPictureRefusal FileTooLarge(std::int64_t bytes) {
+    return {TPictureRefusal::Cause::FileTooLarge, bytes, {}};
 }
 
 } // namespace
@@ -69,30 +93,34 @@ bool PictureSizeAllowed(QSize size) {
            std::int64_t(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
-QImage ReadPictureFile(const QString& path) {
+QImage ReadPictureFile(const QString& path, TPictureRefusal* why) {
     // Opened without waiting, so that a FIFO put in the file's place cannot hold the reader;
     // the checks are made on the open file itself.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
+    if (fd < 0) return Refused(why, {});
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFileBytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {};
+        return Refused(why, {});
+    }
+    if (st.st_size > kMaxPictureFileBytes) {
+        ::close(fd);
+        return Refused(why, FileTooLarge(st.st_size));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {};
+        return Refused(why, {});
     }
-    return DecodePicture(file);
+    return DecodePicture(file, why);
 }
 
-QImage ReadPictureBytes(const QByteArray& bytes) {
-    if (bytes.size() > kMaxPictureFileBytes) return {};
+QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why) {
+    if (bytes.size() > kMaxPictureFileBytes) return Refused(why, FileTooLarge(bytes.size()));
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    return DecodePicture(buffer);
+    if (!buffer.open(QIODevice::ReadOnly)) return Refused(why, {});
+    return DecodePicture(buffer, why);
 }
 
 QImage OnWhite(const QImage& picture) {

@@ -25,12 +25,21 @@ inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 // True when a picture of this size may be decoded or taken in.
 bool PictureSizeAllowed(QSize size);
 
-// The picture of the file, opaque (transparent parts on white); a null image when the path is not
-// a regular file, is larger than the caps or cannot be read as a picture.
-QImage ReadPictureFile(const QString& path);
+// Why a file or bytes gave no picture.
+struct TPictureRefusal {
+    enum class Cause { NotAPicture, FileTooLarge, PictureTooLarge };
+    Cause cause = Cause::NotAPicture;
+    std::int64_t fileBytes = 0; // FileTooLarge: the file's size in bytes
+    QSize size;                 // PictureTooLarge: the picture's size as its header gives it
+};
+
+// The picture of the file, opaque (transparent parts on white); a null image, with the cause in
+// *why, when the path is not a regular file, is larger than the caps or cannot be read as a
+// picture.
+QImage ReadPictureFile(const QString& path, TPictureRefusal* why = nullptr);
 
 // The same for a picture's bytes (from a file, the clipboard or a project).
-QImage ReadPictureBytes(const QByteArray& bytes);
+QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr);
 
 // The picture with its transparent parts on white.
 QImage OnWhite(const QImage& picture);

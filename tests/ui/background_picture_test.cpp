@@ -8,11 +8,14 @@
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtEndian>
+#include <zlib.h>
 
 namespace {
 
@@ -197,6 +200,67 @@ TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
     EXPECT_EQ(Redraws(), redraws + 1);
     form->Tools.sbbImageOff->click();
     EXPECT_EQ(Redraws(), redraws + 1);
+}
+
+// A picture that is not taken says why: damaged, a picture larger than the caps (with its size
+// and the caps, told by its header before any pixel is decoded) or a file beyond 64 MB.
+TEST_F(BackgroundPicture, RefusalsSayWhy) {
+    // A PNG whose header gives the size; its pixels need not be there.
+    const auto pngHeader = [this](const QString& name, quint32 w, quint32 h) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(1, 1, QImage::Format_RGB32).save(&buffer, "png");
+        qToBigEndian<quint32>(w, bytes.data() + 16);
+        qToBigEndian<quint32>(h, bytes.data() + 20);
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17);
+        qToBigEndian<quint32>(quint32(crc), bytes.data() + 29);
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    const auto sized = [this](const QString& name, qint64 size) {
+        const QString path = Picture(name, 8, 8, kPictureColor);
+        QFile f(path);
+        EXPECT_TRUE(f.resize(size));
+        return path;
+    };
+    TMetafile wide;
+    wide.Width = 16385;
+    wide.Height = 10;
+    { TMetafileCanvas c(wide); }
+    const QString wideEmf = dir.filePath(QStringLiteral("wide.emf"));
+    ASSERT_TRUE(wide.SaveEmf(wideEmf));
+    const QString tooLarge = QStringLiteral("画像が大きすぎます（%1 ピクセル、一辺 16384 ピクセル・全体 "
+                                            "100,000,000 ピクセルまで）");
+    const struct {
+        const char* name;
+        QString path;
+        QString shown; // empty: the picture is taken
+    } cases[] = {
+        {"damaged", Broken(QStringLiteral("broken.png")), QStringLiteral("画像として読み込めません")},
+        {"16384 wide", Picture(QStringLiteral("side.png"), 16384, 1, kPictureColor), {}},
+        {"16385 wide", Picture(QStringLiteral("wider.png"), 16385, 1, kPictureColor),
+         tooLarge.arg(QStringLiteral("16385×1"))},
+        {"16385 high", pngHeader(QStringLiteral("high.png"), 2, 16385),
+         tooLarge.arg(QStringLiteral("2×16385"))},
+        {"10000 x 10001", pngHeader(QStringLiteral("many.png"), 10000, 10001),
+         tooLarge.arg(QStringLiteral("10000×10001"))},
+        {"EMF frame 16385 wide", wideEmf, tooLarge.arg(QStringLiteral("16385×10"))},
+        {"64 MB", sized(QStringLiteral("full.png"), 64 * 1024 * 1024), {}},
+        {"64 MB and a byte", sized(QStringLiteral("over.png"), 64 * 1024 * 1024 + 1),
+         QStringLiteral("画像ファイルが大きすぎます（64.1 MB、64 MB まで）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        form->SetBGReported(c.path);
+        EXPECT_EQ(BackgroundOn, c.shown.isEmpty());
+        EXPECT_EQ(messages.shown,
+                  c.shown.isEmpty() ? QStringList{} : QStringList{c.shown + u'\n' + c.path});
+    }
 }
 
 // The clipboard: text only changes nothing and says nothing, but the paste button now repeats

@@ -236,39 +236,50 @@ TEST_F(ProjectReader, IntervalReadsTheSameWithOrWithoutASeparatorBeforeIt) {
     }
 }
 
-// A file that is no project is refused by its first line before the rest is read; one that
-// begins with a good tag and goes on with noise is read as far as it goes, without a crash.
-TEST_F(ProjectReader, LargeFilesAreRefusedOrReadByTheirFirstLine) {
+// Each refusal names its cause: a file that is no project (judged by its first line before the
+// rest is read), a project of a version this reader does not know, a file beyond 64 MB. One
+// that begins with a good tag and goes on with noise is read as far as it goes.
+TEST_F(ProjectReader, RefusalsSayWhy) {
     QRandomGenerator random(75);
     QByteArray noise(1024 * 1024, Qt::Uninitialized);
     random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     const QByteArray tag = ProjectFileBytes({QStringLiteral("Tarvik/win 2.8")});
+    FillRichDocument();
+    const QByteArray project = ProjectFileBytes(Built());
+    constexpr qint64 limit = 64 * 1024 * 1024;
+    const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    const QString unknownVersion = QStringLiteral("対応できないバージョンです");
+    const QString incomplete = QStringLiteral("読み出しは完了しませんでした");
     const struct {
         const char* name;
         QByteArray bytes;
         QStringList shown;
+        qint64 size = 0; // the file grown to this size after its last line
     } cases[] = {
-        {"noise", noise, {"対応できないバージョンです"}},
-        {"tag, then noise", tag + noise, {"読み出しは完了しませんでした"}},
-        {"Shift-JIS tag, then noise", "Tarvik/win 2.9\r\n" + noise, {"読み出しは完了しませんでした"}},
-        {"tag line cut off", tag.left(12), {"対応できないバージョンです"}},
-        {"empty", QByteArray(), {"対応できないバージョンです"}},
+        {"empty", QByteArray(), {notAProject}},
+        {"noise", noise, {notAProject}},
+        {"tag line cut off", tag.left(12), {notAProject}},
+        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", {notAProject}},
+        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0")}), {unknownVersion}},
+        {"version 1.5", ProjectFileBytes({QStringLiteral("Tarvik/win 1.5")}), {unknownVersion}},
+        {"tag, then noise", tag + noise, {incomplete}},
+        {"Shift-JIS tag, then noise", "Tarvik/win 2.9\r\n" + noise, {incomplete}},
+        {"64 MB", project, {}, limit},
+        {"64 MB and a byte", project,
+         {QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）")}, limit + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProjectDocument();
         messages.clear();
         WriteFile(c.bytes);
-        EXPECT_FALSE(LoadProjectText());
+        if (c.size) {
+            QFile file(ProjectPath + QStringLiteral(".tvk"));
+            ASSERT_TRUE(file.resize(c.size));
+        }
+        EXPECT_EQ(LoadProjectText(), c.shown.isEmpty());
         EXPECT_EQ(messages, c.shown);
     }
-    // Beyond the size a project can have: refused after the tag, without reading it.
-    WriteFile(tag);
-    QFile file(ProjectPath + QStringLiteral(".tvk"));
-    ASSERT_TRUE(file.resize(65 * 1024 * 1024));
-    messages.clear();
-    EXPECT_FALSE(LoadProjectText());
-    EXPECT_EQ(messages, QStringList{"読み出しは完了しませんでした"});
 }
 
 TEST(AreaFit, StoredSizesAreFittedToTheScreen) {
