@@ -152,8 +152,9 @@ QString TstringData::TakeToken() {
         wstr.clear();
     } else {
         token = wstr.mid(start, blank - start);
-        // The whole rest is kept: a long free text after the numbers must not be cut.
-        wstr = wstr.mid(blank + 1);
+        // The whole rest is kept: a long free text after the numbers must not be cut. Removed
+        // in place, so that a line of many tokens is not copied once for each.
+        wstr.remove(0, blank + 1);
     }
     return token;
 }
@@ -184,7 +185,7 @@ void TstringData::read(QString& x) {
         wstr.clear();
     } else {
         x = wstr.left(tab).trimmed();
-        wstr = wstr.mid(tab + 1);
+        wstr.remove(0, tab + 1);
     }
     // Trim also the control characters that QString::trimmed leaves.
     qsizetype b = 0, e = x.size();

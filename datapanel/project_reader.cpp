@@ -38,14 +38,7 @@ public:
     ProjectReader(const TstringData& buffer, TProjectTextForm form)
         : TProjectTokens(buffer, form == TProjectTextForm::File) {}
 
-    // Also what the text did not hold (the sections after ScaleS are optional) or did not reach.
-    void CompileLateFormulas() {
-        if (!compiled_) CompileAll();
-        for (TTarvikfunction& f : YvalueFunctions) ConvertLegacyFormula(f, -1, tag_);
-        for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc})
-            CompileFormulaText(*f, -2);
-        CompileFormulaText(TableFunction, -3);
-    }
+    const QString& Tag() const { return tag_; }
 
     void Read() {
         d_.readln(tag_);
@@ -66,7 +59,6 @@ public:
         ReadOptions();
         ReadAxisX();
         ReadAxisY();
-        CompileAll();
         ReadScaleSettings();
         // The sections from here on are optional: a file may end after any of them.
         if (d_.empty()) return;
@@ -86,7 +78,6 @@ public:
 private:
     QString tag_;
     TVersionGates gates_;
-    bool compiled_ = false; // the formulas of the first sections are compiled
 
     void NextSection() { d_.readUntil(BlockMark); }
     // A colour value; below 2.8 a palette number, turned into its colour when the object is in
@@ -123,6 +114,27 @@ private:
         return n;
     }
 
+public:
+    // An empty coordinate or radius of a figure in use reads as 0.
+    static void ZeroEmptyCoordinates(TPointFunction& p) {
+        for (TTarvikfunction* f : {&p.px, &p.Py, &p.Pr})
+            if (f->TextType.trimmed().isEmpty()) f->TextType = QStringLiteral("0");
+    }
+
+    // Every row list's orders made valid, also after a text that ended inside a section (the
+    // origin, in use from the reset on, gets its place too), so that the document saves the same
+    // way each time.
+    static void NormaliseOrders() {
+        NormaliseOrder(PanelState.UserRows, [](int i) { return !UserFunctions[i].TextType.isEmpty(); });
+        NormaliseOrder(PanelState.YfxRows,
+                       [](int i) { return !YfxFunctions[i].equation.TextType.isEmpty(); });
+        NormaliseOrder(PanelState.CfnRows,
+                       [](int i) { return !CfnFunctions[i].equationO.TextType.isEmpty(); });
+        NormaliseOrder(PanelState.PointRows, [](int i) { return PntFunctions[i].kind != pkEmpty; });
+        NormaliseOrder(PanelState.ParamRows, [](int i) { return PanelState.ParamRows.order[i] > 0; });
+    }
+
+private:
     // Orders as stored may hold duplicates, gaps or orders on empty slots: empty slots get 0,
     // the others keep their relative order (ties by slot) renumbered 1..k, and slots in use
     // without an order follow at the end.
@@ -167,7 +179,6 @@ private:
         SkipLine();
         const int n = ReadTableHead(PanelState.UserRows);
         for (int i = 1; i <= n; ++i) FormulaLine(UserFunctions[i]);
-        NormaliseOrder(PanelState.UserRows, [](int i) { return !UserFunctions[i].TextType.isEmpty(); });
         NextSection();
     }
 
@@ -203,7 +214,6 @@ private:
             FormulaLine(table[i].*typed);
             ReadEquationAttributes(table[i], relation, !(table[i].*typed).TextType.isEmpty());
         }
-        NormaliseOrder(rows, [&](int i) { return !(table[i].*typed).TextType.isEmpty(); });
         NextSection();
     }
 
@@ -263,8 +273,7 @@ private:
         p.LabelAimage = Bool(false);
         p.candragR = Bool(p.canDrag);
         d_.readln();
-        for (TTarvikfunction* f : {&p.px, &p.Py, &p.Pr})
-            if (f->TextType.trimmed().isEmpty()) f->TextType = QStringLiteral("0");
+        ZeroEmptyCoordinates(p);
         if (!gates_.v21) CompleteOldFigure(p);
     }
 
@@ -285,8 +294,6 @@ private:
             TPointFunction scratch = DefaultPoint;
             ReadPointEntry(slot ? PntFunctions[slot] : scratch);
         }
-        NormaliseOrder(PanelState.PointRows,
-                       [](int i) { return PntFunctions[i].kind != pkEmpty; });
         NextSection();
     }
 
@@ -380,8 +387,6 @@ private:
             p.Defprm.TextType = FormulaText(Text());
             d_.readln();
         }
-        NormaliseOrder(PanelState.ParamRows,
-                       [](int i) { return PanelState.ParamRows.order[i] > 0; });
         Need();
         // Below 2.1 every parameter stepped by one common step, kept on this line.
         const Extended step = Real(Parameters[1].Delta);
@@ -507,29 +512,6 @@ private:
         AddDegreeLetter[1] = Bool(false);
         d_.readln();
         ReadAxisTail(a);
-    }
-
-    void CompileAll() {
-        compiled_ = true;
-        for (TTarvikfunction& f : UserFunctions) ConvertLegacyFormula(f, -3, tag_);
-        for (TEquationFunction& f : YfxFunctions) ConvertLegacyFormula(f.equation, -1, tag_);
-        for (TEquationFunction& f : CfnFunctions) {
-            ConvertLegacyFormula(f.equationO, 0, tag_);
-            CompileEquation(f);
-        }
-        for (int i = 1; i <= MaxPoints; ++i) {
-            TPointFunction& p = PntFunctions[i];
-            ConvertLegacyFormula(p.px, i, tag_);
-            ConvertLegacyFormula(p.Py, i, tag_);
-            ConvertLegacyFormula(p.Pr, i, tag_);
-            ConvertLegacyFormula(p.prmLowStr, -2, tag_);
-            ConvertLegacyFormula(p.PrmHighStr, -2, tag_);
-            if (!gates_.v26 && p.kind != pkEmpty) LimitOldDragFlags(p);
-            SyncPointFunctionText(p, true);
-            ConvertLegacyFormula(p.pV, i, tag_);
-        }
-        for (int i = 1; i <= 14; ++i)
-            if (Parameters[i].Defmode) ConvertLegacyFormula(Parameters[i].Defprm, -2, tag_);
     }
 
     void ReadScaleSettings() {
@@ -708,6 +690,31 @@ private:
     }
 };
 
+// Formulas from older versions converted and every formula compiled, also those of the sections
+// the text did not hold (the sections after ScaleS are optional) or did not reach.
+void CompileAll(const QString& tag) {
+    const TVersionGates gates = VersionGates(tag);
+    for (TTarvikfunction& f : UserFunctions) ConvertLegacyFormula(f, -3, tag);
+    for (TEquationFunction& f : YfxFunctions) ConvertLegacyFormula(f.equation, -1, tag);
+    for (TEquationFunction& f : CfnFunctions) {
+        ConvertLegacyFormula(f.equationO, 0, tag);
+        CompileEquation(f);
+    }
+    for (int i = 1; i <= MaxPoints; ++i) {
+        TPointFunction& p = PntFunctions[i];
+        ConvertLegacyFormula(p.px, i, tag);
+        ConvertLegacyFormula(p.Py, i, tag);
+        ConvertLegacyFormula(p.Pr, i, tag);
+        ConvertLegacyFormula(p.prmLowStr, -2, tag);
+        ConvertLegacyFormula(p.PrmHighStr, -2, tag);
+        if (!gates.v26 && p.kind != pkEmpty) LimitOldDragFlags(p);
+        SyncPointFunctionText(p, true);
+        ConvertLegacyFormula(p.pV, i, tag);
+    }
+    for (int i = 1; i <= 14; ++i)
+        if (Parameters[i].Defmode) ConvertLegacyFormula(Parameters[i].Defprm, -2, tag);
+}
+
 template <int Rows> void ShowAllRows(TRowListState<Rows>& rows) {
     rows.order.fill(0);
     rows.DataVisible.fill(true);
@@ -729,7 +736,7 @@ void ResetBeforeReading() {
 
 } // namespace
 
-bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
+bool ReadProjectText(const TstringData& buffer, TProjectTextForm form, QString* tag) {
     ResetBeforeReading();
     if (!MainScale) return false;
     bool complete = true;
@@ -742,7 +749,28 @@ bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
         // An index beyond a table (the tables check every index) ends the read the same way.
         complete = false;
     }
-    reader.CompileLateFormulas();
+    ProjectReader::NormaliseOrders();
+    // A figure whose entry the text cut short reads as a whole one would.
+    if (!complete)
+        for (TPointFunction& p : PntFunctions)
+            if (p.kind != pkEmpty) ProjectReader::ZeroEmptyCoordinates(p);
+    if (tag) *tag = reader.Tag();
+    return complete;
+}
+
+void CompileProjectFormulas(const QString& tag) {
+    CompileAll(tag);
+    for (TTarvikfunction& f : YvalueFunctions) ConvertLegacyFormula(f, -1, tag);
+    for (TTarvikfunction* f : {&YvalueFunction, &Iinterval.Sfunc, &Iinterval.Efunc})
+        CompileFormulaText(*f, -2);
+    CompileFormulaText(TableFunction, -3);
+}
+
+bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
+    QString tag;
+    const bool complete = ReadProjectText(buffer, form, &tag);
+    if (!MainScale) return false;
+    CompileProjectFormulas(tag);
     Notes().NotesReloaded();
     return complete;
 }

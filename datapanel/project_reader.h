@@ -14,3 +14,11 @@ enum class TProjectTextForm {
 // outside their tables are read as the field's default; false when the text is damaged beyond
 // that (a count beyond its table, a section cut short), with what was read before kept.
 bool ParseProjectText(const TstringData& buffer, TProjectTextForm form = TProjectTextForm::Locale);
+
+// The reading alone: resets the document and reads every section into its tables, the formulas
+// as typed (neither converted from older versions nor compiled) and the notes not rebuilt. True
+// when the end was reached; *tag receives the text's version tag.
+bool ReadProjectText(const TstringData& buffer, TProjectTextForm form, QString* tag);
+
+// Converts the formulas of a text of the version tag and compiles every formula of the document.
+void CompileProjectFormulas(const QString& tag);

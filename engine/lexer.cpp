@@ -124,8 +124,9 @@ void LexFormula(std::u16string& Src, std::u16string& Cleaned, int& Caret,
                 const std::u16string& OldName, const std::u16string& NewName,
                 const TTokenSet& RenameSet, std::u16string& Tokens) {
     int NewCode = -1;
+    // The set is asked first: it is empty unless a name is being renamed.
     for (int c = 1; c <= KeywordCount; ++c)
-        if (TokenName(c) == NewName && RenameSet[c]) {
+        if (RenameSet[c] && TokenName(c) == NewName) {
             NewCode = c;
             break;
         }

@@ -1,6 +1,8 @@
 // libFuzzer target: project files as they come from disk (UTF-16 or code page 932), read into
-// the document (its scripts compiled and its notes cut into stickers, as a loaded project's are)
-// and written back. Built only by scripts/fuzz.sh.
+// the document (its scripts compiled and its notes cut into stickers, as a loaded project's are).
+// The reading alone: the formulas are left as typed, not compiled (the formula target fuzzes the
+// compiler), and nothing is drawn or written back, so that each input is cheap and the fuzzer
+// gets deep into the sections. Built only by scripts/fuzz.sh.
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/document_reset.h"
@@ -10,7 +12,6 @@
 #include "core/template_records.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_reader.h"
-#include "datapanel/project_writer.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
 #include "notes/macro_compile.h"
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TstringData text;
     text.append(ProjectFileLines(
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), encoding));
-    ParseProjectText(text, TProjectTextForm::File);
-    BuildProjectText(text);
+    ReadProjectText(text, TProjectTextForm::File, nullptr);
+    Notes().NotesReloaded();
     return 0;
 }

@@ -48,6 +48,8 @@ bool ObjectUnder(TGraphAreaForm& form, int x, int y, QString& prefix, std::u16st
     return false;
 }
 
+constexpr int kTipSideLimit = 2500;
+
 } // namespace
 
 void TGraphAreaForm::ShowFormulaTip(int x, int y) {
@@ -71,7 +73,8 @@ void TGraphAreaForm::ShowFormulaTip(int x, int y) {
     const int formulaHeight = bottom - top;
     const int w = width + prefixSize.cx + Scaled(3);
     const int h = std::max(prefixSize.cy, formulaHeight);
-    picture.SetSize(std::max(1, w), std::max(1, h));
+    // A formula of any length makes a tip no larger than the largest drawing area.
+    picture.SetSize(std::clamp(w, 1, kTipSideLimit), std::clamp(h, 1, kTipSideLimit));
     picture.Fill(clWhite);
     DrawFormulaAt(c, prefixSize.cx, (h - formulaHeight) / 2 - top, size, clBlack, false, tokens,
                   width, top, bottom, true, false);

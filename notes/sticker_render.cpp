@@ -90,6 +90,10 @@ void DrawStickerLine(TCanvas& Canvas, int& posx, int& lineTop, int& lineBottom, 
     lineBottom += h;
 }
 
+QString StickerCutMark(qsizetype hiddenLines) {
+    return QStringLiteral("…（以下 %1 行省略）").arg(hiddenLines);
+}
+
 void MeasureOrDrawStickerText(const QStringList& Block, TCanvas& Canvas, int& W, bool Draw,
                               int& H) {
     const int m = ScaleByResolution(7);
@@ -106,21 +110,31 @@ void MeasureOrDrawStickerText(const QStringList& Block, TCanvas& Canvas, int& W,
     int maxX = m;
     int d = RoundChecked(-Canvas.Font.Height / 2.0L);
     const int x0 = W;
+    const int y0 = H;
+    const int sideLimit = ScaleByResolution(StickerSideLimit);
+    // The lines laid out: all of them unless the sticker would pass its limits, and then the
+    // ones within them followed by the cut mark.
+    const qsizetype shown = std::min<qsizetype>(Block.size(), StickerLineLimit);
     int t = 0, b = 0;
-    for (qsizetype i = 0; i < Block.size(); ++i) {
+    for (qsizetype i = 0; i <= shown; ++i) {
+        const bool cut = i == shown || H - y0 >= sideLimit;
+        if (cut && i == Block.size()) break;
+        QString line = cut ? StickerCutMark(Block.size() - i) : Block[i];
+        if (line.size() > StickerLineCharLimit) line = line.left(StickerLineCharLimit) + u'…';
         int posx = x0 + m;
         const TFont saved = Canvas.Font;
-        DrawStickerLine(Canvas, posx, t, b, H, Block[i], false);
+        DrawStickerLine(Canvas, posx, t, b, H, line, false);
         Canvas.Font = saved;
         d -= t;
         H += i == 0 ? std::max(d, L / 2) : std::max(d + G / 6, G);
         maxX = std::max(maxX, posx);
         posx = x0 + m;
-        DrawStickerLine(Canvas, posx, t, b, H, Block[i], Draw);
+        DrawStickerLine(Canvas, posx, t, b, H, line, Draw);
         d = b;
+        if (cut) break;
     }
     H += std::max(b + m, G);
-    W = maxX + m;
+    W = std::min(maxX + m, x0 + sideLimit);
 }
 
 void RenderSticker(const QStringList& Block, TMemoImage& Image, bool Final) {

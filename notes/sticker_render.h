@@ -9,6 +9,18 @@
 
 class TCanvas;
 
+// A sticker's picture is bounded whatever its text: at most StickerLineLimit lines, a line of at
+// most StickerLineCharLimit characters (the rest shown as "…"), and no line starting below
+// StickerSideLimit design pixels from the top; the lines beyond are replaced by a cut mark
+// telling how many were left out. The width is cut at StickerSideLimit too. No classroom note
+// comes near these limits; they keep a runaway note from taking the memory.
+inline constexpr int StickerLineLimit = 500;
+inline constexpr int StickerLineCharLimit = 1000;
+inline constexpr int StickerSideLimit = 2500;
+
+// The line that stands for the lines left out.
+QString StickerCutMark(qsizetype hiddenLines);
+
 // Lays the lines of a sticker out from (W, H) in the sticker style, drawing them when Draw is
 // set. On return W is the right end of the text plus the margin and H the bottom of the last
 // line plus the margin. Font changes made by the markup of a line carry into the next lines.

@@ -344,6 +344,41 @@ qsizetype LineAfter(const QStringList& lines, const char* title, int offset) {
     return at < 0 ? -1 : at + offset;
 }
 
+// A file cut inside any section leaves a document that saves the same way twice: saved,
+// reopened and saved again, the file does not change (every row's order is valid).
+TEST_F(ProjectReader, FilesCutInsideEachSectionSaveStably) {
+    FillRichDocument();
+    const QStringList good = Built();
+    const QString separator = QStringLiteral("----------");
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < good.size(); ++i)
+        if (good[i] == separator) starts.push_back(i);
+    ASSERT_GE(starts.size(), 18u);
+    // The saved file, as its lines.
+    const auto saved = [this] {
+        QFile f(ProjectPath + QStringLiteral(".tvk"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        TProjectEncoding encoding;
+        return ProjectFileLines(f.readAll(), encoding);
+    };
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        // After the section's title and halfway through it.
+        for (const qsizetype cut : {starts[k] + 2, (starts[k] + starts[k + 1] + 1) / 2}) {
+            SCOPED_TRACE("section " + std::to_string(k + 1) + ", line " + std::to_string(cut) +
+                         ": " + good[cut - 1].left(40).toStdString());
+            ResetProjectDocument();
+            WriteFile(ProjectFileBytes(good.mid(0, cut)));
+            LoadProjectText();
+            ASSERT_TRUE(SaveProjectText());
+            const QStringList once = saved();
+            ResetProjectDocument();
+            ASSERT_TRUE(LoadProjectText());
+            ASSERT_TRUE(SaveProjectText());
+            ExpectSameLines(saved(), once);
+        }
+    }
+}
+
 TEST_F(ProjectReader, DamagedTextsAreReportedWithoutCrashOrHang) {
     FillRichDocument();
     const QStringList good = Built();

@@ -308,6 +308,66 @@ TEST_F(Stickers, StickersArePulledInsideTheDrawingArea) {
     }
 }
 
+// A sticker's picture is bounded whatever its note: past 500 lines, past a height of 2500 pixels
+// or past 1000 characters a line, the text is cut and the cut shows (the lines left out are
+// replaced by a mark that counts them; a long line ends in "…").
+TEST_F(Stickers, LongNotesAreCutWithAMark) {
+    StickerStyle = 3;
+    const auto picture = [&](const QStringList& block) {
+        Place(1, TStickerParent::Docked, 0, 0);
+        RenderSticker(block, images[1], true);
+        return images[1].Picture.Image();
+    };
+    const auto lines = [](int n, const QString& text) {
+        QStringList block;
+        for (int i = 1; i <= n; ++i) block << text.arg(i);
+        return block;
+    };
+    // At the tiniest size 500 lines fit within the height: the line limit is the one met.
+    StickerSize = 1;
+    const QStringList dots = lines(501, QStringLiteral("."));
+    EXPECT_NE(picture(dots.mid(0, 500)), picture(dots.mid(0, 499) << StickerCutMark(1)));
+    EXPECT_EQ(picture(dots), picture(dots.mid(0, 500) << StickerCutMark(1)));
+
+    // At a classroom size the height is met first: the 100,000 lines show as the lines up to
+    // about 2500 pixels and the mark for the rest.
+    StickerSize = 12;
+    const QStringList note = lines(100000, QStringLiteral("Line %1 of the note"));
+    const QImage cut = picture(note);
+    SavePicture(cut, QStringLiteral("sticker_cut.png"));
+    EXPECT_GT(cut.height(), 2500);
+    EXPECT_LT(cut.height(), 2600);
+    EXPECT_LT(cut.width(), 400);
+    // The last line is the mark counting the lines left out: the bottom of the picture is that
+    // of a short sticker ending in the mark. Every line after the first takes the same height,
+    // so the cut comes near 2500 / that height.
+    StickerStyle = 1;
+    const QImage plain = picture(note);
+    const int step = picture(note.mid(0, 2)).height() - picture(note.mid(0, 1)).height();
+    ASSERT_GT(step, 0);
+    const auto sameBottom = [&](const QImage& a, const QImage& b) {
+        const int w = std::min(a.width(), b.width());
+        for (int y = 1; y <= 2 * step; ++y)
+            for (int x = 0; x < w; ++x)
+                if (a.pixel(x, a.height() - y) != b.pixel(x, b.height() - y)) return false;
+        return true;
+    };
+    int matches = 0;
+    for (int k = 2500 / step - 3; k <= 2500 / step + 3; ++k)
+        if (sameBottom(plain, picture({note[k - 1], StickerCutMark(note.size() - k)}))) ++matches;
+    EXPECT_EQ(matches, 1);
+    StickerStyle = 3;
+    // A line wider than 2500 pixels is cut at that width.
+    const QString wide(1001, u'w');
+    EXPECT_EQ(picture({wide.left(400)}).width(), 2500);
+
+    // At the tiniest size a line of 1000 characters is shown whole; a longer one is cut.
+    StickerSize = 1;
+    EXPECT_LT(picture({wide.left(1000)}).width(), 2500);
+    EXPECT_NE(picture({wide.left(1000)}), picture({wide.left(999) + u'…'}));
+    EXPECT_EQ(picture({wide}), picture({wide.left(1000) + u'…'}));
+}
+
 TEST_F(Stickers, StylesDrawTheirBoxUnderTheText) {
     StickerBGColorNo = 1;
     const TColor back = 0xE8FFFF, frame = 0x000000;
