@@ -6,20 +6,16 @@
 
 #include <algorithm>
 
-namespace {
-
-// The configured view size, capped while the graph window exists at the height its monitor
-// leaves for the drawing area.
 int ConfiguredViewSize() {
     GraphWindowServices& g = GraphAreaForm();
     const int workArea = g.MonitorWorkAreaHeight();
     if (workArea < 0) return GraphWidth;
+    // The window is the drawing area and its border of 8, the palette, the status bar and the
+    // frame the window manager gave it (none before it is shown).
     const int available =
-        workArea - g.NonClientHeight() - g.PaletteHeight() - g.StatusBarHeight() - 3;
+        workArea - g.NonClientHeight() - g.PaletteHeight() - g.StatusBarHeight() - 8;
     return std::min(GraphWidth, std::max(available, 1));
 }
-
-} // namespace
 
 void ScaleSubT::Init(QChar letter1, int) {
     Identity = letter1;

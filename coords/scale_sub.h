@@ -69,3 +69,8 @@ public:
 // True when Low..High on VHigh pixels gives a usable mapping: a positive finite range whose
 // pixels-per-unit and units-per-pixel are both positive and finite.
 bool IsValidAxisRange(Extended Low, Extended High, int VHigh);
+
+// The view size a start takes: the configured size, capped while the graph window exists so that
+// the whole window, with the frame the window manager has given it so far, fits its monitor's
+// available height.
+int ConfiguredViewSize();

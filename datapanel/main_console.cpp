@@ -199,7 +199,9 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         form->DataPanel.Window = this;
         form->DataPanel.SetPosition = [this] { SetPosition(false); };
         form->DataPanel.DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
-        form->DataPanel.FrameChanged = [] { RefitToWindowFrame(); };
+        form->DataPanel.FrameChanged = [this] {
+            if (!RefitToWindowFrame()) FitStartViewToFrame();
+        };
         form->DataPanel.GraphActivated = [this] { GraphActivated(); };
         form->DataPanel.GraphMouseEnter = [this] { GraphMouseEnter(); };
     }
@@ -523,6 +525,16 @@ void TMainConsole::PlaceWindowsInitially() {
     placing = false;
 }
 
+void TMainConsole::FitStartViewToFrame() {
+    ScaleT& s = *MainScale;
+    const int size = ConfiguredViewSize();
+    if (s.x.VHigh <= size && s.y.VHigh <= size) return;
+    s.x.VHigh = s.y.VHigh = size;
+    GraphAreaForm().GResize();
+    s.Init(LImage);
+    PlaceWindowsInitially();
+}
+
 void TMainConsole::CentreWindows() {
     if (!graph) return;
     const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
@@ -560,5 +572,13 @@ void TMainConsole::closeEvent(QCloseEvent* e) {
 
 void TMainConsole::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
+    // The window manager frames the panel only once it is shown: from then on the panel, frame
+    // and all, is as high as the graph window again.
+    const int frame = frameGeometry().height() - height();
+    if (frame != knownFrameHeight && graph && !placing) {
+        knownFrameHeight = frame;
+        const QRect g = graph->frameGeometry();
+        if (frameGeometry().top() == g.top()) resize(width(), g.height() - frame);
+    }
     if (!StartingUp) SetPosition(true);
 }

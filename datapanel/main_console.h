@@ -52,6 +52,10 @@ public:
     // Places the panel beside the graph window; `panelMoved` when the panel itself moved.
     void SetPosition(bool panelMoved);
     void PlaceWindowsInitially();
+    // The window manager framed the graph window before any project was opened: a start view
+    // too high for the monitor with that frame shrinks to fit, and both windows take their first
+    // places again.
+    void FitStartViewToFrame();
     // After a project was opened: both windows centred on the graph window's monitor.
     void CentreWindows();
     void setsubformposition();
@@ -286,6 +290,7 @@ private:
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
+    int knownFrameHeight = 0; // the panel's caption and frame as the last move event showed them
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written
 };

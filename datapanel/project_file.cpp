@@ -178,10 +178,12 @@ bool LoadProjectText() {
     return complete || incomplete();
 }
 
-void RefitToWindowFrame() {
-    if (FittedFrameHeight < 0 || GraphAreaForm().NonClientHeight() == FittedFrameHeight) return;
+bool RefitToWindowFrame() {
+    if (FittedFrameHeight < 0) return false;
+    if (GraphAreaForm().NonClientHeight() == FittedFrameHeight) return true;
     const TAreaFit fit = FitGraphToScreen(false);
-    if (fit.FactorX == 1 && fit.FactorY == 1) return;
+    if (fit.FactorX == 1 && fit.FactorY == 1) return true;
     ScaleT& s = *MainScale;
     s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true, false);
+    return true;
 }

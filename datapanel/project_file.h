@@ -27,5 +27,6 @@ bool LoadProjectText();
 
 // The window manager framed the graph window after a project was opened (a project named on the
 // command line opens before its window is shown): the screen fit is made again with the frame,
-// as opening the project now would make it, and the graph redrawn at that size.
-void RefitToWindowFrame();
+// as opening the project now would make it, and the graph redrawn at that size. False when no
+// project has been opened yet.
+bool RefitToWindowFrame();

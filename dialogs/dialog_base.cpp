@@ -10,6 +10,10 @@
 #include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QMargins>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,12 @@ protected:
         return w && w->window()->property(kHintsFollowMenu).toBool();
     }
 };
+
+QMargins FrameMargins(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                    f.bottom() - g.bottom());
+}
 
 QWidget* DefaultAnchor(TDialogAnchor a) {
     if (!GraphAreaWindow || a == TDialogAnchor::Screen) return nullptr;
@@ -88,15 +98,38 @@ void TDialogBase::showEvent(QShowEvent* e) {
         }
     }
     DialogPlacementServices& place = DialogPlacement();
-    PlaceFormAt(this, place.AnchorWindow(anchor), offset);
+    // The offset is kept between client areas: a window manager puts a dialog's client area at
+    // the place asked for before it has framed it, so frame places would shift by the caption
+    // on every showing.
+    const QWidget* ref = place.AnchorWindow(anchor);
+    const QPoint origin = ref ? ref->geometry().topLeft() : QPoint(0, 0);
+    setGeometry(QRect(origin + offset, size()));
     place.PlaceBesideArea(this);
+    KeepInsideAvailableArea();
     QDialog::showEvent(e);
 }
 
 void TDialogBase::hideEvent(QHideEvent* e) {
     const QWidget* ref = DialogPlacement().AnchorWindow(anchor);
-    offset = pos() - (ref ? ref->pos() : QPoint(0, 0));
+    offset = geometry().topLeft() - (ref ? ref->geometry().topLeft() : QPoint(0, 0));
     QDialog::hideEvent(e);
+}
+
+void TDialogBase::KeepInsideAvailableArea() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    // The frame the window manager gave this dialog, or before its first showing the one it gave
+    // the graph window.
+    QMargins m = FrameMargins(this);
+    const QWidget* graph = DialogPlacement().AnchorWindow(TDialogAnchor::GraphWindow);
+    if (m.isNull() && graph) m = FrameMargins(graph);
+    const QRect frame = geometry().marginsAdded(m);
+    const QRect area = s->availableGeometry();
+    const QPoint inside(
+        std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft())
+        setGeometry(QRect(geometry().topLeft() + inside - frame.topLeft(), size()));
 }
 
 void TDialogBase::enterEvent(QEnterEvent* e) {

@@ -26,9 +26,9 @@ extern bool DialogHintsOn;
 // Marks a window whose hints follow DialogHintsOn (installs the one application filter).
 void HintsFollowMenu(QWidget* Window);
 
-// A stay-on-top tool window with the dialog colour. When shown it is scaled once, placed at its
-// anchor plus Offset (never left of or above the screen origin) and then beside the graph; when
-// it hides, Offset keeps where it stood. The pointer entering the dialog or one of its frames
+// A stay-on-top tool window with the dialog colour. When shown it is scaled once, placed with its
+// client area at its anchor's client area plus Offset, then beside the graph and with its frame
+// inside the available screen area; when it hides, Offset keeps where its client area stood. The pointer entering the dialog or one of its frames
 // gives the dialog the focus and hides the attribute picker.
 class TDialogBase : public QDialog {
 public:
@@ -44,6 +44,8 @@ protected:
 
 private:
     void TakePointerFocus();
+    // Moves the dialog so that its frame lies inside the available area of its screen.
+    void KeepInsideAvailableArea();
 
     QPoint& offset;
     TDialogAnchor anchor;

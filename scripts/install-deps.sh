@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev
   fonts-liberation2 fonts-ipafont
   poppler-utils
+  qt6-qpa-plugins xvfb openbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

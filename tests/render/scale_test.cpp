@@ -65,7 +65,7 @@ TEST(CoordinateSystem, ViewSizeIsCappedByTheGraphWindowsMonitor) {
     g.StatusBarHeight = [] { return 20; };
     ScaleSubT a;
     a.Init(QChar('y'), 0);
-    EXPECT_EQ(a.VHigh, 500 - 30 - 40 - 20 - 3);
+    EXPECT_EQ(a.VHigh, 500 - 30 - 40 - 20 - 8); // the drawing area's border is 8
     g = GraphWindowServices{};
     a.Init(QChar('y'), 0);
     EXPECT_EQ(a.VHigh, GraphWidth);

@@ -82,7 +82,11 @@ TEST_F(OptionsDialog, ValidationTable) {
          u"画面サイズは 150×150 から 2500×1600 までです"},
         {"malformed width", [](TDetailForm& f) { f.Edit3->setText("1.5e"); }, false,
          u"数値の形式が不正です"},
-        {"x high at low", [](TDetailForm& f) { f.BoundEdits[1]->setText(f.BoundEdits[0]->text()); },
+        {"x high at low",
+         [](TDetailForm& f) {
+             f.BoundEdits[0]->setText("2");
+             f.BoundEdits[1]->setText("2");
+         },
          false, u"描画領域の設定が不正です"},
         {"y high below low", [](TDetailForm& f) { f.BoundEdits[3]->setText("-100"); }, false,
          u"描画領域の設定が不正です"},

@@ -70,13 +70,14 @@ TEST_F(DialogBase, PlacementFollowsAnchorOffsetScreenEdgeAndGraph) {
         TDialogAnchor anchor;
         QPoint offset;
         std::optional<QPoint> push;
-        QPoint expected;
+        QPoint expected; // of the client area, or of the frame when it is kept at the screen edge
+        bool frameAtEdge = false;
     };
     const Case cases[] = {
         {"offset from the graph window", TDialogAnchor::GraphWindow, {40, 30}, {}, {340, 230}},
         {"offset from the data panel", TDialogAnchor::DataPanel, {-20, 10}, {}, {280, 210}},
         {"absolute on the screen", TDialogAnchor::Screen, {15, 25}, {}, {15, 25}},
-        {"kept off the left and top edge", TDialogAnchor::GraphWindow, {-900, -700}, {}, {0, 0}},
+        {"kept off the left and top edge", TDialogAnchor::GraphWindow, {-900, -700}, {}, {0, 0}, true},
         {"moved clear of the graph",
          TDialogAnchor::GraphWindow,
          {40, 30},
@@ -90,13 +91,16 @@ TEST_F(DialogBase, PlacementFollowsAnchorOffsetScreenEdgeAndGraph) {
         QPoint offset = c.offset;
         DummyDialog d(offset, c.anchor);
         d.show();
-        EXPECT_EQ(d.pos(), c.expected);
+        EXPECT_EQ(c.frameAtEdge ? d.frameGeometry().topLeft() : d.geometry().topLeft(), c.expected);
         EXPECT_EQ(besideCalls, 1);
         d.move(d.pos() + QPoint(7, 3));
+        const QRect closedAt = d.frameGeometry();
         d.hide();
         // The place it stood when it closed is where it opens next time.
-        const QPoint anchor = c.anchor == TDialogAnchor::Screen ? QPoint() : anchorWindow.pos();
-        EXPECT_EQ(offset, c.expected + QPoint(7, 3) - anchor);
+        besidePush.reset();
+        DummyDialog again(offset, c.anchor);
+        again.show();
+        EXPECT_EQ(again.frameGeometry(), closedAt);
     }
 }
 

@@ -290,9 +290,11 @@ TEST_F(IntegralWindow, LimitsFromTheKeypadTheMenusAndTheGraph) {
 TEST_F(IntegralWindow, ClosingReleasesTheButtonAndKeepsThePlaceRelativeToTheGraph) {
     TFormIvalue* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pos(), graph.pos() + QPoint(340, 60));
+    // Places are kept between client areas.
+    const auto client = [](const QWidget* x) { return x->geometry().topLeft(); };
+    EXPECT_EQ(client(w), client(&graph) + QPoint(340, 60));
     EXPECT_TRUE(Dialogs().IntegralWindowExists());
-    w->move(graph.pos() + QPoint(20, 30));
+    w->move(w->pos() + client(&graph) + QPoint(20, 30) - client(w));
     const std::size_t redraws = recalcAtRedraw.size();
     w->close();
     EXPECT_EQ(recalcAtRedraw.size(), redraws + 1);
@@ -303,7 +305,7 @@ TEST_F(IntegralWindow, ClosingReleasesTheButtonAndKeepsThePlaceRelativeToTheGrap
     graph.move(300, 200);
     w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pos(), QPoint(320, 230));
+    EXPECT_EQ(client(w), client(&graph) + QPoint(20, 30));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_F(ValueWindow, ClosingReleasesTheLineAndReopeningKeepsThePlace) {
     EXPECT_TRUE(Dialogs().ValueWindowExists());
     EXPECT_TRUE(Dialogs().ValueWindowVisible());
     w->move(250, 120);
-    const QPoint shown = w->pos();
+    const QPoint shown = w->geometry().topLeft(); // places are kept by the client area
     const std::size_t redraws = recalcAtRedraw.size();
     ToggleValueWindow();
     EXPECT_EQ(recalcAtRedraw.size(), redraws + 1); // the graph without the line
@@ -121,7 +121,7 @@ TEST_F(ValueWindow, ClosingReleasesTheLineAndReopeningKeepsThePlace) {
     graph.move(400, 300);
     ToggleValueWindow();
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(Window()->pos(), shown);
+    EXPECT_EQ(Window()->geometry().topLeft(), shown);
 }
 
 TEST_F(ValueWindow, TheValueButtonClosesTheIntegralWindowFirst) {

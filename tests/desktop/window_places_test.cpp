@@ -1,0 +1,226 @@
+// The program's windows on a real desktop, under a window manager that frames them: the first
+// start fits both windows on the screen, opening a project again and again keeps their sizes and
+// places, and dialogs closed and opened again come back where they were. Run by
+// run_desktop.sh on an Xvfb screen with openbox; screenshots go into the build folder.
+#include "app/module_order.h"
+#include "app/start_windows.h"
+#include "core/window_offsets.h"
+#include "datapanel/main_console.h"
+#include "datapanel/project_hooks.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/point_dialog.h"
+#include "dialogs/segment_dialog.h"
+#include "graphwindow/graph_area_form.h"
+#include "notes/doc_form.h"
+#include "platform/settings_store.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const QRect& r) {
+    return QStringLiteral("%1x%2%3%4%5%6")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x() < 0 ? QString() : QStringLiteral("+"))
+        .arg(r.x())
+        .arg(r.y() < 0 ? QString() : QStringLiteral("+"))
+        .arg(r.y())
+        .toStdString();
+}
+
+// Runs the event loop until the frames of the windows have stayed the same for a while (the
+// window manager has framed and placed them), at most 3 s.
+void Settle(const std::vector<const QWidget*>& windows) {
+    std::vector<QRect> last;
+    int still = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (still < 4 && clock.elapsed() < 3000) {
+        QTest::qWait(50);
+        std::vector<QRect> now;
+        for (const QWidget* w : windows) now.push_back(w->frameGeometry());
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
+QString ScreenName() {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+void SaveScreenshot(const QString& what) {
+    const QString file = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("desktop_%1_%2.png").arg(what, ScreenName()));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSettingsStore(std::make_unique<MemorySettingsStore>());
+        InitializeModules();
+        saved = ProjectHooks();
+        windows = StartProgram({});
+        graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
+        console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+        ASSERT_TRUE(graph && console);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
+        Settle({graph, console});
+    }
+    void TearDown() override {
+        windows = StartWindows{};
+        ProjectHooks() = saved;
+        InitializeModules();
+    }
+
+    // Both windows with their frames inside the available area, side by side without overlap.
+    void ExpectBothFit() const {
+        const QRect work = graph->screen()->availableGeometry();
+        const QRect g = graph->frameGeometry(), p = console->frameGeometry();
+        EXPECT_TRUE(work.contains(g)) << "graph window " << Text(g) << " on " << Text(work);
+        EXPECT_TRUE(work.contains(p)) << "data panel " << Text(p) << " on " << Text(work);
+        EXPECT_FALSE(g.intersects(p)) << Text(g) << " and " << Text(p);
+        EXPECT_NE(g.size(), graph->size()) << "the window manager framed no window";
+    }
+
+    struct Geometry {
+        QRect graph, panel;
+        QSize client;
+        bool operator==(const Geometry&) const = default;
+    };
+    Geometry Now() const { return {graph->frameGeometry(), console->frameGeometry(), graph->size()}; }
+    static std::string Describe(const Geometry& g) {
+        return ::Text(g.graph) + " / " + ::Text(g.panel);
+    }
+
+    TProjectHooks saved;
+    StartWindows windows;
+    TGraphAreaForm* graph = nullptr;
+    TMainConsole* console = nullptr;
+};
+
+TEST_F(Desktop, FirstStartFitsBothWindows) {
+    ExpectBothFit();
+    SaveScreenshot(QStringLiteral("first_start"));
+}
+
+// One project opened three times from the File menu, then saved and opened again: the same
+// geometry every time, both windows on the screen side by side.
+TEST_F(Desktop, OpeningAProjectAgainKeepsTheWindows) {
+    const QString sample =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/sample/01_parabola.tvk");
+    QString answer = sample;
+    ProjectHooks().OpenFileName = [&answer](QWidget*, const TProjectHooks::TFileDialog&) {
+        return answer;
+    };
+    ScriptedMessages messages(mrOk);
+    std::vector<Geometry> seen;
+    for (int i = 0; i < 3; ++i) {
+        console->OpenFileClick();
+        Settle({graph, console});
+        seen.push_back(Now());
+        ExpectBothFit();
+    }
+    SaveScreenshot(QStringLiteral("third_open"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProjectHooks().SaveFileName = [&dir](QWidget*, TProjectHooks::TFileDialog&) {
+        return dir.filePath(QStringLiteral("saved.tvk"));
+    };
+    console->NewWriteClick();
+    answer = dir.filePath(QStringLiteral("saved.tvk"));
+    console->OpenFileClick();
+    Settle({graph, console});
+    seen.push_back(Now());
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], seen[0]) << "open " << i + 1 << ": " << Describe(seen[i]) << ", first "
+                                    << Describe(seen[0]);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// A dialog that is opened and closed five times comes back where it was each time, inside the
+// available area.
+class DesktopDialogs : public Desktop {
+protected:
+    // Opens a non-modal dialog with `open`, waits for its frame, closes it; five times.
+    void ExpectStays(const char* name, const std::function<QWidget*()>& open) {
+        SCOPED_TRACE(name);
+        const QRect work = graph->screen()->availableGeometry();
+        std::vector<QRect> places;
+        for (int i = 0; i < 5; ++i) {
+            QWidget* d = open();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            Settle({d});
+            places.push_back(d->frameGeometry());
+            EXPECT_TRUE(work.contains(places.back())) << Text(places.back());
+            d->close();
+            QTest::qWait(50);
+        }
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_EQ(places[i].topLeft(), places[0].topLeft())
+                << "opening " << i + 1 << ": " << Text(places[i]) << ", first " << Text(places[0]);
+    }
+
+    // The same for a modal dialog that `open` runs; it is closed from inside its loop.
+    void ExpectModalStays(const char* name, const std::function<void()>& open) {
+        SCOPED_TRACE(name);
+        const QRect work = graph->screen()->availableGeometry();
+        std::vector<QRect> places;
+        for (int i = 0; i < 5; ++i) {
+            QTimer::singleShot(0, [&places] {
+                QWidget* d = nullptr;
+                for (int wait = 0; wait < 100 && !d; ++wait) {
+                    QTest::qWait(20);
+                    d = QApplication::activeModalWidget();
+                }
+                if (!d) return;
+                (void)QTest::qWaitForWindowExposed(d);
+                Settle({d});
+                places.push_back(d->frameGeometry());
+                if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+            });
+            open();
+            ASSERT_EQ(places.size(), std::size_t(i + 1));
+            EXPECT_TRUE(work.contains(places.back())) << Text(places.back());
+        }
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_EQ(places[i].topLeft(), places[0].topLeft())
+                << "opening " << i + 1 << ": " << Text(places[i]) << ", first " << Text(places[0]);
+    }
+};
+
+TEST_F(DesktopDialogs, ClosedAndOpenedAgainTheyStayWhereTheyWere) {
+    ExpectStays("note window", [] {
+        ShowDocForm();
+        return static_cast<QWidget*>(NoteWindow());
+    });
+    ExpectStays("point dialog", [] {
+        OpenPointProperty(1, 4, true);
+        return static_cast<QWidget*>(OpenPointDialog());
+    });
+    ExpectStays("connected-figure dialog", [this] {
+        console->AddButton[8]->click();
+        return static_cast<QWidget*>(OpenSegmentDialog());
+    });
+    ExpectModalStays("options dialog", [] { OpenOptionsDialog(1); });
+    ExpectModalStays("print dialog", [this] { console->nprintClick(); });
+}
+
+} // namespace
