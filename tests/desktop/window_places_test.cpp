@@ -43,14 +43,20 @@ std::string Text(const QRect& r) {
         .toStdString();
 }
 
-// Runs the event loop until the frames of the windows have stayed the same for a while (the
-// window manager has framed and placed them), at most 3 s.
+// Runs the event loop until the window manager has framed the windows and their frames have
+// stayed the same for a while, at most 5 s.
 void Settle(const std::vector<const QWidget*>& windows) {
     std::vector<QRect> last;
     int still = 0;
     QElapsedTimer clock;
     clock.start();
-    while (still < 4 && clock.elapsed() < 3000) {
+    const auto framed = [&windows] {
+        for (const QWidget* w : windows)
+            if (w->frameGeometry().size() == w->size()) return false;
+        return true;
+    };
+    while (!framed() && clock.elapsed() < 5000) QTest::qWait(20);
+    while (still < 4 && clock.elapsed() < 5000) {
         QTest::qWait(50);
         std::vector<QRect> now;
         for (const QWidget* w : windows) now.push_back(w->frameGeometry());
