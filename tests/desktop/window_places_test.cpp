@@ -44,7 +44,7 @@ std::string Text(const QRect& r) {
 }
 
 // Runs the event loop until the window manager has framed the windows and their frames have
-// stayed the same for a while, at most 5 s.
+// stayed the same for a while, at most 10 s.
 void Settle(const std::vector<const QWidget*>& windows) {
     std::vector<QRect> last;
     int still = 0;
@@ -55,8 +55,8 @@ void Settle(const std::vector<const QWidget*>& windows) {
             if (w->frameGeometry().size() == w->size()) return false;
         return true;
     };
-    while (!framed() && clock.elapsed() < 5000) QTest::qWait(20);
-    while (still < 4 && clock.elapsed() < 5000) {
+    while (!framed() && clock.elapsed() < 10000) QTest::qWait(20);
+    while (still < 4 && clock.elapsed() < 10000) {
         QTest::qWait(50);
         std::vector<QRect> now;
         for (const QWidget* w : windows) now.push_back(w->frameGeometry());
@@ -168,19 +168,21 @@ protected:
     void ExpectStays(const char* name, const std::function<QWidget*()>& open) {
         SCOPED_TRACE(name);
         const QRect work = graph->screen()->availableGeometry();
-        std::vector<QRect> places;
+        std::vector<QRect> places;   // frames
+        std::vector<QPoint> clients; // client areas: a slow window manager may frame late
         for (int i = 0; i < 5; ++i) {
             QWidget* d = open();
             ASSERT_NE(d, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
             Settle({d});
             places.push_back(d->frameGeometry());
+            clients.push_back(d->geometry().topLeft());
             EXPECT_TRUE(work.contains(places.back())) << Text(places.back());
             d->close();
             QTest::qWait(50);
         }
         for (std::size_t i = 1; i < places.size(); ++i)
-            EXPECT_EQ(places[i].topLeft(), places[0].topLeft())
+            EXPECT_EQ(clients[i], clients[0])
                 << "opening " << i + 1 << ": " << Text(places[i]) << ", first " << Text(places[0]);
     }
 
@@ -188,9 +190,10 @@ protected:
     void ExpectModalStays(const char* name, const std::function<void()>& open) {
         SCOPED_TRACE(name);
         const QRect work = graph->screen()->availableGeometry();
-        std::vector<QRect> places;
+        std::vector<QRect> places;   // frames
+        std::vector<QPoint> clients; // client areas: a slow window manager may frame late
         for (int i = 0; i < 5; ++i) {
-            QTimer::singleShot(0, [&places] {
+            QTimer::singleShot(0, [&places, &clients] {
                 QWidget* d = nullptr;
                 for (int wait = 0; wait < 100 && !d; ++wait) {
                     QTest::qWait(20);
@@ -200,6 +203,7 @@ protected:
                 (void)QTest::qWaitForWindowExposed(d);
                 Settle({d});
                 places.push_back(d->frameGeometry());
+                clients.push_back(d->geometry().topLeft());
                 if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
             });
             open();
@@ -207,7 +211,7 @@ protected:
             EXPECT_TRUE(work.contains(places.back())) << Text(places.back());
         }
         for (std::size_t i = 1; i < places.size(); ++i)
-            EXPECT_EQ(places[i].topLeft(), places[0].topLeft())
+            EXPECT_EQ(clients[i], clients[0])
                 << "opening " << i + 1 << ": " << Text(places[i]) << ", first " << Text(places[0]);
     }
 };
