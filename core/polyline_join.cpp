@@ -13,10 +13,14 @@ std::uint64_t Key(TPoint p) {
     return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
-constexpr std::uint32_t RemovedSlot = 0xFFFFFFFF;
+constexpr std::uint32_t EmptyEnd = 0xFFFFFFFF; // a free place of the table of ends
 
+// Neighbouring points of one row land in neighbouring places, four places apart, and the rows
+// far apart: a scan adds and joins its pieces from left to right, so the table is walked
+// through like an array instead of at random.
 std::size_t Hash(std::uint64_t key) {
-    return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> 32);
+    const std::uint32_t x = std::uint32_t(key >> 32), y = std::uint32_t(key);
+    return std::size_t(4 * x + y * 0x9E3779B9U);
 }
 
 // Points lo..hi of a polyline, none when lo > hi.
@@ -46,35 +50,47 @@ void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool A
     AimageOn = AIon;
     AImageOnly = AIonly;
     CrvToLine = CurveToLine;
-    lines.clear();
+    for (std::uint32_t i : order) UnindexEnds(i);
+    for (std::uint32_t i : order) FreeSlot(i);
+    order.clear();
     Wlines.clear();
 }
 
 void TconnectLines::Add(TPoint p1, TPoint p2) {
-    OpenLine& line = lines.emplace_back();
-    if (!spare.empty()) {
-        line.points = std::move(spare.back());
-        spare.pop_back();
+    std::uint32_t i;
+    if (!freePlaces.empty()) {
+        i = freePlaces.back();
+        freePlaces.pop_back();
+    } else {
+        i = std::uint32_t(pool.size());
+        pool.emplace_back();
     }
+    OpenLine& line = pool[i];
     line.points.assign({p1, p2});
+    line.ends = EndsOf(line.points);
+    line.lo = 1;
+    line.hi = 0;
+    line.seq = nextSeq++;
+    line.partnerSeq = NoPartner;
+    order.push_back(i);
+    IndexEnds(i);
 }
 
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
     std::vector<Tpolyline> open;
-    for (const OpenLine& line : lines) open.push_back(line.points);
+    for (std::uint32_t i : order) open.push_back(pool[i].points);
     return open;
 }
 
-// Joins lines[a] into lines[b] at the first of the four end pairs that match; slot a empties.
-// The points known to stay under thinning move with their polyline; of the two runs the longer
-// is kept.
-bool TconnectLines::Join(std::size_t a, std::size_t b) {
-    Tpolyline& A = lines[a].points;
-    Tpolyline& B = lines[b].points;
+// Joins A into B at the first of the four end pairs that match; A empties. The points known to
+// stay under thinning move with their polyline; of the two runs the longer is kept.
+bool TconnectLines::Join(OpenLine& a, OpenLine& b) {
+    Tpolyline& A = a.points;
+    Tpolyline& B = b.points;
     if (A.empty() || B.empty()) return false;
     const TPoint a0 = A.front(), an = A.back(), b0 = B.front(), bm = B.back();
     const std::ptrdiff_t nA = std::ptrdiff_t(A.size()), nB = std::ptrdiff_t(B.size());
-    const Run runA{lines[a].lo, lines[a].hi}, runB{lines[b].lo, lines[b].hi};
+    const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
     if (CrvToLine) {
         if (an == b0)
@@ -88,123 +104,224 @@ bool TconnectLines::Join(std::size_t a, std::size_t b) {
         else
             return false;
     } else if (an == b0) {
-        A.insert(A.end(), B.begin() + 1, B.end());
-        B.swap(A);
         run = Longer(runA, Shifted(runB, nA - 1));
     } else if (an == bm) {
-        B.insert(B.end(), A.rbegin() + 1, A.rend());
         run = Longer(runB, Mirrored(runA, nA, nB - 1));
     } else if (a0 == bm) {
-        B.insert(B.end(), A.begin() + 1, A.end());
         run = Longer(runB, Shifted(runA, nB - 1));
     } else if (a0 == b0) {
-        B.insert(B.begin(), A.rbegin(), A.rend() - 1);
         run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1));
     } else {
         return false;
     }
-    lines[b].lo = run.lo;
-    lines[b].hi = run.hi;
+    if (!CrvToLine) {
+        // The joined points are made in the storage of the longer line, so that the shorter one
+        // is copied and the longer one at most moved within its storage.
+        if (nB >= nA && B.capacity() >= std::size_t(nA + nB - 1)) {
+            if (an == b0) {
+                B.insert(B.begin(), A.begin(), A.end() - 1);
+            } else if (an == bm) {
+                B.insert(B.end(), A.rbegin() + 1, A.rend());
+            } else if (a0 == bm) {
+                B.insert(B.end(), A.begin() + 1, A.end());
+            } else {
+                B.insert(B.begin(), A.rbegin(), A.rend() - 1);
+            }
+        } else {
+            if (an == b0) {
+                A.insert(A.end(), B.begin() + 1, B.end());
+            } else if (an == bm) {
+                std::reverse(A.begin(), A.end());
+                A.insert(A.begin(), B.begin(), B.end() - 1);
+            } else if (a0 == bm) {
+                A.insert(A.begin(), B.begin(), B.end() - 1);
+            } else {
+                std::reverse(A.begin(), A.end());
+                A.insert(A.end(), B.begin() + 1, B.end());
+            }
+            B.swap(A);
+        }
+    }
+    b.lo = run.lo;
+    b.hi = run.hi;
     A.clear();
-    lines[a].lo = 1;
-    lines[a].hi = 0;
+    a.lo = 1;
+    a.hi = 0;
     return true;
 }
 
-void TconnectLines::IndexEnds(std::size_t i) {
-    const Tpolyline& line = lines[i].points;
-    if (line.empty()) return;
-    auto insert = [&](std::uint64_t key) {
-        std::size_t h = Hash(key) & endMask;
-        while (ends[h].pass == endPass && ends[h].line != RemovedSlot) h = (h + 1) & endMask;
-        ends[h] = {key, std::uint32_t(i), endPass};
-    };
-    insert(Key(line.front()));
-    if (line.back() != line.front()) insert(Key(line.back()));
+// Doubles the table.
+void TconnectLines::GrowEnds() {
+    std::vector<EndSlot> old;
+    old.swap(ends);
+    const std::size_t capacity = std::max<std::size_t>(64, 2 * old.size());
+    ends.assign(capacity, EndSlot{0, EmptyEnd});
+    for (const EndSlot& e : old)
+        if (e.line != EmptyEnd) {
+            std::size_t h = Hash(e.key) & (capacity - 1);
+            while (ends[h].line != EmptyEnd) h = (h + 1) & (capacity - 1);
+            ends[h] = e;
+        }
 }
 
-void TconnectLines::UnindexEnds(std::size_t i) {
-    const Tpolyline& line = lines[i].points;
-    if (line.empty()) return;
-    for (std::uint64_t key : {Key(line.front()), Key(line.back())})
-        for (std::size_t h = Hash(key) & endMask; ends[h].pass == endPass; h = (h + 1) & endMask)
-            if (ends[h].line == i && ends[h].key == key) {
-                ends[h].line = RemovedSlot;
-                break;
+// Polylines i and j have an end at the same point: the earlier of the two is to be visited by
+// the next join pass, with the later one as a candidate to join into.
+void TconnectLines::NoteSharedEnd(std::uint32_t i, std::uint32_t j) {
+    if (pool[j].seq < pool[i].seq) std::swap(i, j);
+    OpenLine& a = pool[i];
+    if (pool[j].seq < a.partnerSeq) {
+        a.partnerSeq = pool[j].seq;
+        a.partner = j;
+    }
+}
+
+void TconnectLines::InsertEnd(std::uint64_t key, std::uint32_t i) {
+    // At most a quarter full, so that runs of taken places stay short.
+    if (4 * (endCount + 1) > ends.size()) GrowEnds();
+    const std::size_t mask = ends.size() - 1;
+    std::size_t h = Hash(key) & mask;
+    for (; ends[h].line != EmptyEnd; h = (h + 1) & mask)
+        if (ends[h].key == key) NoteSharedEnd(ends[h].line, i);
+    ends[h] = {key, i};
+    ++endCount;
+}
+
+// Removes an end of polyline i; the entries after it move back so that every entry stays
+// reachable from its home place without markers of removed entries.
+void TconnectLines::EraseEnd(std::uint64_t key, std::uint32_t i) {
+    const std::size_t mask = ends.size() - 1;
+    std::size_t hole = Hash(key) & mask;
+    while (ends[hole].line != i || ends[hole].key != key) hole = (hole + 1) & mask;
+    for (std::size_t j = (hole + 1) & mask; ends[j].line != EmptyEnd; j = (j + 1) & mask) {
+        // The entry at j may fill the hole unless its home lies cyclically in (hole, j].
+        const std::size_t home = Hash(ends[j].key) & mask;
+        if (hole <= j ? (hole < home && home <= j) : (hole < home || home <= j)) continue;
+        ends[hole] = ends[j];
+        hole = j;
+    }
+    ends[hole] = {0, EmptyEnd};
+    --endCount;
+}
+
+// The keys of the ends of a polyline: one when it is closed, none when it is empty.
+TconnectLines::EndKeys TconnectLines::EndsOf(const Tpolyline& line) {
+    if (line.empty()) return {};
+    const std::uint64_t front = Key(line.front()), back = Key(line.back());
+    return {{front, back}, front == back ? 1 : 2};
+}
+
+void TconnectLines::IndexEnds(std::uint32_t i) {
+    const EndKeys& k = pool[i].ends;
+    for (int e = 0; e < k.count; ++e) InsertEnd(k.key[e], i);
+}
+
+void TconnectLines::UnindexEnds(std::uint32_t i) {
+    const EndKeys& k = pool[i].ends;
+    for (int e = 0; e < k.count; ++e) EraseEnd(k.key[e], i);
+}
+
+std::uint32_t TconnectLines::FirstLaterSharingAnEnd(std::uint32_t a) const {
+    const EndKeys& k = pool[a].ends;
+    const std::uint64_t after = pool[a].seq;
+    std::uint32_t best = EmptyEnd;
+    std::uint64_t bestSeq = NoPartner;
+    const std::size_t mask = ends.size() - 1;
+    for (int e = 0; e < k.count; ++e)
+        for (std::size_t h = Hash(k.key[e]) & mask; ends[h].line != EmptyEnd; h = (h + 1) & mask) {
+            const std::uint32_t b = ends[h].line;
+            if (ends[h].key == k.key[e] && pool[b].seq > after && pool[b].seq < bestSeq) {
+                best = b;
+                bestSeq = pool[b].seq;
             }
-}
-
-std::size_t TconnectLines::FirstLaterSharingAnEnd(std::size_t a) const {
-    const Tpolyline& line = lines[a].points;
-    std::size_t best = lines.size();
-    for (std::uint64_t key : {Key(line.front()), Key(line.back())})
-        for (std::size_t h = Hash(key) & endMask; ends[h].pass == endPass; h = (h + 1) & endMask) {
-            const std::size_t b = ends[h].line;
-            if (b != RemovedSlot && ends[h].key == key && b > a && b < best) best = b;
         }
     return best;
 }
 
-// Each line a, in order, joins into the first later line that shares an end with it. The ends
-// are indexed so that a row of k open lines costs about k lookups instead of k * k comparisons;
-// the table keeps its storage from row to row.
-void TconnectLines::JoinPass() {
-    // The table only grows: at most half of it is in use.
-    std::size_t capacity = std::max<std::size_t>(16, ends.size());
-    while (capacity < 4 * lines.size()) capacity *= 2;
-    endMask = capacity - 1;
-    // A new pass number frees every place without clearing the table; a larger table, or the
-    // numbers wrapping around, clears it once.
-    if (ends.size() != capacity || ++endPass == 0) {
-        ends.assign(capacity, EndSlot{0, RemovedSlot, 0});
-        endPass = 1;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) IndexEnds(i);
+// Whether the open polylines share an end point.
+bool TconnectLines::ShareAnEnd(std::uint32_t a, std::uint32_t b) const {
+    const Tpolyline& A = pool[a].points;
+    const Tpolyline& B = pool[b].points;
+    if (A.empty() || B.empty()) return false;
+    return A.front() == B.front() || A.front() == B.back() || A.back() == B.front() ||
+           A.back() == B.back();
+}
 
-    const std::size_t count = lines.size();
-    for (std::size_t a = 0; a < count; ++a) {
-        if (lines[a].points.empty()) continue;
-        const std::size_t best = FirstLaterSharingAnEnd(a);
-        if (best == count) continue;
+// Each line a, in order, joins into the first later line that shares an end with it. The table
+// of ends is kept up to date as pieces come and lines join or retire, and every pair of lines
+// that comes to share an end notes the later one in the earlier: a pass visits only the lines
+// with such a note, and the noted line is the one to join into unless it has changed since, so
+// a row costs what its pieces cost whatever the number of open lines.
+void TconnectLines::JoinPass() {
+    for (std::uint32_t a : order) {
+        OpenLine& line = pool[a];
+        if (line.partnerSeq == NoPartner) continue;
+        std::uint32_t best = line.partner;
+        if (pool[best].seq != line.partnerSeq || !ShareAnEnd(a, best))
+            best = FirstLaterSharingAnEnd(a);
+        line.partnerSeq = NoPartner;
+        if (best == EmptyEnd) continue;
+        OpenLine& into = pool[best];
+        // The ends of a go; of the ends of best, those that the joined line no longer has go
+        // and its new ones come.
+        const EndKeys before = into.ends;
         UnindexEnds(a);
-        UnindexEnds(best);
-        Join(a, best);
-        IndexEnds(best);
+        Join(line, into);
+        line.ends = {};
+        into.ends = EndsOf(into.points);
+        const EndKeys after = into.ends;
+        for (int e = 0; e < before.count; ++e)
+            if (!after.Has(before.key[e])) EraseEnd(before.key[e], best);
+        for (int e = 0; e < after.count; ++e)
+            if (!before.Has(after.key[e])) InsertEnd(after.key[e], best);
     }
+}
+
+// The slot keeps the storage of its points for the next piece.
+void TconnectLines::FreeSlot(std::uint32_t i) {
+    OpenLine& line = pool[i];
+    line.points.clear();
+    line.ends = {};
+    line.partnerSeq = NoPartner;
+    freePlaces.push_back(i);
 }
 
 void TconnectLines::SortOut(int CutYposition) {
     JoinPass();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        OpenLine& line = lines[i];
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::uint32_t i = order[k];
+        OpenLine& line = pool[i];
         Tpolyline& points = line.points;
         if (!points.empty() && points.front().y() < CutYposition &&
             points.back().y() < CutYposition) {
+            UnindexEnds(i);
             if (points.size() > 2 || CrvToLine) Wlines.push_back(std::move(points));
             points.clear();
+            line.ends = {};
         }
         if (points.empty()) {
-            if (points.capacity() > 0) spare.push_back(std::move(points));
+            FreeSlot(i);
             continue;
         }
         ReducePolyline(points, line.lo, line.hi);
-        if (kept != i) lines[kept] = std::move(line);
-        ++kept;
+        order[kept++] = i;
     }
-    lines.resize(kept);
+    order.resize(kept);
 }
 
 void TconnectLines::AllOut() {
-    for (OpenLine& open : lines) {
+    for (std::uint32_t i : order) {
+        OpenLine& open = pool[i];
         Tpolyline& line = open.points;
+        UnindexEnds(i);
+        open.ends = {};
         if (!line.empty() && (line.size() > 2 || CrvToLine)) {
             ReducePolyline(line, open.lo, open.hi);
             Wlines.push_back(std::move(line));
         }
-        line.clear();
+        FreeSlot(i);
     }
-    lines.clear();
+    order.clear();
     for (const Tpolyline& line : Wlines) {
         if (!AImageOnly && Gcanvas) DrawStyledPolyline(*Gcanvas, line);
         if (AimageOn && Acanvas) DrawStyledPolyline(*Acanvas, line);
@@ -216,8 +333,8 @@ void TconnectLines::AllOut() {
 void TconnectLines::monitor(TCanvas& Mcanvas) {
     for (std::size_t i = std::size_t(MonitorPt); i < Wlines.size(); ++i)
         DrawStyledPolyline(Mcanvas, Wlines[i]);
-    for (const OpenLine& line : lines)
-        if (!line.points.empty()) DrawStyledPolyline(Mcanvas, line.points);
+    for (std::uint32_t i : order)
+        if (!pool[i].points.empty()) DrawStyledPolyline(Mcanvas, pool[i].points);
     MonitorPt = int(Wlines.size());
 }
 

@@ -27,27 +27,44 @@ public:
     const std::vector<Tpolyline>& FinishedLines() const { return Wlines; }
 
 private:
-    // An open polyline. Its points lo..hi (indices; none when lo > hi) were kept by the last
-    // thinning with the same neighbours they have now, so the next thinning keeps them too.
+    // The keys of the distinct end points of a polyline.
+    struct EndKeys {
+        std::uint64_t key[2] = {0, 0};
+        int count = 0;
+        bool Has(std::uint64_t k) const {
+            return (count > 0 && key[0] == k) || (count > 1 && key[1] == k);
+        }
+    };
+
+    static constexpr std::uint64_t NoPartner = ~std::uint64_t(0);
+
+    // An open polyline in its slot. Its points lo..hi (indices; none when lo > hi) were kept by
+    // the last thinning with the same neighbours they have now, so the next thinning keeps them
+    // too. seq orders the open polylines: a later piece or polyline has a larger number.
     struct OpenLine {
         Tpolyline points;
         std::ptrdiff_t lo = 1, hi = 0;
+        std::uint64_t seq = 0;
+        EndKeys ends; // the keys of its end points
+        // The earliest later polyline noted to share an end with this one since its last visit
+        // by a join pass, by its slot and seq; NoPartner when none.
+        std::uint64_t partnerSeq = NoPartner;
+        std::uint32_t partner = 0;
     };
-    // An end of an open polyline in the table of ends: its point and the polyline's slot, valid
-    // in the pass whose number it holds (older entries are free places).
+    // An end of an open polyline in the table of ends: its point and the polyline's slot.
     struct EndSlot {
         std::uint64_t key;
         std::uint32_t line;
-        std::uint32_t pass;
     };
 
     int MonitorPt = 0;
-    std::vector<OpenLine> lines;
+    std::vector<OpenLine> pool;            // the open polylines, and free slots with storage
+    std::vector<std::uint32_t> freePlaces; // the free slots of the pool
+    std::vector<std::uint32_t> order;      // the slots of the open polylines, by seq
+    std::uint64_t nextSeq = 0;
     std::vector<Tpolyline> Wlines;
-    std::vector<Tpolyline> spare;  // storage of emptied polylines, reused by new pieces
-    std::vector<EndSlot> ends;     // open addressing, kept between rows
-    std::uint64_t endMask = 0;
-    std::uint32_t endPass = 0;     // the number of the current join pass
+    std::vector<EndSlot> ends; // open addressing with linear probing, kept between rows
+    std::size_t endCount = 0;
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
     bool AimageOn = false;
@@ -55,10 +72,17 @@ private:
     bool CrvToLine = false;
 
     void JoinPass();
-    bool Join(std::size_t a, std::size_t b);
-    void IndexEnds(std::size_t i);
-    void UnindexEnds(std::size_t i);
-    std::size_t FirstLaterSharingAnEnd(std::size_t a) const;
+    bool Join(OpenLine& A, OpenLine& B);
+    static EndKeys EndsOf(const Tpolyline& line);
+    void IndexEnds(std::uint32_t i);
+    void UnindexEnds(std::uint32_t i);
+    void InsertEnd(std::uint64_t key, std::uint32_t i);
+    void EraseEnd(std::uint64_t key, std::uint32_t i);
+    void NoteSharedEnd(std::uint32_t i, std::uint32_t j);
+    void GrowEnds();
+    std::uint32_t FirstLaterSharingAnEnd(std::uint32_t a) const;
+    bool ShareAnEnd(std::uint32_t a, std::uint32_t b) const;
+    void FreeSlot(std::uint32_t i);
 };
 
 // Drops middle points that lie almost on the line through their neighbours (area below

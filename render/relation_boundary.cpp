@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -33,35 +32,34 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     const bool inequality = IsInequalityToken(Rel);
     TconnectLines lines;
     lines.Init(&GCanvas, &Acanvas, Recorded, AimageOnly, false);
-    const int width = Scale.x.VHigh;
     const int height = Scale.y.VHigh;
-    CfnRowEvaluator rows(Scale, Working, CfnScanWidth());
-    CfnRow previous, current;
-    previous.Resize(width);
-    current.Resize(width);
-    rows.EvalCfnRow(-1, previous);
+    const int S = CfnScanWidth();
+    CfnRowEvaluator rows(Scale, Working, S);
+    const int width = rows.Width();
+    CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        rows.EvalCfnRow(row, current);
-        const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
-        const std::int8_t* const p = previous.s.data() + 1;
-        for (int c = 0; c <= width + 1; ++c) {
-            if (s[c] >= 10 || std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) >= 4) continue;
-            if (current.BreakBefore(c) || previous.BreakBefore(c)) continue;
+        const CfnRow current = rows.EvalCfnRow(row);
+        const auto cell = [&](int c) {
+            const std::int8_t sc = current.Sign(c), sl = current.Sign(c - 1),
+                              pl = previous.Sign(c - 1), pc = previous.Sign(c);
+            if (sc >= 10 || std::abs(sl + sc + pl + pc) >= 4) return;
+            if (current.BreakBefore(c) || previous.BreakBefore(c)) return;
             const int n = SummaryAround(Summary, c, row);
             const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
-            if (!bounds) continue;
+            if (!bounds) return;
             const CellCorners k{previous.Value(c - 1),
                                 previous.Value(c),
                                 current.Value(c - 1),
                                 current.Value(c),
-                                p[c - 1],
-                                p[c],
-                                s[c - 1],
-                                s[c]};
+                                pl,
+                                pc,
+                                sl,
+                                sc};
             DrawCellContour(lines, c - 1, row - 1, k);
-        }
-        std::swap(previous, current);
+        };
+        VisitRowCells(previous, current, width, S, cell, [](int, int, std::int8_t) {});
+        previous = current;
         lines.SortOut(ScaleByResolution(row - 1));
     }
     lines.AllOut();

@@ -1,5 +1,6 @@
 #include "render/relation_rows.h"
 
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
@@ -8,7 +9,6 @@
 #include "engine/column_evaluator.h"
 #include "engine/evaluator.h"
 #include "render/domain_edges.h"
-#include "coords/scale.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +18,45 @@ namespace {
 TValue Between(const TValue& a, const TValue& b, Extended t) {
     if (!a.effective || !b.effective) return EmptyValue(1);
     return RealValue(a.value + t * (b.value - a.value));
+}
+
+std::int8_t SignCode(const TValue& t) {
+    return t.effective ? SignOf(t.value) : UndefinedSign;
+}
+
+// The compressed columns 0..high / S + 1 of the current row: column k is pixel column k S.
+void EvaluateCompressed(ScaleT& Scale, const TTarvikfunction& Cond, int S, int high,
+                        CfnCompressedRow& Work) {
+    // The x values come from the view, since the stored ones end one column past the view.
+    const int last = high / S + 1;
+    if (Work.xStep != S) {
+        for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
+        Work.x.constance = false;
+        Work.xStep = S;
+    }
+    EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
+}
+
+// Row columns 0..high from the compressed columns: column k S holds sample k, the columns
+// between the linear interpolation of their two samples, undefined next to an undefined one.
+void SpreadCompressed(const CfnCompressedRow& Work, int S, int high, TAValue& Row) {
+    const int last = high / S + 1;
+    // Columns 0..last of both rows lie inside their arrays: read them without index checks.
+    const TValue* const compressed = &Work.values.D[0];
+    TValue* const out = &Row.D[0];
+    for (int k = 0; k <= last; ++k) {
+        const int c0 = k * S;
+        if (c0 > high) break;
+        out[c0] = compressed[k];
+        if (k == last) break;
+        for (int s = 1; s < S && c0 + s <= high; ++s)
+            out[c0 + s] = Between(compressed[k], compressed[k + 1], Extended(s) / Extended(S));
+    }
+}
+
+void EvaluateMargins(ScaleT& Scale, const TTarvikfunction& Cond, int high, TAValue& Row) {
+    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]);
+    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]);
 }
 
 } // namespace
@@ -30,131 +69,163 @@ ScreenMagnification::~ScreenMagnification() {
     PrintMagnification = saved;
 }
 
-void CfnRow::Resize(int VHigh) {
-    const auto n = static_cast<std::size_t>(VHigh + 3);
-    v.resize(n);
-    s.resize(n);
-    brk.resize(n);
-}
-
 int CfnScanWidth() {
     return AllowedScanWidth(ScanWidth);
 }
 
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row) {
-    const int high = Scale.x.VHigh;
+    const int high = ScanColumnsHigh(Scale.x.VHigh);
     ClearColumnContinuity();
     if (S > 1) {
-        // Column k of the compressed row is pixel column k * S; its x comes from the view, since
-        // the stored x values end one column past the view.
-        const int last = high / S + 1;
-        if (Work.xStep != S) {
-            for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
-            Work.x.constance = false;
-            Work.xStep = S;
-        }
-        EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
-        // Columns 0..last of both rows lie inside their arrays: read them without index checks.
-        const TValue* const compressed = &Work.values.D[0];
-        TValue* const out = &Row.D[0];
-        for (int k = 0; k <= last; ++k) {
-            const int c0 = k * S;
-            if (c0 > high) break;
-            out[c0] = compressed[k];
-            if (k == last) break;
-            for (int s = 1; s < S && c0 + s <= high; ++s)
-                out[c0 + s] = Between(compressed[k], compressed[k + 1], Extended(s) / Extended(S));
-        }
+        EvaluateCompressed(Scale, Cond, S, high, Work);
+        SpreadCompressed(Work, S, high, Row);
     } else {
-        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row);
+        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row, high);
     }
-    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]);
-    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]);
+    EvaluateMargins(Scale, Cond, high, Row);
     Row.constance = false;
     YfxHosei(Scale, Cond, Row);
 }
 
-CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S)
-    : scale(Scale), cond(Cond), S(S) {
-    prevGrid.Resize(Scale.x.VHigh);
-    nextGrid.Resize(Scale.x.VHigh);
-    edgeRow.Resize(Scale.x.VHigh);
+void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
+                          CfnCompressedRow& Work, TAValue& Scratch) {
+    S = Step;
+    shift = S == 8 ? 3 : S == 4 ? 2 : S == 2 ? 1 : 0;
+    for (int r = 0; r < S; ++r) fraction[static_cast<std::size_t>(r)] = Extended(r) / Extended(S);
+    high = ScanColumnsHigh(Scale.x.VHigh);
+    const int last = S > 1 ? high / S + 1 : high;
+    brk.resize(static_cast<std::size_t>(last + 1));
+    ClearColumnContinuity();
+    if (S == 1) {
+        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Scratch,
+                           high);
+    } else {
+        EvaluateCompressed(Scale, Cond, S, high, Work);
+    }
+    EvaluateMargins(Scale, Cond, high, Scratch);
+    const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values.D[0];
+    dense = S == 1 || !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
+    for (int k = 0; k <= last && !dense; ++k) dense = !samples[k].effective;
+    if (dense) {
+        // As EvalCfnAsYfx makes the row, from the samples already evaluated.
+        if (S > 1) SpreadCompressed(Work, S, high, Scratch);
+        Scratch.constance = false;
+        YfxHosei(Scale, Cond, Scratch);
+        Spread(Scratch);
+        FindSpans();
+    } else {
+        // Every column is defined, so the domain edges leave the row as it is.
+        v.resize(static_cast<std::size_t>(last + 1));
+        for (int k = 0; k <= last; ++k) v[static_cast<std::size_t>(k)] = samples[k].value;
+        leftValue = Scratch.D[-1].value;
+        rightValue = Scratch.D[high + 1].value;
+        FindSigns();
+    }
+    const std::int32_t* const flags = &ColumnContinue[0];
+    for (int k = 0; k <= last; ++k)
+        brk[static_cast<std::size_t>(k)] = (flags[k] & CertainBreak) != 0;
 }
 
-// The exact row into Into.
-void CfnRowEvaluator::EvaluateGridRow(int row, CfnRow& Into) {
-    Parameters[ParamY].value = scale.y.VtoW(row);
-    EvalCfnAsYfx(scale, cond, S, work, values);
-    const int high = scale.x.VHigh;
-    const TValue* const samples = &values.D[0]; // columns -1..high + 1, inside the array
-    const std::int32_t* const flags = &ColumnContinue[0];
+// Every column of the full row Row.
+void CfnGridRow::Spread(const TAValue& Row) {
+    const auto n = static_cast<std::size_t>(high + 3);
+    v.resize(n);
+    signs.resize(n);
+    const TValue* const samples = &Row.D[0]; // columns -1..high + 1, inside the array
     for (int c = -1; c <= high + 1; ++c) {
-        const TValue& t = samples[c];
         const auto i = static_cast<std::size_t>(c + 1);
-        Into.v[i] = t.value;
-        Into.s[i] = t.effective ? SignOf(t.value) : UndefinedSign;
-        // Compressed column k holds the flags of the pixel steps (k - 1) S + 1..k S.
-        const int k = c <= 0 || c > high ? 0 : (c + S - 1) / S;
-        Into.brk[i] = (flags[k] & CertainBreak) != 0;
+        v[i] = samples[c].value;
+        signs[i] = SignCode(samples[c]);
     }
 }
 
-namespace {
-
-// Out holds a copy of the exact row Row.
-void CopyRow(const CfnRow& Row, CfnRow& Out) {
-    Out.v = Row.v;
-    Out.s = Row.s;
-    Out.brk = Row.brk;
-    Out.from = Out.to = nullptr;
+// The signs and spans of a row whose samples are all defined: between two samples of one sign
+// the interpolation keeps it (see CfnRow::Sign); elsewhere it is computed. The span that ends at
+// the margin column is left mixed.
+void CfnGridRow::FindSigns() {
+    signs.resize(static_cast<std::size_t>(high + 3));
+    const int count = high / S + 1;
+    spans.assign(static_cast<std::size_t>(count), MixedSpan);
+    std::int8_t* const out = signs.data() + 1; // column c at out[c]
+    out[-1] = SignOf(leftValue);
+    out[high + 1] = SignOf(rightValue);
+    std::int8_t b = SignOf(v[0]);
+    for (int k = 0; k < count; ++k) {
+        const int c0 = k * S, end = std::min(c0 + S - 1, high);
+        const std::int8_t a = b;
+        b = SignOf(v[static_cast<std::size_t>(k + 1)]);
+        out[c0] = a;
+        if (a == b) {
+            for (int c = c0 + 1; c <= end; ++c) out[c] = a;
+            if (a != 0 && c0 + S <= high) spans[static_cast<std::size_t>(k)] = a;
+        } else {
+            for (int c = c0 + 1; c <= end; ++c) out[c] = SignOf(Value(c));
+        }
+    }
 }
 
-} // namespace
+// The spans of a row that holds every column.
+void CfnGridRow::FindSpans() {
+    const int count = high / S + 1;
+    spans.assign(static_cast<std::size_t>(count), MixedSpan);
+    for (int k = 0; k < count; ++k) {
+        const int lo = k * S, hi = std::min((k + 1) * S, high + 1);
+        std::int8_t sign = signs[static_cast<std::size_t>(lo + 1)];
+        for (int c = lo + 1; c <= hi && sign != MixedSpan; ++c)
+            if (signs[static_cast<std::size_t>(c + 1)] != sign) sign = MixedSpan;
+        if (sign == -1 || sign == 1) spans[static_cast<std::size_t>(k)] = sign;
+    }
+}
 
-void CfnRowEvaluator::EvalCfnRow(int row, CfnRow& Out) {
+std::int8_t CfnRow::SignBetween(int c, std::int8_t a, std::int8_t b) const {
+    if (a == UndefinedSign || b == UndefinedSign) return UndefinedSign;
+    return SignOf(Value(c));
+}
+
+CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S)
+    : scale(Scale), cond(Cond), S(S), high(ScanColumnsHigh(Scale.x.VHigh)) {}
+
+// The exact row into a place that neither the grid rows nor the row handed out last use.
+CfnGridRow* CfnRowEvaluator::Evaluate(int row) {
+    CfnGridRow* place = nullptr;
+    for (CfnGridRow& r : rows)
+        if (&r != prevGrid && &r != nextGrid && &r != returned.from && &r != returned.to) {
+            place = &r;
+            break;
+        }
+    Parameters[ParamY].value = scale.y.VtoW(row);
+    place->Evaluate(scale, cond, S, work, scratch);
+    return place;
+}
+
+CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
     const ScreenMagnification screen;
     if (S == 1 || row <= 0) {
-        EvaluateGridRow(row, nextGrid);
-        CopyRow(nextGrid, Out);
-        return;
+        nextGrid = Evaluate(row);
+        returned = {nextGrid, nullptr, 0, nextGrid->Spans()};
+        return returned;
     }
     if (row >= scale.y.VHigh) {
-        // The row above may still read the grid rows.
-        EvaluateGridRow(row, edgeRow);
-        CopyRow(edgeRow, Out);
-        return;
+        const CfnGridRow* exact = Evaluate(row);
+        returned = {exact, nullptr, 0, exact->Spans()};
+        return returned;
     }
     const int r = row % S;
     if (r == 1) {
         // The rows that read the older grid row are done with it.
-        std::swap(prevGrid, nextGrid);
-        EvaluateGridRow(row + S - 1, nextGrid);
+        prevGrid = nextGrid;
+        nextGrid = Evaluate(row + S - 1);
+        const int count = high / S + 1;
+        pairSpans.resize(static_cast<std::size_t>(count));
+        const std::int8_t* const a = prevGrid->Spans();
+        const std::int8_t* const b = nextGrid->Spans();
+        for (int k = 0; k < count; ++k)
+            pairSpans[static_cast<std::size_t>(k)] = a[k] == b[k] ? a[k] : MixedSpan;
     }
-    if (r == 0) {
-        Out.s.assign(nextGrid.s.begin(), nextGrid.s.end());
-        Out.brk.assign(nextGrid.brk.begin(), nextGrid.brk.end());
-        Out.from = nextGrid.v.data();
-        Out.to = nullptr;
-        return;
-    }
-    Out.from = prevGrid.v.data();
-    Out.to = nextGrid.v.data();
-    Out.t = Extended(r) / Extended(S);
-    const std::size_t n = Out.s.size();
-    for (std::size_t i = 0; i < n; ++i) Out.brk[i] = prevGrid.brk[i] | nextGrid.brk[i];
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int8_t a = prevGrid.s[i], b = nextGrid.s[i];
-        if (a == UndefinedSign || b == UndefinedSign)
-            Out.s[i] = UndefinedSign;
-        else if (a != b)
-            Out.s[i] = SignOf(Out.Value(int(i) - 1));
-        else
-            // Two defined (so finite) values A and B of one sign: A + t (B - A), 0 < t < 1,
-            // keeps it also when rounded. Away from 0 (|B| >= |A|) the step only adds to A;
-            // towards 0 the rounded step stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is
-            // nonzero with A's sign, and a nonzero exact sum never rounds to 0. Two zeros give
-            // 0. The value itself is computed only where a contour cell reads it.
-            Out.s[i] = a;
-    }
+    if (r == 0)
+        returned = {nextGrid, nullptr, 0, nextGrid->Spans()};
+    else
+        returned = {prevGrid, nextGrid, Extended(r) / Extended(S), pairSpans.data()};
+    return returned;
 }

@@ -7,6 +7,8 @@
 #include "core/formula_records.h"
 #include "core/numeric.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,34 +34,18 @@ inline std::int8_t SignOf(Extended v) {
     return v < 0 ? std::int8_t(-1) : v == 0 ? std::int8_t(0) : std::int8_t(1);
 }
 
-// The values and sign codes of one row over the columns -1..VHigh + 1: column c at index c + 1;
-// and where the column evaluator saw a certain break (a pole, a jump) between columns c - 1 and
-// c, across which a change of sign is no crossing of the zero line. A row of the scan grid, or
-// one between two grid rows, reads its values from the evaluator's grid rows, which stay as they
-// are while this row and the next are in use: a copy of such a row keeps its values only that
-// long.
-struct CfnRow {
-    std::vector<Extended> v; // the values of a row computed on its own
-    std::vector<std::int8_t> s;
-    std::vector<std::uint8_t> brk;
-    const Extended* from = nullptr; // the grid row the values come from, if any
-    const Extended* to = nullptr;   // with the next grid row when interpolated, at t
-    Extended t = 0;
-
-    void Resize(int VHigh);
-    Extended Value(int c) const {
-        const auto i = static_cast<std::size_t>(c + 1);
-        if (!from) return v[i];
-        if (!to) return from[i];
-        const Extended a = from[i];
-        return a + t * (to[i] - a);
-    }
-    std::int8_t Sign(int c) const { return s[static_cast<std::size_t>(c + 1)]; }
-    bool BreakBefore(int c) const { return brk[static_cast<std::size_t>(c + 1)] != 0; }
-};
+// The span code of a span whose pixels do not all share one sign, -1 or +1.
+constexpr std::int8_t MixedSpan = 0;
 
 // ScanWidth as the scans use it: 1, 2, 4 or 8.
 int CfnScanWidth();
+
+// The last column a scan evaluates in a view whose last column is VHigh: the view's, up to the
+// last column of the largest view (2500), for which the axis keeps the x of every column and the
+// sample arrays hold the margin column after it. A wider view is scanned up to there.
+inline int ScanColumnsHigh(int VHigh) {
+    return std::min(VHigh, 2500);
+}
 
 // The compressed columns of a row evaluated at every S-th pixel column. Their x values are
 // made for the first row and kept for the next rows at the same S: one Work serves one view.
@@ -77,24 +63,125 @@ struct CfnCompressedRow {
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row);
 
+// One row evaluated at its own y over the columns -1..high + 1, high = ScanColumnsHigh(view).
+// While every sample of the row is defined it keeps only the samples at every S-th column and
+// the two margin columns, and gives the columns between by the same interpolation a full row
+// would hold; a row with an undefined sample holds every column, with its domain edges refined.
+// Span k, the columns kS..min((k + 1) S, high + 1), has the sign all its columns share, or
+// MixedSpan.
+class CfnGridRow {
+public:
+    void Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
+                  TAValue& Scratch);
+    Extended Value(int c) const {
+        if (dense) return v[static_cast<std::size_t>(c + 1)];
+        if (c < 0) return leftValue;
+        if (c > high) return rightValue;
+        const int k = c >> shift, r = c & (S - 1);
+        const Extended a = v[static_cast<std::size_t>(k)];
+        if (r == 0) return a;
+        return a + fraction[r] * (v[static_cast<std::size_t>(k + 1)] - a);
+    }
+    std::int8_t Sign(int c) const { return signs[static_cast<std::size_t>(c + 1)]; }
+    // A certain break (a pole, a jump) between columns c - 1 and c, across which a change of
+    // sign is no crossing of the zero line.
+    bool BreakBefore(int c) const {
+        const int k = c <= 0 || c > high ? 0 : (c + S - 1) / S;
+        return brk[static_cast<std::size_t>(k)] != 0;
+    }
+    const std::int8_t* Spans() const { return spans.data(); }
+
+private:
+    int S = 1;
+    int shift = 0; // S = 2^shift
+    int high = 0;
+    bool dense = false;
+    std::vector<Extended> v;        // dense: column c at c + 1; else the sample of column kS at k
+    std::vector<std::int8_t> signs; // the sign code of column c at c + 1
+    std::array<Extended, 8> fraction{};     // r / S
+    std::vector<std::uint8_t> brk;          // the break flag of compressed column k at k
+    Extended leftValue = 0, rightValue = 0; // columns -1 and high + 1 when not dense
+    std::vector<std::int8_t> spans;
+
+    void Spread(const TAValue& Row);
+    void FindSigns();
+    void FindSpans();
+};
+
+// A row of the scan: an evaluated row, or the interpolation at t between two of them. It reads
+// the evaluated rows, which the evaluator keeps while this row and the next are in use.
+struct CfnRow {
+    const CfnGridRow* from = nullptr;
+    const CfnGridRow* to = nullptr;
+    Extended t = 0;
+    const std::int8_t* spans = nullptr;
+
+    Extended Value(int c) const {
+        const Extended a = from->Value(c);
+        if (!to) return a;
+        return a + t * (to->Value(c) - a);
+    }
+    std::int8_t Sign(int c) const {
+        const std::int8_t a = from->Sign(c);
+        if (!to) return a;
+        const std::int8_t b = to->Sign(c);
+        // Two defined (so finite) values A and B of one sign: A + t (B - A), 0 < t < 1, keeps
+        // it also when rounded. Away from 0 (|B| >= |A|) the step only adds to A; towards 0 the
+        // rounded step stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is
+        // nonzero with A's sign, and a nonzero exact sum never rounds to 0. Two zeros give 0,
+        // two undefined values undefined. The value itself is computed only where a contour
+        // cell reads it.
+        if (a == b) return a;
+        return SignBetween(c, a, b);
+    }
+    bool BreakBefore(int c) const { return from->BreakBefore(c) || (to && to->BreakBefore(c)); }
+
+private:
+    std::int8_t SignBetween(int c, std::int8_t a, std::int8_t b) const;
+};
+
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
 // time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the
 // others are interpolated between the grid rows at multiples of S. Sets the variable y to the
-// world y of each evaluated row and leaves it there.
+// world y of each evaluated row and leaves it there. A returned row stays valid until the row
+// after the next one is asked for.
 class CfnRowEvaluator {
 public:
     CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S);
-    void EvalCfnRow(int row, CfnRow& Out);
+    CfnRow EvalCfnRow(int row);
+    int Width() const { return high; }
 
 private:
     ScaleT& scale;
     const TTarvikfunction& cond;
     int S;
-    CfnRow prevGrid;
-    CfnRow nextGrid;
-    CfnRow edgeRow; // the exact rows below the view, kept apart from the grid rows
+    int high;
+    std::array<CfnGridRow, 4> rows;
+    CfnGridRow* prevGrid = nullptr;
+    CfnGridRow* nextGrid = nullptr;
+    CfnRow returned;                    // the row handed out last
+    std::vector<std::int8_t> pairSpans; // the spans of the rows between the two grid rows
     CfnCompressedRow work;
-    TAValue values;
+    TAValue scratch;
 
-    void EvaluateGridRow(int row, CfnRow& Into);
+    CfnGridRow* Evaluate(int row);
 };
+
+// Visits the cells of the scan row between Previous and Current, columns 0..Width + 1 in order:
+// Cell(c) for each column whose cell may hold a piece of the zero line, Uniform(lo, hi, sign)
+// for the columns lo..hi of a span where every pixel of both rows has the one sign.
+template <typename CellFn, typename UniformFn>
+void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int S, CellFn Cell,
+                   UniformFn Uniform) {
+    Cell(0);
+    const int spans = Width / S + 1;
+    for (int k = 0; k < spans; ++k) {
+        const int lo = k * S + 1, hi = std::min((k + 1) * S, Width + 1);
+        const std::int8_t sign = Current.spans[k];
+        if (sign != MixedSpan && Previous.spans[k] == sign) {
+            Uniform(lo, hi, sign);
+            continue;
+        }
+        for (int c = lo; c <= hi; ++c) Cell(c);
+    }
+}

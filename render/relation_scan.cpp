@@ -1,5 +1,7 @@
 #include "render/relation_scan.h"
 
+#include "coords/scale.h"
+#include "coords/view_coord.h"
 #include "core/color_output.h"
 #include "core/document_options.h"
 #include "core/line_widths.h"
@@ -15,13 +17,10 @@
 #include "render/relation_polynomial.h"
 #include "render/relation_rows.h"
 #include "render/relation_solved_y.h"
-#include "coords/scale.h"
-#include "coords/view_coord.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -62,6 +61,13 @@ struct CfnScan {
     void MarkRegionPixel(int c, int row) {
         if (c < marks.Columns() && row < marks.Rows()) marks(c, row) |= plotbit;
     }
+    // Columns lo..hi of the row.
+    void MarkRegionPixels(int lo, int hi, int row) {
+        hi = std::min(hi, marks.Columns() - 1);
+        if (row >= marks.Rows() || lo > hi) return;
+        std::uint16_t* const words = marks.Row(row);
+        for (int c = lo; c <= hi; ++c) words[c] |= plotbit;
+    }
 
     // The fast paths are tried first, the conic one only when the relation allows it. Other
     // polynomials take the general scan: interpolating every pixel from the node samples is
@@ -96,32 +102,41 @@ void CfnScan::ScanCfnGrid() {
         lines.emplace();
         lines->Init(&gcanvas, &acanvas, recorded, aimageOnly, false);
     }
-    const int width = scale.x.VHigh;
     const int height = scale.y.VHigh;
-    CfnRowEvaluator rows(scale, working, CfnScanWidth());
-    CfnRow previous, current;
-    previous.Resize(width);
-    current.Resize(width);
-    rows.EvalCfnRow(-1, previous);
+    const int S = CfnScanWidth();
+    CfnRowEvaluator rows(scale, working, S);
+    const int width = rows.Width();
+    CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        rows.EvalCfnRow(row, current);
-        const std::int8_t* const s = current.s.data() + 1; // s[c] is column c
-        const std::int8_t* const p = previous.s.data() + 1;
-        for (int c = 0; c <= width + 1; ++c) {
-            if (s[c] >= 10) continue;
-            // A change of sign across a pole or a jump is no crossing of the zero line.
-            if (contour && std::abs(s[c - 1] + s[c] + p[c - 1] + p[c]) < 4 &&
-                !current.BreakBefore(c) && !previous.BreakBefore(c)) {
-                const CellCorners k{previous.Value(c - 1), previous.Value(c),
-                                    current.Value(c - 1),  current.Value(c),
-                                    p[c - 1],              p[c],
-                                    s[c - 1],              s[c]};
-                DrawCellContour(*lines, c - 1, row - 1, k);
+        const CfnRow current = rows.EvalCfnRow(row);
+        const auto cell = [&](int c) {
+            const std::int8_t sc = current.Sign(c);
+            if (sc >= 10) return;
+            if (contour) {
+                const std::int8_t sl = current.Sign(c - 1), pl = previous.Sign(c - 1),
+                                  pc = previous.Sign(c);
+                // A change of sign across a pole or a jump is no crossing of the zero line.
+                if (std::abs(sl + sc + pl + pc) < 4 && !current.BreakBefore(c) &&
+                    !previous.BreakBefore(c)) {
+                    const CellCorners k{previous.Value(c - 1),
+                                        previous.Value(c),
+                                        current.Value(c - 1),
+                                        current.Value(c),
+                                        pl,
+                                        pc,
+                                        sl,
+                                        sc};
+                    DrawCellContour(*lines, c - 1, row - 1, k);
+                }
             }
-            if (marking && Marks(s[c])) MarkRegionPixel(c, row);
-        }
-        std::swap(previous, current);
+            if (marking && Marks(sc)) MarkRegionPixel(c, row);
+        };
+        const auto uniform = [&](int lo, int hi, std::int8_t sign) {
+            if (marking && Marks(sign)) MarkRegionPixels(lo, hi, row);
+        };
+        VisitRowCells(previous, current, width, S, cell, uniform);
+        previous = current;
         if (lines) lines->SortOut(ScaleByResolution(row - 1));
     }
     if (lines) lines->AllOut();
@@ -158,12 +173,12 @@ void TPlotPixels::Reset(int VHighX, int VHighY) {
 }
 
 void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                     const TEquationFunction& Rel, const TTarvikfunction& Condition,
-                     bool AImageOn, bool AimageOnly, TPlotPixels& Plotpixels,
-                     std::uint16_t PlotBit, bool Onlyone, bool type1) {
+                     const TEquationFunction& Rel, const TTarvikfunction& Condition, bool AImageOn,
+                     bool AimageOnly, TPlotPixels& Plotpixels, std::uint16_t PlotBit, bool Onlyone,
+                     bool type1) {
     if (IsDrawCancelled(false)) return;
-    CfnScan scan{Scale,     GCanvas, Acanvas,    Rel,        Condition, Condition, 0,
-                 false,     AimageOnly, Plotpixels, PlotBit,    Onlyone};
+    CfnScan scan{Scale, GCanvas, Acanvas,    Rel,        Condition, Condition,
+                 0,     false,   AimageOnly, Plotpixels, PlotBit,   Onlyone};
     scan.rel = TrailingRelationToken(Condition.ExecType);
     if (scan.rel != 0) {
         // "L R - 0 rel 1 -" becomes "L R - 0 -".
@@ -198,6 +213,6 @@ void DrawCfnGraphsub(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     if (type1)
         scan.ScanCfnGrid();
     else
-        ScanCfnBoundary(Scale, GCanvas, Acanvas, scan.working, scan.rel, scan.recorded,
-                        AimageOnly, Plotpixels);
+        ScanCfnBoundary(Scale, GCanvas, Acanvas, scan.working, scan.rel, scan.recorded, AimageOnly,
+                        Plotpixels);
 }

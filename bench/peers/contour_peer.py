@@ -2,9 +2,14 @@
 """Milliseconds (wall clock and processor time) for the zero line of the relation scan benchmark's two relations, computed the
 way a numpy program would: the signed difference evaluated by numpy over every pixel of the same
 view (1280 x 800 pixels showing -8..8 across with equal scales, row 0 at the top), and its zero
-line traced by contourpy. Prints the medians; with --json also writes them to a file."""
+line traced by contourpy, on every pixel (the full grid) and on every ScanWidth-th pixel of both
+axes (the node grid the relation scan evaluates). The heap is set up as the program's and the
+benchmarks' (platform/heap_reuse.cpp): blocks up to 32 MB come from the heap and freed memory is
+kept, so neither side pays for handing pages back and faulting them in again. Prints the
+medians; with --json also writes them to a file."""
 
 import argparse
+import ctypes
 import json
 import statistics
 import time
@@ -22,10 +27,26 @@ RELATIONS = {
 }
 
 
-def pixel_axes():
+# The relation scan's default: it evaluates every 4th pixel column and row.
+SCAN_WIDTH = 4
+
+# glibc's mallopt parameters, as KeepLargeBlocksInHeap sets them.
+M_TRIM_THRESHOLD = -1
+M_MMAP_THRESHOLD = -3
+
+
+def keep_large_blocks_in_heap():
+    libc = ctypes.CDLL(None)
+    if not (libc.mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) and
+            libc.mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024)):
+        raise SystemExit("mallopt refused the heap setting")
+
+
+def pixel_axes(step):
     # Pixel column c shows x = XLO + c (XHI - XLO) / (WIDTH - 1); row r shows y from YHI down.
-    x = np.linspace(XLO, XHI, WIDTH)
-    y = np.linspace(YHI, -YHI, HEIGHT)
+    # The grid takes every step-th pixel of both axes.
+    x = np.linspace(XLO, XHI, WIDTH)[::step]
+    y = np.linspace(YHI, -YHI, HEIGHT)[::step]
     return x, y
 
 
@@ -54,16 +75,25 @@ def main():
     parser.add_argument("--json", help="file to write the medians to")
     parser.add_argument("--runs", type=int, default=40)
     args = parser.parse_args()
-    x, y = pixel_axes()
-    results = {name: median_ms(f, x, y, args.runs) for name, f in RELATIONS.items()}
-    for name, (wall, cpu) in results.items():
-        print(f"contourpy {name} {WIDTH}x{HEIGHT}: {wall:.2f} ms, processor {cpu:.2f} ms "
-              f"(medians of {args.runs})")
+    keep_large_blocks_in_heap()
+    grids = {"full": 1, "nodes": SCAN_WIDTH}
+    results = {}
+    for grid, step in grids.items():
+        x, y = pixel_axes(step)
+        for name, f in RELATIONS.items():
+            results[grid, name] = median_ms(f, x, y, args.runs)
+            wall, cpu = results[grid, name]
+            print(f"contourpy {name} {WIDTH}x{HEIGHT} every {step}: {wall:.2f} ms, "
+                  f"processor {cpu:.2f} ms (medians of {args.runs})")
     if args.json:
+        doc = {"width": WIDTH, "height": HEIGHT, "scan_width": SCAN_WIDTH,
+               "heap": "mmap threshold 32 MB, trim threshold 512 MB"}
+        for grid in grids:
+            suffix = "" if grid == "full" else "_" + grid
+            doc["ms" + suffix] = {name: results[grid, name][0] for name in RELATIONS}
+            doc["cpu_ms" + suffix] = {name: results[grid, name][1] for name in RELATIONS}
         with open(args.json, "w", encoding="utf-8") as out:
-            json.dump({"width": WIDTH, "height": HEIGHT,
-                       "ms": {name: r[0] for name, r in results.items()},
-                       "cpu_ms": {name: r[1] for name, r in results.items()}}, out)
+            json.dump(doc, out)
 
 
 if __name__ == "__main__":

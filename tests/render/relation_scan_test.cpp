@@ -39,10 +39,8 @@ struct RowCopy {
 std::vector<RowCopy> ScanRows(const TTarvikfunction& Cond, int S) {
     CfnRowEvaluator rows(*MainScale, Cond, S);
     std::vector<RowCopy> out;
-    CfnRow row;
-    row.Resize(MainScale->x.VHigh);
     for (int r = -1; r <= MainScale->y.VHigh + 1; ++r) {
-        rows.EvalCfnRow(r, row);
+        const CfnRow row = rows.EvalCfnRow(r);
         RowCopy copy;
         for (int c = -1; c <= MainScale->x.VHigh + 1; ++c) {
             copy.values.push_back(row.Value(c));
@@ -87,8 +85,7 @@ TEST_F(RelationRows, InterpolatedBetweenGridRowsAndColumns) {
                 const RowCopy& row = rows[static_cast<std::size_t>(r + 1)];
                 const Extended want = model(c, r);
                 // The evaluator cleans values within rounding of 0 to 0.
-                const bool signWrong =
-                    std::fabs(want) > 1E-12L && row.Sign(c) != SignOf(want);
+                const bool signWrong = std::fabs(want) > 1E-12L && row.Sign(c) != SignOf(want);
                 if (row.Sign(c) == UndefinedSign || !Near(row.Value(c), want) || signWrong) {
                     if (++wrong <= 5)
                         ADD_FAILURE() << "S " << S << " column " << c << " row " << r << ": "
@@ -118,9 +115,7 @@ TEST_F(RelationRows, WidestViewReadsTheLastCompressedColumnFromTheView) {
     View(2500, 8, -1250, 1250, -4, 4);
     const TTarvikfunction F = Typed("x");
     CfnRowEvaluator rows(*MainScale, F, 8);
-    CfnRow row;
-    row.Resize(2500);
-    rows.EvalCfnRow(0, row);
+    const CfnRow row = rows.EvalCfnRow(0);
     for (int c = 2490; c <= 2501; ++c) {
         ASSERT_NE(row.Sign(c), UndefinedSign) << c;
         EXPECT_TRUE(Near(row.Value(c), MainScale->x.VtoW(c))) << c;
@@ -129,7 +124,7 @@ TEST_F(RelationRows, WidestViewReadsTheLastCompressedColumnFromTheView) {
 }
 
 TEST(ScanWidth, OnlyTheFourDensitiesAreAllowed) {
-    const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 2},  {4, 4},
+    const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 4},
                                          {5, 4},  {6, 4}, {7, 8}, {8, 8}, {9, 8}, {255, 8}};
     for (auto [in, out] : cases) EXPECT_EQ(AllowedScanWidth(in), out) << in;
 }
@@ -193,10 +188,14 @@ TEST_F(RelationMarks, StrictComparisonsTakeTheirPenFromTheBorderStyle) {
         TColor colour;
         TPenStyle style;
     } cases[] = {
-        {"x^2+y^2=4", 1, blue, psDot},      {"x^2+y^2<=4", 2, blue, psDot},
-        {"x^2+y^2>=4", 5, blue, psDot},     {"x^2+y^2<4", 1, blue, psDash},
-        {"x^2+y^2>4", 4, blue, psDash},     {"x^2+y^2<4", 2, clWhite, psClear},
-        {"x^2+y^2<>4", 5, clWhite, psClear}, {"x^2+y^2<4", 0, AdjustBrightness(blue, 0.5L), psSolid},
+        {"x^2+y^2=4", 1, blue, psDot},
+        {"x^2+y^2<=4", 2, blue, psDot},
+        {"x^2+y^2>=4", 5, blue, psDot},
+        {"x^2+y^2<4", 1, blue, psDash},
+        {"x^2+y^2>4", 4, blue, psDash},
+        {"x^2+y^2<4", 2, clWhite, psClear},
+        {"x^2+y^2<>4", 5, clWhite, psClear},
+        {"x^2+y^2<4", 0, AdjustBrightness(blue, 0.5L), psSolid},
         {"x^2+y^2>4", 3, AdjustBrightness(blue, 0.5L), psSolid},
     };
     for (const Case& c : cases) {
