@@ -1,5 +1,6 @@
 #include "render/relation_drawing.h"
 
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/object_lookup.h"
@@ -12,8 +13,8 @@
 #include "render/curve_pens.h"
 #include "render/draw_cancel.h"
 #include "render/relation_region.h"
+#include "render/relation_rows.h"
 #include "render/relation_scan.h"
-#include "coords/scale.h"
 
 #include <algorithm>
 
@@ -178,9 +179,10 @@ TConditionMasks BuildConditionMasks(const TEquationFunction& cfunc, int n) {
     return m;
 }
 
-void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
-                         Tcfnimage& subcfnimage, const TEquationFunction& cfunc, bool AImageOn,
-                         bool AimageOnly, bool printoutQ) {
+void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas, Tcfnimage& subcfnimage,
+                         const TEquationFunction& cfunc, bool AImageOn, bool AimageOnly,
+                         bool printoutQ) {
+    const LargestViewCut cut(Scale);
     CfnPlotPixels.Reset(Scale.x.VHigh, Scale.y.VHigh);
     const int n = std::min(static_cast<int>(cfunc.subequations.size()), 16) - 1;
     if (n < 0) return;
@@ -205,8 +207,8 @@ void DrawCfnGraphsubPlus(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     const RelationPointScope point(cfunc);
     for (int k = 0; k <= n; ++k) {
         if (IsDrawCancelled(true)) break;
-        DrawCfnGraphsub(Scale, GCanvas, Acanvas, cfunc, cfunc.subequations[k], AImageOn,
-                        AimageOnly, CfnPlotPixels, 0, false, false);
+        DrawCfnGraphsub(Scale, GCanvas, Acanvas, cfunc, cfunc.subequations[k], AImageOn, AimageOnly,
+                        CfnPlotPixels, 0, false, false);
     }
 }
 
@@ -228,8 +230,8 @@ void DrawCfnGraph(ScaleT& Scale, TLImage& Image, TCanvas& Acanvas, bool AImageOn
             // The cache is blank now: its ink can only lie where the drawing paints.
             TRasterCanvas& drawn = cache.Canvas();
             drawn.ResetPainted();
-            DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, CfnImage[i], cfunc, AImageOn,
-                                false, false);
+            DrawCfnGraphsubPlus(Scale, cache.Canvas(), Acanvas, CfnImage[i], cfunc, AImageOn, false,
+                                false);
             CfnDrawn[i] = !IsDrawCancelled(false);
             RestoreCurvePen(cache.Canvas());
             RestoreCurvePen(Acanvas);

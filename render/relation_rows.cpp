@@ -69,13 +69,24 @@ ScreenMagnification::~ScreenMagnification() {
     PrintMagnification = saved;
 }
 
+LargestViewCut::LargestViewCut(ScaleT& Scale)
+    : scale(Scale), savedX(Scale.x.VHigh), savedY(Scale.y.VHigh) {
+    scale.x.VHigh = std::min(savedX, MaxVHighX);
+    scale.y.VHigh = std::min(savedY, MaxVHighY);
+}
+
+LargestViewCut::~LargestViewCut() {
+    scale.x.VHigh = savedX;
+    scale.y.VHigh = savedY;
+}
+
 int CfnScanWidth() {
     return AllowedScanWidth(ScanWidth);
 }
 
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row) {
-    const int high = ScanColumnsHigh(Scale.x.VHigh);
+    const int high = Scale.x.VHigh;
     ClearColumnContinuity();
     if (S > 1) {
         EvaluateCompressed(Scale, Cond, S, high, Work);
@@ -93,7 +104,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     S = Step;
     shift = S == 8 ? 3 : S == 4 ? 2 : S == 2 ? 1 : 0;
     for (int r = 0; r < S; ++r) fraction[static_cast<std::size_t>(r)] = Extended(r) / Extended(S);
-    high = ScanColumnsHigh(Scale.x.VHigh);
+    high = Scale.x.VHigh;
     const int last = S > 1 ? high / S + 1 : high;
     brk.resize(static_cast<std::size_t>(last + 1));
     ClearColumnContinuity();
@@ -184,7 +195,7 @@ std::int8_t CfnRow::SignBetween(int c, std::int8_t a, std::int8_t b) const {
 }
 
 CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S)
-    : scale(Scale), cond(Cond), S(S), high(ScanColumnsHigh(Scale.x.VHigh)) {}
+    : scale(Scale), cond(Cond), S(S), high(Scale.x.VHigh) {}
 
 // The exact row into a place that neither the grid rows nor the row handed out last use.
 CfnGridRow* CfnRowEvaluator::Evaluate(int row) {

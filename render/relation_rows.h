@@ -40,12 +40,23 @@ constexpr std::int8_t MixedSpan = 0;
 // ScanWidth as the scans use it: 1, 2, 4 or 8.
 int CfnScanWidth();
 
-// The last column a scan evaluates in a view whose last column is VHigh: the view's, up to the
-// last column of the largest view (2500), for which the axis keeps the x of every column and the
-// sample arrays hold the margin column after it. A wider view is scanned up to there.
-inline int ScanColumnsHigh(int VHigh) {
-    return std::min(VHigh, 2500);
-}
+// The axes of a view cut to the largest view, 2501 x 1601 pixels, while a relation is drawn:
+// the axis keeps the x of no more columns, and the sample arrays, the pixel marks and the region
+// image hold no more. A larger view shows the relation in that part of it; the mapping between
+// pixels and the plane stays as it is.
+class LargestViewCut {
+public:
+    static constexpr int MaxVHighX = 2500;
+    static constexpr int MaxVHighY = 1600;
+    explicit LargestViewCut(ScaleT& Scale);
+    ~LargestViewCut();
+    LargestViewCut(const LargestViewCut&) = delete;
+    LargestViewCut& operator=(const LargestViewCut&) = delete;
+
+private:
+    ScaleT& scale;
+    int savedX, savedY;
+};
 
 // The compressed columns of a row evaluated at every S-th pixel column. Their x values are
 // made for the first row and kept for the next rows at the same S: one Work serves one view.
@@ -63,7 +74,7 @@ struct CfnCompressedRow {
 void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row);
 
-// One row evaluated at its own y over the columns -1..high + 1, high = ScanColumnsHigh(view).
+// One row evaluated at its own y over the columns -1..x.VHigh + 1.
 // While every sample of the row is defined it keeps only the samples at every S-th column and
 // the two margin columns, and gives the columns between by the same interpolation a full row
 // would hold; a row with an undefined sample holds every column, with its domain edges refined.
