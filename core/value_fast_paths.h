@@ -12,7 +12,17 @@ namespace valuelib {
 inline bool SqrtOfReal(const TValue& a, TValue& r) {
     std::uint64_t f;
     int e;
-    if (!DefinedReal(a) || !x87detail::Decompose(a.value, f, e)) return false;
+    if (!DefinedReal(a)) return false;
+    if (!x87detail::Decompose(a.value, f, e)) {
+        // A negative real past the rounding allowance has no real root: undefined, unless
+        // roots of negatives are imaginary. Half the columns of a curve such as sqrt(1 - x^2)
+        // lie there.
+        if (a.value < -1E-17L && !(ComplexMode && AllowSqrtN)) {
+            SetEmpty(r, 1);
+            return true;
+        }
+        return false;
+    }
     // Positive and normal: a root between 2^-8000 and 2^8000 lies inside the value range.
     if (e > -16000 && e < 16000)
         StoreReal(r, SqrtX87(a.value));
