@@ -4,15 +4,46 @@
 
 #include "core/bounded_array.h"
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
+
+// Whether a value-initialised T is all zero bytes: numbers, and fixed arrays of them.
+template <typename T> struct ZeroBytesInitialised : std::is_arithmetic<T> {};
+template <typename T, int Lo, int Hi>
+struct ZeroBytesInitialised<BoundedArray<T, Lo, Hi>> : ZeroBytesInitialised<T> {};
 
 template <typename T, int Lo, int Hi> class HeapArray {
     using Items = BoundedArray<T, Lo, Hi>;
+    // Items whose value-initialised bytes are all zero come zeroed from calloc, which takes a
+    // large block from pages the system hands out zeroed and first touches them when they are
+    // written: a large table that is seldom or never written costs nothing at start.
+    static constexpr bool ZeroedByCalloc = ZeroBytesInitialised<Items>::value &&
+                                           std::is_trivially_copyable_v<Items> &&
+                                           std::is_trivially_destructible_v<Items>;
+    struct Free {
+        void operator()(Items* p) const {
+            if constexpr (ZeroedByCalloc)
+                std::free(p);
+            else
+                delete p;
+        }
+    };
+    static std::unique_ptr<Items, Free> Make() {
+        if constexpr (ZeroedByCalloc) {
+            void* p = std::calloc(1, sizeof(Items));
+            if (!p) throw std::bad_alloc();
+            return std::unique_ptr<Items, Free>(static_cast<Items*>(p));
+        } else {
+            return std::unique_ptr<Items, Free>(new Items());
+        }
+    }
 
 public:
-    HeapArray() : items_(std::make_unique<Items>()) {}
-    HeapArray(const HeapArray& other) : items_(std::make_unique<Items>(*other.items_)) {}
+    HeapArray() : items_(Make()) {}
+    HeapArray(const HeapArray& other) : items_(Make()) { *items_ = *other.items_; }
     // No move operations: a moved-from array would hold no items. Use swap to exchange cheaply.
     HeapArray& operator=(const HeapArray& other) {
         if (this != &other) *items_ = *other.items_;
@@ -37,5 +68,5 @@ public:
     bool operator==(const HeapArray& other) const { return *items_ == *other.items_; }
 
 private:
-    std::unique_ptr<Items> items_;
+    std::unique_ptr<Items, Free> items_;
 };

@@ -3,7 +3,6 @@
 #include "notes/script_hooks.h"
 
 #include "coords/scale.h"
-#include "core/canvas_fill.h"
 #include "core/color_output.h"
 #include "core/data_panel_services.h"
 #include "core/dialog_services.h"
@@ -290,8 +289,7 @@ void TObjectRows::Reset() {
         r.SetTop(r.Btop);
         r.Hide();
         if constexpr (std::is_same_v<std::decay_t<decltype(r)>, TYfxList2>) SetChecked(r.Letter, false);
-        PaintFramedImage(r.YImage->Picture, clWhite);
-        r.YImage->Changed();
+        r.YImage->Blank();
     };
     auto resetList = [&](auto& list) {
         for (int n = list.Low(); n <= list.High(); ++n) resetRow(list[n]);

@@ -1,5 +1,6 @@
 #include "datapanel/row_image.h"
 
+#include "core/canvas_fill.h"
 #include "platform/input_state.h"
 
 #include <QMouseEvent>
@@ -16,6 +17,10 @@ void TRowImage::SetBounds(int left, int top, int width, int height) {
 }
 
 void TRowImage::paintEvent(QPaintEvent*) {
+    if (blankPending) {
+        PaintFramedImage(Picture, clWhite);
+        blankPending = false;
+    }
     QPainter p(this);
     p.drawImage(0, 0, Picture.Image());
 }

@@ -15,7 +15,17 @@ public:
     // The picture takes the control's size; it is kept when the size does not change.
     void SetBounds(int left, int top, int width, int height);
     // Shows the picture as drawn now.
-    void Changed() { update(); }
+    void Changed() {
+        blankPending = false;
+        update();
+    }
+    // The picture of an empty row: white in a sunken frame. It is painted when the control is
+    // first painted, unless the row draws its own picture (and calls Changed) before: most rows
+    // stay hidden and empty, and painting them all would cost the start.
+    void Blank() {
+        blankPending = true;
+        update();
+    }
     // The click: OnClick, unless the left button still counts as held (the end of a row drag).
     void Click();
 
@@ -25,4 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool blankPending = false;
 };
