@@ -3,11 +3,15 @@
 its results folder (one per benchmark program, and contour_peer.json). Benchmarks run in one
 thread, so processor time is shown where there is one: on an idle machine it equals the wall
 clock, on a busy one it is what the program itself spent. The drag step (timed inside the
-benchmark) and the start-up (a child process per start) are wall-clock times."""
+benchmark) and the start-up (a child process per start) are wall-clock times. Both sides of the
+contourpy comparison keep freed blocks up to 32 MB in the heap (mmap threshold 32 MB, trim
+threshold 512 MB), as the program does. The start against kmplot is the ratio of the medians of
+start_event.sh's alternated starts, each window seen through X events."""
 
 import json
 import os
 import re
+import statistics
 import sys
 
 
@@ -54,11 +58,27 @@ def ratio(a, b):
     return None if a is None or not b else a / b
 
 
+def start_medians(folder):
+    """The medians of the start_event.sh lines 'NAME event MS', by name."""
+    times = {}
+    try:
+        with open(os.path.join(folder, "start_event.txt"), encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3 and parts[1] == "event" and parts[2].isdigit():
+                    times.setdefault(parts[0], []).append(float(parts[2]))
+    except OSError:
+        return {}
+    return {name: statistics.median(ms) for name, ms in times.items()}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "build/bench/results"
     scan = load(folder, "bench_relation_scan")
     peer = load(folder, "contour_peer")
     peer_ms = (peer or {}).get("cpu_ms", {})
+    peer_nodes = (peer or {}).get("cpu_ms_nodes", {})
+    starts = start_medians(folder)
     drag_doc = load(folder, "bench_drag_step")
     column = load(folder, "bench_column_evaluator")
     start = load(folder, "bench_startup")
@@ -78,19 +98,25 @@ def main():
 
     rows = [
         ("relation scan sin(x*y)=0.2, 1280x800", sin_xy, "ms", 40.0),
-        ("  against contourpy", ratio(sin_xy, peer_ms.get("sin_xy")), "x", 1.5),
-        ("relation scan x^2+y^2=4 against contourpy", ratio(circle, peer_ms.get("circle")), "x",
-         1.0),
+        ("  against contourpy, full grid", ratio(sin_xy, peer_ms.get("sin_xy")), "x", 1.5),
+        ("  against contourpy, same node grid", ratio(sin_xy, peer_nodes.get("sin_xy")), "x",
+         4.0),
+        ("relation scan x^2+y^2=4 against contourpy, full grid",
+         ratio(circle, peer_ms.get("circle")), "x", 1.0),
+        ("  against contourpy, same node grid", ratio(circle, peer_nodes.get("circle")), "x",
+         4.0),
         ("drag step of P, classroom project, 2500x1600", drag("point_used_by_relations",
                                                               "2500/1600"), "ms", 16.0),
         ("  of a free point", drag("free_point", "2500/1600"), "ms", 16.0),
         ("drag step of P at 1280x800", drag("point_used_by_relations", "1280/800"), "ms", 4.0),
         ("  of a free point", drag("free_point", "1280/800"), "ms", 4.0),
         ("column evaluator against muparser (slowest formula)",
-         max(column_ratios) if column_ratios else None, "x", 2.0),
+         max(column_ratios) if column_ratios else None, "x", 1.6),
         ("start to first picture", ms(start, "Start/to_first_picture", clock="real_time"), "ms",
          600.0),
-        ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 150.0),
+        ("start to first window against kmplot", ratio(starts.get("tarvik"), starts.get("kmplot")),
+         "x", 0.75),
+        ("line joining DenseBoundary/1600", ms(join, "DenseBoundary/1600"), "ms", 60.0),
         ("exported graph EMF played at 1280x800", ms(metafile, "PlayGraphEmf/1280/800"), "ms",
          20.0),
         ("table page opened on 1000x500 cells", ms(table, "BM_OpenTablePageFull"), "ms", 200.0),

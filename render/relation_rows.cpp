@@ -11,6 +11,7 @@
 #include "render/domain_edges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,6 +19,16 @@ namespace {
 TValue Between(const TValue& a, const TValue& b, Extended t) {
     if (!a.effective || !b.effective) return EmptyValue(1);
     return RealValue(a.value + t * (b.value - a.value));
+}
+
+// Sign arrays end with room for the last FillSpan.
+constexpr int SpanSlack = 8;
+
+// Eight columns from At on take the sign: a span and the columns after it, which the next span
+// writes over. One store instead of a call to fill at most eight bytes.
+void FillSpan(std::int8_t* At, std::int8_t Sign) {
+    const std::uint64_t pattern = std::uint64_t(std::uint8_t(Sign)) * 0x0101010101010101ULL;
+    std::memcpy(At, &pattern, sizeof pattern);
 }
 
 std::int8_t SignCode(const TValue& t) {
@@ -152,28 +163,28 @@ void CfnGridRow::Spread(const TAValue& Row) {
 }
 
 // The signs and spans of a row whose samples are all defined: between two samples of one sign
-// the interpolation keeps it (see CfnRow::Sign); elsewhere it is computed. The span that ends at
-// the margin column is left mixed.
+// the interpolation keeps it (see CfnRowEvaluator::Between); elsewhere it is computed. The span
+// that ends at the margin column is left mixed.
 void CfnGridRow::FindSigns() {
-    signs.resize(static_cast<std::size_t>(high + 3));
+    signs.resize(static_cast<std::size_t>(high + 3 + SpanSlack));
     const int count = high / S + 1;
     spans.assign(static_cast<std::size_t>(count), MixedSpan);
     std::int8_t* const out = signs.data() + 1; // column c at out[c]
     out[-1] = SignOf(leftValue);
-    out[high + 1] = SignOf(rightValue);
     std::int8_t b = SignOf(v[0]);
     for (int k = 0; k < count; ++k) {
         const int c0 = k * S, end = std::min(c0 + S - 1, high);
         const std::int8_t a = b;
         b = SignOf(v[static_cast<std::size_t>(k + 1)]);
-        out[c0] = a;
         if (a == b) {
-            for (int c = c0 + 1; c <= end; ++c) out[c] = a;
+            FillSpan(out + c0, a);
             if (a != 0 && c0 + S <= high) spans[static_cast<std::size_t>(k)] = a;
         } else {
+            out[c0] = a;
             for (int c = c0 + 1; c <= end; ++c) out[c] = SignOf(Value(c));
         }
     }
+    out[high + 1] = SignOf(rightValue); // after the last span's fill
 }
 
 // The spans of a row that holds every column.
@@ -187,11 +198,6 @@ void CfnGridRow::FindSpans() {
             if (signs[static_cast<std::size_t>(c + 1)] != sign) sign = MixedSpan;
         if (sign == -1 || sign == 1) spans[static_cast<std::size_t>(k)] = sign;
     }
-}
-
-std::int8_t CfnRow::SignBetween(int c, std::int8_t a, std::int8_t b) const {
-    if (a == UndefinedSign || b == UndefinedSign) return UndefinedSign;
-    return SignOf(Value(c));
 }
 
 CfnRowEvaluator::CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S)
@@ -214,12 +220,12 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
     const ScreenMagnification screen;
     if (S == 1 || row <= 0) {
         nextGrid = Evaluate(row);
-        returned = {nextGrid, nullptr, 0, nextGrid->Spans()};
+        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans()};
         return returned;
     }
     if (row >= scale.y.VHigh) {
         const CfnGridRow* exact = Evaluate(row);
-        returned = {exact, nullptr, 0, exact->Spans()};
+        returned = {exact, nullptr, 0, exact->Signs(), exact->Spans()};
         return returned;
     }
     const int r = row % S;
@@ -235,8 +241,45 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
             pairSpans[static_cast<std::size_t>(k)] = a[k] == b[k] ? a[k] : MixedSpan;
     }
     if (r == 0)
-        returned = {nextGrid, nullptr, 0, nextGrid->Spans()};
+        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans()};
     else
-        returned = {prevGrid, nextGrid, Extended(r) / Extended(S), pairSpans.data()};
+        returned = Between(Extended(r) / Extended(S));
     return returned;
+}
+
+// The row at t between the two grid rows, its signs in the buffer the row handed out last does
+// not use. Two defined (so finite) values A and B of one sign: A + t (B - A), 0 < t < 1, keeps it
+// also when rounded. Away from 0 (|B| >= |A|) the step only adds to A; towards 0 the rounded step
+// stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is nonzero with A's sign, and
+// a nonzero exact sum never rounds to 0. Two zeros give 0, two undefined values undefined. Only
+// where the signs differ is the value computed.
+CfnRow CfnRowEvaluator::Between(Extended t) {
+    std::vector<std::int8_t>& out = betweenSigns[static_cast<std::size_t>(betweenNext)];
+    betweenNext ^= 1;
+    out.resize(static_cast<std::size_t>(high + 3 + SpanSlack));
+    CfnRow row{prevGrid, nextGrid, t, out.data(), pairSpans.data()};
+    const std::int8_t* const a = prevGrid->Signs() + 1; // column c at a[c]
+    const std::int8_t* const b = nextGrid->Signs() + 1;
+    std::int8_t* const o = out.data() + 1;
+    const auto column = [&](int c) {
+        if (a[c] == b[c])
+            o[c] = a[c];
+        else if (a[c] == UndefinedSign || b[c] == UndefinedSign)
+            o[c] = UndefinedSign;
+        else
+            o[c] = SignOf(row.Value(c));
+    };
+    column(-1);
+    // A span of one sign in both grid rows has it in every row between.
+    const int count = high / S + 1;
+    for (int k = 0; k < count; ++k) {
+        const int lo = k * S, hi = std::min(lo + S - 1, high);
+        const std::int8_t sign = pairSpans[static_cast<std::size_t>(k)];
+        if (sign != MixedSpan)
+            FillSpan(o + lo, sign);
+        else
+            for (int c = lo; c <= hi; ++c) column(c);
+    }
+    column(high + 1); // after the last span's fill
+    return row;
 }

@@ -94,6 +94,7 @@ public:
         return a + fraction[r] * (v[static_cast<std::size_t>(k + 1)] - a);
     }
     std::int8_t Sign(int c) const { return signs[static_cast<std::size_t>(c + 1)]; }
+    const std::int8_t* Signs() const { return signs.data(); }
     // A certain break (a pole, a jump) between columns c - 1 and c, across which a change of
     // sign is no crossing of the zero line.
     bool BreakBefore(int c) const {
@@ -119,12 +120,14 @@ private:
     void FindSpans();
 };
 
-// A row of the scan: an evaluated row, or the interpolation at t between two of them. It reads
-// the evaluated rows, which the evaluator keeps while this row and the next are in use.
+// A row of the scan: an evaluated row, or the interpolation at t between two of them, with the
+// sign codes of its columns (column c at signs[c + 1]) and its spans. It reads the evaluated rows
+// and the signs the evaluator keeps while this row and the next are in use.
 struct CfnRow {
     const CfnGridRow* from = nullptr;
     const CfnGridRow* to = nullptr;
     Extended t = 0;
+    const std::int8_t* signs = nullptr;
     const std::int8_t* spans = nullptr;
 
     Extended Value(int c) const {
@@ -132,23 +135,8 @@ struct CfnRow {
         if (!to) return a;
         return a + t * (to->Value(c) - a);
     }
-    std::int8_t Sign(int c) const {
-        const std::int8_t a = from->Sign(c);
-        if (!to) return a;
-        const std::int8_t b = to->Sign(c);
-        // Two defined (so finite) values A and B of one sign: A + t (B - A), 0 < t < 1, keeps
-        // it also when rounded. Away from 0 (|B| >= |A|) the step only adds to A; towards 0 the
-        // rounded step stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is
-        // nonzero with A's sign, and a nonzero exact sum never rounds to 0. Two zeros give 0,
-        // two undefined values undefined. The value itself is computed only where a contour
-        // cell reads it.
-        if (a == b) return a;
-        return SignBetween(c, a, b);
-    }
+    std::int8_t Sign(int c) const { return signs[c + 1]; }
     bool BreakBefore(int c) const { return from->BreakBefore(c) || (to && to->BreakBefore(c)); }
-
-private:
-    std::int8_t SignBetween(int c, std::int8_t a, std::int8_t b) const;
 };
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
@@ -172,10 +160,13 @@ private:
     CfnGridRow* nextGrid = nullptr;
     CfnRow returned;                    // the row handed out last
     std::vector<std::int8_t> pairSpans; // the spans of the rows between the two grid rows
+    std::array<std::vector<std::int8_t>, 2> betweenSigns; // of the last two rows between them
+    int betweenNext = 0;
     CfnCompressedRow work;
     TAValue scratch;
 
     CfnGridRow* Evaluate(int row);
+    CfnRow Between(Extended t);
 };
 
 // Visits the cells of the scan row between Previous and Current, columns 0..Width + 1 in order:

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs every one of them (a failing program is reported and the
 # rest still run), times the contour tracing of numpy and contourpy on the relation scan's
-# relations, and ends with a table of the measures that have targets. Not part of CI.
+# relations, times the start to the first window against Debian's kmplot on one X server, and ends
+# with a table of the measures that have targets. Not part of CI.
+# Every timed program runs pinned to the cores BENCH_CPUS (default two: 2,3), so that the two
+# sides of each comparison share the same cores; BENCH_DISPLAY is the X display the start
+# comparison uses (default :81).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
-# The peer benchmark runs on the system's Python with Debian's numpy and contourpy.
-peers=(python3-numpy python3-contourpy)
+cpus=${BENCH_CPUS:-2,3}
+display=${BENCH_DISPLAY:-:81}
+# The peers: numpy and contourpy on the system's Python, kmplot under Xvfb with a session bus;
+# the start comparison builds its window watcher against libX11 and computes with bc.
+peers=(python3-numpy python3-contourpy kmplot xvfb dbus libx11-dev bc)
 missing=()
 for p in "${peers[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -38,12 +45,21 @@ for b in build/bench/bench_*; do
   [[ -f "$b" && -x "$b" ]] || continue
   name=$(basename "$b")
   echo "== $name"
-  if ! "$b" --benchmark_out="$results/$name.json" --benchmark_out_format=json; then
+  if ! taskset -c "$cpus" "$b" --benchmark_out="$results/$name.json" --benchmark_out_format=json; then
     failed+=("$name")
   fi
 done
 echo "== contour_peer"
-/usr/bin/python3 bench/peers/contour_peer.py --json "$results/contour_peer.json" || failed+=(contour_peer)
+taskset -c "$cpus" /usr/bin/python3 bench/peers/contour_peer.py --json "$results/contour_peer.json" ||
+  failed+=(contour_peer)
+echo "== start_event"
+cmake --build build/bench -j "$jobs" --target tarvik || exit 1
+# Alternated starts of both programs, each window seen through X events; its lines are
+# "tarvik event MS" and "kmplot event MS".
+if ! taskset -c "$cpus" bash ../shared/tools/start_event.sh "$PWD/build/bench/tarvik" 9 "$display" |
+  tee "$results/start_event.txt"; then
+  failed+=(start_event)
+fi
 /usr/bin/python3 bench/summary.py "$results"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}"
