@@ -48,15 +48,7 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
             const int n = SummaryAround(Summary, c, row);
             const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
             if (!bounds) return;
-            const CellCorners k{previous.Value(c - 1),
-                                previous.Value(c),
-                                current.Value(c - 1),
-                                current.Value(c),
-                                pl,
-                                pc,
-                                sl,
-                                sc};
-            DrawCellContour(lines, c - 1, row - 1, k);
+            DrawCellContour(lines, c - 1, row - 1, CellBetween(previous, current, c));
         };
         VisitRowCells(previous, current, width, S, cell, [](int, int, std::int8_t) {});
         previous = current;

@@ -6,6 +6,7 @@
 #include "core/curve_samples.h"
 #include "core/formula_records.h"
 #include "core/numeric.h"
+#include "render/cell_contour.h"
 
 #include <algorithm>
 #include <array>
@@ -138,6 +139,12 @@ struct CfnRow {
     std::int8_t Sign(int c) const { return signs[c + 1]; }
     bool BreakBefore(int c) const { return from->BreakBefore(c) || (to && to->BreakBefore(c)); }
 };
+
+// The corners of the cell between columns c - 1 and c of two successive rows.
+inline CellCorners CellBetween(const CfnRow& Previous, const CfnRow& Current, int c) {
+    return {Previous.Value(c - 1), Previous.Value(c), Current.Value(c - 1), Current.Value(c),
+            Previous.Sign(c - 1),  Previous.Sign(c),  Current.Sign(c - 1),  Current.Sign(c)};
+}
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
 // time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the

@@ -119,15 +119,7 @@ void CfnScan::ScanCfnGrid() {
                 // A change of sign across a pole or a jump is no crossing of the zero line.
                 if (std::abs(sl + sc + pl + pc) < 4 && !current.BreakBefore(c) &&
                     !previous.BreakBefore(c)) {
-                    const CellCorners k{previous.Value(c - 1),
-                                        previous.Value(c),
-                                        current.Value(c - 1),
-                                        current.Value(c),
-                                        pl,
-                                        pc,
-                                        sl,
-                                        sc};
-                    DrawCellContour(*lines, c - 1, row - 1, k);
+                    DrawCellContour(*lines, c - 1, row - 1, CellBetween(previous, current, c));
                 }
             }
             if (marking && Marks(sc)) MarkRegionPixel(c, row);
