@@ -22,7 +22,6 @@
 #include "platform/bitmap.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -275,7 +274,7 @@ void TCfxProperty::BtnOKClick() {
     if (EmptyFormula(Sfunction)) Sfunction = DefaultEquation;
     const int n = SendFunctionNO;
     if (n <= 0) {
-        close();
+        accept();
         return;
     }
     if (!cfnQ) {
@@ -314,11 +313,11 @@ void TCfxProperty::BtnOKClick() {
         DefaultGraphStyle.LineStyle = Sfunction.Lstyle;
     }
     SendFunctionNO = 0;
-    close();
+    accept();
 }
 
 void TCfxProperty::BtnCancelclick() {
-    close();
+    reject();
 }
 
 void TCfxProperty::BtnDeleteClick() {
@@ -335,20 +334,18 @@ void TCfxProperty::showEvent(QShowEvent* e) {
     CBAI->setFocus();
 }
 
-void TCfxProperty::closeEvent(QCloseEvent* e) {
+// Every way of closing ends here: OK (accept), the cancel button, Esc and the window's close
+// (reject, which QDialog's close handling also calls).
+void TCfxProperty::done(int result) {
     SetDataPanelEnabled(true);
     DialogStore().SetMode(0);
     if (CfxProperty == this) CfxProperty = nullptr;
-    TDialogBase::closeEvent(e);
+    TDialogBase::done(result);
 }
 
 void TCfxProperty::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         BtnOKClick();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        close();
         return;
     }
     TDialogBase::keyPressEvent(e);
@@ -375,10 +372,9 @@ namespace {
 
 TCfxProperty* NewCfxProperty() {
     // One dialog edits one slot: an open one is closed as Cancel closes it.
-    if (CfxProperty) {
-        QWidget* old = CfxProperty.data();
+    if (auto* old = qobject_cast<QDialog*>(CfxProperty.data())) {
         CfxProperty = nullptr;
-        old->close();
+        old->reject();
     }
     auto* d = new TCfxProperty;
     CfxProperty = d;

@@ -103,8 +103,7 @@ public:
     QPushButton *BtnOK, *btnDelete, *btncancel;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 

@@ -14,7 +14,6 @@
 #include "engine/token_table.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 
 TPointFunction PntBackup;
@@ -178,15 +177,11 @@ void TPntProperty::BtnOkClick() {
     DefaultFigureStyle.LineStyle = SPnt.Lstyle;
     DefaultFigureStyle.Dimension = SPnt.EquationDimension;
     cancelOK = false;
-    close();
+    accept();
 }
 
 void TPntProperty::BtnCancelClick() {
-    close();
-}
-
-void TPntProperty::reject() {
-    close();
+    reject();
 }
 
 void TPntProperty::DeleteClick() {
@@ -195,12 +190,15 @@ void TPntProperty::DeleteClick() {
     SetPntfunctionSub();
 }
 
-void TPntProperty::closeEvent(QCloseEvent* e) {
+// Every way of closing ends here: OK (accept), the cancel button, Esc and the window's close
+// (reject, which QDialog's close handling also calls). Without a confirmation the slot goes
+// back to what it was at opening, undoing what clicks on the graph stored meanwhile.
+void TPntProperty::done(int result) {
     PointDialogServices& calls = PointDialogCalls();
     if (cancelOK && SendPntNo > 0) calls.SetPntData(SendPntNo, PntBackup);
-    cancelOK = false; // a second close event restores nothing more
+    cancelOK = false; // a second call restores nothing more
     calls.SetMode(SavedGraphMode == 7 ? 0 : SavedGraphMode);
     calls.ForgetMarker();
     if (PntProperty == this) PntProperty = nullptr;
-    TDialogBase::closeEvent(e);
+    TDialogBase::done(result);
 }

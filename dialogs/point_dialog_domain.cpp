@@ -189,7 +189,7 @@ bool TPntProperty::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         if (key == Qt::Key_Escape) {
-            close();
+            reject();
             return true;
         }
     }

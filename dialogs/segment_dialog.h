@@ -72,12 +72,11 @@ public:
     QPushButton* endbtn;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void BuildVertexPanel();
@@ -97,7 +96,6 @@ private:
     void DeleteFigure();
     void FormShow();
 
-    QObject* picker = nullptr; // the attribute picker, whose hiding stores a choice
     bool loading = false;      // the vertex box's change handler is detached
     bool typing = false;  // a change of the vertex box is being handled
 };

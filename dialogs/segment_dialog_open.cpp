@@ -12,7 +12,6 @@
 #include "render/segment_list.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -120,18 +119,16 @@ bool TSegProperty::SetOk(bool check) {
 void TSegProperty::BtnOkClick() {
     if (!SetOk(true)) return;
     endbtn = BtnOK;
-    close();
+    accept();
 }
 
 void TSegProperty::btnCancelClick() {
-    close();
+    reject();
 }
 
-void TSegProperty::reject() {
-    close();
-}
-
-void TSegProperty::closeEvent(QCloseEvent* e) {
+// Every way of closing ends here: OK (accept), the cancel button, Esc and the window's close
+// (reject, which QDialog's close handling also calls). Anything but OK puts the figure back.
+void TSegProperty::done(int result) {
     if (endbtn == btncancel && SendItemNo >= 1 && SendItemNo <= SegmentItems.lastno) {
         if (VertexCount(Fsegb.vertex) < 2) {
             DeleteFigure();
@@ -140,7 +137,7 @@ void TSegProperty::closeEvent(QCloseEvent* e) {
             ProjectModified = true;
         }
     }
-    SendItemNo = 0; // a second close event puts nothing back
+    SendItemNo = 0; // a second call puts nothing back
     SegDialogServices& calls = SegDialogCalls();
     calls.ShowSegRows();
     // Gone before the mode changes, so that the mode change does not cancel it again.
@@ -148,5 +145,5 @@ void TSegProperty::closeEvent(QCloseEvent* e) {
     Dialogs().SegPropertyOpen = false;
     calls.SetMode(0);
     calls.ForgetMarker();
-    TDialogBase::closeEvent(e);
+    TDialogBase::done(result);
 }

@@ -344,6 +344,13 @@ void TdocForm::closeEvent(QCloseEvent* e) {
     TDialogBase::closeEvent(e);
 }
 
+void TdocForm::keyPressEvent(QKeyEvent* e) {
+    // Esc belongs to the editors (a table cell takes its old text back); it never discards the
+    // pages' edits by closing the window.
+    if (e->key() == Qt::Key_Escape) return;
+    TDialogBase::keyPressEvent(e);
+}
+
 bool TdocForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == imgFn && e->type() == QEvent::Resize) DrawTableFunctionImage();
     if (watched == imgFn && e->type() == QEvent::MouseButtonPress) {
