@@ -8,6 +8,8 @@
 #include "dialogs/set_color_form.h"
 #include "render/point_drag.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -22,10 +24,16 @@ constexpr TColor kPanelColor = 0xC0C0C0; // silver behind the panels
 
 } // namespace
 
+QEvent::Type PickerAnswerEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void TFmSetColor::Hold(QWidget& Control, TColor* Color, std::uint8_t* Byte) {
     ClearTarget();
     QWidget* owner = Control.window();
     target.Owner = owner;
+    target.Control = &Control;
     target.Color = Color;
     target.Byte = Byte;
     target.Btn = qobject_cast<QAbstractButton*>(&Control);
@@ -36,12 +44,27 @@ void TFmSetColor::Hold(QWidget& Control, TColor* Color, std::uint8_t* Byte) {
         HidePicker();
     });
     if (owner != this) owner->installEventFilter(this);
+    Control.installEventFilter(this);
 }
 
 void TFmSetColor::ClearTarget() {
     disconnect(ownerGone);
     if (target.Owner && target.Owner != this) target.Owner->removeEventFilter(this);
+    if (target.Control) target.Control->removeEventFilter(this);
     target = Target{};
+}
+
+void TFmSetColor::Answered(QWidget* Owner) {
+    if (!Owner) return;
+    QEvent answer(PickerAnswerEvent());
+    QCoreApplication::sendEvent(Owner, &answer);
+}
+
+void TFmSetColor::HideUnlessPointerNear() {
+    if (!isVisible() || !target.Control) return;
+    const QPoint at = QCursor::pos();
+    const QWidget& c = *target.Control;
+    if (!frameGeometry().contains(at) && !c.rect().contains(c.mapFromGlobal(at))) HidePicker();
 }
 
 bool TFmSetColor::HasTarget() const {
@@ -172,7 +195,8 @@ void TFmSetColor::Choose(QToolButton* Clicked) {
         ChooseUserColor();
         return;
     }
-    if (!target.Owner) {
+    const QPointer<QWidget> owner = target.Owner;
+    if (!owner) {
         HidePicker();
         return;
     }
@@ -196,6 +220,7 @@ void TFmSetColor::Choose(QToolButton* Clicked) {
         }
     }
     HidePicker();
+    Answered(owner);
 }
 
 void TFmSetColor::ChooseUserColor() {
@@ -209,6 +234,7 @@ void TFmSetColor::ChooseUserColor() {
     if (!t.Owner) return;
     *t.Color = colour;
     if (t.Btn) SetPenColor(colour, *t.Btn);
+    Answered(t.Owner);
 }
 
 bool TFmSetColor::eventFilter(QObject* watched, QEvent* e) {
@@ -216,13 +242,23 @@ bool TFmSetColor::eventFilter(QObject* watched, QEvent* e) {
         HidePicker();
         return false;
     }
+    if (watched == target.Control && e->type() == QEvent::Leave) {
+        HideUnlessPointerNear();
+        return false;
+    }
+    const auto* button = qobject_cast<QToolButton*>(watched);
     if (e->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
-        qobject_cast<QToolButton*>(watched)) {
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton && button &&
+        button->window() == this) {
         HidePicker();
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void TFmSetColor::leaveEvent(QEvent* e) {
+    HideUnlessPointerNear();
+    QWidget::leaveEvent(e);
 }
 
 void TFmSetColor::changeEvent(QEvent* e) {

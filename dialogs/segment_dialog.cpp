@@ -93,11 +93,6 @@ TSegProperty::TSegProperty(QWidget* Parent)
     for (QWidget* w : std::initializer_list<QWidget*>{Panel4, Panel2, Panel1, Panel3, PanelOk})
         column->addWidget(w);
     endbtn = btncancel;
-    // A choice in the attribute picker is stored as soon as the picker closes.
-    if (FmSetColor) {
-        picker = FmSetColor.data();
-        picker->installEventFilter(this);
-    }
 }
 
 TSegProperty::~TSegProperty() {
@@ -437,13 +432,14 @@ void TSegProperty::changeEvent(QEvent* e) {
     TDialogBase::changeEvent(e);
 }
 
-bool TSegProperty::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == picker) {
-        if (e->type() == QEvent::Hide && SendItemNo > 0 && isVisible()) {
+bool TSegProperty::event(QEvent* e) {
+    // A choice in the attribute picker is stored as soon as the picker has written it.
+    if (e->type() == PickerAnswerEvent()) {
+        if (SendItemNo > 0 && isVisible()) {
             ShowTypeButton();
             SetOk(false);
         }
-        return false;
+        return true;
     }
-    return TDialogBase::eventFilter(watched, e);
+    return TDialogBase::event(e);
 }

@@ -3,12 +3,15 @@
 // The Set operations show a stored value on a caller's button; a value without a button shows
 // the neutral glyph. The Get operations open the kind's panel under the caller's control and
 // return at once: a later click writes the value into the caller's field and copies the glyph
-// onto the caller's button. The field is dropped, and the picker hidden, as soon as the
-// control's window hides or is destroyed, so a late click writes nothing.
+// onto the caller's button, and the caller's window receives PickerAnswerEvent. The field is
+// dropped, and the picker hidden, as soon as the control's window hides or is destroyed, so a
+// late click writes nothing; the picker also hides when the pointer leaves both it and the
+// control it was opened from.
 #pragma once
 
 #include "platform/bitmap.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <QPointer>
@@ -22,6 +25,9 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QToolButton;
+
+// The event the picker sends to the caller's window once it has written an answer.
+QEvent::Type PickerAnswerEvent();
 
 class TFmSetColor : public QWidget {
 public:
@@ -95,8 +101,10 @@ public:
 protected:
     // Losing the activation (the user clicks elsewhere) hides the picker.
     void changeEvent(QEvent* e) override;
-    // Right presses on panel buttons, and the target owner's hiding.
+    // Right presses on panel buttons, the target owner's hiding and the pointer leaving the
+    // control the picker was opened from.
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     // A button array indexed from Low.
@@ -122,6 +130,7 @@ private:
     // Where an answer goes: one field and the control showing it, guarded by the control's window.
     struct Target {
         QPointer<QWidget> Owner;
+        QPointer<QWidget> Control;
         QPointer<QAbstractButton> Btn;
         QPointer<QLabel> Text;
         TColor* Color = nullptr;
@@ -131,6 +140,10 @@ private:
     void OpenByte(std::uint8_t& Field, QAbstractButton& Btn, const QString& PanelName);
     void Choose(QToolButton* Clicked);
     void ChooseUserColor();
+    // Tells the caller's window that its field holds a new answer.
+    static void Answered(QWidget* Owner);
+    // Hides the picker unless the pointer is over it or over the control it was opened from.
+    void HideUnlessPointerNear();
     void PaintSpeed(QWidget& Box) const;
     friend class SpeedBox;
 
