@@ -184,4 +184,8 @@ void ShowAboutBox() {
     SetPanelColour(version->Panel1, QColor(0x7D, 0x1C, 0xBF));
     version->Image2->show();
     version->show();
+    // It closes when it loses the focus, so it must have it: a window manager does not give the
+    // focus to a new tool window by itself.
+    version->raise();
+    version->activateWindow();
 }
