@@ -20,6 +20,7 @@
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
 #include "datapanel/registry_defaults.h"
+#include "datapanel/row_editors.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "render/after_images.h"
@@ -79,6 +80,7 @@ void TMainConsole::BuildMenus() {
     Option1->setObjectName(QStringLiteral("Option1"));
     menuUndo = AddItem(Option1, "menuUndo", QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     menuRedo = AddItem(Option1, "menuRedo", QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    nEditMemo = AddItem(Option1, "nEditMemo", QStringLiteral("ノートの編集"));
     menuoption = AddItem(Option1, "menuoption", QStringLiteral("オプション"));
     Nenv = Option1->addMenu(QStringLiteral("環境設定"));
     Nenv->setObjectName(QStringLiteral("Nenv"));
@@ -90,6 +92,7 @@ void TMainConsole::BuildMenus() {
     InitPrm = AddItem(Option1, "InitPrm", QStringLiteral("パラメータの初期化"));
     connect(menuUndo, &QAction::triggered, this, [] { Undo(); });
     connect(menuRedo, &QAction::triggered, this, [] { Redo(); });
+    connect(nEditMemo, &QAction::triggered, this, [] { RowEditors().ShowDocForm(); });
     connect(menuoption, &QAction::triggered, this, [this] {
         if (OpenOptionsDialog) OpenOptionsDialog(1);
     });

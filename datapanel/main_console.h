@@ -168,6 +168,7 @@ public:
     QMenu* Option1;
     QAction* menuUndo;
     QAction* menuRedo;
+    QAction* nEditMemo;  // the note window
     QAction* menuoption; // the options dialog, page 1
     QMenu* Nenv;
     QAction* SetInit;
