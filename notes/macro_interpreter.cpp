@@ -23,8 +23,6 @@
 #include "notes/script_hooks.h"
 #include "render/after_images.h"
 
-#include <cassert>
-
 namespace {
 
 constexpr int MaxCallDepth = 20;
@@ -172,8 +170,8 @@ int RunLine(const Tlineset& line, int pc) {
     case mk::SortColumn:
     case mk::SortDesColumn: MacroSortColumn(f0, line.Stype == mk::SortDesColumn); break;
     default:
-        // For and Next are rewritten into While, Inc and Wend before they run.
-        assert(!"a script line of a kind the interpreter does not know");
+        // For and Next are rewritten into While, Inc and Wend before they run; a stored line of
+        // any other kind stops the script.
         Unrunnable();
         break;
     }

@@ -78,6 +78,12 @@ private:
         L.push_back({text, kind, source});
     }
 
+    // A loop cannot open or close inside a one-line If: For and Next there are a syntax error.
+    static int OneLinePartKind(const QString& part) {
+        const int kind = MacroLineKind(part);
+        return kind == mk::For || kind == mk::Next ? mk::SyntaxError : kind;
+    }
+
     void RewriteIf(const QString& s, int source) {
         const QString cond = CopyBefore(QStringLiteral("Then"), s).trimmed();
         const QString rest = CopyAfter(QStringLiteral("Then"), s).trimmed();
@@ -85,10 +91,10 @@ private:
         if (rest.isEmpty()) return;
         const QString thenPart = CopyBefore(QStringLiteral("Else "), rest).trimmed();
         const QString elsePart = CopyAfter(QStringLiteral("Else "), rest).trimmed();
-        Add(thenPart, MacroLineKind(thenPart), source);
+        Add(thenPart, OneLinePartKind(thenPart), source);
         if (!elsePart.isEmpty()) {
             Add(QStringLiteral("Else "), mk::Else, source);
-            Add(elsePart, MacroLineKind(elsePart), source);
+            Add(elsePart, OneLinePartKind(elsePart), source);
         }
         Add(QStringLiteral("Endif "), mk::Endif, source);
     }
