@@ -188,6 +188,8 @@ private:
     void BuildFontSheet();
     void BuildRegularSheet();
     void ShowAngleKeys();
+    // The label text size must be a number; a text that is none is put back as it was shown.
+    bool ValidateTextSize();
     bool ValidateScreenSize();
     bool ValidateBounds();
     // Rows or columns into Lo..Hi: an out-of-range value is written back and fails silently.

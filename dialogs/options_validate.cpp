@@ -26,11 +26,17 @@ constexpr int MaxSlices = 200;
 bool TDetailForm::ValidateOptions() {
     for (std::size_t i = 0; i < 2; ++i)
         if (!EvaluateComboText(i == 0 ? *EditX : *Edity, Steps[i], true)) return false;
+    if (!ValidateTextSize()) return false;
     if (!ValidateScreenSize() || !ValidateBounds()) return false;
     if (!ValidateTableEdit(*EditLine, RowNo, MinRows, MaxRows, NewRows)) return false;
     if (!ValidateTableEdit(*EditColumn, ColumnNo, MinColumns, MaxColumns, NewColumns))
         return false;
     return CheckSliceCount();
+}
+
+bool TDetailForm::ValidateTextSize() {
+    std::int32_t size = SfSize;
+    return ValidateIntEdit(*cbTextSize->lineEdit(), size);
 }
 
 bool TDetailForm::ValidateScreenSize() {
