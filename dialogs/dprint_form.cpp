@@ -179,6 +179,8 @@ void TDprint::showEvent(QShowEvent* e) {
 }
 
 void TDprint::done(int result) {
+    // The next print dialog opens where this one was left.
+    PrintFormOffset = pos();
     // A point or figure dialog open beside keeps its mode; any other mode ends.
     if (GraphAreaWindow) {
         if (!KeptMode(openingMode))
