@@ -179,6 +179,8 @@ void TGwizard1::BtnOKClick() {
 
     TPointFunction rec = DefaultPoint;
     rec.kind = pkPointSequence;
+    // The new sequence is labelled with its letter, never with the template's placeholder.
+    rec.Caption = QString(PointLetter(n));
     rec.px.TextType = QStringLiteral("Cells(k") + ListSep + X + u')';
     rec.Py.TextType = QStringLiteral("Cells(k") + ListSep + Y + u')';
     CompileFormulaText(rec.px, n);
