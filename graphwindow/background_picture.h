@@ -30,6 +30,6 @@ inline const QString BackgroundPictureFilter =
                    "JPEG (*.jpg)|*.jpg|BitMap "
                    "(*.bmp)|*.bmp|Gif(*.gif)|*.gif|PNG(*.png)|*.png");
 
-// A "description|patterns|..." filter as a file dialog takes it: each
-// description followed by its patterns in parentheses, separated by ";;".
+// A "description|patterns|..." filter as a file dialog takes it: each description (without
+// patterns of its own in parentheses) followed by its patterns in parentheses, separated by ";;".
 QString FileDialogFilter(const QString& pairs);

@@ -128,8 +128,7 @@ TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
     EXPECT_EQ(BGfile, chosen);
     ASSERT_EQ(filters.size(), 1);
     EXPECT_TRUE(filters[0].startsWith(
-        QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.png;*.emf;*.wmf,*.jpg,*.gif) (*.bmp *.png *.emf "
-                       "*.wmf *.jpg *.gif);;JPEG (*.jpg) (*.jpg);;")));
+        QStringLiteral("すべてのﾌｧｲﾙ (*.bmp *.png *.emf *.wmf *.jpg *.gif);;JPEG (*.jpg);;")));
 
     ExpectPlacements(QStringLiteral("background_"));
     // The stretch button again: back to the stretching of the last mode.
