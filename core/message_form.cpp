@@ -24,10 +24,14 @@ QFont PixelFont(const QString& family, int pixels) {
     return font;
 }
 
+void SetPicture(QLabel* image, QStyle::StandardPixmap kind) {
+    image->setPixmap(image->style()->standardIcon(kind).pixmap(32, 32));
+}
+
 QLabel* Picture(QWidget* parent, QStyle::StandardPixmap kind) {
     auto* image = new QLabel(parent);
     image->setGeometry(8, 16, 32, 32);
-    image->setPixmap(parent->style()->standardIcon(kind).pixmap(32, 32));
+    SetPicture(image, kind);
     return image;
 }
 
@@ -88,6 +92,7 @@ void TMsgForm::LayoutMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgBut
     switch (MsgType) {
     case TMsgDlgType::mtWarning:
         setWindowTitle(QStringLiteral("警告"));
+        SetPicture(Image1, QStyle::SP_MessageBoxWarning);
         Image1->show();
         Image2->hide();
         break;
@@ -98,6 +103,8 @@ void TMsgForm::LayoutMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgBut
         break;
     case TMsgDlgType::mtInformation:
         setWindowTitle(QStringLiteral("お知らせ"));
+        // A notice is no warning: it shows the information picture.
+        SetPicture(Image1, QStyle::SP_MessageBoxInformation);
         Image1->show();
         Image2->hide();
         break;

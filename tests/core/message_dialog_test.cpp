@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -44,19 +45,26 @@ TEST_F(MessageDialogTest, CaptionsPicturesAndButtons) {
         TMsgDlgType type;
         TMsgDlgButtons buttons;
         const char* caption;
-        bool warningPicture, errorPicture, cancelShown;
+        bool firstPicture, errorPicture, cancelShown;
+        QStyle::StandardPixmap first; // what the first picture shows
     };
     const Case cases[] = {
-        {TMsgDlgType::mtWarning, mbOK | mbCancel, "警告", true, false, true},
-        {TMsgDlgType::mtError, mbOK, "エラー", false, true, false},
-        {TMsgDlgType::mtInformation, mbOK, "お知らせ", true, false, false},
-        {TMsgDlgType::mtConfirmation, mbYes | mbNo, "", true, true, true}, // design state
+        {TMsgDlgType::mtWarning, mbOK | mbCancel, "警告", true, false, true,
+         QStyle::SP_MessageBoxWarning},
+        {TMsgDlgType::mtError, mbOK, "エラー", false, true, false, QStyle::SP_MessageBoxWarning},
+        {TMsgDlgType::mtInformation, mbOK, "お知らせ", true, false, false,
+         QStyle::SP_MessageBoxInformation},
+        {TMsgDlgType::mtConfirmation, mbYes | mbNo, "", true, true, true, // design state
+         QStyle::SP_MessageBoxWarning},
     };
     for (const Case& c : cases) {
         TMsgForm form;
         form.LayoutMessage(QStringLiteral("ファイルの関連付けを削除します"), c.type, c.buttons);
         EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(!form.Image1->isHidden(), c.warningPicture);
+        EXPECT_EQ(!form.Image1->isHidden(), c.firstPicture);
+        EXPECT_EQ(form.Image1->pixmap().toImage(),
+                  form.style()->standardIcon(c.first).pixmap(32, 32).toImage())
+            << form.windowTitle().toStdString();
         EXPECT_EQ(!form.Image2->isHidden(), c.errorPicture);
         EXPECT_EQ(!form.Button2->isHidden(), c.cancelShown);
         EXPECT_EQ(form.Button1->text(), QStringLiteral("O K"));
