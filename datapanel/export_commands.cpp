@@ -273,7 +273,7 @@ void TMainConsole::nsaveBmpClick() {
 void TMainConsole::SetMovieRecording(bool on) {
     SaveMovieOn = on;
     nsavemovie->setChecked(on);
-    tbSaveMovie->setVisible(on);
+    SetToolButtonVisible(ToolBar1, tbSaveMovie, on);
     tbSaveMovie->setChecked(on);
 }
 

@@ -26,3 +26,8 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, QStyle::StandardPixm
                            const QString& hint) {
     return AddToolButton(bar, name, bar->style()->standardIcon(icon), hint);
 }
+
+void SetToolButtonVisible(QToolBar* bar, QToolButton* button, bool visible) {
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == button) a->setVisible(visible);
+}

@@ -16,3 +16,5 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QIcon& icon, const QString& hint);
 QToolButton* AddToolButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon,
                            const QString& hint);
+// Shows or hides a tool button of a tool bar: the bar shows a button as its action says.
+void SetToolButtonVisible(QToolBar* bar, QToolButton* button, bool visible);

@@ -152,6 +152,13 @@ TEST_F(ExportCommands, UnknownKindsAndFailedWritesAreReportedOnce) {
 }
 
 TEST_F(ExportCommands, RecordingWritesANumberedPictureAfterEachRedraw) {
+    // The tool bar's stop button shows only while pictures are recorded.
+    console->show();
+    const auto stopShown = [this] {
+        QCoreApplication::processEvents();
+        return console->tbSaveMovie->isVisible();
+    };
+    EXPECT_FALSE(stopShown());
     ScriptedMessages messages;
     answer = Path("a.png");
     answerFilter = 4;
@@ -162,7 +169,7 @@ TEST_F(ExportCommands, RecordingWritesANumberedPictureAfterEachRedraw) {
     EXPECT_EQ(messages.shown[0],
               QStringLiteral("以後アクションごとに，\"axxx.png\"のファイル名で記録されます"));
     EXPECT_EQ(messages.types[0], TMsgDlgType::mtInformation);
-    EXPECT_TRUE(console->tbSaveMovie->isVisibleTo(console.get()));
+    EXPECT_TRUE(stopShown());
     EXPECT_TRUE(console->tbSaveMovie->isChecked());
     console->fileMenu1Click();
     EXPECT_TRUE(console->nsavemovie->isChecked());
@@ -176,7 +183,7 @@ TEST_F(ExportCommands, RecordingWritesANumberedPictureAfterEachRedraw) {
     // The tool button stops it.
     console->tbSaveMovie->click();
     EXPECT_FALSE(SaveMovieOn);
-    EXPECT_FALSE(console->tbSaveMovie->isVisibleTo(console.get()));
+    EXPECT_FALSE(stopShown());
     SetScales(*MainScale, LImage);
     EXPECT_FALSE(QFile::exists(Path("a003.png")));
 
