@@ -140,10 +140,14 @@ QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding
     return SplitLines(Decode(bytes, Encoding));
 }
 
-bool LoadProjectText() {
-    const auto incomplete = [] {
-        MsgBox(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError, mbOK);
+bool LoadProjectText(const std::function<void()>& ShowDocument) {
+    const auto report = [&ShowDocument](const QString& message, TMsgDlgType type) {
+        if (ShowDocument) ShowDocument();
+        MsgBox(message, type, mbOK);
         return false;
+    };
+    const auto incomplete = [&report] {
+        return report(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError);
     };
     QFile file(ProjectPath + QStringLiteral(".tvk"));
     if (!file.open(QIODevice::ReadOnly)) return incomplete();
@@ -152,9 +156,8 @@ bool LoadProjectText() {
     const QByteArray head = file.read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(Decode(head, encoding));
-    const auto refuse = [](const QString& why) {
-        MsgBox(why, TMsgDlgType::mtWarning, mbOK);
-        return false;
+    const auto refuse = [&report](const QString& why) {
+        return report(why, TMsgDlgType::mtWarning);
     };
     if (!tag.startsWith(TagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
     if (tag > NewestTag || tag < OldestTag) return refuse(QStringLiteral("対応できないバージョンです"));

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // The lines as file bytes: UTF-16 little-endian after a byte order mark, CR LF after every line.
 QByteArray ProjectFileBytes(const QStringList& lines);
 
@@ -22,8 +24,9 @@ QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding
 // Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a file that
 // is no project, a version it does not read and a file beyond 64 MB, each with its own message;
 // forgets the document history, reads the text and fits the graph size to the screen. One
-// message on failure; false unless the whole file was read.
-bool LoadProjectText();
+// message on failure, after ShowDocument (when given) has shown the windows what was read, so
+// that the graph is not left blank behind the message; false unless the whole file was read.
+bool LoadProjectText(const std::function<void()>& ShowDocument = {});
 
 // The window manager framed the graph window after a project was opened (a project named on the
 // command line opens before its window is shown): the screen fit is made again with the frame,

@@ -159,19 +159,20 @@ bool OpenProjectByName(QWidget* sender, const QString& name) {
     }
     ProjectPath = file.chopped(4);
     UpdateCaption();
-    const bool complete = LoadProjectText();
+    // What was read stays and is shown, also behind the message that the file was not read.
+    const bool complete = LoadProjectText([] { RefreshAllPanels(true); });
     if (complete) {
         UpdateCaption();
         ClearUndo();
         ClearAreaUndo();
         ProjectHooks().LoadAfterImages(ProjectPath);
+        RefreshAllPanels(true);
     } else {
-        // What was read stays and is shown; a later save asks for a name.
+        // A later save asks for a name.
         ProjectPath.clear();
         ProjectEncoding = TProjectEncoding::Utf16;
         UpdateCaption();
     }
-    RefreshAllPanels(true);
     if (complete && sender) {
         sender->raise();
         sender->activateWindow();

@@ -7,6 +7,7 @@
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
+#include "core/layer_images.h"
 #include "core/letter_tables.h"
 #include "core/project_globals.h"
 #include "core/template_records.h"
@@ -415,11 +416,23 @@ TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
         ++rowRefreshes;
         reloadingSeen = MainConsole().DocReloading;
     };
-    ScriptedMessages answers(mrOk);
     NewProject();
     rowRefreshes = 0;
+    // While the message is up, the rows and the graph already show what was read.
+    QStringList shown;
+    int refreshesBehindMessage = -1;
+    QImage graphBehindMessage;
+    SetMsgBoxResponder([&](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        shown << text;
+        refreshesBehindMessage = rowRefreshes;
+        graphBehindMessage = LImage[0].Image().copy();
+        return int(mrOk);
+    });
     EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("part"))));
-    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("読み出しは完了しませんでした")});
+    SetMsgBoxResponder(nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("読み出しは完了しませんでした")});
+    EXPECT_EQ(refreshesBehindMessage, 1);
+    EXPECT_EQ(graphBehindMessage, LImage[0].Image());
     EXPECT_TRUE(ProjectPath.isEmpty());
     EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
     EXPECT_FALSE(YfxFunctions[1].equation.ExecType.empty()); // compiled
@@ -431,6 +444,7 @@ TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
     ASSERT_TRUE(future.open(QIODevice::WriteOnly));
     future.write("Tarvik/win 9.9\r\n");
     future.close();
+    ScriptedMessages answers(mrOk);
     NewProject();
     EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("future.tvk"))));
     EXPECT_EQ(answers.shown.last(), QStringLiteral("対応できないバージョンです"));
