@@ -52,6 +52,7 @@
 #include <QScrollArea>
 #include <QScroller>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -400,8 +401,10 @@ void TMainConsole::ApplyPanelFontSize() {
     SetPanelRowHeights();
     if (Rows) Rows->ApplyFontSize();
 
-    // A parameter row is as high as its value edit in the value font.
-    prmHeight = Params->ApplyFontSize();
+    // A parameter row is as high as its value edit in the value font, and ends within the panel
+    // beside its vertical scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * ScrollBox1->frameWidth();
+    prmHeight = Params->ApplyFontSize(width - scrollBar);
 
     ArrangePanels();
 }

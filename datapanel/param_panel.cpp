@@ -104,8 +104,8 @@ TParamPanel::~TParamPanel() {
     ScriptHooks().ShowAimgButton = noScript.ShowAimgButton;
 }
 
-int TParamPanel::ApplyFontSize() {
-    metrics = PrmRowMetrics();
+int TParamPanel::ApplyFontSize(int RowWidth) {
+    metrics = PrmRowMetrics(panel->font(), RowWidth);
     for (int i = 1; i <= 14; ++i) {
         TPrmList& row = *PrmList[i];
         row.Btop = PrmRowTop(i, metrics.height);

@@ -29,8 +29,9 @@ public:
     TParamPanel(const TParamPanel&) = delete;
     TParamPanel& operator=(const TParamPanel&) = delete;
 
-    // Sizes and fonts of every row for the current text size; the row height.
-    int ApplyFontSize();
+    // Sizes and fonts of every row for the current text size, each row within RowWidth (0: no
+    // limit); the row height.
+    int ApplyFontSize(int RowWidth = 0);
     int RowHeight() const { return metrics.height; }
     // Rows shown at the last ShowParamRows.
     int ShownCount() const { return count; }

@@ -33,6 +33,10 @@ QToolButton* StepButton(QWidget* parent, Qt::ArrowType arrow, const char* hint) 
     return b;
 }
 
+// Where a row starts and the space between its controls.
+int RowLeft() { return Scaled(4); }
+int RowGap() { return Scaled(2); }
+
 QString LetterCaption(int index) {
     // θ is stored as '@' in the letter table.
     const QChar letter = index == ParamTheta ? QChar(0x03B8) : ParamLetters[index];
@@ -41,13 +45,13 @@ QString LetterCaption(int index) {
 
 } // namespace
 
-TPrmRowMetrics PrmRowMetrics() {
+TPrmRowMetrics PrmRowMetrics(const QFont& Font, int RowWidth) {
     TPrmRowMetrics m;
     m.letterFontSize = RoundChecked(FormulaTextSize() * 1.2L);
     m.valueFontSize = RoundChecked(FormulaTextSize() * 1.1L);
     m.stepFontSize = FormulaTextSize();
     QLineEdit probe;
-    QFont valueFont = probe.font();
+    QFont valueFont = Font;
     valueFont.setPixelSize(m.valueFontSize);
     probe.setFont(valueFont);
     m.height = probe.sizeHint().height();
@@ -55,9 +59,18 @@ TPrmRowMetrics PrmRowMetrics() {
     const int margin = Scaled(10);
     m.letterWidth = QFontMetrics(LetterFont(m.letterFontSize)).horizontalAdvance(QStringLiteral(" m =")) + margin;
     m.valueWidth = QFontMetrics(valueFont).horizontalAdvance(QStringLiteral("1.23456789")) + margin;
-    QFont stepFont = probe.font();
+    QFont stepFont = Font;
     stepFont.setPixelSize(m.stepFontSize);
     m.stepWidth = QFontMetrics(stepFont).horizontalAdvance(QStringLiteral("0.00001")) + margin;
+    // Larger text (presentation mode) grows the edits faster than the panel: they give up width
+    // so that the step buttons stay on the panel.
+    const int fixed = RowLeft() + 5 * RowGap() + 5 * m.buttonWidth + m.letterWidth;
+    const int edits = m.valueWidth + m.stepWidth;
+    const int room = RowWidth - fixed;
+    if (RowWidth > 0 && room > 0 && edits > room) {
+        m.valueWidth = m.valueWidth * room / edits;
+        m.stepWidth = room - m.valueWidth;
+    }
     return m;
 }
 
@@ -104,14 +117,14 @@ TPrmList::TPrmList(QWidget* panel, int index) : index(index) {
     BtnDDwn = StepButton(prmpanelD, Qt::DownArrow, "増減幅の減少");
     btnDup = StepButton(prmpanelD, Qt::UpArrow, "増減幅の増加");
 
-    Layout(PrmRowMetrics());
+    Layout(PrmRowMetrics(panel->font()));
     Hide();
 }
 
 Extended TPrmList::dp() const { return Parameters[index].Delta; }
 
 void TPrmList::Layout(const TPrmRowMetrics& m) {
-    const int gap = Scaled(2);
+    const int gap = RowGap();
     Letter->setFont(LetterFont(m.letterFontSize));
     QFont vf = Ebox->font();
     vf.setPixelSize(std::max(m.valueFontSize, 1));
@@ -121,7 +134,7 @@ void TPrmList::Layout(const TPrmRowMetrics& m) {
     Cbdelta->setFont(sf);
     btndelta->setFont(sf);
 
-    int x = Scaled(4);
+    int x = RowLeft();
     Letter->setGeometry(x, Btop, m.letterWidth, m.height);
     x += m.letterWidth + gap;
     Ebox->setGeometry(x, Btop, m.valueWidth, m.height);

@@ -6,6 +6,7 @@
 
 #include "core/numeric.h"
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -23,8 +24,10 @@ struct TPrmRowMetrics {
     int stepWidth = 0;  // fits "0.00001"
 };
 
-// The metrics for the current FormulaTextSize and presentation mode.
-TPrmRowMetrics PrmRowMetrics();
+// The metrics for the current FormulaTextSize and presentation mode, measured in the font family
+// of Font (the panel's, which the row's edits take). A row wider than RowWidth (when it is above
+// 0) has its two edits narrowed, in proportion to their widths, so that it ends within RowWidth.
+TPrmRowMetrics PrmRowMetrics(const QFont& Font, int RowWidth = 0);
 
 class TPrmList {
 public:

@@ -11,6 +11,8 @@
 #include "data_panel_fixture.h"
 #include "datapanel/main_console.h"
 #include "datapanel/panel_state.h"
+#include "datapanel/param_panel.h"
+#include "datapanel/prm_list.h"
 #include "datapanel/version_form.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/clock.h"
@@ -22,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -153,6 +156,15 @@ TEST_F(MainConsoleWindow, PresentationModeWidensAndThickens) {
         EXPECT_EQ(CfnFunctions[9].Lwidth, c.lineWidth);
         EXPECT_EQ(PntFunctions[2].PWidth, c.markSize);
         EXPECT_EQ(PntFunctions[2].Caption, QString(PointLetters[2]));
+        // Every control of a parameter row, the step-size buttons last, lies on the panel.
+        QCoreApplication::processEvents();
+        const QWidget* view = console->ScrollBox1->viewport();
+        const int viewRight = view->mapTo(console.get(), QPoint(view->width(), 0)).x();
+        for (int i = 1; i <= 14; ++i) {
+            const QToolButton* last = console->Params->PrmList[i]->btnDup;
+            EXPECT_LE(last->mapTo(console.get(), QPoint(last->width(), 0)).x(), viewRight)
+                << "parameter row " << i;
+        }
     }
     // A slot in use keeps its own width.
     YfxFunctions[2].equation.TextType = QStringLiteral("sin(x)");
