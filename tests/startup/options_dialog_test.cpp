@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -98,12 +99,17 @@ TEST_F(OptionsDialog, ValidationTable) {
         {"slices 1", [](TDetailForm& f) { f.edSliceno->setText("1"); }, true, nullptr},
         {"an expression as a bound", [](TDetailForm& f) { f.BoundEdits[1]->setText("2*Pi"); },
          true, nullptr},
+        {"text size that is no number", [](TDetailForm& f) { f.cbTextSize->setEditText("abc"); },
+         false, u"数値の形式が不正です"},
+        {"text size with a fraction", [](TDetailForm& f) { f.cbTextSize->setEditText("12.6"); },
+         true, nullptr},
     };
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(c.name);
         TDetailForm f;
         f.FormShow();
         const QString width = f.Edit3->text();
+        const QString textSize = f.cbTextSize->currentText();
         c.edit(f);
         ScriptedMessages messages;
         EXPECT_EQ(f.ValidateOptions(), c.passes);
@@ -113,6 +119,8 @@ TEST_F(OptionsDialog, ValidationTable) {
             EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
         if (std::string(c.name) == "malformed width")
             EXPECT_EQ(f.Edit3->text(), width);
+        if (std::string(c.name) == "text size that is no number")
+            EXPECT_EQ(f.cbTextSize->currentText(), textSize);
         EXPECT_EQ(OptionGlobals(), before);
     }
 }
@@ -305,6 +313,26 @@ TEST_F(OptionsDialog, PresentationModeTextSize) {
     SetFontSize(*MainScale);
     form->ScaleInit();
     EXPECT_EQ(form->cbTextSize->currentText(), QStringLiteral("10"));
+}
+
+// OK with a text size that is no number, in presentation mode, where the size shown is doubled:
+// the message, the dialog stays open, and the label size stays as it was.
+TEST_F(OptionsDialog, PresentationModeRefusesATextSizeThatIsNoNumber) {
+    PresentationMode = true;
+    SetFontSize(*MainScale);
+    const int size = FontSize;
+    form->FormShow();
+    form->show();
+    form->cbTextSize->setEditText(QStringLiteral("abc"));
+    ScriptedMessages messages;
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("数値の形式が不正です")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(FontSize, size);
+    // The size shown again is taken as it stands: halved back to the size in effect.
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FontSize, size);
 }
 
 // The graph window's options button and the Edit menu's item open the dialog on its first page.

@@ -35,11 +35,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -189,6 +191,40 @@ TEST_F(PrintDialog, ClosingKeepsAPlotModeAndEndsAnyOther) {
     EXPECT_EQ(graph->Zmode, 7);
     EXPECT_TRUE(QFileInfo(dir.filePath("mode7.pdf")).size() > 0);
     graph->SetMode(0);
+}
+
+// The dialog opens where it was left, whichever way it was closed.
+TEST_F(PrintDialog, ItOpensWhereItWasLeft) {
+    const DialogPlacementServices placement = DialogPlacement();
+    DialogPlacement().PlaceBesideArea = [](QWidget*) {}; // nothing in the way
+    Printer().SetPdfOutput(dir.filePath("placed.pdf"));
+    PrintMode = 10;
+    PrintScale = 20;
+    const struct {
+        const char* way;
+        QPoint place;
+        std::function<void(TDprint&)> close;
+    } cases[] = {
+        {"閉じる", {500, 300}, [](TDprint& d) { QTest::mouseClick(d.cancelBtn, Qt::LeftButton); }},
+        {"Esc", {420, 260}, [](TDprint& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"OK", {380, 240}, [](TDprint& d) { QTest::mouseClick(d.btnOK, Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        OpenDialog([&c](TDprint& d) {
+            d.show();
+            d.move(c.place);
+            c.close(d);
+        });
+        QPoint shownAt;
+        OpenDialog([&shownAt](TDprint& d) {
+            d.show();
+            shownAt = d.pos();
+            d.cancelBtn->click();
+        });
+        EXPECT_EQ(shownAt, c.place);
+    }
+    DialogPlacement() = placement;
 }
 
 TEST_F(PrintDialog, APrinterThatCannotStartIsReported) {

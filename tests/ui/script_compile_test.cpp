@@ -312,6 +312,10 @@ TEST_F(ScriptCompile, ErrorsQuoteTheSourceLine) {
         {u"#Call(nosuch, 1)", u"無効なスクリプト名です : Call(nosuch, 1)"},
         {u"#_nosuch", u"無効なスクリプト名です : _nosuch"},
         {u"#On a Change now", u"無効な命令です : On a Change now"},
+        // A loop cannot open or close inside a one-line If.
+        {u"#If a > 0 Then Next", u"文法エラー： : If a > 0 Then Next"},
+        {u"#If a > 0 Then For i := 1 to 3", u"文法エラー： : If a > 0 Then For i := 1 to 3"},
+        {u"#If a > 0 Then b := 1 Else Next", u"文法エラー： : If a > 0 Then b := 1 Else Next"},
     };
     for (const auto& c : cases) {
         messages.shown.clear();
