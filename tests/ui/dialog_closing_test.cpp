@@ -352,7 +352,7 @@ TEST_F(DialogClosing, NoteWindow) {
     for (TWay way : AllWays) {
         SCOPED_TRACE(Name(way));
         console->nEditMemo->trigger();
-        TdocForm* w = NoteWindow();
+        const QPointer<TdocForm> w = NoteWindow();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible());
         w->pagecontrol1->setCurrentWidget(w->simplememosheet);
@@ -366,6 +366,7 @@ TEST_F(DialogClosing, NoteWindow) {
         }
         if (way == TWay::Esc) {
             EXPECT_EQ(Shown<TdocForm>(), 1);
+            ASSERT_FALSE(w.isNull());
             EXPECT_EQ(w->SimpleMemo01->toPlainText(), QStringLiteral("memo"));
             CloseBox(*w);
         }
