@@ -403,7 +403,8 @@ void TMainConsole::ApplyPanelFontSize() {
 
     // A parameter row is as high as its value edit in the value font, and ends within the panel
     // beside its vertical scroll bar.
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * ScrollBox1->frameWidth();
+    const int scrollBar =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * ScrollBox1->frameWidth();
     prmHeight = Params->ApplyFontSize(width - scrollBar);
 
     ArrangePanels();

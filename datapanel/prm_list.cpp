@@ -34,8 +34,12 @@ QToolButton* StepButton(QWidget* parent, Qt::ArrowType arrow, const char* hint) 
 }
 
 // Where a row starts and the space between its controls.
-int RowLeft() { return Scaled(4); }
-int RowGap() { return Scaled(2); }
+int RowLeft() {
+    return Scaled(4);
+}
+int RowGap() {
+    return Scaled(2);
+}
 
 QString LetterCaption(int index) {
     // θ is stored as '@' in the letter table.

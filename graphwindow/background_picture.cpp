@@ -90,8 +90,8 @@ QString FileDialogFilter(const QString& pairs) {
         QString description = parts[i];
         const qsizetype open = description.lastIndexOf(u'(');
         if (open >= 0 && description.endsWith(u')')) description = description.left(open).trimmed();
-        filters << description + QStringLiteral(" (") +
-                       QString(parts[i + 1]).replace(u';', u' ') + QStringLiteral(")");
+        filters << description + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') +
+                       QStringLiteral(")");
     }
     return filters.join(QStringLiteral(";;"));
 }

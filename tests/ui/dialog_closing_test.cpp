@@ -10,10 +10,8 @@
 #include "core/segment_records.h"
 #include "core/template_records.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/row_lists.h"
 #include "datapanel/row_image.h"
-#include "engine/compiler.h"
-#include "graphwindow/paint_box.h"
+#include "datapanel/row_lists.h"
 #include "datapanel/version_form.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/cfx_property.h"
@@ -25,6 +23,8 @@
 #include "dialogs/segment_dialog.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window.h"
+#include "engine/compiler.h"
+#include "graphwindow/paint_box.h"
 #include "notes/doc_form.h"
 #include "notes/gwizard.h"
 #include "platform/printer.h"
@@ -59,8 +59,7 @@ void RunEventLoop() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-template <class T>
-int Shown() {
+template <class T> int Shown() {
     RunEventLoop();
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -102,6 +101,16 @@ const char* Name(TWay way) {
 }
 
 constexpr TWay AllWays[] = {TWay::Ok, TWay::Cancel, TWay::Esc, TWay::CloseBox};
+
+// Closes w the given way, with ok and cancel its buttons for those two ways.
+void Close(TWay way, QWidget& w, QAbstractButton* ok, QAbstractButton* cancel) {
+    switch (way) {
+    case TWay::Ok: Click(ok); break;
+    case TWay::Cancel: Click(cancel); break;
+    case TWay::Esc: Esc(w); break;
+    case TWay::CloseBox: CloseBox(w); break;
+    }
+}
 
 class DialogClosing : public ProgramWindows {
 protected:
@@ -186,12 +195,7 @@ TEST_F(DialogClosing, PointDialog) {
         EXPECT_EQ(graph->Zmode, 7);
         GraphClick(-2, -2);
         ASSERT_NE(PntFunctions[A].px.TextType, before.px.TextType);
-        switch (way) {
-        case TWay::Ok: Click(d->BtnOK); break;
-        case TWay::Cancel: Click(d->btncancel); break;
-        case TWay::Esc: Esc(*d); break;
-        case TWay::CloseBox: CloseBox(*d); break;
-        }
+        Close(way, *d, d->BtnOK, d->btncancel);
         EXPECT_EQ(Shown<TPntProperty>(), 0);
         EXPECT_EQ(OpenPointDialog(), nullptr);
         EXPECT_EQ(graph->Zmode, 0);
@@ -219,12 +223,7 @@ TEST_F(DialogClosing, ConnectedFigureDialog) {
         ASSERT_TRUE(d->isVisible());
         QTest::keyClicks(d->Edit2, QStringLiteral("AB"));
         ASSERT_EQ(SegmentItems.lastno, before + 1);
-        switch (way) {
-        case TWay::Ok: Click(d->BtnOK); break;
-        case TWay::Cancel: Click(d->btncancel); break;
-        case TWay::Esc: Esc(*d); break;
-        case TWay::CloseBox: CloseBox(*d); break;
-        }
+        Close(way, *d, d->BtnOK, d->btncancel);
         EXPECT_EQ(Shown<TSegProperty>(), 0);
         EXPECT_EQ(OpenSegmentDialog(), nullptr);
         EXPECT_EQ(graph->Zmode, 0);
@@ -252,12 +251,7 @@ TEST_F(DialogClosing, FunctionDialog) {
         ASSERT_TRUE(d->isVisible());
         Tick(d->CBAI);
         ASSERT_TRUE(d->CBAI->isChecked());
-        switch (way) {
-        case TWay::Ok: Click(d->BtnOK); break;
-        case TWay::Cancel: Click(d->btncancel); break;
-        case TWay::Esc: Esc(*d); break;
-        case TWay::CloseBox: CloseBox(*d); break;
-        }
+        Close(way, *d, d->BtnOK, d->btncancel);
         EXPECT_EQ(Shown<TCfxProperty>(), 0);
         EXPECT_TRUE(CfxProperty.isNull());
         EXPECT_TRUE(console->isEnabled());
@@ -279,11 +273,7 @@ TEST_F(DialogClosing, Keypad) {
         WhileModal<TCalcForm>([this] { Click(console->AddButton[UserPanel]); },
                               [way](TCalcForm& k) {
                                   QTest::keyClicks(k.Editcalc, QStringLiteral("x+1"));
-                                  switch (way) {
-                                  case TWay::Ok: Click(k.btnSendTo); break;
-                                  case TWay::Esc: Esc(k); break;
-                                  default: CloseBox(k); break;
-                                  }
+                                  Close(way, k, k.btnSendTo, nullptr);
                               });
         EXPECT_EQ(Shown<TCalcForm>(), 0);
         EXPECT_EQ(UserFunctions[1].TextType.isEmpty(), way != TWay::Ok);
@@ -307,12 +297,7 @@ TEST_F(DialogClosing, OptionsDialog) {
                                 [way](TDetailForm& d) {
                                     d.pagecontrol1->setCurrentWidget(d.graphsheet);
                                     Tick(d.cbShowSync);
-                                    switch (way) {
-                                    case TWay::Ok: Click(d.BtnOk); break;
-                                    case TWay::Cancel: Click(d.btnCancel); break;
-                                    case TWay::Esc: Esc(d); break;
-                                    case TWay::CloseBox: CloseBox(d); break;
-                                    }
+                                    Close(way, d, d.BtnOk, d.btnCancel);
                                 });
         EXPECT_EQ(Shown<TDetailForm>(), 0);
         EXPECT_EQ(SegmentShowSync, way == TWay::Ok ? !before : before);
@@ -331,14 +316,7 @@ TEST_F(DialogClosing, PrintDialog) {
         PrintScale = 20;
         graph->SetMode(1);
         WhileModal<TDprint>([this] { console->nprint->trigger(); },
-                            [way](TDprint& d) {
-                                switch (way) {
-                                case TWay::Ok: Click(d.btnOK); break;
-                                case TWay::Cancel: Click(d.cancelBtn); break;
-                                case TWay::Esc: Esc(d); break;
-                                case TWay::CloseBox: CloseBox(d); break;
-                                }
-                            });
+                            [way](TDprint& d) { Close(way, d, d.btnOK, d.cancelBtn); });
         EXPECT_EQ(Shown<TDprint>(), 0);
         EXPECT_EQ(graph->Zmode, 0);
         EXPECT_EQ(QFileInfo::exists(file), way == TWay::Ok);
@@ -358,12 +336,7 @@ TEST_F(DialogClosing, NoteWindow) {
         w->pagecontrol1->setCurrentWidget(w->simplememosheet);
         w->SimpleMemo01->setFocus();
         QTest::keyClicks(w->SimpleMemo01, QStringLiteral("memo"));
-        switch (way) {
-        case TWay::Ok: Click(w->BtnOK); break;
-        case TWay::Cancel: Click(w->btncancel); break;
-        case TWay::Esc: Esc(*w); break;
-        case TWay::CloseBox: CloseBox(*w); break;
-        }
+        Close(way, *w, w->BtnOK, w->btncancel);
         if (way == TWay::Esc) {
             EXPECT_EQ(Shown<TdocForm>(), 1);
             ASSERT_FALSE(w.isNull());
@@ -372,8 +345,8 @@ TEST_F(DialogClosing, NoteWindow) {
         }
         EXPECT_EQ(Shown<TdocForm>(), 0);
         EXPECT_EQ(NoteWindow(), nullptr);
-        EXPECT_EQ(SimpleMemoLines, way == TWay::Ok ? QStringList{QStringLiteral("memo")}
-                                                   : QStringList{});
+        EXPECT_EQ(SimpleMemoLines,
+                  way == TWay::Ok ? QStringList{QStringLiteral("memo")} : QStringList{});
         SimpleMemoLines.clear();
     }
     console->nEditMemo->trigger();
@@ -429,14 +402,7 @@ TEST_F(DialogClosing, ScatterPlotWizard) {
     for (TWay way : AllWays) {
         SCOPED_TRACE(Name(way));
         WhileModal<TGwizard1>([note] { Click(note->sbGraph); },
-                              [way](TGwizard1& d) {
-                                  switch (way) {
-                                  case TWay::Ok: Click(d.BtnOK); break;
-                                  case TWay::Cancel: Click(d.btncancel); break;
-                                  case TWay::Esc: Esc(d); break;
-                                  case TWay::CloseBox: CloseBox(d); break;
-                                  }
-                              });
+                              [way](TGwizard1& d) { Close(way, d, d.BtnOK, d.btncancel); });
         EXPECT_EQ(Shown<TGwizard1>(), 0);
         EXPECT_EQ(PntFunctions[P].kind, way == TWay::Ok ? pkPointSequence : pkEmpty);
         EXPECT_EQ(OpenPointDialog() != nullptr, way == TWay::Ok);
@@ -468,16 +434,10 @@ TEST_F(DialogClosing, MessageDialog) {
         bool agreed = false;
         WhileModal<TMsgForm>(
             [&agreed] {
-                agreed = MsgBox(QStringLiteral("削除しますよ"), TMsgDlgType::mtWarning, mbOK | mbCancel);
+                agreed =
+                    MsgBox(QStringLiteral("削除しますよ"), TMsgDlgType::mtWarning, mbOK | mbCancel);
             },
-            [way](TMsgForm& m) {
-                switch (way) {
-                case TWay::Ok: Click(m.Button1); break;
-                case TWay::Cancel: Click(m.Button2); break;
-                case TWay::Esc: Esc(m); break;
-                case TWay::CloseBox: CloseBox(m); break;
-                }
-            });
+            [way](TMsgForm& m) { Close(way, m, m.Button1, m.Button2); });
         EXPECT_EQ(Shown<TMsgForm>(), 0);
         EXPECT_EQ(agreed, way == TWay::Ok);
     }

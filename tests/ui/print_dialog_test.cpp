@@ -35,7 +35,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
