@@ -8,8 +8,8 @@
 #include "dialogs/set_color_form.h"
 #include "render/point_drag.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,9 +18,27 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 constexpr TColor kPanelColor = 0xC0C0C0; // silver behind the panels
+
+// Passes every Enter event of the application to a handler.
+class EnterWatch final : public QObject {
+public:
+    EnterWatch(QObject* Parent, std::function<void(QObject*)> Entered)
+        : QObject(Parent), entered(std::move(Entered)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Enter) entered(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> entered;
+};
 
 } // namespace
 
@@ -44,27 +62,32 @@ void TFmSetColor::Hold(QWidget& Control, TColor* Color, std::uint8_t* Byte) {
         HidePicker();
     });
     if (owner != this) owner->installEventFilter(this);
-    Control.installEventFilter(this);
+    if (!pointerWatch)
+        pointerWatch = new EnterWatch(this, [this](QObject* watched) { PointerEntered(watched); });
+    qApp->installEventFilter(pointerWatch);
 }
 
 void TFmSetColor::ClearTarget() {
     disconnect(ownerGone);
     if (target.Owner && target.Owner != this) target.Owner->removeEventFilter(this);
-    if (target.Control) target.Control->removeEventFilter(this);
+    if (pointerWatch) qApp->removeEventFilter(pointerWatch);
     target = Target{};
+}
+
+void TFmSetColor::PointerEntered(QObject* watched) {
+    // The pointer has left the picker and the control it was opened from once it enters any
+    // other widget but a tool tip. (Where windows meet, the pointer's position is not yet
+    // reliable.)
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (w && isVisible() && target.Control && w->window() != this && w != target.Control &&
+        w->window()->windowType() != Qt::ToolTip)
+        HidePicker();
 }
 
 void TFmSetColor::Answered(QWidget* Owner) {
     if (!Owner) return;
     QEvent answer(PickerAnswerEvent());
     QCoreApplication::sendEvent(Owner, &answer);
-}
-
-void TFmSetColor::HideUnlessPointerNear() {
-    if (!isVisible() || !target.Control) return;
-    const QPoint at = QCursor::pos();
-    const QWidget& c = *target.Control;
-    if (!frameGeometry().contains(at) && !c.rect().contains(c.mapFromGlobal(at))) HidePicker();
 }
 
 bool TFmSetColor::HasTarget() const {
@@ -242,23 +265,13 @@ bool TFmSetColor::eventFilter(QObject* watched, QEvent* e) {
         HidePicker();
         return false;
     }
-    if (watched == target.Control && e->type() == QEvent::Leave) {
-        HideUnlessPointerNear();
-        return false;
-    }
-    const auto* button = qobject_cast<QToolButton*>(watched);
     if (e->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton && button &&
-        button->window() == this) {
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton &&
+        qobject_cast<QToolButton*>(watched)) {
         HidePicker();
         return true;
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void TFmSetColor::leaveEvent(QEvent* e) {
-    HideUnlessPointerNear();
-    QWidget::leaveEvent(e);
 }
 
 void TFmSetColor::changeEvent(QEvent* e) {

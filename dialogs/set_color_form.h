@@ -101,10 +101,8 @@ public:
 protected:
     // Losing the activation (the user clicks elsewhere) hides the picker.
     void changeEvent(QEvent* e) override;
-    // Right presses on panel buttons, the target owner's hiding and the pointer leaving the
-    // control the picker was opened from.
+    // Right presses on panel buttons, and the target owner's hiding.
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
 private:
     // A button array indexed from Low.
@@ -142,8 +140,8 @@ private:
     void ChooseUserColor();
     // Tells the caller's window that its field holds a new answer.
     static void Answered(QWidget* Owner);
-    // Hides the picker unless the pointer is over it or over the control it was opened from.
-    void HideUnlessPointerNear();
+    // The pointer entered `watched`: outside the picker and the control, it hides the picker.
+    void PointerEntered(QObject* watched);
     void PaintSpeed(QWidget& Box) const;
     friend class SpeedBox;
 
@@ -156,6 +154,7 @@ private:
     Buttons SbC, sbFP, SbBc, SbL, SBH, SBMemo, SBBD, sbpt, sbLS, sbFtype, sbPstyle, sbLP;
     Target target;
     QMetaObject::Connection ownerGone;
+    QObject* pointerWatch = nullptr; // watches the application's Enter events while a panel is open
     QWidget* panelprmspeed = nullptr;
     QPoint paneldd, centerpos; // half the row panel's size; the indicator's centre
 };
