@@ -162,6 +162,14 @@ protected:
         QTest::mouseClick(graph->GPaint, Qt::LeftButton, {}, p);
     }
 
+    // The note window from the Edit menu, on its table page.
+    TdocForm* OpenTablePage() const {
+        console->nEditMemo->trigger();
+        TdocForm* note = NoteWindow();
+        if (note) note->pagecontrol1->setCurrentWidget(note->TabSheet2);
+        return note;
+    }
+
     // The figure dialog on a new figure AB, alone and right of the screen, which keeps the
     // picker clear of it: the pointer is over nothing else.
     TSegProperty* OpenFigureAlone() {
@@ -395,10 +403,8 @@ TEST_F(DialogClosing, ValueAndIntegralWindows) {
 // first free slot and opens its point dialog, every other way makes nothing.
 TEST_F(DialogClosing, ScatterPlotWizard) {
     constexpr int P = 1;
-    console->nEditMemo->trigger();
-    TdocForm* note = NoteWindow();
+    TdocForm* note = OpenTablePage();
     ASSERT_NE(note, nullptr);
-    note->pagecontrol1->setCurrentWidget(note->TabSheet2);
     for (TWay way : AllWays) {
         SCOPED_TRACE(Name(way));
         WhileModal<TGwizard1>([note] { Click(note->sbGraph); },
@@ -528,10 +534,8 @@ TEST_F(DialogClosing, AUserColourReachesTheFigureAtOnce) {
 // dialog is open, and after that dialog's cancel.
 TEST_F(DialogClosing, TheWizardsSequenceIsLabelledWithItsLetter) {
     constexpr int P = 1;
-    console->nEditMemo->trigger();
-    TdocForm* note = NoteWindow();
+    TdocForm* note = OpenTablePage();
     ASSERT_NE(note, nullptr);
-    note->pagecontrol1->setCurrentWidget(note->TabSheet2);
     WhileModal<TGwizard1>([note] { Click(note->sbGraph); }, [](TGwizard1& d) { Click(d.BtnOK); });
     TPntProperty* d = OpenPointDialog();
     ASSERT_NE(d, nullptr);
