@@ -171,8 +171,11 @@ void TDprint::showEvent(QShowEvent* e) {
     if (!placed) {
         placed = true;
         ScaleFormControls(this);
-        // The offset is absolute; then on the screen and clear of both windows.
-        move(std::max(0, PrintFormOffset.x()), std::max(0, PrintFormOffset.y()));
+        // The offset is absolute, of the client area (a window manager frames a window after
+        // placing its client area, so a frame place would shift by the caption each time); then
+        // on the screen and clear of both windows.
+        setGeometry(QRect(QPoint(std::max(0, PrintFormOffset.x()), std::max(0, PrintFormOffset.y())),
+                          size()));
         DialogPlacement().PlaceBesideArea(this);
     }
     QDialog::showEvent(e);
@@ -180,7 +183,7 @@ void TDprint::showEvent(QShowEvent* e) {
 
 void TDprint::done(int result) {
     // The next print dialog opens where this one was left.
-    PrintFormOffset = pos();
+    PrintFormOffset = geometry().topLeft();
     // A point or figure dialog open beside keeps its mode; any other mode ends.
     if (GraphAreaWindow) {
         if (!KeptMode(openingMode))

@@ -28,8 +28,8 @@
 #include "notes/doc_form.h"
 #include "notes/gwizard.h"
 #include "platform/printer.h"
-#include "program_windows_fixture.h"
 #include "render/segment_list.h"
+#include "tests/startup/program_windows_fixture.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
