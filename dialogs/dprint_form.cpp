@@ -174,8 +174,8 @@ void TDprint::showEvent(QShowEvent* e) {
         // The offset is absolute, of the client area (a window manager frames a window after
         // placing its client area, so a frame place would shift by the caption each time); then
         // on the screen and clear of both windows.
-        setGeometry(QRect(QPoint(std::max(0, PrintFormOffset.x()), std::max(0, PrintFormOffset.y())),
-                          size()));
+        setGeometry(QRect(
+            QPoint(std::max(0, PrintFormOffset.x()), std::max(0, PrintFormOffset.y())), size()));
         DialogPlacement().PlaceBesideArea(this);
     }
     QDialog::showEvent(e);
