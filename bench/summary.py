@@ -131,6 +131,13 @@ def main():
         now = "-" if value is None else f"{value:.2f} {unit}"
         met = "?" if value is None else ("yes" if value <= target else "no")
         print(f"{label:<{width}}  {now:>10}  {'<= ' + format(target, 'g') + ' ' + unit:>10}  {met}")
+    heap = (peer or {}).get("heap")
+    if heap:
+        print(f"heap of the benchmarks and of contourpy alike: {heap}")
+    cpus = os.environ.get("BENCH_CPUS")
+    if cpus:
+        print(f"every timed program pinned to cores {cpus}; load average when done: "
+              f"{', '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
 
 if __name__ == "__main__":

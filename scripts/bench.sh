@@ -60,7 +60,7 @@ if ! taskset -c "$cpus" bash ../shared/tools/start_event.sh "$PWD/build/bench/ta
   tee "$results/start_event.txt"; then
   failed+=(start_event)
 fi
-/usr/bin/python3 bench/summary.py "$results"
+BENCH_CPUS="$cpus" /usr/bin/python3 bench/summary.py "$results"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1
