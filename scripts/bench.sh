@@ -54,9 +54,10 @@ taskset -c "$cpus" /usr/bin/python3 bench/peers/contour_peer.py --json "$results
   failed+=(contour_peer)
 echo "== start_event"
 cmake --build build/bench -j "$jobs" --target tarvik || exit 1
-# Alternated starts of both programs, each window seen through X events; its lines are
-# "tarvik event MS" and "kmplot event MS".
-if ! taskset -c "$cpus" bash ../shared/tools/start_event.sh "$PWD/build/bench/tarvik" 9 "$display" |
+# Alternated starts of both programs, each window seen through X events (on the X server, not
+# the offscreen platform of the benchmarks); its lines are "tarvik event MS" and "kmplot event MS".
+if ! env -u QT_QPA_PLATFORM taskset -c "$cpus" \
+  bash ../shared/tools/start_event.sh "$PWD/build/bench/tarvik" 9 "$display" |
   tee "$results/start_event.txt"; then
   failed+=(start_event)
 fi
