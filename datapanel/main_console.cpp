@@ -32,6 +32,7 @@
 #include "datapanel/version_form.h"
 #include "dialogs/print_size.h"
 #include "graphwindow/graph_area_form.h"
+#include "platform/frame_watch.h"
 #include "platform/printer.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
@@ -149,6 +150,15 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     FillBackground(this, FromBgr(0xC7C7C7));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
 
+    // The window manager frames the panel only once it is shown: from then on the panel, frame
+    // and all, is as high as the graph window again.
+    new TFrameWatch(*this, [this] {
+        if (!graph || placing) return false;
+        const QRect g = graph->frameGeometry();
+        if (frameGeometry().top() == g.top())
+            resize(width(), g.height() - (frameGeometry().height() - height()));
+        return true;
+    });
     ShowSplash();
     move(0, y());
     ProgramFolder = QCoreApplication::applicationDirPath();
@@ -576,13 +586,5 @@ void TMainConsole::closeEvent(QCloseEvent* e) {
 
 void TMainConsole::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    // The window manager frames the panel only once it is shown: from then on the panel, frame
-    // and all, is as high as the graph window again.
-    const int frame = frameGeometry().height() - height();
-    if (frame != knownFrameHeight && graph && !placing) {
-        knownFrameHeight = frame;
-        const QRect g = graph->frameGeometry();
-        if (frameGeometry().top() == g.top()) resize(width(), g.height() - frame);
-    }
     if (!StartingUp) SetPosition(true);
 }

@@ -291,7 +291,6 @@ private:
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
-    int knownFrameHeight = 0; // the panel's caption and frame as the last move event showed them
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written
 };

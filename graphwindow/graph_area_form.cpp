@@ -19,6 +19,7 @@
 #include "graphwindow/paint_box.h"
 #include "graphwindow/sticker_images.h"
 #include "platform/fonts.h"
+#include "platform/frame_watch.h"
 #include "render/change_tracking.h"
 #include "render/view_history.h"
 
@@ -82,6 +83,10 @@ QRect Outer(const QWidget* w) {
 TGraphAreaForm::TGraphAreaForm() {
     GraphAreaWindow = this;
     setWindowTitle(QStringLiteral("TARVIK"));
+    new TFrameWatch(*this, [this] {
+        DataPanel.FrameChanged();
+        return true;
+    });
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
@@ -489,12 +494,6 @@ void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
 
 void TGraphAreaForm::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    // A window manager frames the window only once it is shown, and tells it by a move.
-    const int frame = frameGeometry().height() - height();
-    if (frame != knownFrameHeight) {
-        knownFrameHeight = frame;
-        DataPanel.FrameChanged();
-    }
     if (!StartingUp) DataPanel.SetPosition();
 }
 

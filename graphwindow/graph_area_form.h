@@ -248,7 +248,6 @@ public:
     // Fields.
     QString titlecaption;
     QString shownViewRange; // the range text the status bar showed last
-    int knownFrameHeight = 0; // caption and frame as the last move event showed them
     bool ResizeNowOn = false;
     bool keydown = false;
     bool dblclickON = false;

@@ -82,13 +82,14 @@ protected:
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
         saved = ProjectHooks();
-        windows = StartProgram({});
+        windows = StartProgram(Arguments());
         graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
         console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
         ASSERT_TRUE(graph && console);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
         Settle({graph, console});
     }
+    virtual QStringList Arguments() const { return {}; }
     void TearDown() override {
         windows = StartWindows{};
         ProjectHooks() = saved;
@@ -124,6 +125,22 @@ protected:
 TEST_F(Desktop, FirstStartFitsBothWindows) {
     ExpectBothFit();
     SaveScreenshot(QStringLiteral("first_start"));
+}
+
+// A project named on the command line, as a file manager opens it, is fitted to the screen once
+// the window manager has framed the windows, which it may do without moving them.
+class DesktopCommandLine : public Desktop {
+protected:
+    QStringList Arguments() const override {
+        return {QCoreApplication::applicationDirPath() +
+                QStringLiteral("/sample/02_circle_and_region.tvk")};
+    }
+};
+
+TEST_F(DesktopCommandLine, AProjectOnTheCommandLineFitsBothWindows) {
+    EXPECT_EQ(graph->windowTitle(), QStringLiteral("TARVIK : 02_circle_and_region"));
+    ExpectBothFit();
+    SaveScreenshot(QStringLiteral("command_line"));
 }
 
 // One project opened three times from the File menu, then saved and opened again: the same
