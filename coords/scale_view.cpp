@@ -97,7 +97,7 @@ bool ScaleT::SetArea(TLImage& Image, Extended Lx, Extended Ly, Extended Hx, Exte
 }
 
 void ScaleT::SetXvalue() {
-    for (int c = std::max(x.VLow - 1, FirstSampleColumn); c <= 2501; ++c)
+    for (int c = std::max(x.VLow - 1, FirstSampleColumn); c <= LastSampleColumn; ++c)
         Xvalue.D[c] = RealValue(x.VtoW(c));
     Xvalue.constance = false;
     const int hi = std::min(x.VHigh, LastSampleColumn);

@@ -45,6 +45,17 @@ protected:
         return n;
     }
 
+    // Pixels of exactly colour c in the box of world corners (x0, y0)..(x1, y1).
+    static int ColourIn(const QImage& image, Extended x0, Extended y0, Extended x1, Extended y1,
+                        TColor c) {
+        const QPoint a = At(x0, y0), b = At(x1, y1);
+        int n = 0;
+        for (int v = std::min(a.y(), b.y()); v <= std::max(a.y(), b.y()); ++v)
+            for (int u = std::min(a.x(), b.x()); u <= std::max(a.x(), b.x()); ++u)
+                n += image.valid(u, v) && (image.pixel(u, v) | 0xFF000000) == Rgb(c);
+        return n;
+    }
+
     // Pixels in the box of world corners (x0, y0)..(x1, y1) that are none of the given colours.
     static int OtherInk(const QImage& image, Extended x0, Extended y0, Extended x1, Extended y1,
                         std::initializer_list<QRgb> not_) {
@@ -92,8 +103,7 @@ TEST_F(ClassroomProject, EachDrawerInksItsOwnPixels) {
         {"arrow from S", -1.5L, -3.5L, FigureColour},
         {"parametric curve at t=0", 6, 2.5L, CurveColour},
     };
-    for (const auto& o : owned)
-        EXPECT_GT(ColourNear(image, o.x, o.y, o.colour), 0) << o.what;
+    for (const auto& o : owned) EXPECT_GT(ColourNear(image, o.x, o.y, o.colour), 0) << o.what;
 
     // The region y > x^2 is hatched inside and left blank outside, away from other objects.
     EXPECT_GT(ColourNear(image, 0.6L, 4.2L, RegionColour, 6), 0);
@@ -103,8 +113,10 @@ TEST_F(ClassroomProject, EachDrawerInksItsOwnPixels) {
     // the x axis: ink of neither the background, the grid nor the curves that pass there.
     const QRgb paper = image.pixel(image.width() - 1, image.height() - 1) | 0xFF000000;
     const QRgb grid = image.pixel(At(-7, -4.5L).x(), At(-7, -4.5L).y()) | 0xFF000000;
-    EXPECT_GT(OtherInk(image, 3.3L, 0.05L, 4.6L, 0.3L, {paper, grid, Rgb(CircleColour),
-              Rgb(ReciprocalColour), Rgb(SineColour), Rgb(RootColour)}), 20);
+    EXPECT_GT(OtherInk(image, 3.3L, 0.05L, 4.6L, 0.3L,
+                       {paper, grid, Rgb(CircleColour), Rgb(ReciprocalColour), Rgb(SineColour),
+                        Rgb(RootColour)}),
+              20);
     EXPECT_GT(OtherInk(image, 1.9L, -0.1L, 2.1L, -0.35L, {paper, grid, Rgb(SineColour)}), 10);
     EXPECT_EQ(OtherInk(image, 1.7L, -0.6L, 1.9L, -0.8L, {paper, grid}), 0);
 }
@@ -129,8 +141,8 @@ TEST_F(ClassroomProject, MetafileReplayGivesTheSamePicture) {
         for (int x = 0; x < screen.width(); ++x) {
             const QRgb s = screen.pixel(x, y), r = replayed.pixel(x, y);
             if (s == r) continue;
-            const bool relation = r == Rgb(RegionColour) || r == Rgb(CircleColour) ||
-                                  r == Rgb(KeptCircleColour);
+            const bool relation =
+                r == Rgb(RegionColour) || r == Rgb(CircleColour) || r == Rgb(KeptCircleColour);
             EXPECT_TRUE(relation && (s & ~r) == 0)
                 << x << "," << y << " screen " << std::hex << s << " replay " << r;
             if (++crossings > 1000) FAIL() << "the pictures differ in more than 1000 pixels";
@@ -162,4 +174,29 @@ TEST_F(ClassroomProject, DragStepMovesTheDependentsAndLeavesTheAfterImage) {
                      qRed(p) > qBlue(p) + 40;
         }
     EXPECT_GT(trace, 8);
+}
+
+// Every drawer on views beyond the program's own limits (2500 x 1600 at most) and of one pixel:
+// the whole picture, a drag step with its after-image and the metafile export are drawn at the
+// size asked, and nothing fails. Curves end where their samples end, without a stray line.
+TEST_F(ClassroomProject, EveryDrawerDrawsAtAnyViewSize) {
+    for (const QSize size : {QSize(2501, 1601), QSize(2560, 1600), QSize(1, 1)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        Clear();
+        Build(size.width(), size.height());
+        ASSERT_NO_THROW(SetScales(*MainScale, LImage));
+        EXPECT_EQ(LImage[0].Image().size(), size);
+        DragTo(-4.5L, -3);
+        ASSERT_NO_THROW(SetScales(*MainScale, LImage));
+        EXPECT_EQ(LImage[0].Image().size(), size);
+        if (size.width() == 2560) {
+            const QImage image = LImage[0].Image();
+            ASSERT_TRUE(image.save(BuildFile("classroom_project_2560x1600.png")));
+            // The parabola leaves the view at x = 5.6; right of x = 7 it has no pixel.
+            EXPECT_EQ(ColourIn(image, 7, -5, 8, 5, ParabolaColour), 0);
+        }
+        TMetafile picture;
+        ASSERT_NO_THROW(DrawGraphMetafile(*MainScale, picture, 1));
+        EXPECT_EQ(QSize(picture.Width, picture.Height), size);
+    }
 }
