@@ -1,20 +1,22 @@
 // A script animating the teacher's project at 1280 x 800 in the program's windows, with three
 // stickers showing values: every frame steps parameter a and runs Draw. Reported per frame,
-// split into the stickers rendered again, the data panel's rows and the redraw (the rest).
+// split into the stickers rendered again, the data panel's rows and the redraw (the rest). The
+// rows' share is the frame's notices to them (parameter values, point texts) times what one such
+// notice costs, timed after the frames.
 #include "tests/fixtures/classroom_project.h"
 
 #include "bench_windows.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/notes_services.h"
-#include "datapanel/store_hooks.h"
 #include "notes/macro_compile.h"
 #include "notes/macro_interpreter.h"
-#include "notes/script_hooks.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -50,19 +52,24 @@ void DrawFrame(benchmark::State& state) {
     Clock::duration stickers{}, rows{}, all{};
     NotesServices& notes = Notes();
     const auto refresh = notes.RefreshStickers;
-    const auto showParameter = ScriptHooks().ShowParameter;
-    const auto showRow = StoreHooks().ShowPntRowText;
     notes.RefreshStickers = Timed(refresh, stickers);
-    ScriptHooks().ShowParameter = Timed(showParameter, rows);
-    StoreHooks().ShowPntRowText = Timed(showRow, rows);
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        RunMacroSub(0);
-        all += Clock::now() - start;
+    std::vector<TDocumentNotice> rowNotices;
+    {
+        const TDocumentObserver count([&rowNotices](const TDocumentNotice& n) {
+            if (n.change == TDocumentChange::ParameterValues ||
+                n.change == TDocumentChange::PointText)
+                rowNotices.push_back(n);
+        });
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            RunMacroSub(0);
+            all += Clock::now() - start;
+        }
     }
     notes.RefreshStickers = refresh;
-    ScriptHooks().ShowParameter = showParameter;
-    StoreHooks().ShowPntRowText = showRow;
+    const Clock::time_point start = Clock::now();
+    for (const TDocumentNotice& n : rowNotices) NotifyDocument(n);
+    rows = Clock::now() - start;
     auto ms = [&state](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
     };

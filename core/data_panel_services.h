@@ -14,8 +14,6 @@ struct DataPanelServices {
     std::function<void(TstringData&)> BuildProjectText = [](TstringData&) {};
     // Reads project text back into the document; false on an error.
     std::function<bool(TstringData&)> ParseProjectText = [](TstringData&) { return false; };
-    // Rebuilds every row list and panel after a load or an undo.
-    std::function<void()> RefreshAllPanels = [] {};
     // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set).
     std::function<void()> SetAllParam = [] {};
     // The edited text of parameter row i (1..14) was applied: its edit box font turns black.
@@ -24,9 +22,6 @@ struct DataPanelServices {
     std::function<void(int, const QString&)> ShowParamText = [](int, const QString&) {};
     // Vertical position of point row n (1..22) in the panel; 0 for a hidden row.
     std::function<int(int)> PointRowTop = [](int) { return 0; };
-    // Document-history menu items and tool buttons.
-    std::function<void(bool)> SetUndoEnabled = [](bool) {};
-    std::function<void(bool)> SetRedoEnabled = [](bool) {};
     // Saves the next numbered picture while picture-sequence recording is on.
     std::function<void()> SavebmpMovie = [] {};
     // Repaints the panel after values changed.
@@ -36,7 +31,7 @@ struct DataPanelServices {
 
     // [0] some parameter text edited and not applied, [1..14] row i edited.
     std::array<bool, 15> Prmchanged{};
-    // Set while RefreshAllPanels rebuilds the panel; script triggers do nothing meanwhile.
+    // Set while the panel is rebuilt after a load or an undo; script triggers do nothing meanwhile.
     bool DocReloading = false;
 };
 

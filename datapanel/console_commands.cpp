@@ -1,19 +1,20 @@
 // The data panel's File, Edit and View menus and the project buttons of its tool bar: new, open,
 // open a sample, save, save as, undo and redo, the stored defaults and the file association,
 // presentation mode; the first showing, and files dropped on the panel or the graph window.
+#include "coords/scale.h"
+#include "core/data_table.h"
+#include "core/document_options.h"
 #include "core/file_association.h"
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
-#include "core/data_table.h"
-#include "core/document_options.h"
-#include "core/start_globals.h"
 #include "core/sound.h"
+#include "core/start_globals.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
-#include "coords/scale.h"
 #include "datapanel/main_console.h"
 #include "datapanel/menu_items.h"
+#include "datapanel/notes_panel.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/presentation_mode.h"
 #include "datapanel/project_hooks.h"
@@ -137,6 +138,17 @@ void TMainConsole::BuildMenus() {
     connect(sbUndo, &QToolButton::clicked, this, [] { Undo(); });
     connect(sbRedo, &QToolButton::clicked, this, [] { Redo(); });
     SetHistoryEnabled(false, false);
+}
+
+void TMainConsole::TakeNotice(const TDocumentNotice& n) {
+    switch (n.change) {
+    case TDocumentChange::Scripts: SetSBScript(*this); break;
+    case TDocumentChange::DocumentReplaced: RefreshAllPanels(false); break;
+    case TDocumentChange::UndoState:
+        SetHistoryEnabled(!BackUpData.empty(), BackUpData.CanGoFward());
+        break;
+    default: break;
+    }
 }
 
 void TMainConsole::SetHistoryEnabled(bool canUndo, bool canRedo) {

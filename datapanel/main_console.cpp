@@ -194,6 +194,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ConnectLetterBar();
     AttachRowMenu(*PmData, *Rows);
     NameMenus = AttachNameMenus(*this, *Rows, *Params);
+    PmData->SortParamRows = [this] { Params->SetPrmListSorder(); };
     WatchDrags();
     SetPanelCaptions();
     BuildViewMenus();
@@ -227,10 +228,9 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         W = s.width();
         H = s.height();
     };
-    InstallRefreshService();
     ConnectNotesPanel(*this);
-    p.SetUndoEnabled = [this](bool on) { SetHistoryEnabled(on, menuRedo->isEnabled()); };
-    p.SetRedoEnabled = [this](bool on) { SetHistoryEnabled(menuUndo->isEnabled(), on); };
+    observer =
+        std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) { TakeNotice(n); });
     p.PointRowTop = [](int n) {
         if (n < 1 || n > MaxPoints) return 0;
         const int s =
@@ -255,10 +255,7 @@ TMainConsole::~TMainConsole() {
     MainConsole().Repaint = none.Repaint;
     MainConsole().SavebmpMovie = none.SavebmpMovie;
     Dialogs().ComputePrintSize = DialogServices{}.ComputePrintSize;
-    MainConsole().RefreshAllPanels = none.RefreshAllPanels;
     MainConsole().PointRowTop = none.PointRowTop;
-    MainConsole().SetUndoEnabled = none.SetUndoEnabled;
-    MainConsole().SetRedoEnabled = none.SetRedoEnabled;
     if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) {
         form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
         form->DataPanel.DropFiles = DataPanelLink{}.DropFiles;

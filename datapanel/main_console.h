@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/bounded_array.h"
+#include "core/document_notice.h"
 #include "core/macro_store.h"
 #include "datapanel/name_menu.h"
 #include "datapanel/panel_layout.h"
@@ -261,6 +262,9 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The panel follows the document's notices: compiled scripts, a replaced document and the
+    // state of the document history.
+    void TakeNotice(const TDocumentNotice& n);
     void TakeStartViewSize();
     void LayOutBars();
     void BuildMenus();
@@ -293,6 +297,7 @@ private:
     bool placing = false; // a placement is moving the windows
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written
+    std::unique_ptr<TDocumentObserver> observer;
 };
 
 // The one data panel while it exists, else null.

@@ -4,7 +4,6 @@
 #include "core/notes_services.h"
 #include "core/ui_scale.h"
 #include "datapanel/main_console.h"
-#include "notes/script_hooks.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
 
@@ -55,7 +54,6 @@ void ConnectNotesPanel(TMainConsole& console) {
     h.DropSticker = [&console](QWidget* sticker, QWidget* target, QPoint at) {
         console.ScrollBox1DragDrop(sticker, target, at);
     };
-    ScriptHooks().SetSBScript = [&console] { SetSBScript(console); };
 }
 
 void DisconnectNotesPanel(const TMainConsole& console) {
@@ -67,7 +65,6 @@ void DisconnectNotesPanel(const TMainConsole& console) {
     h.SetPanel6Stat = none.SetPanel6Stat;
     h.AcceptsDrop = none.AcceptsDrop;
     h.DropSticker = none.DropSticker;
-    ScriptHooks().SetSBScript = TScriptHooks{}.SetSBScript;
 }
 
 QString ScriptButtonCaption(const QString& name) {

@@ -1,7 +1,5 @@
 #include "datapanel/object_rows.h"
 
-#include "notes/script_hooks.h"
-
 #include "coords/scale.h"
 #include "core/color_output.h"
 #include "core/data_panel_services.h"
@@ -13,6 +11,7 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/main_console.h"
+#include "datapanel/object_edits.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/point_text.h"
 #include "datapanel/row_colors.h"
@@ -21,11 +20,9 @@
 #include "datapanel/row_places.h"
 #include "datapanel/row_refresh.h"
 #include "datapanel/segment_icons.h"
-#include "datapanel/store_hooks.h"
 #include "engine/formula_typesetter.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
-#include "notes/script_hooks.h"
 #include "platform/fonts.h"
 #include "render/after_image_ring.h"
 #include "render/after_images.h"
@@ -150,28 +147,30 @@ bool PickingFigure(int mode) { return mode == 4 || mode == 5; }
 TObjectRows::TObjectRows(TMainConsole& f) : form(f) {
     CreateRows();
     ObjectRows = this;
-    StoreRoutineHooks& h = StoreHooks();
-    h.ShowYfxRows = [this] { ShowYfxRows(); };
-    h.ShowCfnRows = [this] { ShowCfnRows(); };
-    h.ShowUsrRows = [this] { ShowUsrRows(); };
-    h.ShowSegRows = [this] { ShowSegRows(); };
-    h.SetPntRowColors = [this] { SetPntRowColors(); };
-    h.ShowPntRowText = [this](int n) { ShowPntRowText(n); };
-    ScriptHooks().ToggleFigure = [this](const TMacroFigure& f) { ToggleFigure(f); };
+    observer =
+        std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) { TakeNotice(n); });
 }
 
 TObjectRows::~TObjectRows() {
-    if (ObjectRows != this) return;
-    ObjectRows = nullptr;
-    const StoreRoutineHooks none;
-    StoreRoutineHooks& h = StoreHooks();
-    h.ShowYfxRows = none.ShowYfxRows;
-    h.ShowCfnRows = none.ShowCfnRows;
-    h.ShowUsrRows = none.ShowUsrRows;
-    h.ShowSegRows = none.ShowSegRows;
-    h.SetPntRowColors = none.SetPntRowColors;
-    h.ShowPntRowText = none.ShowPntRowText;
-    ScriptHooks().ToggleFigure = TScriptHooks{}.ToggleFigure;
+    if (ObjectRows == this) ObjectRows = nullptr;
+}
+
+void TObjectRows::TakeNotice(const TDocumentNotice& n) {
+    switch (n.change) {
+    case TDocumentChange::Objects:
+        switch (n.kind) {
+        case TRowKind::Yfx: ShowYfxRows(); break;
+        case TRowKind::Cfn: ShowCfnRows(); break;
+        case TRowKind::Usr: ShowUsrRows(); break;
+        case TRowKind::Point: SetPntRowColors(); break;
+        case TRowKind::Seg: ShowSegRows(); break;
+        case TRowKind::Param: break;
+        }
+        break;
+    case TDocumentChange::PointText: ShowPntRowText(n.index); break;
+    case TDocumentChange::Visibility: ShowVisibility(n.kind, n.index); break;
+    default: break;
+    }
 }
 
 void TObjectRows::CreateRows() {
@@ -491,59 +490,41 @@ void TObjectRows::LetterClickSub(QToolButton* Sender) {
             if (list[n].Letter == Sender) return n;
         return 0;
     };
-    TYfxList2* row = nullptr;
-    if (const int n = find(YfxList)) {
-        row = &YfxList[n];
-        TEquationFunction& f = YfxFunctions[n];
-        f.visible = !f.visible;
-        MarkNamesChanged(std::u16string(1, static_cast<char16_t>(tk::y1 + n - 1)));
-        MarkFiguresChanged();
-        SetChecked(Sender, !f.visible);
-    } else if (const int c = find(CfnLIst)) {
-        row = &CfnLIst[c];
-        TEquationFunction& f = CfnFunctions[c];
-        f.visible = !f.visible;
-        SetChecked(Sender, !f.visible);
-        const std::u16string name(1, static_cast<char16_t>(tk::C1 + c - 1));
-        MarkNamesChanged(name);
-        if (IsBoundLetter(f.LocusPointchar)) {
-            const int p = PointIndexOfLetter(QString(f.LocusPointchar));
-            if (p >= 1 && p <= MaxPoints) MarkNamesChanged(std::u16string(1, PointTokenCodes[p]));
-            MarkValuesChanged();
-        }
-        if (f.AImage || Bpnt.findCfnAimg(c)) {
-            MarkFiguresChanged();
-        } else {
-            MarkValuesChanged();
-            MarkNamesChanged(name);
-        }
-    } else if (const int p = find(PntLIst)) {
-        row = &PntLIst[p];
-        TPointFunction& f = PntFunctions[p];
-        f.visible = !f.visible;
-        SetChecked(Sender, !f.visible);
-        MarkNamesChanged(std::u16string(1, PointTokenCodes[p]));
-        MarkFiguresChanged();
-    } else if (const int s = find(SegList)) {
-        row = &SegList[s];
-        Tsegment& seg = SegmentItems.Data[s];
-        seg.visible = !seg.visible;
-        SetChecked(Sender, !seg.visible);
-        MarkFiguresChanged();
-    }
-    if (row) SetLetterColor(*row);
+    if (const int n = find(YfxList))
+        ToggleObjectVisible(TRowKind::Yfx, n);
+    else if (const int c = find(CfnLIst))
+        ToggleObjectVisible(TRowKind::Cfn, c);
+    else if (const int p = find(PntLIst))
+        ToggleObjectVisible(TRowKind::Point, p);
+    else if (const int s = find(SegList))
+        ToggleObjectVisible(TRowKind::Seg, s);
 }
 
-void TObjectRows::ToggleFigure(const TMacroFigure& f) {
-    QToolButton* letter = nullptr;
-    switch (f.kind) {
-    case TMacroFigureKind::Function: letter = YfxList[f.index].Letter; break;
-    case TMacroFigureKind::Relation: letter = CfnLIst[f.index].Letter; break;
-    case TMacroFigureKind::Point: letter = PntLIst[f.index].Letter; break;
-    case TMacroFigureKind::Segment: letter = SegList[f.index].Letter; break;
-    case TMacroFigureKind::None: return;
+void TObjectRows::ShowVisibility(TRowKind kind, int slot) {
+    TYfxList2* row = nullptr;
+    bool visible = false;
+    switch (kind) {
+    case TRowKind::Yfx:
+        row = &YfxList[slot];
+        visible = YfxFunctions[slot].visible;
+        break;
+    case TRowKind::Cfn:
+        row = &CfnLIst[slot];
+        visible = CfnFunctions[slot].visible;
+        break;
+    case TRowKind::Point:
+        row = &PntLIst[slot];
+        visible = PntFunctions[slot].visible;
+        break;
+    case TRowKind::Seg:
+        row = &SegList[slot];
+        visible = SegmentItems.Data[slot].visible;
+        break;
+    case TRowKind::Usr:
+    case TRowKind::Param: return;
     }
-    LetterClickSub(letter);
+    SetChecked(row->Letter, !visible);
+    SetLetterColor(*row);
 }
 
 void TObjectRows::LetterClick(QToolButton* Sender) {

@@ -4,15 +4,15 @@
 #pragma once
 
 #include "core/bounded_array.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/segment_records.h"
 #include "datapanel/panel_state.h"
 #include "datapanel/row_lists.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-struct TMacroFigure;
 
 class QToolButton;
 class TMainConsole;
@@ -43,8 +43,6 @@ public:
 
     // A name button toggles its object's visibility; LetterClick also redraws.
     void LetterClickSub(QToolButton* Sender);
-    // A script's ShowObj family: the figure's name button toggled as a click does.
-    void ToggleFigure(const TMacroFigure& f);
     void LetterClick(QToolButton* Sender);
 
     // Picture clicks: the editor of the row's object.
@@ -75,6 +73,10 @@ public:
     BoundedArray<bool, 1, MaxSegments> SegDataVisible{};
 
 private:
+    // The rows follow the document's notices about objects.
+    void TakeNotice(const TDocumentNotice& n);
+    // The name button and letter colour of a row whose object was shown or hidden.
+    void ShowVisibility(TRowKind kind, int slot);
     void CreateRows();
     void SetShownRows(int i, int rows);
     void SetLetterColor(TYfxList2& row);
@@ -87,6 +89,7 @@ private:
 
     TMainConsole& form;
     BoundedArray<int, 1, KindPanels> shown{};
+    std::unique_ptr<TDocumentObserver> observer;
 };
 
 // The data panel's rows while the data panel exists, else null.

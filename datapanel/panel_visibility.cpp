@@ -1,9 +1,9 @@
 // Hiding and showing the data panel's tool bar and kind panels, and showing hidden rows again.
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_state.h"
-#include "datapanel/store_hooks.h"
 
 #include <QToolBar>
 
@@ -37,31 +37,30 @@ void TMainConsole::Nsall1Click() {
 
 void TMainConsole::SetDataCanVisible(int areano) {
     const bool all = areano == 0;
-    StoreRoutineHooks& rows = StoreHooks();
     if (all || areano == 1) {
         ShowRows(PanelState.YfxRows);
-        rows.ShowYfxRows();
+        NotifyObjects(TRowKind::Yfx);
     }
     if (all || areano == 2) {
         ShowRows(PanelState.CfnRows);
-        rows.ShowCfnRows();
+        NotifyObjects(TRowKind::Cfn);
     }
     if (all || areano == 3 || areano == 4) {
         for (int n = 1; n <= MaxPoints; ++n)
             if (all || IsCurve(n) == (areano == 3)) PanelState.PointRows.DataVisible[n] = true;
-        rows.SetPntRowColors();
+        NotifyObjects(TRowKind::Point);
     }
     if (all || areano == 5) {
         ShowRows(PanelState.ParamRows);
-        rows.ShowParamRows();
+        NotifyObjects(TRowKind::Param);
     }
     if (all || areano == 6) {
         ShowRows(PanelState.UserRows);
-        rows.ShowUsrRows();
+        NotifyObjects(TRowKind::Usr);
     }
     if (all || areano == 8) {
         if (ObjectRows) ObjectRows->SegDataVisible.fill(true);
-        rows.ShowSegRows();
+        NotifyObjects(TRowKind::Seg);
     }
     ArrangePanels();
 }

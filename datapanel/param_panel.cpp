@@ -16,8 +16,6 @@
 #include "datapanel/param_values.h"
 #include "datapanel/row_order.h"
 #include "datapanel/row_places.h"
-#include "datapanel/store_hooks.h"
-#include "notes/script_hooks.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
@@ -73,19 +71,8 @@ TParamPanel::TParamPanel(QWidget* panel, QAbstractButton* afterImageButton, bool
     s.ParamTextApplied = [this](int i) {
         if (i >= 1 && i <= 14) SetValueColour(i, false);
     };
-    StoreHooks().ShowParamRows = [this] {
-        // A reload (RefreshAllPanels after a load or an undo) rebuilds the values shown as well.
-        if (MainConsole().DocReloading) SetparameterDisp();
-        ShowParamRows();
-    };
-    StoreHooks().SetPrmListSorder = [this] { SetPrmListSorder(); };
-    StoreHooks().SetparameterDisp = [this] { SetparameterDisp(); };
-    ScriptHooks().ShowParameter = [this] { ShowParameter(); };
-    ScriptHooks().SetStep = [this](int id, Extended d) { SetStep(id, d); };
-    ScriptHooks().SetparameterDisp = [this] { SetparameterDisp(); };
-    ScriptHooks().ShowAimgButton = [this](bool on) {
-        if (this->afterImageButton) this->afterImageButton->setChecked(!on);
-    };
+    observer =
+        std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) { TakeNotice(n); });
 }
 
 TParamPanel::~TParamPanel() {
@@ -93,15 +80,27 @@ TParamPanel::~TParamPanel() {
     RestoreService(&DataPanelServices::ShowParamText);
     RestoreService(&DataPanelServices::TrySetParam);
     RestoreService(&DataPanelServices::ParamTextApplied);
-    const StoreRoutineHooks none;
-    StoreHooks().ShowParamRows = none.ShowParamRows;
-    StoreHooks().SetPrmListSorder = none.SetPrmListSorder;
-    StoreHooks().SetparameterDisp = none.SetparameterDisp;
-    const TScriptHooks noScript;
-    ScriptHooks().ShowParameter = noScript.ShowParameter;
-    ScriptHooks().SetStep = noScript.SetStep;
-    ScriptHooks().SetparameterDisp = noScript.SetparameterDisp;
-    ScriptHooks().ShowAimgButton = noScript.ShowAimgButton;
+}
+
+void TParamPanel::TakeNotice(const TDocumentNotice& n) {
+    switch (n.change) {
+    case TDocumentChange::Objects:
+        if (n.kind != TRowKind::Param) break;
+        // A reload (RefreshAllPanels after a load or an undo) rebuilds the values shown as well.
+        if (MainConsole().DocReloading) SetparameterDisp();
+        ShowParamRows();
+        break;
+    case TDocumentChange::Parameters: SetparameterDisp(); break;
+    case TDocumentChange::ParameterValues: ShowParameter(); break;
+    case TDocumentChange::ParameterStep:
+        if (n.index >= 1 && n.index <= 14)
+            PrmList[n.index]->Cbdelta->setText(ValueText15(Parameters[n.index].Delta));
+        break;
+    case TDocumentChange::AfterImageSwitch:
+        if (afterImageButton) afterImageButton->setChecked(!CanAImg);
+        break;
+    default: break;
+    }
 }
 
 int TParamPanel::ApplyFontSize(int RowWidth) {
@@ -320,7 +319,7 @@ void TParamPanel::ShowParameter() {
 void TParamPanel::SetStep(int id, Extended d) {
     if (id < 1 || id > 14) return;
     SetParamStep(id, d);
-    PrmList[id]->Cbdelta->setText(ValueText15(d));
+    NotifyDocument(TDocumentChange::ParameterStep, id);
 }
 
 void TParamPanel::FocusFirstRow() {

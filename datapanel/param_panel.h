@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/bounded_array.h"
+#include "core/document_notice.h"
 #include "core/numeric.h"
 #include "datapanel/prm_list.h"
 
@@ -68,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rows follow the document's notices about parameters.
+    void TakeNotice(const TDocumentNotice& n);
     void Connect(TPrmList& row);
     void ValueEdited(int i);
     void ValueEntered(int i);
@@ -88,4 +91,5 @@ private:
     int count = 0;
     bool ownNowParamDraw = false;
     bool handling = false; // a value or step text is being applied (a message may move the focus)
+    std::unique_ptr<TDocumentObserver> observer;
 };

@@ -3,6 +3,7 @@
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/graph_window_services.h"
@@ -17,14 +18,13 @@
 #include "datapanel/background_copy.h"
 #include "datapanel/main_console.h"
 #include "datapanel/monitor_area.h"
-#include "datapanel/param_strip.h"
 #include "datapanel/origin_point.h"
+#include "datapanel/param_strip.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_names.h"
 #include "datapanel/registry_defaults.h"
 #include "datapanel/row_order.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "engine/dependency_queries.h"
@@ -34,9 +34,9 @@
 #include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/document_history.h"
-#include "render/view_history.h"
 #include "render/font_size.h"
 #include "render/segment_list.h"
+#include "render/view_history.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -132,11 +132,10 @@ void NewProject() {
         graph->SetMode(0);
         graph->lastpoint1 = 8;
     }
-    StoreRoutineHooks& rows = StoreHooks();
-    rows.ShowYfxRows();
-    rows.ShowCfnRows();
-    rows.ShowUsrRows();
-    rows.SetPntRowColors();
+    NotifyObjects(TRowKind::Yfx);
+    NotifyObjects(TRowKind::Cfn);
+    NotifyObjects(TRowKind::Usr);
+    NotifyObjects(TRowKind::Point);
 
     if (console) {
         if (graph) {
@@ -207,13 +206,12 @@ bool SaveProject() {
 void RefreshAllPanels(bool loadedFromFile) {
     {
         const ReloadingFlag reloading;
-        StoreRoutineHooks& rows = StoreHooks();
-        rows.ShowUsrRows();
-        rows.ShowYfxRows();
-        rows.ShowCfnRows();
-        rows.SetPntRowColors();
-        rows.ShowSegRows();
-        rows.ShowParamRows();
+        NotifyObjects(TRowKind::Usr);
+        NotifyObjects(TRowKind::Yfx);
+        NotifyObjects(TRowKind::Cfn);
+        NotifyObjects(TRowKind::Point);
+        NotifyObjects(TRowKind::Seg);
+        NotifyObjects(TRowKind::Param);
         if (MainConsoleWindow) {
             MainConsoleWindow->ArrangePanels();
             SyncSpeedBar(*MainConsoleWindow);
@@ -236,8 +234,4 @@ void RefreshAllPanels(bool loadedFromFile) {
     }
     // An undo or a redo leaves edits that were never saved.
     ProjectModified = !loadedFromFile;
-}
-
-void InstallRefreshService() {
-    MainConsole().RefreshAllPanels = [] { RefreshAllPanels(false); };
 }

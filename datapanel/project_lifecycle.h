@@ -24,6 +24,3 @@ bool SaveProject();
 // picture from the document just read. After a load from a file the project counts as unchanged;
 // after an undo or a redo it counts as modified.
 void RefreshAllPanels(bool loadedFromFile);
-
-// Puts RefreshAllPanels into the data panel's service table for the undo and redo.
-void InstallRefreshService();

@@ -3,6 +3,7 @@
 #include "coords/scale.h"
 #include "core/data_table.h"
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
@@ -227,15 +228,14 @@ void RecompileRelations() {
 }
 
 void RefreshAfterRename() {
-    StoreRoutineHooks& h = StoreHooks();
-    h.ShowYfxRows();
-    h.ShowCfnRows();
-    h.ShowUsrRows();
-    h.SetPntRowColors();
-    h.ShowSegRows();
-    h.ShowParamRows();
-    h.SetparameterDisp();
-    h.Redraw();
+    NotifyObjects(TRowKind::Yfx);
+    NotifyObjects(TRowKind::Cfn);
+    NotifyObjects(TRowKind::Usr);
+    NotifyObjects(TRowKind::Point);
+    NotifyObjects(TRowKind::Seg);
+    NotifyObjects(TRowKind::Param);
+    NotifyDocument(TDocumentChange::Parameters);
+    StoreHooks().Redraw();
     DialogServices& d = Dialogs();
     if (d.ValueWindowExists()) d.showYvalue();
     if (d.IntegralWindowExists()) d.showIvalue();

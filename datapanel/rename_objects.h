@@ -2,7 +2,7 @@
 // becomes empty, and every formula, figure and binding that named the old slot names the new one.
 #pragma once
 
-#include "datapanel/row_menu.h"
+#include "core/document_notice.h"
 
 #include <QString>
 

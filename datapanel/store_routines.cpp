@@ -1,6 +1,7 @@
 #include "datapanel/store_routines.h"
 
 #include "coords/scale.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
@@ -71,7 +72,7 @@ void MoveBoundPoint(int n) {
     TPointFunction copy;
     StoreHooks().SetPntfunction(p, ComplexValue(x, y), copy);
     PntFunctions[p] = copy;
-    StoreHooks().ShowPntRowText(p);
+    NotifyDocument(TDocumentChange::PointText, p);
     MarkNamesChanged(Name(PointTokenCodes[p]));
 }
 
@@ -90,10 +91,10 @@ void SetYfxData(int n, TEquationFunction rec) {
     else if (old.equation.TextType.isEmpty())
         AppendToOrder(PanelState.YfxRows, n);
     YfxFunctions[n] = std::move(rec);
-    StoreHooks().ShowYfxRows();
+    NotifyObjects(TRowKind::Yfx);
     RecompileRelationsUsing(token);
     MarkNamesChanged(Name(token));
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
     MarkValuesChanged();
     Finish();
 }
@@ -112,9 +113,9 @@ void SetCfnData(int n, TEquationFunction rec) {
         AppendToOrder(PanelState.CfnRows, n);
     CfnFunctions[n] = std::move(rec);
     RecompileRelationsUsing(token);
-    StoreHooks().ShowCfnRows();
+    NotifyObjects(TRowKind::Cfn);
     MarkNamesChanged(Name(token));
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
     MarkValuesChanged();
     MoveBoundPoint(n);
     Finish();
@@ -130,8 +131,8 @@ void SetUsrData(int n, TTarvikfunction rec) {
     else if (old.TextType.isEmpty())
         AppendToOrder(PanelState.UserRows, n);
     UserFunctions[n] = std::move(rec);
-    StoreHooks().ShowUsrRows();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Usr);
+    NotifyObjects(TRowKind::Param);
     MarkNamesChanged(Name(token));
     MarkValuesChanged();
     Finish();
@@ -169,7 +170,7 @@ void SetPntData(int n, TPointFunction rec) {
             deleted = true;
         }
         if (deleted) MarkFiguresChanged();
-        StoreHooks().ShowSegRows();
+        NotifyObjects(TRowKind::Seg);
         MainScale->Pntvalue[n].kind = pkEmpty;
         rec.Caption = QString(PointLetters[n]);
     } else if (GraphAreaWindow) {
@@ -186,8 +187,8 @@ void SetPntData(int n, TPointFunction rec) {
     else if (oldKind == pkEmpty)
         AppendToOrder(PanelState.PointRows, n);
     PntFunctions[n] = std::move(rec);
-    StoreHooks().SetPntRowColors();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Point);
+    NotifyObjects(TRowKind::Param);
     MarkNamesChanged(Name(PointTokenCodes[n]));
     MarkValuesChanged();
     Finish();

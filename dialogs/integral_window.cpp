@@ -1,6 +1,7 @@
 #include "dialogs/integral_window.h"
 
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/float_text.h"
 #include "core/graph_window_services.h"
@@ -335,7 +336,7 @@ void TFormIvalue::SImageClick(bool Upper) {
     ShowIx();
     OnchangeEnabled = false;
     Redraw();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
 }
 
 void TFormIvalue::SetLimitText(bool Upper, const QString& Text) {
@@ -346,7 +347,7 @@ void TFormIvalue::SetLimitText(bool Upper, const QString& Text) {
     OnchangeEnabled = false;
     // The redraw evaluates the limits anew.
     Redraw();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
 }
 
 void TFormIvalue::Pi3Click(const QString& Caption) {

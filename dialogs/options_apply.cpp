@@ -2,6 +2,7 @@
 // globals, the recompiles they call for, and the one redraw.
 #include "coords/scale.h"
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/float_text.h"
@@ -9,7 +10,6 @@
 #include "core/palette.h"
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
-#include "datapanel/store_hooks.h"
 #include "datapanel/store_routines.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/options_services.h"
@@ -111,7 +111,7 @@ void TDetailForm::ApplyGraphOptions() {
         ThetaMode = static_cast<std::uint8_t>(Tmode);
         RecompileUserFunctions();
         RecompileRelations();
-        StoreHooks().ShowParamRows();
+        NotifyObjects(TRowKind::Param);
         MarkAllChanged();
         MarkValuesChanged();
     }
@@ -173,7 +173,7 @@ void TDetailForm::ApplyScaleOptions() {
     if (variableChanged) {
         RecompileEverything();
         MarkNamesChanged(Token(tk::Theta));
-        StoreHooks().ShowParamRows();
+        NotifyObjects(TRowKind::Param);
         MarkValuesChanged();
     }
     SelectColorScheme(MeshColorNo);

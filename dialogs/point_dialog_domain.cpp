@@ -1,10 +1,10 @@
 // The point dialog's domain group: the parameter's bounds with their value menus, the step with
 // its spin buttons over the step table and the gesture on them, and the synchronisation box.
+#include "core/document_notice.h"
 #include "core/float_text.h"
 #include "core/letter_tables.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/point_dialog_services.h"
 #include "engine/compile_entry.h"
@@ -121,7 +121,7 @@ void TPntProperty::ShowDomain() {
         if (!f->TextType.isEmpty()) CompileFormulaText(*f, -2);
     ImgLow->Show(SPnt.prmLowStr, size);
     ImgHigh->Show(SPnt.PrmHighStr, size);
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
 }
 
 void TPntProperty::EditBound(TTarvikfunction& F, const QString& Caption) {

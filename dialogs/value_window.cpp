@@ -1,13 +1,13 @@
 #include "dialogs/value_window.h"
 
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/float_text.h"
 #include "core/graph_window_services.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
-#include "platform/extended.h"
 #include "datapanel/row_image.h"
 #include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
@@ -17,6 +17,7 @@
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "graphwindow/graph_area_form.h"
+#include "platform/extended.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -187,7 +188,7 @@ void TFormYValue::xImageClick() {
     if (!self) return;
     // The values follow when the window is activated again, the line at the next redraw.
     ShowVx();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
 }
 
 void TFormYValue::xImageMouseMove() {
@@ -195,7 +196,7 @@ void TFormYValue::xImageMouseMove() {
 }
 
 void TFormYValue::FormActivate() {
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
     showYvalue();
 }
 

@@ -1,9 +1,9 @@
 #include "notes/doc_form.h"
 
+#include "core/data_table.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
-#include "core/data_table.h"
 #include "core/notes_services.h"
 #include "core/number_utils.h"
 #include "core/start_globals.h"
@@ -25,7 +25,6 @@
 #include "notes/sticker_layout.h"
 #include "notes/sticker_parse.h"
 #include "notes/table_grid.h"
-#include "notes/table_view.h"
 #include "render/change_tracking.h"
 #include "render/document_history.h"
 
@@ -150,7 +149,6 @@ TdocForm::TdocForm(QWidget* Parent)
 
 TdocForm::~TdocForm() {
     if (docForm == this) docForm = nullptr;
-    TableView() = TTableView{};
 }
 
 QPlainTextEdit* TdocForm::NewMemo(QWidget* Page, const char* Name, TColor Colour) {

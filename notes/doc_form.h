@@ -3,6 +3,7 @@
 // (docForm); it is released when it closes and made afresh from the document when opened again.
 #pragma once
 
+#include "core/document_notice.h"
 #include "dialogs/dialog_base.h"
 #include "notes/table_snapshots.h"
 #include "platform/color.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -180,6 +182,8 @@ private:
 
     bool shownOnce = false;
     bool closing = false;
+    // The table page shows the cells a script changed.
+    std::unique_ptr<TDocumentObserver> cellsObserver;
 };
 
 // Creates the note window when there is none, then shows it and brings it to the front.

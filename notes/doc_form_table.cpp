@@ -3,10 +3,10 @@
 #include "notes/doc_form.h"
 
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/value_window_parts.h"
 #include "engine/formula_typesetter.h"
@@ -14,7 +14,6 @@
 #include "notes/table_cells.h"
 #include "notes/table_grid.h"
 #include "notes/table_model.h"
-#include "notes/table_view.h"
 #include "platform/bitmap.h"
 #include "render/change_tracking.h"
 
@@ -75,9 +74,10 @@ void TdocForm::BuildTablePage() {
         if (Col == colB && Row == rowB) cellEdited = true;
     };
     BuildTableTools();
-    TableView().ShowCells = [this](int Row1, int Col1, int Row2, int Col2) {
-        ShowTableCells(Row1, Col1, Row2, Col2);
-    };
+    cellsObserver = std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::TableCells)
+            ShowTableCells(n.cells.Row1, n.cells.Col1, n.cells.Row2, n.cells.Col2);
+    });
 }
 
 int TdocForm::TableSizeFactor() const {

@@ -3,6 +3,7 @@
 #include "notes/doc_form.h"
 
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/float_text.h"
 #include "core/message_dialog.h"
@@ -224,7 +225,7 @@ void TdocForm::imgFnClick() {
                         static_cast<int>(TableFunction.TextType.size()));
     if (!self) return;
     DrawTableFunctionImage();
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
 }
 
 void TdocForm::sbCalcClick() {

@@ -1,6 +1,7 @@
 #include "notes/macro_assign.h"
 
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/float_text.h"
 #include "core/start_globals.h"
@@ -12,7 +13,6 @@
 #include "engine/token_table.h"
 #include "notes/macro_state.h"
 #include "notes/macro_targets.h"
-#include "notes/table_view.h"
 #include "render/change_tracking.h"
 
 #include <cmath>
@@ -169,5 +169,5 @@ void MacroSetCell(int row, int col, const TValue& v, const QString& text) {
     SetCell(row, col, v, text);
     const bool pair = v.effective && v.dimension == 2;
     if (pair) SetCell(row, col + 1, RealValue(v.Ivalue), QString());
-    TableView().ShowCells(row, col, row, pair ? col + 1 : col);
+    NotifyTableCells({row, col, row, pair ? col + 1 : col});
 }

@@ -1,13 +1,12 @@
 #include "notes/macro_compile.h"
 
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "core/text_utils.h"
-#include "datapanel/store_hooks.h"
 #include "notes/macro_line_kind.h"
 #include "notes/macro_text.h"
 #include "notes/macro_translate.h"
-#include "notes/script_hooks.h"
 
 namespace {
 
@@ -50,8 +49,8 @@ bool CompileMacroText(const QStringList& lines) {
         MacroTranslate(*MacroCommands.block[k]);
         if (!MacroCommands.block[k]->compiled) result = false;
     }
-    if (result) ScriptHooks().SetSBScript();
-    StoreHooks().ShowParamRows();
+    if (result) NotifyDocument(TDocumentChange::Scripts);
+    NotifyObjects(TRowKind::Param);
     return result;
 }
 

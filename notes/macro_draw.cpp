@@ -1,14 +1,13 @@
 #include "notes/macro_draw.h"
 
+#include "coords/scale.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/notes_services.h"
 #include "core/palette.h"
-#include "coords/scale.h"
-#include "datapanel/store_hooks.h"
 #include "notes/macro_state.h"
-#include "notes/script_hooks.h"
 #include "notes/sticker_render.h"
 #include "render/after_images.h"
 #include "render/background.h"
@@ -25,7 +24,7 @@ namespace {
 void ShowMarkedPointRows() {
     for (int n = 1; n <= MaxPoints; ++n) {
         if (!PointRowMarks[n]) continue;
-        StoreHooks().ShowPntRowText(n);
+        NotifyDocument(TDocumentChange::PointText, n);
         PointRowMarks[n] = false;
     }
 }
@@ -37,7 +36,7 @@ bool RecordsLocusStep(const QString& msg) {
 } // namespace
 
 void MacroDraw(const QString& msg) {
-    ScriptHooks().ShowParameter();
+    NotifyDocument(TDocumentChange::ParameterValues);
     ShowMarkedPointRows();
     MarkValuesChanged();
     if (RecordsLocusStep(msg)) MarkLocusStep();
@@ -70,7 +69,7 @@ void MacroCalcDraw(const QString& msg, bool over) {
 }
 
 void MacroShowAImg() {
-    ScriptHooks().SetparameterDisp();
+    NotifyDocument(TDocumentChange::Parameters);
     ShowMarkedPointRows();
     MarkValuesChanged();
     ClearDrawCancel();

@@ -1,14 +1,14 @@
 #include "notes/macro_figures.h"
 
+#include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/layer_images.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
-#include "coords/scale.h"
+#include "datapanel/object_edits.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_targets.h"
-#include "notes/script_hooks.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/set_scales.h"
@@ -61,7 +61,8 @@ void SetAxisFlags(bool ScaleSubT::*flag, int mode) {
 void MacroShowObjects(const QString& names, int mode) {
     for (const TMacroFigure& f : Figures(names)) {
         const bool visible = IsVisible(f);
-        if ((visible && mode <= 0) || (!visible && mode >= 0)) ScriptHooks().ToggleFigure(f);
+        if ((visible && mode <= 0) || (!visible && mode >= 0))
+            ToggleObjectVisible(RowKindOf(f), f.index);
     }
     if (MainScale) SetBpntValue(*MainScale);
     MarkFiguresChanged();
@@ -74,7 +75,8 @@ void MacroSetColor(const QString& names, const TTarvikfunction& colour, int type
     if (!c.effective || c.dimension != 1 || !(c.value >= 0 && c.value <= 0xFFFFFF)) return;
     const std::vector<TMacroFigure> figures = Figures(names.section(ListSep, 0, 0));
     if (figures.empty()) return;
-    ScriptHooks().SetObjectColor(figures.front(), static_cast<std::int32_t>(Round(c.value)), type);
+    SetObjectColor(RowKindOf(figures.front()), figures.front().index,
+                   static_cast<std::int32_t>(Round(c.value)), type);
 }
 
 void MacroAxes(int mode) {
@@ -86,11 +88,11 @@ void MacroMesh(int mode) {
 }
 
 void MacroClearAImages(const QString& names, bool redraw) {
-    for (const TMacroFigure& f : Figures(names)) ScriptHooks().ClearAimageSub(f);
+    for (const TMacroFigure& f : Figures(names)) ClearAimageData(RowKindOf(f), f.index);
     if (redraw) Redraw();
 }
 
 void MacroAimg(bool on) {
     CanAImg = on;
-    ScriptHooks().ShowAimgButton(on);
+    NotifyDocument(TDocumentChange::AfterImageSwitch);
 }

@@ -2,6 +2,7 @@
 
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
@@ -10,6 +11,7 @@
 #include "core/message_dialog.h"
 #include "core/sound.h"
 #include "core/waits.h"
+#include "datapanel/param_values.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_draw.h"
 #include "notes/macro_figures.h"
@@ -20,7 +22,6 @@
 #include "notes/macro_text.h"
 #include "notes/macro_timing.h"
 #include "notes/macro_view.h"
-#include "notes/script_hooks.h"
 #include "render/after_images.h"
 
 namespace {
@@ -98,7 +99,11 @@ int RunLine(const Tlineset& line, int pc) {
     case mk::SetStepSize: {
         TValue step;
         EvalMacroExpr(f0, step);
-        if (step.effective) ScriptHooks().SetStep(line.parameter, step.value);
+        if (step.effective) {
+            Extended d = step.value;
+            SetParamStep(line.parameter, d);
+            NotifyDocument(TDocumentChange::ParameterStep, line.parameter);
+        }
         break;
     }
     case mk::While:
@@ -263,7 +268,7 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
     }
 
     RunningMacroVars = callerVars;
-    ScriptHooks().ShowParameter();
+    NotifyDocument(TDocumentChange::ParameterValues);
     --MacroDepth;
     if (MacroDepth == 0) GraphAreaForm().SetCaption(caption);
 }

@@ -1,9 +1,9 @@
 #include "notes/macro_table.h"
 
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "engine/token_table.h"
 #include "notes/macro_assign.h"
-#include "notes/table_view.h"
 #include "render/change_tracking.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ void MarkTableChanged() {
 }
 
 void ShowColumn(int col) {
-    TableView().ShowCells(1, col, RowNo, col);
+    NotifyTableCells({1, col, RowNo, col});
 }
 
 // Packs the defined cells of a column at its top, in their order; the cells below lose their
@@ -51,7 +51,7 @@ void MacroClearAllCells() {
     // The cells only: the table's size, column widths and table formula stay.
     for (int row = 1; row <= RowNo; ++row)
         for (int col = 1; col <= ColumnNo; ++col) SetCell(row, col, EmptyValue(1), QString());
-    TableView().ShowCells(1, 1, RowNo, ColumnNo);
+    NotifyTableCells({1, 1, RowNo, ColumnNo});
     MarkTableChanged();
 }
 
@@ -84,7 +84,7 @@ void MacroTrimColumns(const TTarvikfunction& column1, const TTarvikfunction& col
     }
     Trim(c1);
     Trim(c2);
-    TableView().ShowCells(1, std::min(c1, c2), RowNo, std::max(c1, c2));
+    NotifyTableCells({1, std::min(c1, c2), RowNo, std::max(c1, c2)});
     MarkTableChanged();
 }
 

@@ -104,3 +104,14 @@ bool ParseObjectName(const QString& name, TMacroFigure& figure) {
     figure = {kind, n};
     return true;
 }
+
+TRowKind RowKindOf(const TMacroFigure& figure) {
+    switch (figure.kind) {
+    case TMacroFigureKind::Relation: return TRowKind::Cfn;
+    case TMacroFigureKind::Point: return TRowKind::Point;
+    case TMacroFigureKind::Segment: return TRowKind::Seg;
+    case TMacroFigureKind::Function:
+    case TMacroFigureKind::None: break;
+    }
+    return TRowKind::Yfx;
+}

@@ -1,6 +1,7 @@
 // What the left side of a script assignment and a figure name in a script stand for.
 #pragma once
 
+#include "core/document_notice.h"
 #include "core/formula_records.h"
 
 #include <QString>
@@ -38,3 +39,6 @@ struct TMacroFigure {
 
 // Resolves a figure name; false when the text names no figure.
 bool ParseObjectName(const QString& name, TMacroFigure& figure);
+
+// The kind of object a figure is, as the data panel's rows list it.
+TRowKind RowKindOf(const TMacroFigure& figure);

@@ -1,6 +1,7 @@
 #include "render/document_history.h"
 
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/string_data.h"
 #include "core/undo_stores.h"
 #include "render/history_controls.h"
@@ -42,6 +43,6 @@ void AfterUndoRedo() {
     // The restored document may tie names together differently from the one just left.
     ClearPropagationMemo();
     MainConsole().ParseProjectText(ProjectText);
-    MainConsole().RefreshAllPanels();
+    NotifyDocument(TDocumentChange::DocumentReplaced);
     RefreshHistoryControls();
 }

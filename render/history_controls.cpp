@@ -1,6 +1,6 @@
 #include "render/history_controls.h"
 
-#include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/graph_window_services.h"
 #include "core/undo_stores.h"
 
@@ -10,8 +10,7 @@ bool DragUnderWay() {
 }
 
 void RefreshHistoryControls() {
-    MainConsole().SetUndoEnabled(!BackUpData.empty());
-    MainConsole().SetRedoEnabled(BackUpData.CanGoFward());
+    NotifyDocument(TDocumentChange::UndoState);
     GraphAreaForm().SetViewUndoEnabled(!BackUpAreaData.empty());
     GraphAreaForm().SetViewRedoEnabled(BackUpAreaData.CanGoFward());
 }

@@ -70,7 +70,7 @@ TEST_F(DocumentHistory, EditUndoRedoRoundTrip) {
     Undo();
     EXPECT_EQ(doc, "B");
     EXPECT_EQ(LastOf("Redo:"), "Redo:on");
-    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "RefreshAllPanels"),
+    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "DocumentReplaced"),
               fake.calls.end());
     Undo();
     EXPECT_EQ(doc, "A");

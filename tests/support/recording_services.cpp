@@ -2,8 +2,10 @@
 
 #include "core/data_panel_services.h"
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/graph_window_services.h"
 #include "core/notes_services.h"
+#include "core/undo_stores.h"
 
 RecordingServices::RecordingServices() {
     auto note = [this](std::string name) { calls.push_back(std::move(name)); };
@@ -27,10 +29,7 @@ RecordingServices::RecordingServices() {
         note("ParseProjectText");
         return true;
     };
-    p.RefreshAllPanels = [note] { note("RefreshAllPanels"); };
     p.SetAllParam = [note] { note("SetAllParam"); };
-    p.SetUndoEnabled = [note](bool on) { note(on ? "Undo:on" : "Undo:off"); };
-    p.SetRedoEnabled = [note](bool on) { note(on ? "Redo:on" : "Redo:off"); };
     p.SavebmpMovie = [note] { note("SavebmpMovie"); };
     p.Repaint = [note] { note("PanelRepaint"); };
     p.TrySetParam = [note](int i, Extended) {
@@ -50,6 +49,17 @@ RecordingServices::RecordingServices() {
         note(force ? "RefreshStickers:all" : "RefreshStickers");
     };
     n.DrawStickersTo = [note](TCanvas&) { note("DrawStickersTo"); };
+
+    // The document's notices as the data panel takes them: the history buttons' state, and the
+    // rebuild after a snapshot was read back.
+    notices = std::make_unique<TDocumentObserver>([note](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::UndoState) {
+            note(BackUpData.empty() ? "Undo:off" : "Undo:on");
+            note(BackUpData.CanGoFward() ? "Redo:on" : "Redo:off");
+        } else if (n.change == TDocumentChange::DocumentReplaced) {
+            note("DocumentReplaced");
+        }
+    });
 }
 
 RecordingServices::~RecordingServices() {

@@ -1,7 +1,11 @@
-// Fills the four neighbour service tables with fakes that record each call by name,
-// and puts the harmless defaults back when it goes out of scope.
+// Fills the four neighbour service tables with fakes that record each call by name, and
+// observes the document's notices as the data panel takes them; puts the harmless defaults back
+// when it goes out of scope.
 #pragma once
 
+#include "core/document_notice.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,4 +17,7 @@ public:
     RecordingServices& operator=(const RecordingServices&) = delete;
 
     std::vector<std::string> calls;
+
+private:
+    std::unique_ptr<TDocumentObserver> notices;
 };

@@ -101,7 +101,7 @@ TEST_F(MainConsoleWindow, ArrangementFollowsThePanelState) {
         PanelState.SpanelTop[i] = keys[i - 1];
         PanelState.SpanelVisible[i] = i != 7;
     }
-    MainConsole().RefreshAllPanels(); // as after a load
+    NotifyDocument(TDocumentChange::DocumentReplaced); // as after an undo
     const int order[] = {6, 8, 2, 4, 3, 1, 5};
     int top = 0;
     for (int i : order) {

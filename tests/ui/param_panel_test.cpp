@@ -116,7 +116,7 @@ TEST_F(ParamRows, UsedParametersGetRowsInTheOrderTheyCameIntoUse) {
     // A reload rebuilds the values shown as well.
     Parameters[A].value = 4;
     MainConsole().DocReloading = true;
-    StoreHooks().ShowParamRows();
+    NotifyObjects(TRowKind::Param);
     MainConsole().DocReloading = false;
     EXPECT_EQ(Edit(A)->text(), QStringLiteral("4"));
     ResetStoreHooks();

@@ -46,7 +46,7 @@ TEST_F(ParamStrip, SpeedBarSetsTheRepeatIntervalAndANewDocumentResetsIt) {
 TEST_F(ParamStrip, ALoadedIntervalMovesTheBarAndStays) {
     // An undo or a load reads RepeatInterval with the document and rebuilds the panels.
     RepeatInterval = 90;
-    MainConsole().RefreshAllPanels();
+    NotifyDocument(TDocumentChange::DocumentReplaced);
     EXPECT_EQ(console->Trbar->value(), 16); // 15.5 halves to even
     EXPECT_EQ(RepeatInterval, 90);          // the file's value, not the bar's
 }

@@ -1,9 +1,9 @@
 // Plotting by click: the free-slot search, clicks in the plotting mode, with the figure dialog
 // and with the point dialog open (through fakes of the dialogs), and the undo of a plot.
+#include "core/document_notice.h"
 #include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "datapanel/store_hooks.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
 
@@ -15,13 +15,9 @@ class PlotClick : public GraphPointerTest {
 protected:
     void SetUp() override {
         GraphPointerTest::SetUp();
-        StoreHooks().SetPntRowColors = [this] { ++stores; };
         Redraw();
     }
-    void TearDown() override {
-        ResetStoreHooks();
-        GraphPointerTest::TearDown();
-    }
+    void TearDown() override { GraphPointerTest::TearDown(); }
     // A left click at p after the pointer moved there.
     void Click(QPoint p) {
         Move(p);
@@ -33,6 +29,9 @@ protected:
     }
 
     int stores = 0; // SetPntData calls
+    const TDocumentObserver pointRows{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::Objects && n.kind == TRowKind::Point) ++stores;
+    }};
 };
 
 TEST_F(PlotClick, NextPointSearchesFromTheStartAndNeverGivesTheOrigin) {

@@ -412,10 +412,11 @@ TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
 
     int rowRefreshes = 0;
     bool reloadingSeen = false;
-    StoreHooks().ShowYfxRows = [&] {
+    const TDocumentObserver yfxRows([&](const TDocumentNotice& n) {
+        if (n.change != TDocumentChange::Objects || n.kind != TRowKind::Yfx) return;
         ++rowRefreshes;
         reloadingSeen = MainConsole().DocReloading;
-    };
+    });
     NewProject();
     rowRefreshes = 0;
     // While the message is up, the rows and the graph already show what was read.
@@ -463,7 +464,7 @@ TEST_F(ProjectLifecycle, RefreshSurvivesABackgroundThatThrows) {
     EXPECT_FALSE(MainConsole().DocReloading);
     EXPECT_NEAR(double(MainScale->x.Low), -2, 0.05); // the range read is drawn
     EXPECT_FALSE(ProjectModified);
-    MainConsole().RefreshAllPanels(); // as an undo calls it
+    NotifyDocument(TDocumentChange::DocumentReplaced); // as an undo sends it
     EXPECT_TRUE(ProjectModified);
     EXPECT_FALSE(MainConsole().DocReloading);
 }

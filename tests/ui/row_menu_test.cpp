@@ -1,6 +1,7 @@
 #include "app/module_order.h"
 #include "data_panel_fixture.h"
 #include "datapanel/main_console.h"
+#include "datapanel/object_edits.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
@@ -12,6 +13,7 @@
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
 #include "store_fixture.h"
+#include "tests/support/notice_log.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
@@ -38,8 +40,8 @@ Tsegment Figure(std::initializer_list<int> vertices) {
 
 TEST_F(RowMenu, ItemsFitTheRow) {
     int sorders = 0;
-    StoreHooks().SetPrmListSorder = [&] { ++sorders; };
     TRowMenu menu;
+    menu.SortParamRows = [&] { ++sorders; };
     struct Case {
         TRowKind kind;
         int slot;
@@ -125,15 +127,14 @@ TEST_F(RowMenu, AFiguresDeletionCanBeUndone) {
     SegmentItems.Data[1] = Figure({1, 2});
     SegmentItems.Data[2] = Figure({2, OriginPoint});
     SegmentItems.lastno = 2;
-    int segRows = 0;
-    StoreHooks().ShowSegRows = [&] { ++segRows; };
+    const NoticeLog log;
     const QStringList before = DocumentFields();
     TRowMenu menu;
     menu.Prepare(TRowKind::Seg, 1);
     menu.nErase->trigger();
     ASSERT_EQ(SegmentItems.lastno, 1);
     EXPECT_EQ(SegmentItems.Data[1].vertex[2], OriginPoint) << "the later figure moved down";
-    EXPECT_EQ(segRows, 1);
+    EXPECT_EQ(log.Objects(TRowKind::Seg), 1);
     EXPECT_EQ(redraws, 1);
     EXPECT_TRUE(ProjectModified);
     EXPECT_TRUE(IsFiguresChanged());
@@ -177,19 +178,18 @@ TEST_F(RowMenu, ClearingAfterImagesTakesOnlyTheRowsObject) {
 
 TEST_F(RowMenu, HidingARowKeepsItsObject) {
     PutYfx(4, "x");
-    int yfxRows = 0, segRows = 0;
-    StoreHooks().ShowYfxRows = [&] { ++yfxRows; };
-    StoreHooks().ShowSegRows = [&] { ++segRows; };
+    const NoticeLog log;
     TRowMenu menu;
     menu.Prepare(TRowKind::Yfx, 4);
     menu.nHideData->trigger();
     EXPECT_FALSE(PanelState.YfxRows.DataVisible[4]);
-    EXPECT_EQ(yfxRows, 1);
+    EXPECT_EQ(log.Objects(TRowKind::Yfx), 1);
     EXPECT_EQ(YfxFunctions[4].equation.TextType, QStringLiteral("x"));
     EXPECT_EQ(PanelState.YfxRows.order[4], 1);
     menu.Prepare(TRowKind::Seg, 3);
     menu.nHideData->trigger();
-    EXPECT_EQ(segRows, 1);
+    EXPECT_EQ(log.Objects(TRowKind::Seg), 1);
+    EXPECT_EQ(log.notices.size(), 2u);
     EXPECT_TRUE(BackUpData.empty());
 }
 
@@ -198,10 +198,13 @@ TEST_F(RowMenu, SetObjectColorPicksTheColourByType) {
     PutPnt(1, Pnt(1, pkPoint, "1", "1"));
     SegmentItems.Data[1] = Figure({1, OriginPoint});
     SegmentItems.lastno = 1;
-    std::vector<std::string> refreshed;
-    StoreHooks().ShowYfxRows = [&] { refreshed.push_back("yfx"); };
-    StoreHooks().SetPntRowColors = [&] { refreshed.push_back("pnt"); };
-    StoreHooks().ShowSegRows = [&] { refreshed.push_back("seg"); };
+    const NoticeLog log;
+    const auto refreshed = [&log] {
+        std::vector<TRowKind> kinds;
+        for (const TDocumentNotice& n : log.notices)
+            if (n.change == TDocumentChange::Objects) kinds.push_back(n.kind);
+        return kinds;
+    };
     struct Case {
         TRowKind kind;
         int type;
@@ -222,14 +225,15 @@ TEST_F(RowMenu, SetObjectColorPicksTheColourByType) {
         SetObjectColor(c.kind, 1, colour, c.type);
         EXPECT_EQ(*c.field, colour) << int(c.kind) << " type " << c.type;
     }
-    EXPECT_EQ(refreshed, (std::vector<std::string>{"yfx", "pnt"})) << "the label follows colour 0";
+    EXPECT_EQ(refreshed(), (std::vector<TRowKind>{TRowKind::Yfx, TRowKind::Point}))
+        << "the label follows colour 0";
 
     const std::int32_t yfx = YfxFunctions[1].Colorno;
     SetObjectColor(TRowKind::Yfx, 1, 0x5, 2);
     SetObjectColor(TRowKind::Yfx, 1, 0x5, 3);
     SetObjectColor(TRowKind::Yfx, 1, 0x5, -1);
     EXPECT_EQ(YfxFunctions[1].Colorno, yfx);
-    EXPECT_EQ(refreshed.size(), 2u);
+    EXPECT_EQ(log.notices.size(), 2u);
 }
 
 } // namespace

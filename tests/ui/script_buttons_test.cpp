@@ -14,14 +14,17 @@
 #include "datapanel/main_console.h"
 #include "datapanel/notes_panel.h"
 #include "datapanel/object_rows.h"
+#include "datapanel/panel_state.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/presentation_mode.h"
+#include "datapanel/prm_list.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
 #include "dialogs/dialog_globals.h"
 #include "engine/compile_entry.h"
+#include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
-#include "notes/script_hooks.h"
+#include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "platform/settings_store.h"
 #include "render/document_history.h"
@@ -86,7 +89,7 @@ TEST_F(ScriptButtons, OneButtonPerSubWithItsCaptionAndShowFlag) {
 
     Store({"up", "hidden", "a&b"});
     MacroCommands.block[1]->visible = false;
-    ScriptHooks().SetSBScript(); // as the compiler calls it
+    NotifyDocument(TDocumentChange::Scripts); // as the compiler sends it
     EXPECT_EQ(Shown(), (QStringList{"up", "a&&b"}));
     EXPECT_EQ(ScriptButtonCaption(QStringLiteral("a&b")), QStringLiteral("a&&b"));
     EXPECT_EQ(MacroCommands.block[2]->name, QStringLiteral("a&b")); // Call still finds "a&b"
@@ -120,6 +123,34 @@ TEST_F(ScriptButtons, ClickRunsItsSubUnlessOneRuns) {
     console->SBScript[0]->click();
     Notes() = saved;
     EXPECT_EQ(runs, (std::vector<int>{2, 0}));
+}
+
+// What a script writes shows in the panel as the user's own clicks would: the name button of a
+// hidden function down, the parameter's new step and value, the after-image button down.
+TEST_F(ScriptButtons, AScriptsWritesShowInTheRows) {
+    TTarvikfunction& y1 = YfxFunctions[1].equation;
+    y1.TextType = QStringLiteral("a*x");
+    ASSERT_TRUE(CompileFormulaText(y1, KindExplicit));
+    YfxFunctions[1].visible = true;
+    PanelState.YfxRows.order[1] = 1;
+    NotifyObjects(TRowKind::Yfx);
+    NotifyObjects(TRowKind::Param);
+    ScriptedMessages answers(mrOk);
+    ASSERT_TRUE(CompileMacroText(
+        {"#// show", "#HideObj(y1)", "#SetStepSize(a, 0.5)", "#a := 3", "#AimgOff"}));
+    console->SBScript[0]->click();
+    EXPECT_FALSE(YfxFunctions[1].visible);
+    EXPECT_TRUE(console->Rows->YfxList[1].Letter->isChecked());
+    EXPECT_EQ(console->Params->PrmList[1]->Cbdelta->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(console->Params->PrmList[1]->Ebox->text(), QStringLiteral("3"));
+    EXPECT_TRUE(console->SBAimg->isChecked());
+    EXPECT_TRUE(answers.shown.isEmpty());
+
+    ASSERT_TRUE(CompileMacroText({"#// show", "#ShowObj(y1)", "#AimgOn"}));
+    console->SBScript[0]->click();
+    EXPECT_TRUE(YfxFunctions[1].visible);
+    EXPECT_FALSE(console->Rows->YfxList[1].Letter->isChecked());
+    EXPECT_FALSE(console->SBAimg->isChecked());
 }
 
 TEST_F(ScriptButtons, NotesPanelHeightCountsStickersAndShownButtons) {

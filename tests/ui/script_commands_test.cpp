@@ -2,6 +2,7 @@
 // through the interpreter on a small view with the data panel's calls recorded.
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
@@ -14,7 +15,6 @@
 #include "notes/macro_line_kind.h"
 #include "notes/macro_state.h"
 #include "notes/macro_view.h"
-#include "notes/script_hooks.h"
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "tests/engine/engine_setup.h"
@@ -61,18 +61,11 @@ protected:
         };
         MainConsole().SavebmpMovie = [this] { ++redraws; };
         Notes().RefreshStickers = [this](bool force) { stickerRefreshes.push_back(force); };
-        ScriptHooks().ToggleFigure = [this](const TMacroFigure& f) {
-            toggled.push_back(f.index);
-            if (f.kind == TMacroFigureKind::Point) PntFunctions[f.index].visible ^= true;
-            if (f.kind == TMacroFigureKind::Function) YfxFunctions[f.index].visible ^= true;
-        };
-        ScriptHooks().ShowAimgButton = [this](bool on) { aimgButton.push_back(on); };
     }
     void TearDown() override {
         GraphAreaForm() = saved.graph;
         MainConsole() = saved.panel;
         Notes() = saved.notes;
-        ScriptHooks() = TScriptHooks{};
         MacroCommands.Init();
         ClearInputState();
         AreaRectify = true;
@@ -115,8 +108,11 @@ protected:
     int resizes = 0;
     int redraws = 0;
     std::vector<bool> stickerRefreshes;
-    std::vector<int> toggled;
+    // The after-image state each switch notice tells.
     std::vector<bool> aimgButton;
+    const TDocumentObserver aimgNotices{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::AfterImageSwitch) aimgButton.push_back(CanAImg);
+    }};
 };
 
 TEST_F(ScriptCommands, SetAreaTakesCornersInAnyOrderAndRefusesAnEmptyRange) {
@@ -339,8 +335,6 @@ TEST_F(ScriptCommands, AfterImagesOnAndOffShowOnTheButtonWithoutRedrawing) {
 // stops the chain.
 TEST_F(ScriptCommands, EveryLineKindRuns) {
     FakeClock clock(1000);
-    ScriptHooks().SetObjectColor = [](const TMacroFigure&, std::int32_t, int) {};
-    ScriptHooks().ClearAimageSub = [](const TMacroFigure&) {};
     const struct {
         QStringList body; // "k := 5" follows
         QStringList head = {"#// t"};

@@ -1,10 +1,9 @@
-// A fresh script store with the hooks the compiler calls counted and its messages scripted.
+// A fresh script store with the notices the compiler sends counted and its messages scripted.
 #pragma once
 
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
-#include "datapanel/store_hooks.h"
-#include "notes/script_hooks.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
 
@@ -15,16 +14,14 @@ protected:
     void SetUp() override {
         StartEvaluationTest();
         MacroCommands.Init();
-        ScriptHooks().SetSBScript = [this] { ++buttonRebuilds; };
-        StoreHooks().ShowParamRows = [this] { ++paramRowDecisions; };
     }
-    void TearDown() override {
-        ScriptHooks() = TScriptHooks{};
-        ResetStoreHooks();
-        MacroCommands.Init();
-    }
+    void TearDown() override { MacroCommands.Init(); }
 
     ScriptedMessages messages;
     int buttonRebuilds = 0;
     int paramRowDecisions = 0;
+    const TDocumentObserver notices{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::Scripts) ++buttonRebuilds;
+        if (n.change == TDocumentChange::Objects && n.kind == TRowKind::Param) ++paramRowDecisions;
+    }};
 };

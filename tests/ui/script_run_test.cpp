@@ -1,17 +1,16 @@
 // Running compiled script subs: variables, loops, calls, assignments to points and cells,
 // breaking off and the guards of the call chain.
-#include "core/data_panel_services.h"
 #include "coords/scale.h"
+#include "core/data_panel_services.h"
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
-#include "datapanel/store_hooks.h"
 #include "engine/compile_entry.h"
 #include "notes/macro_compile.h"
 #include "notes/macro_interpreter.h"
 #include "notes/macro_state.h"
-#include "notes/script_hooks.h"
 #include "platform/input_state.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
@@ -32,11 +31,8 @@ protected:
         MainScale = nullptr;
         MacroCommands.Init();
         MainConsole().Repaint = [this] { ++redraws; };
-        StoreHooks().ShowPntRowText = [this](int n) { rowTexts.push_back(n); };
     }
     void TearDown() override {
-        ScriptHooks() = TScriptHooks{};
-        ResetStoreHooks();
         MainConsole().Repaint = [] {};
         GraphAreaForm().GetCaption = [] { return QString(); };
         GraphAreaForm().SetCaption = [](const QString&) {};
@@ -57,6 +53,9 @@ protected:
     ScaleT* savedScale = nullptr;
     int redraws = 0;
     std::vector<int> rowTexts;
+    const TDocumentObserver pointTexts{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::PointText) rowTexts.push_back(n.index);
+    }};
 };
 
 // Parameter slots.
@@ -218,7 +217,9 @@ TEST_F(ScriptRun, IncAndDec) {
 // Rebuilding the store while a sub waits (the note window's apply) stops the running chain
 // instead of running lines that no longer exist.
 TEST_F(ScriptRun, RebuildingTheStoreUnderARunningSubStopsIt) {
-    ScriptHooks().SetStep = [](int, Extended) { CompileMacroText({"#// other", "#c := 3"}); };
+    const TDocumentObserver rebuild([](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::ParameterStep) CompileMacroText({"#// other", "#c := 3"});
+    });
     Run({"#// main", "#SetStepSize(a, 0.5)", "#b := 2"});
     EXPECT_EQ(Param(pb), 1);
     EXPECT_EQ(Param(pc), 1);

@@ -1,13 +1,13 @@
 // The script commands that synthesise sound into the one wave buffer and that edit the data
 // table, run through the interpreter with the silent sound backend.
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
 #include "core/sound.h"
 #include "notes/macro_compile.h"
 #include "notes/macro_interpreter.h"
 #include "notes/macro_state.h"
-#include "notes/table_view.h"
 #include "platform/input_state.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/fake_clock.h"
@@ -40,7 +40,6 @@ protected:
         Sound.RIFFData.SampleRate = 22050;
         Sound.Reset();
         MacroCommands.Init();
-        TableView() = TTableView{};
         ClearInputState();
     }
 
@@ -199,9 +198,10 @@ TEST_F(ScriptTable, TrimColumnsKeepsTheRowsThatHaveBothValues) {
 
 TEST_F(ScriptTable, AnOpenGridIsShownOnceACommand) {
     std::vector<std::array<int, 4>> shown;
-    TableView().ShowCells = [&shown](int r1, int c1, int r2, int c2) {
-        shown.push_back({r1, c1, r2, c2});
-    };
+    const TDocumentObserver cells([&shown](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::TableCells)
+            shown.push_back({n.cells.Row1, n.cells.Col1, n.cells.Row2, n.cells.Col2});
+    });
     Column(2, {"3", "1", "2"});
     TableFunction.TextType = QStringLiteral("x+1");
     Run({"#SortColumn(2)", "#ClrAllCells"});

@@ -3,6 +3,7 @@
 #include "engine/dependency_queries.h"
 #include "engine/token_table.h"
 #include "store_fixture.h"
+#include "tests/support/notice_log.h"
 
 #include <limits>
 #include <vector>
@@ -225,10 +226,11 @@ TEST_F(StoreRoutines, ABoundPointFollowsItsRelationOnlyWhenACurveIsFound) {
         pfun.px.TextType = QString::number(double(pos.value));
     };
     int rowTexts = 0;
-    StoreHooks().ShowPntRowText = [&](int n) {
-        EXPECT_EQ(n, B);
+    const TDocumentObserver rows([&](const TDocumentNotice& n) {
+        if (n.change != TDocumentChange::PointText) return;
+        EXPECT_EQ(n.index, B);
         ++rowTexts;
-    };
+    });
 
     SetCfnData(1, Cfn("x=1", B));
     ASSERT_EQ(moves.size(), 1u);
@@ -263,14 +265,13 @@ TEST_F(StoreRoutines, DeletingAPointTakesItsFiguresAlong) {
     SegmentItems.Data[4] = figure({3, A});
     SegmentItems.lastno = 4;
     MainScale->Pntvalue[A].kind = pkPoint;
-    int segRows = 0;
-    StoreHooks().ShowSegRows = [&] { ++segRows; };
+    const NoticeLog log;
 
     SetPntData(A, DefaultPoint);
     ASSERT_EQ(SegmentItems.lastno, 1);
     EXPECT_EQ(SegmentItems.Data[1].vertex[1], 1);
     EXPECT_EQ(SegmentItems.Data[1].vertex[2], 2);
-    EXPECT_EQ(segRows, 1);
+    EXPECT_EQ(log.Objects(TRowKind::Seg), 1);
     EXPECT_EQ(PntFunctions[A].kind, pkEmpty);
     EXPECT_EQ(PntFunctions[A].Caption, QString(PointLetters[A]));
     EXPECT_EQ(MainScale->Pntvalue[A].kind, pkEmpty);

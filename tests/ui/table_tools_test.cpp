@@ -11,6 +11,7 @@
 #include "engine/token_table.h"
 #include "notes/gwizard.h"
 #include "notes/table_clipboard.h"
+#include "tests/support/notice_log.h"
 #include "tests/ui/table_page_fixture.h"
 
 #include <QApplication>
@@ -195,8 +196,7 @@ TEST_F(TableTools, TheTableFormulaFillsTheSelectionInsideTheGrid) {
 
 TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
     TCalcForm keypad;
-    int paramRows = 0;
-    StoreHooks().ShowParamRows = [&paramRows] { ++paramRows; };
+    const NoticeLog log;
     TdocForm& w = Open();
     grid->Model().SetText(1, 2, " 3");
     grid->SetCurrent(2, 2);
@@ -223,7 +223,7 @@ TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
     QTest::mouseClick(w.imgFn, Qt::LeftButton);
     EXPECT_EQ(TableFunction.TextType, "x+z");
     EXPECT_FALSE(TableFunction.ExecType.empty());
-    EXPECT_EQ(paramRows, 1);
+    EXPECT_EQ(log.Objects(TRowKind::Param), 1);
 }
 
 // The wizard as a user leaves it: Fill sets its boxes, then OK is pressed.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
@@ -42,7 +43,6 @@ protected:
         DialogPlacement().PlaceBesideArea = [](QWidget*) {};
         graph.move(100, 50);
         StoreHooks().Redraw = [this] { Redraw(); };
-        StoreHooks().ShowParamRows = [this] { ++paramRows; };
         YvalueFormOffset = QPoint(340, 60);
         IvalueFormOffset = QPoint(340, 60);
     }
@@ -100,4 +100,8 @@ protected:
     QWidget graph;
     std::vector<bool> recalcAtRedraw;
     int paramRows = 0;
+    // Notices that the parameters in use may have changed.
+    const TDocumentObserver paramRowNotices{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::Objects && n.kind == TRowKind::Param) ++paramRows;
+    }};
 };

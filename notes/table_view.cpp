@@ -1,6 +1,0 @@
-#include "notes/table_view.h"
-
-TTableView& TableView() {
-    static TTableView view;
-    return view;
-}
