@@ -3,11 +3,12 @@
 #include "core/float_text.h"
 #include "core/start_globals.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 TstringData ProjectText;
 
@@ -21,7 +22,7 @@ bool IsAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool ParseInteger(const QString& token, std::int64_t& out) {
+bool ParseInteger(QStringView token, std::int64_t& out) {
     if (token.isEmpty()) return false;
     bool ok = false;
     const qlonglong v = token.toLongLong(&ok, 10);
@@ -30,7 +31,7 @@ bool ParseInteger(const QString& token, std::int64_t& out) {
     return true;
 }
 
-bool ParseInt32(const QString& token, std::int32_t& out) {
+bool ParseInt32(QStringView token, std::int32_t& out) {
     std::int64_t v;
     if (!ParseInteger(token, v)) return false;
     if (v < std::numeric_limits<std::int32_t>::min() ||
@@ -41,27 +42,36 @@ bool ParseInt32(const QString& token, std::int32_t& out) {
 }
 
 // A real in the locale's decimal separator, or with '.', as the project text holds it.
-bool ParseReal(const QString& token, Extended& out) {
-    QString t = token;
-    if (DecimalSep != u'.') t.replace(DecimalSep, u'.');
-    if (t.startsWith(u'+')) t.remove(0, 1);
-    if (t.isEmpty()) return false;
-    for (QChar c : t)
+bool ParseReal(QStringView token, Extended& out) {
+    // The token in ASCII with '.' as the decimal separator; any other character makes it no real.
+    QVarLengthArray<char, 64> ascii;
+    for (QChar c : token) {
+        if (c == DecimalSep) c = u'.';
         if (!(IsAsciiDigit(c) || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
             return false;
-    const std::string s = t.toStdString();
+        ascii.append(char(c.unicode()));
+    }
+    const char* begin = ascii.data();
+    const char* const end = begin + ascii.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end) return false;
     Extended v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    const auto [last, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || last != end || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
 
 } // namespace
 
+void TstringData::ClearLine() {
+    wstr.clear();
+    readPos = 0;
+}
+
 void TstringData::Clear() {
     clear();
-    wstr.clear();
+    ClearLine();
     FreeTextFrom.clear();
     PendingFreeText = -1;
 }
@@ -114,7 +124,7 @@ void TstringData::writeln() {
     while (FreeTextFrom.size() < size()) FreeTextFrom.append(-1);
     append(wstr);
     FreeTextFrom.append(PendingFreeText);
-    wstr.clear();
+    ClearLine();
     PendingFreeText = -1;
 }
 
@@ -140,23 +150,29 @@ void TstringData::writeln(const TTarvikfunction& x) {
 
 void TstringData::open() {
     wstr = isEmpty() ? QString() : first();
+    readPos = 0;
 }
 
-QString TstringData::TakeToken() {
-    qsizetype start = 0;
-    while (start < wstr.size() && IsBlankOrControl(wstr[start])) ++start;
-    const qsizetype blank = wstr.indexOf(u' ', start);
-    QString token;
-    if (blank < 0) {
-        token = wstr.mid(start);
-        wstr.clear();
-    } else {
-        token = wstr.mid(start, blank - start);
-        // The whole rest is kept: a long free text after the numbers must not be cut. Removed
-        // in place, so that a line of many tokens is not copied once for each.
-        wstr.remove(0, blank + 1);
-    }
-    return token;
+QStringView TstringData::TakeToken() {
+    const QStringView line(wstr);
+    qsizetype start = std::min(readPos, line.size());
+    while (start < line.size() && IsBlankOrControl(line[start])) ++start;
+    const qsizetype blank = line.indexOf(u' ', start);
+    // The whole rest stays readable: a long free text after the numbers must not be cut.
+    const qsizetype end = blank < 0 ? line.size() : blank;
+    readPos = blank < 0 ? end : blank + 1;
+    return line.sliced(start, end - start);
+}
+
+QStringView TstringData::TakeText() {
+    const QStringView rest = Rest();
+    const qsizetype tab = rest.indexOf(u'\t');
+    readPos = tab < 0 ? wstr.size() : readPos + tab + 1;
+    QStringView text = (tab < 0 ? rest : rest.first(tab)).trimmed();
+    // Trim also the control characters that trimmed leaves.
+    while (!text.isEmpty() && IsBlankOrControl(text.front())) text = text.sliced(1);
+    while (!text.isEmpty() && IsBlankOrControl(text.back())) text.chop(1);
+    return text;
 }
 
 void TstringData::read(std::int32_t& x) {
@@ -179,25 +195,13 @@ void TstringData::read(std::uint8_t& x) {
 }
 
 void TstringData::read(QString& x) {
-    const qsizetype tab = wstr.indexOf(u'\t');
-    if (tab < 0) {
-        x = wstr.trimmed();
-        wstr.clear();
-    } else {
-        x = wstr.left(tab).trimmed();
-        wstr.remove(0, tab + 1);
-    }
-    // Trim also the control characters that QString::trimmed leaves.
-    qsizetype b = 0, e = x.size();
-    while (b < e && IsBlankOrControl(x[b])) ++b;
-    while (e > b && IsBlankOrControl(x[e - 1])) --e;
-    x = x.mid(b, e - b);
+    const QStringView text = TakeText();
+    // A whole line shares the line's text.
+    x = text.size() == wstr.size() ? wstr : text.toString();
 }
 
 void TstringData::read(QChar& x) {
-    if (wstr.isEmpty()) return;
-    x = wstr[0];
-    wstr.remove(0, 1);
+    if (readPos < wstr.size()) x = wstr[readPos++];
 }
 
 void TstringData::readln() {
@@ -232,14 +236,15 @@ void TstringData::readln(QChar& x) {
 }
 
 void TstringData::readUntil(const QString& x) {
-    QString s;
+    bool found = false;
     do {
-        readln(s);
-    } while (!s.startsWith(x) && !empty());
+        found = TakeText().startsWith(x);
+        readln();
+    } while (!found && !empty());
 }
 
 bool TstringData::EqualBlockStr() const {
-    return wstr.startsWith(QStringLiteral("--------"));
+    return Rest().startsWith(u"--------");
 }
 
 bool TstringData::empty() const {
@@ -260,14 +265,14 @@ void TstringData::changeperiodfrom() {
                 line[j] = u',';
         }
     }
-    wstr.clear();
+    ClearLine();
 }
 
 void TstringData::changeperiodto() {
     if (DecimalSep == u'.') return;
     if (size() > 1 && at(1).contains(u',')) return;
     for (qsizetype i = 4; i < size(); ++i) (*this)[i] = ToLocaleSeparators(at(i));
-    wstr.clear();
+    ClearLine();
 }
 
 QString ToLocaleSeparators(const QString& text) {

@@ -8,12 +8,17 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 
 class TstringData : public QStringList {
 public:
-    QString wstr; // the current line: being built when writing, being consumed when reading
+    QString wstr; // the current line: being built when writing, being read when reading
+
+    // The part of the current line not read yet.
+    QStringView Rest() const { return QStringView(wstr).sliced(std::min(readPos, wstr.size())); }
 
     // Empties the list and the current line.
     void Clear();
@@ -69,7 +74,12 @@ public:
     void changeperiodto();
 
 private:
-    QString TakeToken();
+    // Reading moves along the current line instead of cutting it, so that no token and no rest
+    // of a line is copied; a token or text is valid until the line changes.
+    QStringView TakeToken();
+    QStringView TakeText();
+    void ClearLine();
+    qsizetype readPos = 0;
     // Per list line, the column where its free text begins, or -1; kept only while writing.
     QList<qsizetype> FreeTextFrom;
     qsizetype PendingFreeText = -1;

@@ -39,7 +39,8 @@ public:
     void EndLine() { d_.readln(); }
     // Whether tokens remain on the current line; a count on a line stops there.
     bool LineHasMore() const {
-        return std::any_of(d_.wstr.begin(), d_.wstr.end(), [](QChar c) { return c > u' '; });
+        const QStringView rest = d_.Rest();
+        return std::any_of(rest.begin(), rest.end(), [](QChar c) { return c > u' '; });
     }
 
     std::int32_t Int(std::int32_t Default) {

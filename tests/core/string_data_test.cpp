@@ -65,10 +65,10 @@ TEST(StringData, ReadingNumbersKeepsTargetOnBadTokens) {
     std::int32_t i = 5;
     d.read(i);
     EXPECT_EQ(i, 12);
-    EXPECT_EQ(d.wstr, QStringLiteral("x"));
+    EXPECT_EQ(d.Rest(), u"x");
     d.read(i);
     EXPECT_EQ(i, 12); // x is no integer, and it is consumed
-    EXPECT_TRUE(d.wstr.isEmpty());
+    EXPECT_TRUE(d.Rest().isEmpty());
     d.read(i);
     EXPECT_EQ(i, 12); // nothing left
 
@@ -120,7 +120,7 @@ TEST(StringData, ReadingTextAndCharacters) {
     QString s;
     d.read(s);
     EXPECT_EQ(s, QStringLiteral("abc"));
-    EXPECT_EQ(d.wstr, QStringLiteral("def"));
+    EXPECT_EQ(d.Rest(), u"def");
     d.readln(s);
     EXPECT_EQ(s, QStringLiteral("def"));
     QChar c = u'q';
@@ -129,6 +129,27 @@ TEST(StringData, ReadingTextAndCharacters) {
     d.readln();
     d.read(c);
     EXPECT_EQ(c, QChar(u' ')); // an empty line leaves it
+}
+
+TEST(StringData, TokensTextAndCharactersShareOneLine) {
+    // Numbers, a text up to its TAB and single characters read one after another along a line.
+    TstringData d = Reading({QStringLiteral("7 \x01 name \x02\t 2.5 XY"), "next"});
+    std::int32_t i = 0;
+    QString s;
+    Extended x = 0;
+    QChar c;
+    d.read(i);
+    d.read(s);
+    d.read(x);
+    d.read(c);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(s, QStringLiteral("name")); // blanks and control characters trimmed
+    EXPECT_EQ(x, 2.5L);
+    EXPECT_EQ(c, QChar(u'X'));
+    EXPECT_EQ(d.Rest(), u"Y");
+    d.readln(); // the next line is read from its start
+    d.readln(s);
+    EXPECT_EQ(s, QStringLiteral("next"));
 }
 
 TEST(StringData, LongTextAfterNumbersIsKeptWhole) {
@@ -147,7 +168,7 @@ TEST(StringData, EmptyBlockMarksAndReadUntil) {
     EXPECT_FALSE(d.empty());
     EXPECT_FALSE(d.EqualBlockStr());
     d.readUntil(QStringLiteral("--------"));
-    EXPECT_EQ(d.wstr, QStringLiteral("b")); // the dashes were consumed
+    EXPECT_EQ(d.Rest(), u"b"); // the dashes were consumed
     d.readln();
     EXPECT_TRUE(d.empty()); // one line left counts as empty
     TstringData e = Reading({"--------x"});
