@@ -20,10 +20,13 @@
 #include "render/document_history.h"
 #include "render/propagation.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,11 +39,18 @@ constexpr qint64 Megabyte = 1024 * 1024;
 constexpr qint64 MaxProjectFileBytes = 64 * Megabyte;
 
 QStringList SplitLines(const QString& text) {
-    QStringList lines = text.split(u'\n');
-    // The line end after the last line leaves no line of its own.
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
+    // The list sized once for all lines: a file of many lines is not copied as it grows.
+    QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        // The line end after the last line leaves no line of its own.
+        if (end < 0) end = text.size();
+        const qsizetype next = end + 1;
+        if (end > start && text[end - 1] == u'\r') --end;
+        lines.append(text.sliced(start, end - start));
+        start = next;
+    }
     return lines;
 }
 
@@ -110,10 +120,10 @@ namespace {
 // is accepted.
 constexpr qsizetype TagProbeBytes = 256;
 
-QString DecodeUtf16(const QByteArray& bytes) {
+QString DecodeUtf16(QByteArrayView bytes) {
     // The decoder skips a byte order mark; a cut-off last byte is dropped.
     QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::Default);
-    return utf16.decode(bytes.left(bytes.size() & ~qsizetype(1)));
+    return utf16.decode(bytes.first(bytes.size() & ~qsizetype(1)));
 }
 
 QString Decode(const QByteArray& bytes, TProjectEncoding encoding) {
@@ -129,8 +139,9 @@ QString FirstLine(const QString& head) {
 
 // UTF-16 when the first bytes read that way begin with the tag prefix, else code page 932.
 TProjectEncoding ProjectFileEncoding(const QByteArray& bytes) {
-    return DecodeUtf16(bytes.left(TagProbeBytes)).startsWith(TagPrefix) ? TProjectEncoding::Utf16
-                                                                        : TProjectEncoding::Ansi;
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min(bytes.size(), TagProbeBytes));
+    return DecodeUtf16(head).startsWith(TagPrefix) ? TProjectEncoding::Utf16
+                                                   : TProjectEncoding::Ansi;
 }
 
 } // namespace

@@ -40,27 +40,59 @@ QByteArray EncodeShiftJis(QStringView text, std::vector<int>* byteCounts) {
     return out;
 }
 
+namespace {
+
+// The decoder of a thread, opened on its first use and kept: opening one allocates its tables
+// and looks its modules up each time.
+class TShiftJisDecoder {
+public:
+    TShiftJisDecoder() : cd_(iconv_open("UTF-16LE", "CP932")) {}
+    ~TShiftJisDecoder() {
+        if (ok()) iconv_close(cd_);
+    }
+    TShiftJisDecoder(const TShiftJisDecoder&) = delete;
+    TShiftJisDecoder& operator=(const TShiftJisDecoder&) = delete;
+    bool ok() const { return cd_ != iconv_t(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
 QString DecodeShiftJis(const QByteArray& bytes) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP932");
-    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes);
-    QString out;
+    thread_local const TShiftJisDecoder decoder;
+    if (!decoder.ok()) return QString::fromLatin1(bytes);
+    iconv_t cd = decoder.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // A byte gives at most one UTF-16 unit, decoded or replaced: the text is decoded straight
+    // into storage of that size, grown only should the converter ever need more.
+    QString out(bytes.size(), Qt::Uninitialized);
+    qsizetype done = 0;
     char* in = const_cast<char*>(bytes.constData());
     std::size_t inLeft = std::size_t(bytes.size());
-    char buf[256];
+    const auto room = [&](qsizetype units) {
+        if (out.size() - done < units) out.resize(done + units + qsizetype(inLeft));
+    };
     while (inLeft > 0) {
-        char* outPtr = buf;
-        std::size_t outLeft = sizeof buf;
+        char* const start = reinterpret_cast<char*>(out.data() + done);
+        char* outPtr = start;
+        std::size_t outLeft = std::size_t(out.size() - done) * 2;
         const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(QStringView(reinterpret_cast<const char16_t*>(buf),
-                               (sizeof buf - outLeft) / 2));
-        if (r == std::size_t(-1) && errno != E2BIG) {
+        const int error = errno;
+        done += (outPtr - start) / 2;
+        if (r == std::size_t(-1) && error == E2BIG) {
+            room(out.size() - done + 2);
+        } else if (r == std::size_t(-1)) {
             // An undefined or cut-off sequence: one byte is replaced and the rest goes on.
-            out.append(u'?');
+            room(1);
+            out[done++] = u'?';
             ++in;
             --inLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
+    out.truncate(done);
     return out;
 }

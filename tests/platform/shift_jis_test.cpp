@@ -16,4 +16,20 @@ TEST(ShiftJis, UndefinedAndCutSequencesBecomeQuestionMarks) {
     EXPECT_EQ(DecodeShiftJis(QByteArray()), QString());
 }
 
+TEST(ShiftJis, LongTextsDecodeWholeWithEveryReplacement) {
+    // Single- and double-byte characters and undefined bytes throughout a text of many kilobytes,
+    // ending in a lone lead byte; the decoder is used twice in a row.
+    const QByteArray unit = EncodeShiftJis(QStringLiteral("三a"));
+    QByteArray bytes;
+    QString expected;
+    for (int i = 0; i < 2000; ++i) {
+        bytes += unit + (i % 7 == 0 ? QByteArray("\xA0") : QByteArray());
+        expected += i % 7 == 0 ? QStringLiteral("三a?") : QStringLiteral("三a");
+    }
+    bytes += '\x82';
+    expected += u'?';
+    EXPECT_EQ(DecodeShiftJis(bytes), expected);
+    EXPECT_EQ(DecodeShiftJis(bytes), expected);
+}
+
 } // namespace
