@@ -4,6 +4,7 @@
 #include "core/template_records.h"
 
 #include <algorithm>
+#include <vector>
 
 TGTable GTable;
 std::int32_t RowNo = 200;
@@ -23,8 +24,16 @@ bool IsStoredCell(const TGTable& table, std::int32_t Row, std::int32_t Col) {
     return Row >= 0 && Row <= table.High() && Col >= 0 && Col <= table[Row].High();
 }
 
+// The text of a row or column number, made once and shared by every table of that size.
+const QString& NumberText(std::int32_t n) {
+    static std::vector<QString> texts;
+    while (texts.size() <= static_cast<std::size_t>(n))
+        texts.push_back(QString::number(static_cast<std::int32_t>(texts.size())));
+    return texts[static_cast<std::size_t>(n)];
+}
+
 TCell NumberCell(std::int32_t n) {
-    return TCell{true, static_cast<Extended>(n), QString::number(n)};
+    return TCell{true, static_cast<Extended>(n), NumberText(n)};
 }
 
 } // namespace
@@ -37,10 +46,11 @@ void ResizeDataTable() {
     for (auto& row : GTable) row.resize(static_cast<std::size_t>(ColumnNo) + 1);
     ColumnWidth.resize(static_cast<std::size_t>(ColumnNo) + 1);
 
-    const TValue undefined = EmptyValue(1);
-    for (std::int32_t r = 1; r <= RowNo; ++r)
-        for (std::int32_t c = 1; c <= ColumnNo; ++c) SetCell(r, c, undefined, QString());
-    for (std::int32_t r = 1; r <= RowNo; ++r) GTable[r][0] = NumberCell(r);
+    for (std::int32_t r = 1; r <= RowNo; ++r) {
+        DynArray<TCell>& row = GTable[r];
+        row[0] = NumberCell(r);
+        std::fill(row.begin() + 1, row.end(), TCell{});
+    }
     for (std::int32_t c = 1; c <= ColumnNo; ++c) GTable[0][c] = NumberCell(c);
     TableFunction = BlankFunction;
     TableSelection[1] = 1;

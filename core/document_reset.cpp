@@ -21,6 +21,22 @@ TTarvikfunction BlankWithText(const QString& text) {
     return f;
 }
 
+// The texts a reset gives every document, made once and shared: the points' captions (their
+// letters) and the value list's entries y1, y2, ...
+struct TResetTexts {
+    BoundedArray<QString, 1, MaxPoints> captions;
+    BoundedArray<QString, 1, decltype(YvalueFunctions)::High()> values;
+    TResetTexts() {
+        for (int i = 1; i <= MaxPoints; ++i) captions[i] = PointLetters[i];
+        for (int i = 1; i <= values.High(); ++i) values[i] = QStringLiteral("y%1").arg(i);
+    }
+};
+
+const TResetTexts& ResetTexts() {
+    static const TResetTexts texts;
+    return texts;
+}
+
 } // namespace
 
 void ResetDocumentOptions() {
@@ -122,16 +138,17 @@ void ResetParameters() {
 }
 
 void ClearAllObjects() {
+    const TResetTexts& texts = ResetTexts();
     UserFunctions.fill(BlankFunction);
     for (int i = 1; i <= MaxPoints; ++i) {
         PntFunctions[i] = DefaultPoint;
-        PntFunctions[i].Caption = PointLetters[i];
+        PntFunctions[i].Caption = texts.captions[i];
     }
     YfxFunctions.fill(DefaultEquation);
     CfnFunctions.fill(DefaultEquation);
     for (int i = 1; i <= YvalueFunctions.High(); ++i) {
         TTarvikfunction& f = YvalueFunctions[i];
-        f.TextType = QStringLiteral("y%1").arg(i);
+        f.TextType = texts.values[i];
         // The compiled forms of the previous document's list would otherwise stay in effect.
         f.DispType.clear();
         f.ExecType.clear();

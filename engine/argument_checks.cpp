@@ -51,7 +51,6 @@ int MultiArgumentOperands(char16_t f, int n) {
 } // namespace
 
 bool CheckBinderArguments(char16_t Binder, std::u16string& T, bool ShowErrors) {
-    const QString name = QString::fromStdU16String(TokenName(Binder));
     for (int i = 1; i <= StrLen(T); ++i) {
         if (StrAt(T, i) != Binder) continue;
         // A binder without its argument group has no arguments at all.
@@ -60,9 +59,9 @@ bool CheckBinderArguments(char16_t Binder, std::u16string& T, bool ShowErrors) {
         const int required = RequiredArguments(Binder);
         if (n != required) {
             if (ShowErrors)
-                MsgBox(name + (n > required
-                                   ? QStringLiteral("関数もしくは演算子の引数が多すぎます")
-                                   : QStringLiteral("関数もしくは演算子の引数が足りません")),
+                MsgBox(QString::fromStdU16String(TokenName(Binder)) +
+                           (n > required ? QStringLiteral("関数もしくは演算子の引数が多すぎます")
+                                         : QStringLiteral("関数もしくは演算子の引数が足りません")),
                        TMsgDlgType::mtError, mbOK);
             return false;
         }

@@ -3,10 +3,35 @@
 #include "engine/number_text.h"
 #include "engine/token_table.h"
 
+namespace {
+
+constexpr int LastFixedSlot = 22;
+
+// Slots -1..22, with which every formula starts: their texts and values made once and shared.
+struct TFixedSlots {
+    BoundedArray<QString, -1, LastFixedSlot> texts;
+    BoundedArray<TValue, -1, LastFixedSlot> values;
+    TFixedSlots() {
+        for (int s = -1; s <= LastFixedSlot; ++s) {
+            texts[s] = QString::number(s);
+            Extended x;
+            values[s] = TextToExtended(texts[s], x) ? RealValue(x) : EmptyValue(1);
+        }
+    }
+};
+
+const TFixedSlots& FixedSlots() {
+    static const TFixedSlots fixed;
+    return fixed;
+}
+
+} // namespace
+
 bool ExtractConstants(std::u16string& Tokens, TConstList& Texts, TConstValueList& Values, int& Last,
                       QString& Msg) {
-    for (int s = -1; s <= 22; ++s) Texts[s] = QString::number(s);
-    Last = 22;
+    const TFixedSlots& fixed = FixedSlots();
+    for (int s = -1; s <= LastFixedSlot; ++s) Texts[s] = fixed.texts[s];
+    Last = LastFixedSlot;
     bool overflow = false;
     std::u16string out;
     out.reserve(Tokens.size());
@@ -38,7 +63,8 @@ bool ExtractConstants(std::u16string& Tokens, TConstList& Texts, TConstValueList
         }
     }
     Tokens = out;
-    for (int s = -1; s <= Last; ++s) {
+    for (int s = -1; s <= LastFixedSlot; ++s) Values[s] = fixed.values[s];
+    for (int s = LastFixedSlot + 1; s <= Last; ++s) {
         Extended x;
         Values[s] = TextToExtended(Texts[s], x) ? RealValue(x) : EmptyValue(1);
     }

@@ -1,5 +1,7 @@
 #include "notes/macro_line_kind.h"
 
+#include <QStringView>
+
 namespace {
 
 struct TMacroKeyword {
@@ -90,8 +92,8 @@ bool IsBlank(QChar c) {
     return c.unicode() <= u' ';
 }
 
-bool Matches(const TMacroKeyword& k, const QString& line, const QString& beforeComment) {
-    const QString word = QString::fromUtf16(k.word);
+bool Matches(const TMacroKeyword& k, QStringView line, QStringView beforeComment) {
+    const QStringView word(k.word);
     if (k.wholeWord) {
         if (!beforeComment.startsWith(word, Qt::CaseInsensitive)) return false;
         if (beforeComment.size() > word.size() && !IsBlank(beforeComment[word.size()]))
@@ -99,26 +101,25 @@ bool Matches(const TMacroKeyword& k, const QString& line, const QString& beforeC
     } else if (!line.startsWith(word, Qt::CaseInsensitive)) {
         return false;
     }
-    return !k.alsoContains ||
-           line.contains(QString::fromUtf16(k.alsoContains), Qt::CaseInsensitive);
+    return !k.alsoContains || line.contains(QStringView(k.alsoContains), Qt::CaseInsensitive);
 }
 
 } // namespace
 
 int MacroLineKind(const QString& line0) {
-    QString line = line0;
+    QStringView line = line0;
     int result = mk::Nothing;
     if (line.startsWith(u'#')) {
         qsizetype b = 1;
         while (b < line.size() && IsBlank(line[b])) ++b;
-        line = line.mid(b);
+        line = line.sliced(b);
         result = mk::SyntaxError;
     }
     // For the whole-word test a comment counts as blanks.
-    const qsizetype comment = line.indexOf(QStringLiteral("//"));
-    const QString beforeComment = comment < 0 ? line : line.left(comment);
+    const qsizetype comment = line.indexOf(u"//");
+    const QStringView beforeComment = comment < 0 ? line : line.first(comment);
     for (const TMacroKeyword& k : Keywords)
         if (Matches(k, line, beforeComment)) return k.kind;
-    if (line.contains(QStringLiteral(":="))) return mk::Assign;
+    if (line.contains(u":=")) return mk::Assign;
     return result;
 }
