@@ -5,7 +5,7 @@
 #include "core/start_globals.h"
 #include "engine/compile_entry.h"
 
-void ResetOriginPoint() {
+void ResetOriginPointText() {
     TPointFunction& o = PntFunctions[OriginPoint];
     o.kind = pkPoint;
     o.pV.TextType = QStringLiteral("(0") + ListSep + QStringLiteral("0)");
@@ -18,6 +18,11 @@ void ResetOriginPoint() {
     o.canDrag = false;
     o.visible = true;
     o.LabelPos = 0;
+}
+
+void ResetOriginPoint() {
+    ResetOriginPointText();
+    TPointFunction& o = PntFunctions[OriginPoint];
     CompileFormulaText(o.pV, OriginPoint);
     CompileFormulaText(o.px, OriginPoint);
     CompileFormulaText(o.Py, OriginPoint);

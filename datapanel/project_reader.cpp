@@ -27,6 +27,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -230,9 +231,10 @@ private:
         const std::int32_t kind = Int(pkEmpty);
         // An unknown kind leaves the slot empty; its lines are still read, into a scratch
         // record. So does an empty slot, which files below 1.9 write in full.
-        TPointFunction scratch = DefaultPoint;
         const bool kept = kind == pkEmpty ? gates_.v19 : InRange(kind, 1, 8);
-        TPointFunction& p = kept ? target : scratch;
+        std::optional<TPointFunction> scratch;
+        if (!kept) scratch.emplace(DefaultPoint);
+        TPointFunction& p = kept ? target : *scratch;
         p.kind = std::uint8_t(std::clamp(kind, 0, 255));
         p.LabelPos = Byte(DefaultPoint.LabelPos, 0, 9);
         p.EquationDimension = Byte(1);
@@ -291,8 +293,12 @@ private:
             }
             // An entry under a bad letter is read into a scratch record, so its lines are
             // consumed and the next entry starts where it should.
-            TPointFunction scratch = DefaultPoint;
-            ReadPointEntry(slot ? PntFunctions[slot] : scratch);
+            if (slot) {
+                ReadPointEntry(PntFunctions[slot]);
+            } else {
+                TPointFunction scratch = DefaultPoint;
+                ReadPointEntry(scratch);
+            }
         }
         NextSection();
     }
@@ -720,11 +726,12 @@ template <int Rows> void ShowAllRows(TRowListState<Rows>& rows) {
     rows.DataVisible.fill(true);
 }
 
+// The origin's formulas are compiled with the others after reading.
 void ResetBeforeReading() {
     ClearAllObjects();
     ClearMacroAndMemos();
     ResetParameters();
-    ResetOriginPoint();
+    ResetOriginPointText();
     SegmentItems = TSegmentData{};
     ShowAllRows(PanelState.UserRows);
     ShowAllRows(PanelState.YfxRows);
