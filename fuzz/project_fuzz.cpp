@@ -4,7 +4,6 @@
 // compiler), and nothing is drawn or written back, so that each input is cheap and the fuzzer
 // gets deep into the sections. Built only by scripts/fuzz.sh.
 #include "coords/scale.h"
-#include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/notes_services.h"
@@ -49,12 +48,14 @@ void SetUpProgram() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = (SetUpProgram(), true);
     (void)ready;
+    // A fresh document's options; the data table is sized by the reader when the text holds it,
+    // as when a file is opened.
     ResetDocumentOptions();
-    ResizeDataTable();
     TProjectEncoding encoding = TProjectEncoding::Utf16;
     TstringData text;
-    text.append(ProjectFileLines(
-        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), encoding));
+    // The input is decoded where it lies, and its lines become the buffer without a copy.
+    static_cast<QStringList&>(text) = ProjectFileLines(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), encoding);
     ReadProjectText(text, TProjectTextForm::File, nullptr);
     Notes().NotesReloaded();
     return 0;
