@@ -1,10 +1,8 @@
 #include "app/start_windows.h"
 
 #include "core/ui_scale.h"
-#include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
@@ -19,6 +17,8 @@
 #include "dialogs/segment_dialog_links.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_links.h"
+#include "document/after_image_file.h"
+#include "document/panel_state.h"
 #include "graphwindow/graph_area_form.h"
 #include "notes/doc_form.h"
 

@@ -3,8 +3,8 @@
 // with a label). Reported per refresh.
 #include "bench_setup.h"
 #include "bench_windows.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/row_refresh.h"
+#include "document/panel_state.h"
 
 #include <benchmark/benchmark.h>
 

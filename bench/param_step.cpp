@@ -8,8 +8,9 @@
 
 #include "datapanel/param_panel.h"
 #include "datapanel/param_repeat.h"
-#include "datapanel/param_values.h"
 #include "datapanel/prm_list.h"
+#include "document/document_redraw.h"
+#include "document/param_values.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -48,15 +49,15 @@ struct Project {
 
 void Step(benchmark::State& state, bool redraw) {
     const Project project(1280, 800);
-    const std::function<void()> real = ParamStepRedraw();
-    if (!redraw) ParamStepRedraw() = [] {};
+    const std::function<void()> real = DocumentRedraw();
+    if (!redraw) DocumentRedraw() = [] {};
     bool up = false;
     for (auto _ : state) {
         up = !up;
         IncParameter(classroom::ParamA, up ? 1 : 2, 1.0L);
         benchmark::DoNotOptimize(Parameters[classroom::ParamA].value);
     }
-    ParamStepRedraw() = real;
+    DocumentRedraw() = real;
 }
 
 // One pass of a held step button: the pointer right of the buttons' middle, then left of it.

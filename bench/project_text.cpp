@@ -12,10 +12,10 @@
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
 #include "core/template_records.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_reader.h"
 #include "datapanel/project_writer.h"
+#include "document/panel_state.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
 

@@ -6,12 +6,12 @@
 #include "bench_setup.h"
 #include "bench_windows.h"
 
+#include "document/rename_objects.h"
 #include "core/letter_tables.h"
 #include "core/point_records.h"
 #include "core/template_records.h"
-#include "datapanel/panel_state.h"
-#include "datapanel/rename_objects.h"
-#include "datapanel/store_hooks.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
 #include "render/document_history.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ void UseAEverywhere() {
 void BM_RenameParameter(benchmark::State& state) {
     StartWindows();
     UseAEverywhere();
-    StoreHooks().Redraw = [] {};
+    DocumentRedraw() = [] {};
     for (auto _ : state) {
         if (!RenameObject(TRowKind::Param, 1, 2) || !RenameObject(TRowKind::Param, 2, 1) ||
             YfxFunctions[MaxYfx].equation.TextType != QStringLiteral("a x+20")) {
@@ -58,7 +58,7 @@ void BM_RenameParameter(benchmark::State& state) {
     }
     state.SetItemsProcessed(2 * state.iterations());
     state.SetLabel("two renames per iteration");
-    ResetStoreHooks();
+    ResetDocumentRedraw();
 }
 
 BENCHMARK(BM_RenameParameter)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 # Fails when a file includes a header of a folder above its own. The folders from the bottom up:
-# platform <- core <- coords <- engine <- render <- the windows <- app.
-set(layers platform core coords engine render "graphwindow|datapanel|dialogs|notes" app)
+# platform <- core <- coords <- engine <- render <- document <- the windows <- app.
+set(layers platform core coords engine render document "graphwindow|datapanel|dialogs|notes" app)
 list(LENGTH layers count)
 math(EXPR top "${count} - 2")
 set(bad)

@@ -12,7 +12,8 @@ enum class TRowKind { Yfx, Cfn, Point, Usr, Param, Seg };
 
 enum class TDocumentChange : std::uint8_t {
     // The objects of `kind` changed (stored, deleted, recoloured, a row hidden or shown, a new
-    // document): their rows show them again. For parameters: which parameters are in use.
+    // document): their rows show them again. `index` is the slot a store routine stored, 0 when
+    // more may have changed. For parameters: which parameters are in use.
     Objects,
     // Point `index` (1..22) has new formula texts.
     PointText,
@@ -71,9 +72,9 @@ private:
 
 void NotifyDocument(const TDocumentNotice& notice);
 
-// The notices for the objects of one kind, and for one row or slot.
-inline void NotifyObjects(TRowKind kind) {
-    NotifyDocument({TDocumentChange::Objects, kind});
+// The notices for the objects of one kind (slot: the one stored), and for one row or slot.
+inline void NotifyObjects(TRowKind kind, int slot = 0) {
+    NotifyDocument({TDocumentChange::Objects, kind, slot});
 }
 inline void NotifyDocument(TDocumentChange change, int index = 0) {
     NotifyDocument({change, TRowKind::Yfx, index});

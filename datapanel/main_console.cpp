@@ -3,9 +3,9 @@
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
 #include "core/data_table.h"
+#include "core/dialog_services.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
-#include "core/dialog_services.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/letter_tables.h"
@@ -15,22 +15,22 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
-#include "datapanel/notes_panel.h"
 #include "datapanel/monitor_area.h"
+#include "datapanel/notes_panel.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/origin_point.h"
 #include "datapanel/panel_layout.h"
-#include "datapanel/panel_state.h"
-#include "datapanel/project_file.h"
-#include "datapanel/project_lifecycle.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/param_strip.h"
-#include "datapanel/registry_defaults.h"
+#include "datapanel/project_file.h"
+#include "datapanel/project_lifecycle.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/row_menu.h"
 #include "datapanel/row_places.h"
 #include "datapanel/version_form.h"
 #include "dialogs/print_size.h"
+#include "document/origin_point.h"
+#include "document/panel_state.h"
+#include "document/registry_defaults.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/frame_watch.h"
 #include "platform/printer.h"
@@ -41,7 +41,6 @@
 #include "render/set_scales.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -57,6 +56,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 TMainConsole* MainConsoleWindow = nullptr;
 

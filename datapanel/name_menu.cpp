@@ -3,7 +3,7 @@
 #include "core/letter_tables.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/param_panel.h"
-#include "datapanel/rename_objects.h"
+#include "document/rename_objects.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/segment_records.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/row_lists.h"
+#include "document/panel_state.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // without a screen.
 #pragma once
 
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 
 #include <QPoint>
 #include <QRect>

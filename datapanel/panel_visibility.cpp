@@ -3,7 +3,7 @@
 #include "core/document_tables.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 
 #include <QToolBar>
 

@@ -9,13 +9,14 @@
 #include "core/template_records.h"
 #include "core/ui_scale.h"
 #include "datapanel/panel_layout.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/param_repeat.h"
-#include "datapanel/param_steps.h"
-#include "datapanel/param_values.h"
-#include "datapanel/row_order.h"
 #include "datapanel/row_places.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
+#include "document/param_steps.h"
+#include "document/param_values.h"
+#include "document/row_order.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
@@ -286,7 +287,7 @@ void TParamPanel::paramInitPlus() {
     for (int i = 1; i <= 14; ++i) names += ParamTokenCodes[i];
     MarkNamesChanged(names);
     MarkValuesChanged();
-    ParamStepRedraw()();
+    RedrawDocument();
 }
 
 bool TParamPanel::ApplyParamText(int i) {
@@ -345,7 +346,7 @@ void TParamPanel::ValueEntered(int i) {
     for (int k = 1; k <= 14; ++k) before[std::size_t(k)] = Parameters[k].value;
     SetAllParam();
     for (int k = 1; k <= 14; ++k) changed = changed || before[std::size_t(k)] != Parameters[k].value;
-    if (changed) ParamStepRedraw()();
+    if (changed) RedrawDocument();
     handling = false;
 }
 
@@ -427,7 +428,7 @@ void TParamPanel::ValueDoubleClick(int i) {
     if (!refused) SetParamIfChanged(i, v);
     ShowParamRows();
     SetparameterDisp();
-    ParamStepRedraw()();
+    RedrawDocument();
 }
 
 void TParamPanel::StepDoubleClick(int i) {

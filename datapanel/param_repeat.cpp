@@ -2,11 +2,11 @@
 
 #include "core/document_options.h"
 #include "core/notes_services.h"
-#include "datapanel/param_values.h"
 #include "datapanel/prm_list.h"
 #include "datapanel/repeat_timing.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/set_color_form.h"
+#include "document/param_values.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/project_globals.h"
-#include "core/start_globals.h"
 #include "core/segment_records.h"
-#include "datapanel/panel_state.h"
+#include "core/start_globals.h"
+#include "document/panel_state.h"
 
 #include <algorithm>
 #include <cmath>

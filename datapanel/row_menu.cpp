@@ -3,10 +3,10 @@
 #include "core/document_options.h"
 #include "core/letter_tables.h"
 #include "core/message_dialog.h"
-#include "datapanel/object_edits.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/row_image.h"
+#include "document/object_edits.h"
+#include "document/panel_state.h"
 
 #include <QAction>
 

@@ -3,7 +3,7 @@
 // widgets so the refreshes and the tests share one computation.
 #pragma once
 
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 #include "datapanel/display_hint.h"
 #include "datapanel/help_menu.h"
 #include "datapanel/main_console.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/version_form.h"
 #include "dialogs/dialog_base.h"
+#include "document/panel_state.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>

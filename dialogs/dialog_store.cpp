@@ -1,6 +1,6 @@
 #include "dialogs/dialog_store.h"
 
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
 #include "graphwindow/graph_area_form.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/row_image.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/value_window_parts.h"
+#include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
@@ -70,7 +70,7 @@ Extended RealPartAt(const TTarvikfunction& F, Extended x) {
 }
 
 void Redraw() {
-    StoreHooks().Redraw();
+    RedrawDocument();
 }
 
 QLabel* NewLabel(const QString& Text, QWidget* Parent, const char* Name) {

@@ -1,8 +1,8 @@
 #include "dialogs/panels_page.h"
 
 #include "core/ui_scale.h"
-#include "datapanel/panel_state.h"
 #include "dialogs/options_services.h"
+#include "document/panel_state.h"
 #include "platform/drag_tracker.h"
 
 #include <QCheckBox>

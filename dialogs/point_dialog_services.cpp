@@ -3,7 +3,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/prm_list.h"
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/markup_menu.h"
 

@@ -9,10 +9,10 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/row_image.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/value_window_parts.h"
+#include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
@@ -204,14 +204,14 @@ void TFormYValue::showEvent(QShowEvent* e) {
     ShowFunction();
     ShowVx();
     TDialogBase::showEvent(e);
-    StoreHooks().Redraw();
+    RedrawDocument();
 }
 
 void TFormYValue::closeEvent(QCloseEvent* e) {
     TDialogBase::closeEvent(e);
     if (!e->isAccepted()) return;
     SetValueButton(false);
-    StoreHooks().Redraw();
+    RedrawDocument();
     if (FormYValue == this) FormYValue = nullptr;
 }
 
@@ -254,7 +254,7 @@ bool TFormYValue::eventFilter(QObject* watched, QEvent* e) {
 
 void ToggleValueWindow() {
     if (QWidget* integral = FormIvalue.data()) {
-        StoreHooks().Redraw();
+        RedrawDocument();
         integral->close();
     }
     if (TFormYValue* w = OpenValueWindow()) {

@@ -10,6 +10,7 @@
 #include "core/object_lookup.h"
 #include "core/point_records.h"
 #include "core/ui_scale.h"
+#include "document/point_position.h"
 #include "engine/compile_entry.h"
 #include "engine/token_table.h"
 #include "graphwindow/graph_area_form.h"
@@ -32,11 +33,6 @@ void MarkPointChanged(int n) {
     MarkNamesChanged(std::u16string(1, PointTokenCodes[n]));
 }
 
-void SetNumberText(TTarvikfunction& F, const ScaleSubT& axis, Extended value) {
-    F.TextType = FormatNumberText(axis, -1, value);
-    FormatPointText(F, 1);
-}
-
 } // namespace
 
 void TGraphAreaForm::TakeDragSnapshot() {
@@ -45,14 +41,6 @@ void TGraphAreaForm::TakeDragSnapshot() {
     if (dragSnapshot || !GraphAreaForm().NowMouseDown) return;
     dragSnapshot = true;
     PushUndo();
-}
-
-void TGraphAreaForm::SetPntfunction(int no, const TValue& revicepos, TPointFunction& pfun) {
-    pfun = PntFunctions[no];
-    if (Dragable(1, no)) SetNumberText(pfun.px, MainScale->x, revicepos.value);
-    if (Dragable(2, no)) SetNumberText(pfun.Py, MainScale->y, revicepos.Ivalue);
-    SyncPointFunctionText(pfun, true);
-    CompileFormulaText(pfun.pV, no);
 }
 
 void TGraphAreaForm::DragCommit(int x, int y) {

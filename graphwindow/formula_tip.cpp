@@ -4,7 +4,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/ui_scale.h"
-#include "datapanel/point_text.h"
+#include "document/point_text.h"
 #include "engine/formula_typesetter.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"

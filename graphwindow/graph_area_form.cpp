@@ -256,6 +256,9 @@ void TGraphAreaForm::FillServices() {
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
     g.MouseIsV = [this] { return MouseIsV(); };
     g.PaintBoxCanvas = [this] { return &GPaint->Canvas(); };
+    pointStored = std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::PointStored) lastpoint1 = n.index;
+    });
     // While the first two vertices of a figure are picked, an axis under the marker shows as
     // its whole line.
     g.VertexPickAxis = [this] {

@@ -4,6 +4,7 @@
 // asks before a modified project is closed.
 #pragma once
 
+#include "core/document_notice.h"
 #include "core/formula_records.h"
 #include "core/tvalue.h"
 #include "graphwindow/background_picture.h"
@@ -155,8 +156,6 @@ public:
 
     // Writes the dragged position into the document and redraws (drag_commit.cpp).
     void DragCommit(int x, int y);
-    // pfun := point no with its draggable coordinates set to revicepos (value x, Ivalue y).
-    void SetPntfunction(int no, const TValue& revicepos, TPointFunction& pfun);
     // The plain text of point Pno in its data-panel row while the drag lasts.
     void showequationOnDragPoint(int Pno);
     // Live texts while the press lasts, typeset rows after it; a leading 0 is skipped.
@@ -263,6 +262,8 @@ public:
     int ByVh = 0;
     int ToolbuttonsWIdth = 0;
     int lastpoint1 = 8;
+    // Plotting continues from the point the document stored last.
+    std::unique_ptr<TDocumentObserver> pointStored;
     QPoint lastpointpos{-100, -100};
     QPoint Bmousepos{-10, -10};
     Qt::KeyboardModifiers Bshift;

@@ -3,8 +3,8 @@
 #include "core/letter_tables.h"
 #include "core/ui_scale.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/point_text.h"
 #include "dialogs/calc_form.h"
+#include "document/point_text.h"
 #include "graphwindow/graph_area_form.h"
 
 #include <QAction>

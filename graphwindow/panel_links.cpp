@@ -1,10 +1,8 @@
 // The graph window's links to the data panel's point rows, over the global that says whether
-// they exist: without them every request does nothing. The store routines move a point kept on
-// a relation through the window's SetPntfunction.
+// they exist: without them every request does nothing.
 #include "datapanel/object_rows.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_refresh.h"
-#include "datapanel/store_hooks.h"
 #include "graphwindow/graph_area_form.h"
 
 namespace {
@@ -25,10 +23,4 @@ void TGraphAreaForm::FillPanelLinks() {
         if (TRowImage* image = PointRowImage(n)) image->Changed();
     };
     DataPanel.ShowPntRowText = [](int n) { ShowPntRowText(n); };
-    StoreHooks().SetPntfunction = [](int no, const TValue& pos, TPointFunction& pfun) {
-        if (GraphAreaWindow)
-            GraphAreaWindow->SetPntfunction(no, pos, pfun);
-        else
-            pfun = PntFunctions[no];
-    };
 }

@@ -9,7 +9,7 @@
 #include "core/point_records.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/dependency_queries.h"
 #include "graphwindow/graph_area_form.h"

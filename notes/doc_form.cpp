@@ -12,11 +12,11 @@
 #include "core/window_offsets.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/picker_hover.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_parts.h"
+#include "document/document_redraw.h"
 #include "engine/token_table.h"
 #include "graphwindow/markup_menu.h"
 #include "notes/macro_compile.h"
@@ -301,7 +301,7 @@ bool TdocForm::ApplyNoteWindow() {
     if (tableChanged) {
         MarkNamesChanged(TableTokenCodes);
         MarkValuesChanged();
-        StoreHooks().Redraw();
+        RedrawDocument();
         tableChanged = false;
     }
     return true;

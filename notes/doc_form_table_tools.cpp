@@ -9,9 +9,9 @@
 #include "core/message_dialog.h"
 #include "core/ui_scale.h"
 #include "datapanel/row_editors.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
+#include "document/document_redraw.h"
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
@@ -278,7 +278,7 @@ void TdocForm::sbGraphClick() {
     if (tableChanged) {
         MarkNamesChanged(TableTokenCodes);
         MarkValuesChanged();
-        StoreHooks().Redraw();
+        RedrawDocument();
         tableChanged = false;
     }
 }

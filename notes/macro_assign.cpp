@@ -7,7 +7,7 @@
 #include "core/start_globals.h"
 #include "core/tvalue_arith.h"
 #include "core/value_modes.h"
-#include "datapanel/param_values.h"
+#include "document/param_values.h"
 #include "engine/compile_entry.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"

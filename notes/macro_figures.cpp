@@ -6,7 +6,7 @@
 #include "core/layer_images.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
-#include "datapanel/object_edits.h"
+#include "document/object_edits.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_targets.h"
 #include "render/after_images.h"

@@ -11,7 +11,7 @@
 #include "core/message_dialog.h"
 #include "core/sound.h"
 #include "core/waits.h"
-#include "datapanel/param_values.h"
+#include "document/param_values.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_draw.h"
 #include "notes/macro_figures.h"

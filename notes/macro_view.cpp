@@ -1,9 +1,9 @@
 #include "notes/macro_view.h"
 
+#include "coords/scale.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
-#include "coords/scale.h"
-#include "datapanel/area_fit.h"
+#include "document/area_fit.h"
 #include "notes/macro_assign.h"
 #include "notes/macro_state.h"
 

@@ -1,7 +1,7 @@
 #include "notes/sticker_places.h"
 
 #include "core/document_tables.h"
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 #include "notes/sticker_layout.h"
 #include "notes/sticker_parse.h"
 

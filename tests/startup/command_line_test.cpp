@@ -7,9 +7,9 @@
 #include "core/layer_images.h"
 #include "core/project_globals.h"
 #include "core/string_data.h"
-#include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
 #include "datapanel/project_file.h"
+#include "document/after_image_file.h"
 #include "render/after_image_ring.h"
 #include "tests/support/scripted_messages.h"
 

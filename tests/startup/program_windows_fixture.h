@@ -8,7 +8,7 @@
 #include "core/document_tables.h"
 #include "core/template_records.h"
 #include "datapanel/main_console.h"
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"

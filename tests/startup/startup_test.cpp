@@ -18,13 +18,13 @@
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/project_hooks.h"
-#include "datapanel/store_routines.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/cfx_property.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
@@ -36,13 +36,13 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QTest>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QFrame>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 #include "core/notes_services.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/row_editors.h"
 #include "dialogs/dialog_base.h"
+#include "document/panel_state.h"
 #include "graphwindow/sticker_images.h"
 #include "platform/input_state.h"
-#include "tests/startup/program_windows_fixture.h"
 #include "render/draw_cancel.h"
+#include "tests/startup/program_windows_fixture.h"
 #include "tests/support/fake_clock.h"
 
 #include <QAction>

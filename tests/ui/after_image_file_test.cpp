@@ -1,8 +1,8 @@
 // The after-image file beside the project: what is written where, a round trip through the
 // history, the older layout, and damaged files.
-#include "datapanel/after_image_file.h"
-#include "tests/support/scripted_messages.h"
+#include "document/after_image_file.h"
 #include "store_fixture.h"
+#include "tests/support/scripted_messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>

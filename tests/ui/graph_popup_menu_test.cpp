@@ -4,9 +4,9 @@
 
 #include "core/document_tables.h"
 #include "core/registry_settings.h"
-#include "engine/compile_entry.h"
 #include "core/template_records.h"
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
+#include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
 #include "graphwindow/graph_popup_menu.h"
 #include "render/change_tracking.h"

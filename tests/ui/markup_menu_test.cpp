@@ -5,16 +5,16 @@
 #include "core/start_globals.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/point_text.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/segment_dialog.h"
+#include "document/point_text.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/markup_menu.h"
 #include "notes/doc_form.h"
-#include "tests/ui/data_panel_fixture.h"
 #include "tests/engine/compile_support.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/ui/data_panel_fixture.h"
 
 #include <QAction>
 #include <QApplication>

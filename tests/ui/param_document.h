@@ -6,7 +6,7 @@
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 #include "platform/settings_store.h"
 
 #include <memory>

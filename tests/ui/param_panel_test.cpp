@@ -8,13 +8,13 @@
 #include "core/message_dialog.h"
 #include "datapanel/main_console.h"
 #include "datapanel/panel_layout.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/param_keypad.h"
 #include "datapanel/param_panel.h"
-#include "datapanel/param_values.h"
 #include "datapanel/row_menu.h"
-#include "datapanel/store_hooks.h"
-#include "datapanel/store_routines.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
+#include "document/param_values.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
@@ -50,8 +50,8 @@ class ParamRows : public ::testing::Test {
 protected:
     void SetUp() override {
         StartParameterDocument();
-        savedRedraw = ParamStepRedraw();
-        ParamStepRedraw() = [this] { ++redraws; };
+        savedRedraw = DocumentRedraw();
+        DocumentRedraw() = [this] { ++redraws; };
         host = std::make_unique<QWidget>();
         host->resize(420, 500);
         params = new TParamPanel(host.get(), nullptr);
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        ParamStepRedraw() = savedRedraw;
+        DocumentRedraw() = savedRedraw;
         ParamKeypad() = TParamKeypad{};
         SetKeyDown(vk::Control, false);
         ClearAllObjects();
@@ -105,7 +105,7 @@ TEST_F(ParamRows, UsedParametersGetRowsInTheOrderTheyCameIntoUse) {
     EXPECT_EQ(params->PrmsorderList[2], B);
 
     // Storing a formula decides the rows again.
-    StoreHooks().Redraw = [] {};
+    DocumentRedraw() = [] {};
     TEquationFunction rec = DefaultEquation;
     rec.equation.TextType = QStringLiteral("d*x");
     ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));
@@ -119,7 +119,7 @@ TEST_F(ParamRows, UsedParametersGetRowsInTheOrderTheyCameIntoUse) {
     NotifyObjects(TRowKind::Param);
     MainConsole().DocReloading = false;
     EXPECT_EQ(Edit(A)->text(), QStringLiteral("4"));
-    ResetStoreHooks();
+    ResetDocumentRedraw();
 }
 
 TEST_F(ParamRows, ThetaOfARelationAndTheAxisLetterGetNoRow) {

@@ -9,12 +9,13 @@
 #include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/undo_stores.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/param_repeat.h"
-#include "datapanel/param_values.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/set_color_form.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
+#include "document/param_values.h"
 #include "engine/compile_entry.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
@@ -46,8 +47,8 @@ class ParamRepeat : public ::testing::Test {
 protected:
     void SetUp() override {
         StartParameterDocument();
-        savedRedraw = ParamStepRedraw();
-        ParamStepRedraw() = [this] {
+        savedRedraw = DocumentRedraw();
+        DocumentRedraw() = [this] {
             steps.push_back(TickCount64() - start);
             values.push_back(Parameters[A].value);
         };
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        ParamStepRedraw() = savedRedraw;
+        DocumentRedraw() = savedRedraw;
         ClearAllObjects();
         ResetParameters();
     }
@@ -206,7 +207,7 @@ TEST_F(ParamRepeat, APressWhileAStepIsDrawingIsIgnored) {
 
     // A press arriving from inside the step (a nested event loop) does not start another.
     steps.clear();
-    ParamStepRedraw() = [this] {
+    DocumentRedraw() = [this] {
         steps.push_back(0);
         if (steps.size() == 1) Row().BtnDwn->click();
     };

@@ -1,6 +1,6 @@
 // The arithmetic of the parameter rows: one step with the Ctrl and Shift keys, the integer snap,
 // steps that must not be taken, the step-size table and the step-mode switch.
-#include "datapanel/param_steps.h"
+#include "document/param_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "core/document_options.h"
 #include "core/palette.h"
 #include "core/value_modes.h"
-#include "datapanel/row_order.h"
-#include "datapanel/store_routines.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/point_dialog_services.h"
 #include "dialogs/set_color_form.h"
+#include "document/row_order.h"
+#include "document/store_routines.h"
 #include "store_fixture.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The definition texts of a point slot for every kind: the token string typeset in its row and
 // the plain text the sticker menu inserts.
-#include "datapanel/point_text.h"
+#include "document/point_text.h"
 #include "engine/token_codes.h"
 
 #include <gtest/gtest.h>

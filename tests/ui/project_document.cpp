@@ -1,19 +1,19 @@
 #include "project_document.h"
 
 #include "core/data_table.h"
-#include "core/float_text.h"
-#include "core/string_data.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
+#include "core/float_text.h"
 #include "core/letter_tables.h"
 #include "core/project_globals.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
+#include "core/string_data.h"
 #include "core/template_records.h"
-#include "datapanel/origin_point.h"
+#include "document/origin_point.h"
+#include "document/panel_state.h"
 #include "engine/token_table.h"
-#include "datapanel/panel_state.h"
 
 #include <QStringList>
 

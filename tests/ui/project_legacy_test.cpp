@@ -8,8 +8,8 @@
 #include "core/registry_settings.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/project_file.h"
+#include "document/panel_state.h"
 #include "engine/token_table.h"
 #include "project_document.h"
 

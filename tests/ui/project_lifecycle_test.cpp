@@ -13,7 +13,6 @@
 #include "core/template_records.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
-#include "datapanel/after_image_file.h"
 #include "datapanel/main_console.h"
 #include "datapanel/monitor_area.h"
 #include "datapanel/project_file.h"
@@ -21,13 +20,14 @@
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
 #include "datapanel/project_writer.h"
-#include "datapanel/registry_defaults.h"
-#include "datapanel/store_hooks.h"
-#include "datapanel/store_routines.h"
 #include "datapanel/version_form.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/options_dialog.h"
+#include "document/after_image_file.h"
+#include "document/document_redraw.h"
+#include "document/registry_defaults.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
@@ -37,19 +37,19 @@
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
-#include <QCheckBox>
-#include <QTest>
 #include <QMenuBar>
-#include <QScrollArea>
-#include <QToolBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ protected:
         graph.reset();
         if (version) delete version.data();
         ProjectHooks() = saved;
-        ResetStoreHooks();
+        ResetDocumentRedraw();
         ProjectPath.clear();
         ClearUndo();
         SetSettingsStore(std::make_unique<MemorySettingsStore>());

@@ -6,7 +6,7 @@
 #include "core/document_options.h"
 #include "core/start_globals.h"
 #include "datapanel/panel_layout.h"
-#include "datapanel/registry_defaults.h"
+#include "document/registry_defaults.h"
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>

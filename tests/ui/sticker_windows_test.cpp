@@ -8,7 +8,7 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "datapanel/main_console.h"
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 #include "engine/token_codes.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"

@@ -5,16 +5,16 @@
 #pragma once
 
 #include "coords/scale.h"
-#include "core/document_options.h"
 #include "core/data_panel_services.h"
+#include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/letter_tables.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
-#include "datapanel/panel_state.h"
 #include "datapanel/project_services.h"
-#include "datapanel/store_hooks.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
@@ -51,14 +51,14 @@ protected:
         Bpnt.Init();
         ClearUndo();
         ProjectModified = false;
-        StoreHooks().Redraw = [this] { ++redraws; };
+        DocumentRedraw() = [this] { ++redraws; };
         ClearChangeFlags();
     }
 
     void TearDown() override {
         GraphAreaForm().NowMouseDown = false;
         GraphAreaForm().DragFirst = false;
-        ResetStoreHooks();
+        ResetDocumentRedraw();
         ClearUndo();
         ResetProjectDocument();
         MainScale->Pntvalue = TPntValue{};

@@ -1,5 +1,5 @@
-#include "datapanel/row_order.h"
-#include "datapanel/store_routines.h"
+#include "document/row_order.h"
+#include "document/store_routines.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_table.h"
 #include "store_fixture.h"
@@ -219,12 +219,7 @@ TEST_F(StoreRoutines, ABoundPointFollowsItsRelationOnlyWhenACurveIsFound) {
     MainScale->Pntvalue[B].kind = pkPoint;
     MainScale->Pntvalue[B].pxv = 0;
     MainScale->Pntvalue[B].Pyv = 0;
-    std::vector<TValue> moves;
-    StoreHooks().SetPntfunction = [&](int no, const TValue& pos, TPointFunction& pfun) {
-        moves.push_back(pos);
-        pfun = PntFunctions[no];
-        pfun.px.TextType = QString::number(double(pos.value));
-    };
+    // Each move of the point shows in its row.
     int rowTexts = 0;
     const TDocumentObserver rows([&](const TDocumentNotice& n) {
         if (n.change != TDocumentChange::PointText) return;
@@ -233,20 +228,22 @@ TEST_F(StoreRoutines, ABoundPointFollowsItsRelationOnlyWhenACurveIsFound) {
     });
 
     SetCfnData(1, Cfn("x=1", B));
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_NEAR(double(moves[0].value), 1.0, 0.05);
-    EXPECT_EQ(PntFunctions[B].px.TextType, QString::number(double(moves[0].value)));
-    EXPECT_EQ(rowTexts, 1);
+    ASSERT_EQ(rowTexts, 1);
+    // The draggable point's x text is the number where the search met the line, compiled.
+    bool number = false;
+    EXPECT_NEAR(PntFunctions[B].px.TextType.toDouble(&number), 1.0, 0.05);
+    EXPECT_TRUE(number) << PntFunctions[B].px.TextType.toStdString();
+    EXPECT_FALSE(PntFunctions[B].pV.ExecType.empty());
     EXPECT_TRUE(ChangedNames[PointTokenCodes[B]]);
 
     const TPointFunction kept = PntFunctions[B];
     SetCfnData(1, Cfn("x^2+y^2=-1", B)); // no curve anywhere
-    EXPECT_EQ(moves.size(), 1u);
     EXPECT_EQ(PntFunctions[B].px.TextType, kept.px.TextType);
     EXPECT_EQ(rowTexts, 1);
 
     SetCfnData(1, Cfn("x=2")); // bound to nothing
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(PntFunctions[B].px.TextType, kept.px.TextType);
+    EXPECT_EQ(rowTexts, 1);
     EXPECT_EQ(BackUpData.lastpt, 3) << "the point's move takes no snapshot of its own";
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/start_globals.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
+#include "document/document_redraw.h"
 #include "notes/doc_form.h"
 #include "notes/table_grid.h"
 #include "notes/table_model.h"
@@ -20,12 +20,12 @@ class TablePage : public NoteWindowFixture {
 protected:
     void SetUp() override {
         NoteWindowFixture::SetUp();
-        StoreHooks().Redraw = [this] { ++redraws; };
+        DocumentRedraw() = [this] { ++redraws; };
     }
     void TearDown() override {
         CloseDocForm();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetStoreHooks();
+        ResetDocumentRedraw();
         PresentationMode = false;
         NoteWindowFixture::TearDown();
     }

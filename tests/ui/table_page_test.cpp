@@ -8,8 +8,8 @@
 #include "core/ui_scale.h"
 #include "datapanel/project_hooks.h"
 #include "datapanel/row_editors.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/dialog_globals.h"
+#include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "notes/doc_form.h"
 #include "notes/macro_compile.h"
@@ -28,8 +28,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -11,12 +11,12 @@
 #include "core/graph_window_services.h"
 #include "core/template_records.h"
 #include "core/window_offsets.h"
-#include "datapanel/store_hooks.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/integral_window.h"
 #include "dialogs/value_window.h"
+#include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "render/change_tracking.h"
@@ -42,7 +42,7 @@ protected:
         };
         DialogPlacement().PlaceBesideArea = [](QWidget*) {};
         graph.move(100, 50);
-        StoreHooks().Redraw = [this] { Redraw(); };
+        DocumentRedraw() = [this] { Redraw(); };
         YvalueFormOffset = QPoint(340, 60);
         IvalueFormOffset = QPoint(340, 60);
     }
@@ -51,7 +51,7 @@ protected:
             if (*w) delete w->data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetModalRunner(nullptr);
-        ResetStoreHooks();
+        ResetDocumentRedraw();
         DialogPlacement() = placement;
         GraphAreaForm().sbYvalueDown = false;
         GraphAreaForm().sbIvalueDown = false;

@@ -1,4 +1,4 @@
-#include "datapanel/area_fit.h"
+#include "document/area_fit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "datapanel/registry_defaults.h"
+#include "document/registry_defaults.h"
 
 #include "coords/scale.h"
 #include "core/data_table.h"
@@ -6,7 +6,7 @@
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 
 #include <algorithm>
 

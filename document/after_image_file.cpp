@@ -1,4 +1,4 @@
-#include "datapanel/after_image_file.h"
+#include "document/after_image_file.h"
 
 #include "core/document_tables.h"
 #include "core/message_dialog.h"

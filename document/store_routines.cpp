@@ -1,4 +1,4 @@
-#include "datapanel/store_routines.h"
+#include "document/store_routines.h"
 
 #include "coords/scale.h"
 #include "core/document_notice.h"
@@ -7,13 +7,13 @@
 #include "core/letter_tables.h"
 #include "core/object_lookup.h"
 #include "core/value_modes.h"
-#include "datapanel/panel_state.h"
-#include "datapanel/row_order.h"
-#include "datapanel/store_hooks.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
+#include "document/point_position.h"
+#include "document/row_order.h"
 #include "engine/dependency_queries.h"
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
-#include "graphwindow/graph_area_form.h"
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
 #include "render/curve_hit.h"
@@ -53,7 +53,7 @@ void RecompileRelationsUsing(char16_t token) {
 }
 
 void Finish() {
-    StoreHooks().Redraw();
+    RedrawDocument();
     ProjectModified = true;
 }
 
@@ -70,7 +70,7 @@ void MoveBoundPoint(int n) {
     Extended x = 0, y = 0;
     if (!Setcfnpos(*MainScale, cfn, x, y)) return;
     TPointFunction copy;
-    StoreHooks().SetPntfunction(p, ComplexValue(x, y), copy);
+    SetPntfunction(p, ComplexValue(x, y), copy);
     PntFunctions[p] = copy;
     NotifyDocument(TDocumentChange::PointText, p);
     MarkNamesChanged(Name(PointTokenCodes[p]));
@@ -91,7 +91,7 @@ void SetYfxData(int n, TEquationFunction rec) {
     else if (old.equation.TextType.isEmpty())
         AppendToOrder(PanelState.YfxRows, n);
     YfxFunctions[n] = std::move(rec);
-    NotifyObjects(TRowKind::Yfx);
+    NotifyObjects(TRowKind::Yfx, n);
     RecompileRelationsUsing(token);
     MarkNamesChanged(Name(token));
     NotifyObjects(TRowKind::Param);
@@ -113,7 +113,7 @@ void SetCfnData(int n, TEquationFunction rec) {
         AppendToOrder(PanelState.CfnRows, n);
     CfnFunctions[n] = std::move(rec);
     RecompileRelationsUsing(token);
-    NotifyObjects(TRowKind::Cfn);
+    NotifyObjects(TRowKind::Cfn, n);
     MarkNamesChanged(Name(token));
     NotifyObjects(TRowKind::Param);
     MarkValuesChanged();
@@ -131,7 +131,7 @@ void SetUsrData(int n, TTarvikfunction rec) {
     else if (old.TextType.isEmpty())
         AppendToOrder(PanelState.UserRows, n);
     UserFunctions[n] = std::move(rec);
-    NotifyObjects(TRowKind::Usr);
+    NotifyObjects(TRowKind::Usr, n);
     NotifyObjects(TRowKind::Param);
     MarkNamesChanged(Name(token));
     MarkValuesChanged();
@@ -173,8 +173,8 @@ void SetPntData(int n, TPointFunction rec) {
         NotifyObjects(TRowKind::Seg);
         MainScale->Pntvalue[n].kind = pkEmpty;
         rec.Caption = QString(PointLetters[n]);
-    } else if (GraphAreaWindow) {
-        GraphAreaWindow->lastpoint1 = n;
+    } else {
+        NotifyDocument(TDocumentChange::PointStored, n);
     }
     if (!PointKeepsAfterImages(old, rec)) {
         Bpnt.DeletePnt(n);
@@ -187,7 +187,7 @@ void SetPntData(int n, TPointFunction rec) {
     else if (oldKind == pkEmpty)
         AppendToOrder(PanelState.PointRows, n);
     PntFunctions[n] = std::move(rec);
-    NotifyObjects(TRowKind::Point);
+    NotifyObjects(TRowKind::Point, n);
     NotifyObjects(TRowKind::Param);
     MarkNamesChanged(Name(PointTokenCodes[n]));
     MarkValuesChanged();

@@ -1,4 +1,4 @@
-#include "datapanel/rename_objects.h"
+#include "document/rename_objects.h"
 
 #include "coords/scale.h"
 #include "core/data_table.h"
@@ -11,8 +11,8 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "datapanel/panel_state.h"
-#include "datapanel/store_hooks.h"
+#include "document/document_redraw.h"
+#include "document/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
@@ -235,7 +235,7 @@ void RefreshAfterRename() {
     NotifyObjects(TRowKind::Seg);
     NotifyObjects(TRowKind::Param);
     NotifyDocument(TDocumentChange::Parameters);
-    StoreHooks().Redraw();
+    RedrawDocument();
     DialogServices& d = Dialogs();
     if (d.ValueWindowExists()) d.showYvalue();
     if (d.IntegralWindowExists()) d.showIvalue();

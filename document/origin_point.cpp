@@ -1,4 +1,4 @@
-#include "datapanel/origin_point.h"
+#include "document/origin_point.h"
 
 #include "core/document_tables.h"
 #include "core/letter_tables.h"

@@ -29,9 +29,6 @@ bool SetParamIfChanged(int i, Extended value);
 // Always true.
 bool IncParameter(int Prmid, int mode, Extended bairitu);
 
-// The redraw that ends a step: SetScales of the main view. Benchmarks replace it.
-std::function<void()>& ParamStepRedraw();
-
 // Sets the step of parameter id (SetStep's rule, TakeStep); when it changed, every point
 // synchronised with the parameter takes it as its curve step and, when values are marked
 // changed, the picture is redrawn. d becomes the step the step-size edit shows.

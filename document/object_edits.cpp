@@ -1,4 +1,4 @@
-#include "datapanel/object_edits.h"
+#include "document/object_edits.h"
 
 #include "coords/scale.h"
 #include "core/document_notice.h"
@@ -8,8 +8,8 @@
 #include "core/object_lookup.h"
 #include "core/segment_records.h"
 #include "core/template_records.h"
-#include "datapanel/store_hooks.h"
-#include "datapanel/store_routines.h"
+#include "document/document_redraw.h"
+#include "document/store_routines.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "render/after_image_ring.h"
@@ -46,7 +46,7 @@ void DeleteRowObject(TRowKind kind, int slot) {
         Segments.DeleteItem(slot, true);
         NotifyObjects(TRowKind::Seg);
         MarkFiguresChanged();
-        StoreHooks().Redraw();
+        RedrawDocument();
         ProjectModified = true;
         break;
     }
@@ -54,7 +54,7 @@ void DeleteRowObject(TRowKind kind, int slot) {
 
 void ClearAimageSub(TRowKind kind, int slot) {
     ClearAimageData(kind, slot);
-    StoreHooks().Redraw();
+    RedrawDocument();
 }
 
 void ClearAimageData(TRowKind kind, int slot) {

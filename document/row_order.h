@@ -3,7 +3,7 @@
 // the resets and the project reader; they serve every ordered row list alike.
 #pragma once
 
-#include "datapanel/panel_state.h"
+#include "document/panel_state.h"
 
 // Row n takes the next free place, unless it has one already.
 template <int Rows> void AppendToOrder(TRowListState<Rows>& rows, int n) {

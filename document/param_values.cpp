@@ -1,4 +1,4 @@
-#include "datapanel/param_values.h"
+#include "document/param_values.h"
 
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
@@ -11,12 +11,12 @@
 #include "core/letter_tables.h"
 #include "core/object_lookup.h"
 #include "core/start_globals.h"
-#include "datapanel/param_steps.h"
+#include "document/document_redraw.h"
+#include "document/param_steps.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
-#include "render/set_scales.h"
 
 #include <array>
 #include <cmath>
@@ -70,13 +70,6 @@ bool SetParamIfChanged(int i, Extended value) {
     return TrySetParam(i, value);
 }
 
-std::function<void()>& ParamStepRedraw() {
-    static std::function<void()> redraw = [] {
-        if (MainScale) SetScales(*MainScale, LImage);
-    };
-    return redraw;
-}
-
 bool IncParameter(int Prmid, int mode, Extended bairitu) {
     DataPanelServices& panel = MainConsole();
     panel.SetAllParam();
@@ -92,7 +85,7 @@ bool IncParameter(int Prmid, int mode, Extended bairitu) {
     panel.Repaint();
     MarkValuesChanged();
     if (CanAImg) MarkLocusStep();
-    ParamStepRedraw()();
+    RedrawDocument();
     return true;
 }
 
@@ -106,6 +99,6 @@ bool SetParamStep(int id, Extended& d) {
         MarkNamesChanged(std::u16string(1, PointTokenCodes[n]));
         MarkValuesChanged();
     }
-    if (IsValuesChanged()) ParamStepRedraw()();
+    if (IsValuesChanged()) RedrawDocument();
     return true;
 }

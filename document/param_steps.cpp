@@ -1,4 +1,4 @@
-#include "datapanel/param_steps.h"
+#include "document/param_steps.h"
 
 #include "core/letter_tables.h"
 

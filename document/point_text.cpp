@@ -1,4 +1,4 @@
-#include "datapanel/point_text.h"
+#include "document/point_text.h"
 
 #include "engine/token_codes.h"
 
