@@ -426,7 +426,7 @@ void TMainConsole::keyPressEvent(QKeyEvent* e) {
     }
     if (k == Qt::Key_Escape) {
         // A drawing being broken off with Esc keeps its mode.
-        if (!IsDrawCancelled(false)) RowEditors().SetMode(0);
+        if (!IsDrawCancelled(false)) RowEditors().SetMode(TGraphMode::Normal);
         return;
     }
     QWidget::keyPressEvent(e);

@@ -140,8 +140,6 @@ void FillPntAImgColors() {
     }
 }
 
-bool PickingFigure(int mode) { return mode == 4 || mode == 5; }
-
 } // namespace
 
 TObjectRows::TObjectRows(TMainConsole& f) : form(f) {
@@ -428,8 +426,9 @@ void TObjectRows::ShowPntRows() {
     form.AddButton[PntPanel]->setEnabled(p.canAdd);
     form.AddButton[CrvPanel]->setEnabled(p.canAdd);
     TRowEditors& e = RowEditors();
-    if (!p.canAdd && !e.PointPropertyOpen() && !Dialogs().SegPropertyOpen && e.GetMode() != 0)
-        e.SetMode(0);
+    if (!p.canAdd && !e.PointPropertyOpen() && !Dialogs().SegPropertyOpen &&
+        e.GetMode() != TGraphMode::Normal)
+        e.SetMode(TGraphMode::Normal);
     form.ArrangePanels();
 }
 
@@ -540,9 +539,9 @@ void TObjectRows::ImgP1Click(int n) { RowEditors().OpenPointProperty(n, 3, true)
 
 void TObjectRows::ImgSegClick(int n) {
     TRowEditors& e = RowEditors();
-    if (!PickingFigure(e.GetMode())) e.SetMode(4);
+    if (!IsFigureMode(e.GetMode())) e.SetMode(TGraphMode::PickFigure);
     e.OpenSegmentProperty(n);
-    e.SetMode(5);
+    e.SetMode(TGraphMode::FigureDialog);
 }
 
 void TObjectRows::sbAddYfxClick() {
@@ -561,7 +560,7 @@ void TObjectRows::sbaddcrvClick() {
 void TObjectRows::SbAddUsrClick() {
     TRowEditors& e = RowEditors();
     if (form.AddUsrNo > 0) e.SetUsrFunction(UsrList[form.AddUsrNo], form.AddUsrNo);
-    e.SetMode(0);
+    e.SetMode(TGraphMode::Normal);
 }
 
 void TObjectRows::sbEditMemoClick() { RowEditors().ShowDocForm(); }
@@ -571,25 +570,25 @@ void TObjectRows::sbplotClick(bool down) {
         form.panel5b2->setParent(form.Spanel[PntPanel]);
         SetPanel5b2();
     }
-    RowEditors().SetMode(down ? 7 : 0);
+    RowEditors().SetMode(down ? TGraphMode::Plot : TGraphMode::Normal);
 }
 
 void TObjectRows::sbsegmentClick() {
     TRowEditors& e = RowEditors();
-    if (PickingFigure(e.GetMode())) {
-        e.SetMode(0);
+    if (IsFigureMode(e.GetMode())) {
+        e.SetMode(TGraphMode::Normal);
         return;
     }
-    e.SetMode(4);
+    e.SetMode(TGraphMode::PickFigure);
     const int before = SegmentItems.lastno;
     Segments.AddItem();
     // A full list refused the new figure: there is nothing to open.
     if (SegmentItems.lastno == before) {
-        e.SetMode(0);
+        e.SetMode(TGraphMode::Normal);
         return;
     }
     e.OpenSegmentProperty(SegmentItems.lastno);
-    e.SetMode(5);
+    e.SetMode(TGraphMode::FigureDialog);
 }
 
 void ShowYfxRows() {

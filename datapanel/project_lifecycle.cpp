@@ -129,7 +129,7 @@ void NewProject() {
         graph->Tools.tbdraggableview->setChecked(DraggableView);
         graph->zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
         graph->zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
-        graph->SetMode(0);
+        graph->SetMode(TGraphMode::Normal);
         graph->lastpoint1 = 8;
     }
     NotifyObjects(TRowKind::Yfx);

@@ -5,8 +5,10 @@
 TRowEditors& RowEditors() {
     static TRowEditors editors = [] {
         TRowEditors e;
-        e.GetMode = [] { return GraphAreaWindow ? GraphAreaWindow->Zmode : 0; };
-        e.SetMode = [](int mode) {
+        e.GetMode = [] {
+            return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
+        };
+        e.SetMode = [](TGraphMode mode) {
             if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
         };
         return e;

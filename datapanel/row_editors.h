@@ -3,6 +3,8 @@
 // fills the entries as the windows exist; until then each does nothing, and tests record calls.
 #pragma once
 
+#include "core/graph_mode.h"
+
 #include <functional>
 
 struct TYfxList;
@@ -24,8 +26,8 @@ struct TRowEditors {
     // Whether the point dialog is open (the connected-figure dialog is Dialogs().SegPropertyOpen).
     std::function<bool()> PointPropertyOpen = [] { return false; };
     // The graph window's interaction mode: read, and set with its tool buttons.
-    std::function<int()> GetMode;
-    std::function<void(int mode)> SetMode;
+    std::function<TGraphMode()> GetMode;
+    std::function<void(TGraphMode mode)> SetMode;
     // The graph window's connect tool takes the enabled state of the figure button.
     std::function<void(bool enabled)> SetConnectToolEnabled = [](bool) {};
 };

@@ -19,17 +19,17 @@ void LockPanels(TMainConsole& console, int open) {
 } // namespace
 
 void TMainConsole::disable(bool origin) {
-    const int mode = RowEditors().GetMode();
-    if (mode == 7 && !origin) {
+    const TGraphMode mode = RowEditors().GetMode();
+    if (mode == TGraphMode::Plot && !origin) {
         disable2();
         return;
     }
-    LockPanels(*this, mode == 7 ? PointPanel : 0);
+    LockPanels(*this, mode == TGraphMode::Plot ? PointPanel : 0);
     auto* form = dynamic_cast<TGraphAreaForm*>(graph.data());
     if (!form) return;
     if (origin)
         form->setEnabled(false);
-    else if (IsLockedMode(form->Zmode))
+    else if (IsLockedMode(form->CurrentMode()))
         form->LockTools();
 }
 

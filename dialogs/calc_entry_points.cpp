@@ -265,7 +265,7 @@ void TCalcForm::BtnSendToClick() {
         hide();
         DialogStore().SetUsrData(t.No, Cfunction);
         DrawSentImage(t.Image);
-        DialogStore().SetMode(0);
+        DialogStore().SetMode(TGraphMode::Normal);
     } else if (auto* p = std::get_if<ParameterTarget>(&kind)) {
         evaluate();
         if (!result.effective && Cfunction.ExecType.empty()) return;

@@ -338,7 +338,7 @@ void TCfxProperty::showEvent(QShowEvent* e) {
 // (reject, which QDialog's close handling also calls).
 void TCfxProperty::done(int result) {
     SetDataPanelEnabled(true);
-    DialogStore().SetMode(0);
+    DialogStore().SetMode(TGraphMode::Normal);
     if (CfxProperty == this) CfxProperty = nullptr;
     TDialogBase::done(result);
 }

@@ -10,7 +10,7 @@ DialogStoreServices Defaults() {
     s.SetUsrData = [](int n, const TTarvikfunction& F) { ::SetUsrData(n, F); };
     s.SetYfxData = [](int n, const TEquationFunction& E) { ::SetYfxData(n, E); };
     s.SetCfnData = [](int n, const TEquationFunction& E) { ::SetCfnData(n, E); };
-    s.SetMode = [](int m) {
+    s.SetMode = [](TGraphMode m) {
         if (GraphAreaWindow) GraphAreaWindow->SetMode(m);
     };
     return s;

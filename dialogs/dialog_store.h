@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/formula_records.h"
+#include "core/graph_mode.h"
 
 #include <functional>
 
@@ -10,7 +11,7 @@ struct DialogStoreServices {
     std::function<void(int, const TTarvikfunction&)> SetUsrData;
     std::function<void(int, const TEquationFunction&)> SetYfxData;
     std::function<void(int, const TEquationFunction&)> SetCfnData;
-    std::function<void(int)> SetMode;
+    std::function<void(TGraphMode)> SetMode;
 };
 
 // The table in use; ResetDialogStore puts the defaults back.

@@ -36,8 +36,8 @@ QSize PrintSizeNow() {
 }
 
 // Modes whose dialog stays open beside the print dialog: the mode comes back on closing.
-bool KeptMode(int mode) {
-    return mode == 4 || mode == 5 || mode == 7;
+bool KeptMode(TGraphMode mode) {
+    return IsLockedMode(mode);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ TDprint::TDprint(QWidget* Parent) : QDialog(Parent) {
     connect(cancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    if (GraphAreaWindow) openingMode = GraphAreaWindow->Zmode;
+    if (GraphAreaWindow) openingMode = GraphAreaWindow->CurrentMode();
     FormShow();
 }
 
@@ -187,8 +187,8 @@ void TDprint::done(int result) {
     // A point or figure dialog open beside keeps its mode; any other mode ends.
     if (GraphAreaWindow) {
         if (!KeptMode(openingMode))
-            GraphAreaWindow->SetMode(0);
-        else if (GraphAreaWindow->Zmode != openingMode)
+            GraphAreaWindow->SetMode(TGraphMode::Normal);
+        else if (GraphAreaWindow->CurrentMode() != openingMode)
             GraphAreaWindow->SetMode(openingMode);
     }
     QDialog::done(result);

@@ -2,6 +2,8 @@
 // capture of the graph or of both windows), how large, and the printing itself.
 #pragma once
 
+#include "core/graph_mode.h"
+
 #include <QDialog>
 #include <QSize>
 
@@ -44,7 +46,7 @@ private:
     void Button1Click();
     void RGObjectClick(int item);
 
-    int openingMode = 0; // the graph window's mode when the dialog opened
+    TGraphMode openingMode = TGraphMode::Normal; // the graph window's mode when the dialog opened
     bool placed = false;
 };
 

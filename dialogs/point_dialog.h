@@ -5,6 +5,7 @@
 // the slot back as it was when the dialog opened.
 #pragma once
 
+#include "core/graph_mode.h"
 #include "core/point_records.h"
 #include "dialogs/dialog_base.h"
 
@@ -140,7 +141,7 @@ private:
 
 // The open dialog's slot as it was when it opened, and the graph mode before.
 extern TPointFunction PntBackup;
-extern int SavedGraphMode;
+extern TGraphMode SavedGraphMode;
 
 // The one way to open the dialog; does nothing while it is open.
 void OpenPointProperty(int PntNo, int parentId, bool cancelOK);

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 
 TPointFunction PntBackup;
-int SavedGraphMode = 0;
+TGraphMode SavedGraphMode = TGraphMode::Normal;
 
 namespace {
 
@@ -40,7 +40,7 @@ void OpenPointProperty(int PntNo, int parentId, bool cancelOK) {
     if (SegProperty) SegProperty->close();
     PointDialogServices& calls = PointDialogCalls();
     SavedGraphMode = calls.GraphMode();
-    if (SavedGraphMode != 7) calls.SetMode(7);
+    if (SavedGraphMode != TGraphMode::Plot) calls.SetMode(TGraphMode::Plot);
     auto* dialog = new TPntProperty;
     PntProperty = dialog;
     PntBackup = PntFunctions[PntNo];
@@ -197,7 +197,7 @@ void TPntProperty::done(int result) {
     PointDialogServices& calls = PointDialogCalls();
     if (cancelOK && SendPntNo > 0) calls.SetPntData(SendPntNo, PntBackup);
     cancelOK = false; // a second call restores nothing more
-    calls.SetMode(SavedGraphMode == 7 ? 0 : SavedGraphMode);
+    calls.SetMode(SavedGraphMode == TGraphMode::Plot ? TGraphMode::Normal : SavedGraphMode);
     calls.ForgetMarker();
     if (PntProperty == this) PntProperty = nullptr;
     TDialogBase::done(result);

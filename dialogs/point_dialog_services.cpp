@@ -18,8 +18,10 @@ PointDialogServices Defaults() {
                        int) {};
     s.SetValuePlus = [](const QString&, const QFont&, Extended&, QLineEdit&, TColor) {};
     s.SetPntData = [](int n, TPointFunction rec) { SetPntData(n, std::move(rec)); };
-    s.GraphMode = [] { return GraphAreaWindow ? GraphAreaWindow->Zmode : 0; };
-    s.SetMode = [](int mode) {
+    s.GraphMode = [] {
+        return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
+    };
+    s.SetMode = [](TGraphMode mode) {
         if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
     };
     s.ForgetMarker = [] {

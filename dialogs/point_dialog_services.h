@@ -3,6 +3,7 @@
 // tests put recording fakes in.
 #pragma once
 
+#include "core/graph_mode.h"
 #include "core/numeric.h"
 #include "core/point_records.h"
 #include "platform/color.h"
@@ -29,8 +30,8 @@ struct PointDialogServices {
     // The store routine of point slots.
     std::function<void(int n, TPointFunction rec)> SetPntData;
     // The graph window's interaction mode.
-    std::function<int()> GraphMode;
-    std::function<void(int)> SetMode;
+    std::function<TGraphMode()> GraphMode;
+    std::function<void(TGraphMode)> SetMode;
     // After closing: the graph window's marker position goes off the view.
     std::function<void()> ForgetMarker;
     // The graph window's markup menu becomes the label combo's context menu and target.

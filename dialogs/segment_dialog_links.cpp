@@ -13,8 +13,10 @@ namespace {
 
 SegDialogServices Defaults() {
     SegDialogServices s;
-    s.GraphMode = [] { return GraphAreaWindow ? GraphAreaWindow->Zmode : 0; };
-    s.SetMode = [](int mode) {
+    s.GraphMode = [] {
+        return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
+    };
+    s.SetMode = [](TGraphMode mode) {
         if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
     };
     s.ForgetMarker = [] {

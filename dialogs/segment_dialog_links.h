@@ -3,6 +3,8 @@
 // tests put recording fakes in.
 #pragma once
 
+#include "core/graph_mode.h"
+
 #include <functional>
 
 struct DialogLink;
@@ -10,8 +12,8 @@ struct GraphWindowCalls;
 
 struct SegDialogServices {
     // The graph window's interaction mode.
-    std::function<int()> GraphMode;
-    std::function<void(int)> SetMode;
+    std::function<TGraphMode()> GraphMode;
+    std::function<void(TGraphMode)> SetMode;
     // After closing: the graph window's marker position goes off the view.
     std::function<void()> ForgetMarker;
     // The point under the graph window's pick and what a press drags there.

@@ -51,7 +51,7 @@ void OpenSegmentProperty(int SegNo, bool flag) {
         dialog->LoadSegmentItem(SegNo, flag);
         dialog->show();
     }
-    if (calls.GraphMode() != 4) calls.SetMode(4);
+    if (calls.GraphMode() != TGraphMode::PickFigure) calls.SetMode(TGraphMode::PickFigure);
 }
 
 void TSegProperty::showEvent(QShowEvent* e) {
@@ -61,8 +61,7 @@ void TSegProperty::showEvent(QShowEvent* e) {
 
 void TSegProperty::FormShow() {
     SegDialogServices& calls = SegDialogCalls();
-    const int mode = calls.GraphMode();
-    if (mode != 4 && mode != 5) calls.SetMode(5);
+    if (!IsFigureMode(calls.GraphMode())) calls.SetMode(TGraphMode::FigureDialog);
     setVertexPos();
     calls.LockTools();
 }
@@ -143,7 +142,7 @@ void TSegProperty::done(int result) {
     // Gone before the mode changes, so that the mode change does not cancel it again.
     if (SegProperty == this) SegProperty = nullptr;
     Dialogs().SegPropertyOpen = false;
-    calls.SetMode(0);
+    calls.SetMode(TGraphMode::Normal);
     calls.ForgetMarker();
     TDialogBase::done(result);
 }

@@ -125,7 +125,7 @@ void TGraphAreaForm::ImageBackup(const TBitmap& Wbmp) {
 
 void TGraphAreaForm::tbfreepenClick(bool down) {
     if (!down) {
-        SetMode(0);
+        SetMode(TGraphMode::Normal);
         setCursor(Qt::ArrowCursor);
         return;
     }
@@ -135,7 +135,7 @@ void TGraphAreaForm::tbfreepenClick(bool down) {
     }
     Tools.sbFEraser->setDown(false);
     GPaint->setCursor(CursorOf(crPen));
-    SetMode(6);
+    SetMode(TGraphMode::FreePen);
     // After the mode switch, which clears the paint box's hint.
     GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
     if (freePen.empty()) ImageBackup(LImage[0]);

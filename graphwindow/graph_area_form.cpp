@@ -262,7 +262,7 @@ void TGraphAreaForm::FillServices() {
     // While the first two vertices of a figure are picked, an axis under the marker shows as
     // its whole line.
     g.VertexPickAxis = [this] {
-        if ((Zmode != 4 && Zmode != 5) || (Sno != XAxisVertex && Sno != YAxisVertex)) return 0;
+        if (!IsFigureMode(Zmode) || (Sno != XAxisVertex && Sno != YAxisVertex)) return 0;
         return DialogWindows.SegVertexText().size() < 2 ? Sno : 0;
     };
 }
@@ -359,7 +359,7 @@ void TGraphAreaForm::SplitTabs() {
     panelTool->show();
     PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
     PageControl->setTabText(PageControl->indexOf(TabSheet3), QStringLiteral("背景"));
-    if (Zmode == 6) PageControl->setCurrentWidget(TabSheet1);
+    if (Zmode == TGraphMode::FreePen) PageControl->setCurrentWidget(TabSheet1);
 }
 
 void TGraphAreaForm::FormResize() {
@@ -477,7 +477,7 @@ void TGraphAreaForm::FormMouseEnter() {
 
 void TGraphAreaForm::SetStatus() {
     PageControl->setCurrentWidget(AreaSheet);
-    SetMode(0);
+    SetMode(TGraphMode::Normal);
     setInitCaption();
     Tools.tbAxisOn->setChecked(MainScale->AxisOn);
     Tools.tbfreepen->setChecked(false);

@@ -91,7 +91,7 @@ public:
     void SetStatus();
 
     // The free pen (free_pen_tool.cpp): the pen tool button and the eraser button, the pointer
-    // handlers of mode 6, one sampled step of a stroke, and the copy of layer 0 without strokes.
+    // handlers of the pen, one sampled step of a stroke, and the copy of layer 0 without strokes.
     void tbfreepenClick(bool down);
     void sbFEraserClick();
     void FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -113,11 +113,12 @@ public:
     void NwidthClick(QObject* Sender);
     void SBBimageOffClick();
 
-    // Modes: the mode switch, the pointer handlers of a mode, the status bar texts, leaving
-    // the drawing area, the palette's sheet change, and the graph window's part of the tool
-    // locking of the data panel (LockTools in modes 4, 5, 7; UnlockTools).
-    void SetMode(int Mode1);
-    void SetMouseIvent(int mode);
+    // Modes: the mode switch, the mode in use, the pointer handlers of a mode, the status bar
+    // texts, leaving the drawing area, the palette's sheet change, and the graph window's part
+    // of the tool locking of the data panel (LockTools in the locked modes; UnlockTools).
+    void SetMode(TGraphMode Mode1);
+    TGraphMode CurrentMode() const { return Zmode; }
+    void SetMouseIvent(TGraphMode mode);
     void StatusHintForMode(int x, int y);
     // The view range in the status bar, as the last redraw wrote it; the redraw shows it when
     // the range changed, a zoom gesture's end always (it replaces the zoom factors).
@@ -137,12 +138,13 @@ public:
     // The context menu: what lies under (endposX, endposY) and which items it shows.
     void PopupMenuGraphPopup();
 
-    // Pointer handlers of the drawing area in modes 0, 4, 5 and 7: hover, pick, drag, release
+    // Pointer handlers of the drawing area in the normal and the placing modes: hover, pick,
+    // drag, release
     // (pointer_handlers.cpp).
     void GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
     void GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y);
     void GImageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
-    // The marker of modes 4, 5 and 7 at lastpointpos (XOR: drawn twice it vanishes).
+    // The marker of the placing modes at lastpointpos (XOR: drawn twice it vanishes).
     void setXpos();
     // The XOR highlight of the point pno, or of the circle or line cno.
     void ShowDragFeedback(int pno, int cno);
@@ -250,10 +252,9 @@ public:
     bool ResizeNowOn = false;
     bool keydown = false;
     bool dblclickON = false;
-    int Zmode = 0;
     int Ymode = 0;    // what a press drags (0 nothing, 1 an object, 3 and 4 interval ends)
     int Zoomtype = 0; // the zoom tool's gesture
-    bool xorpointon = false; // the hover mark of modes 4, 5, 7 is on the screen
+    bool xorpointon = false; // the hover mark of the placing modes is on the screen
     int endposX = 0; // the last pointer position seen by the pointer handlers
     int endposY = 0;
     // What lay under the pointer when the context menu opened.
@@ -305,6 +306,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
     // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;
@@ -323,9 +325,9 @@ private:
     QSize laidOutClient; // client size of the last layout; its resize event is not the user's
     bool dragSnapshot = false;    // the drag took its undo snapshot
     bool pressInside = false;     // the left button went down inside the drawing area
-    // The handler set of modes 0, 4, 5 and 7 for SetMouseIvent.
+    // The handler set of the normal and the placing modes for SetMouseIvent.
     void FillPointerHandlers();
-    // The handler set of mode 6, the pen's buttons and the stroke services.
+    // The handler set of the free pen, the pen's buttons and the stroke services.
     void FillFreePenHandlers();
     // The eraser square at (X, Y) on the paint box, in XOR: drawn twice it vanishes.
     void DrawEraserSquare(int X, int Y);
@@ -340,7 +342,7 @@ private:
     void ConstrainOneAxis(int& x, int& y);
     // The undo snapshot of a drag, taken once before its first change of the document.
     void TakeDragSnapshot();
-    // Mode 0 without a press: what a press would pick, the cursor and the tip.
+    // The normal mode without a press: what a press would pick, the cursor and the tip.
     void Hover(int x, int y);
     // The end of a drag (release or a second button): the last accepted position committed
     // when it is new, the rows typeset, the project marked modified after any commit.

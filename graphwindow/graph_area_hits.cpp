@@ -25,8 +25,8 @@ bool TGraphAreaForm::Setcfnpos(const TEquationFunction& cfunc, Extended& rx, Ext
 
 void TGraphAreaForm::ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing) {
     Bshift = Shift;
-    const TDragPosition P =
-        ::ReviseDragPos(*MainScale, TDragContext{Sno, SCclNo, Placing || Zmode == 7, Shift}, x, y);
+    const TDragPosition P = ::ReviseDragPos(
+        *MainScale, TDragContext{Sno, SCclNo, Placing || Zmode == TGraphMode::Plot, Shift}, x, y);
     RevicePosX = P.RevicePosX;
     REviceposY = P.REviceposY;
 }

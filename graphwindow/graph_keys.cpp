@@ -42,7 +42,7 @@ bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool auto
         return true;
     }
     if (Key == Qt::Key_Escape) {
-        if (!IsDrawCancelled(false)) SetMode(0);
+        if (!IsDrawCancelled(false)) SetMode(TGraphMode::Normal);
         return false;
     }
     if (!(Shift & Qt::ControlModifier)) return false;

@@ -23,51 +23,47 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-std::optional<TPointerSet> PointerSetForMode(int mode) {
+std::optional<TPointerSet> PointerSetForMode(TGraphMode mode) {
     switch (mode) {
-    case 0:
-    case 4:
-    case 5:
-    case 7:
-        return TPointerSet::Normal;
-    case 1:
-        return TPointerSet::Zoom;
-    case 6:
-        return TPointerSet::FreePen;
-    default:
-        return std::nullopt;
+    case TGraphMode::Normal:
+    case TGraphMode::PickFigure:
+    case TGraphMode::FigureDialog:
+    case TGraphMode::Plot: return TPointerSet::Normal;
+    case TGraphMode::Zoom: return TPointerSet::Zoom;
+    case TGraphMode::FreePen: return TPointerSet::FreePen;
     }
+    return std::nullopt;
 }
 
-void TGraphAreaForm::SetMode(int Mode1) {
-    if (Mode1 != 4 && Mode1 != 5 && Calls.SegmentDialogExists()) Calls.CancelSegmentDialog();
+void TGraphAreaForm::SetMode(TGraphMode Mode1) {
+    if (!IsFigureMode(Mode1) && Calls.SegmentDialogExists()) Calls.CancelSegmentDialog();
     xorpointon = false;
     Calls.Enable();
     if (Mode1 == Zmode) return;
     Zmode = Mode1;
-    Calls.SetSegmentDown(Mode1 == 5);
-    Calls.SetPlotDown(Mode1 == 7);
-    Tools.tbplot->setChecked(Mode1 == 7);
-    Tools.tbconnect->setChecked(Mode1 == 5);
-    Tools.tbplotAction->setVisible(Mode1 != 4 && Mode1 != 5);
-    Tools.sbtnzoom->setChecked(Mode1 == 1);
-    Tools.tbfreepen->setChecked(Mode1 == 6);
-    Tools.panelFreePen->setVisible(Mode1 == 6);
+    Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
+    Calls.SetPlotDown(Mode1 == TGraphMode::Plot);
+    Tools.tbplot->setChecked(Mode1 == TGraphMode::Plot);
+    Tools.tbconnect->setChecked(Mode1 == TGraphMode::FigureDialog);
+    Tools.tbplotAction->setVisible(!IsFigureMode(Mode1));
+    Tools.sbtnzoom->setChecked(Mode1 == TGraphMode::Zoom);
+    Tools.tbfreepen->setChecked(Mode1 == TGraphMode::FreePen);
+    Tools.panelFreePen->setVisible(Mode1 == TGraphMode::FreePen);
     SetMouseIvent(Mode1);
-    if (Mode1 == 6) PageControl->setCurrentWidget(panelTool->parentWidget());
-    if (Mode1 != 1) {
+    if (Mode1 == TGraphMode::FreePen) PageControl->setCurrentWidget(panelTool->parentWidget());
+    if (Mode1 != TGraphMode::Zoom) {
         GPaintPaint();
     } else if (!GraphAreaForm().FreePenEmpty()) {
         GraphAreaForm().FreePenDrawAll(LImage[0].Canvas());
     }
-    if (Mode1 == 4 || Mode1 == 5) Calls.ShowSegmentPanel();
+    if (IsFigureMode(Mode1)) Calls.ShowSegmentPanel();
     if (IsLockedMode(Mode1))
         Calls.Disable(false);
     else
         Calls.Enable();
 }
 
-void TGraphAreaForm::SetMouseIvent(int mode) {
+void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
     GPaint->setToolTip(QString());
     GPaintOnDblClick = PointerSets.DblClick;
     const std::optional<TPointerSet> set = PointerSetForMode(mode);
@@ -171,11 +167,11 @@ void TGraphAreaForm::GPaintMouseLeave() {
         GPaint->update();
     }
     xorpointon = false;
-    if (Zmode == 1) GPaintPaint();
+    if (Zmode == TGraphMode::Zoom) GPaintPaint();
 }
 
 void TGraphAreaForm::PageControlChange() {
-    if (PageControl->currentWidget() != panelTool->parentWidget()) SetMode(0);
+    if (PageControl->currentWidget() != panelTool->parentWidget()) SetMode(TGraphMode::Normal);
 }
 
 void TGraphAreaForm::StatusHintForMode(int x, int y) {
@@ -189,7 +185,7 @@ void TGraphAreaForm::StatusHintForMode(int x, int y) {
         hint = kind >= pkPolarCurve && kind <= pkPointSequence
                    ? QStringLiteral("移動：drag   頂点固定：Ctrl+drag")
                    : QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag");
-    } else if (Zmode == 1) {
+    } else if (Zmode == TGraphMode::Zoom) {
         switch (Zoomtype) {
         case 0:
             hint = QStringLiteral("拡大：drag  移動：Shift+drag　縮小：端からdrag");

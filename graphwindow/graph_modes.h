@@ -1,11 +1,10 @@
-// The graph window's interaction modes and the pointer handlers of the drawing area in each.
-// Zmode (a field of TGraphAreaForm) is written only by TGraphAreaForm::SetMode:
-//   0 normal (hover, pick, drag), 1 zoom tool, 4 picking the vertices of a new connected
-//   figure, 5 the connected-figure dialog is open, 6 free pen, 7 plotting points by click.
-// SetMouseIvent binds one handler set of TPointerHandlerSets to the drawing area; the owners of
-// the handlers (picking and dragging, the zoom tool, the free pen) fill their sets when the
-// window is created.
+// The pointer handlers of the drawing area in each interaction mode (TGraphMode), which
+// TGraphAreaForm::SetMode alone changes. SetMouseIvent binds one handler set of TPointerHandlerSets
+// to the drawing area; the owners of the handlers (picking and dragging, the zoom tool, the free
+// pen) fill their sets when the window is created.
 #pragma once
+
+#include "core/graph_mode.h"
 
 #include <QMouseEvent>
 
@@ -22,13 +21,14 @@ struct TPointerHandlers {
 
 // The handler sets a mode chooses from.
 struct TPointerHandlerSets {
-    // Modes 0, 4, 5, 7: GImageMouseDown, GImageMouseMove, GImageMouseUp and GPaintMouseLeave.
+    // Normal and the placing modes: GImageMouseDown, GImageMouseMove, GImageMouseUp and
+    // GPaintMouseLeave.
     TPointerHandlers Normal;
-    // Mode 1: ZoomMouseDown, ZoomMouseMove, ZoomMouseUp; no leave handler.
+    // The zoom tool: ZoomMouseDown, ZoomMouseMove, ZoomMouseUp; no leave handler.
     TPointerHandlers Zoom;
-    // Mode 6: FreePenMouseDown, FreePenMouseMove, FreePenMouseUp, FreePenMouseLeave.
+    // The free pen: FreePenMouseDown, FreePenMouseMove, FreePenMouseUp, FreePenMouseLeave.
     TPointerHandlers FreePen;
-    // GPaintClick: bound instead of the release while the data panel is locked (modes 4, 5, 7).
+    // GPaintClick: bound instead of the release while the data panel is locked.
     std::function<void(QMouseEvent&)> Click;
     // GPaintDblClick: bound in every mode.
     std::function<void(QMouseEvent&)> DblClick;
@@ -40,9 +40,4 @@ struct TPointerHandlerSets {
 enum class TPointerSet { Normal, Zoom, FreePen };
 
 // The handler set of a mode; none for a value that is no mode (the handlers stay as they are).
-std::optional<TPointerSet> PointerSetForMode(int mode);
-
-// Modes in which the data panel and the palette are locked while points are picked or placed.
-constexpr bool IsLockedMode(int mode) {
-    return mode == 4 || mode == 5 || mode == 7;
-}
+std::optional<TPointerSet> PointerSetForMode(TGraphMode mode);

@@ -133,7 +133,7 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
     });
     connect(mnsegment, &QAction::triggered, &f, [&f] {
         if (!f.Calls.DataPanelEnabled()) return;
-        f.SetMode(4);
+        f.SetMode(TGraphMode::PickFigure);
         f.Calls.OpenSegmentProperty(f.SegNoMn);
     });
     connect(MnFunction, &QAction::triggered, &f,
@@ -185,7 +185,7 @@ void TGraphAreaForm::PopupMenuGraphPopup() {
     m.MnFunction->setText(QStringLiteral("関数 y") + QString::number(YfxNoMn) + edit);
     m.MnCfx->setVisible(CfnNoMn > 0);
     m.MnCfx->setText(QStringLiteral("関係式 C") + QString::number(CfnNoMn) + edit);
-    m.mnseg->setChecked(Zmode == 4);
+    m.mnseg->setChecked(Zmode == TGraphMode::PickFigure);
     m.NZoom->setChecked(Tools.sbtnzoom->isChecked());
 
     BoundedArray<bool, 1, 22> free{};

@@ -112,7 +112,7 @@ void TGraphAreaForm::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
         SetPntData(slot, candidate);
         return;
     }
-    if (Zmode == 7) {
+    if (Zmode == TGraphMode::Plot) {
         const int n = nextpoint(-2);
         if (n == 0) {
             TellNoFreePoint();

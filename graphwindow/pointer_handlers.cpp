@@ -39,10 +39,6 @@ namespace {
 
 constexpr TColor FeedbackColor = 0x55AAAA;
 
-bool PlacingMode(int Zmode) {
-    return Zmode == 4 || Zmode == 5 || Zmode == 7;
-}
-
 } // namespace
 
 void TGraphAreaForm::FillPointerHandlers() {
@@ -55,7 +51,7 @@ void TGraphAreaForm::FillPointerHandlers() {
     h.MouseMove = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
         // A right drag pans without a menu at its end.
-        if (Zmode == 0) GPaintPopupOn = !m.buttons().testFlag(Qt::RightButton);
+        if (Zmode == TGraphMode::Normal) GPaintPopupOn = !m.buttons().testFlag(Qt::RightButton);
         GImageMouseMove(m.modifiers(), p.x(), p.y());
     };
     h.MouseUp = [this](QMouseEvent& m) {
@@ -76,10 +72,10 @@ void TGraphAreaForm::FillPointerHandlers() {
 void TGraphAreaForm::GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x,
                                      int y) {
     GraphWindowServices& g = GraphAreaForm();
-    if (Button == Qt::RightButton && PlacingMode(Zmode)) {
+    if (Button == Qt::RightButton && IsLockedMode(Zmode)) {
         // SetMode cancels the figure dialog; this right click opens no menu.
         DialogWindows.CancelPointDialog();
-        SetMode(0);
+        SetMode(TGraphMode::Normal);
         GPaintPopupOn = false;
         return;
     }
@@ -105,8 +101,9 @@ void TGraphAreaForm::GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
         return;
     }
     if (Button != Qt::LeftButton) return;
-    if (DialogWindows.PointDialogOpen() || Zmode == 7 || Calls.SegmentDialogExists()) return;
-    if ((Zmode == 4 || Zmode == 5) && Sno <= 0 && segno <= 0) return;
+    if (DialogWindows.PointDialogOpen() || Zmode == TGraphMode::Plot || Calls.SegmentDialogExists())
+        return;
+    if (IsFigureMode(Zmode) && Sno <= 0 && segno <= 0) return;
     g.NowMouseDown = true;
     g.DragFirst = true;
     DragCommitted = false;
@@ -134,7 +131,7 @@ void TGraphAreaForm::GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y) 
     StatusHintForMode(x, y);
     const Extended wx = S.x.VtoW(x);
     const Extended wy = S.y.VtoW(y);
-    if (PlacingMode(Zmode)) {
+    if (IsLockedMode(Zmode)) {
         GPaint->setCursor(CursorOf(crPlaceCross));
         SetXorPen();
         if (xorpointon) setXpos();
@@ -278,7 +275,7 @@ void TGraphAreaForm::GImageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     GPaint->setToolTip(QString());
     if (DialogWindows.PointDialogOpen() || !g.NowMouseDown || Button == Qt::RightButton) return;
     g.NowMouseDown = false;
-    if (Ymode == 0 && Zmode != 4 && Zmode != 5) {
+    if (Ymode == 0 && !IsFigureMode(Zmode)) {
         FireMouseUpMacros();
         return;
     }
@@ -381,5 +378,6 @@ TValue TGraphAreaForm::MouseIsV() const {
 }
 
 bool TGraphAreaForm::Placing() {
-    return Calls.SegmentDialogExists() || DialogWindows.PointDialogOpen() || Zmode == 7;
+    return Calls.SegmentDialogExists() || DialogWindows.PointDialogOpen() ||
+           Zmode == TGraphMode::Plot;
 }

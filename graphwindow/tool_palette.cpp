@@ -250,7 +250,8 @@ void BuildToolPalette(TGraphAreaForm& f) {
     t.ToolBar1->hide();
 
     using B = QToolButton;
-    QObject::connect(t.sbtnzoom, &B::clicked, &f, [&f](bool down) { f.SetMode(down ? 1 : 0); });
+    QObject::connect(t.sbtnzoom, &B::clicked, &f,
+                     [&f](bool down) { f.SetMode(down ? TGraphMode::Zoom : TGraphMode::Normal); });
     QObject::connect(t.sbSquare, &B::clicked, &f, [] {
         ScaleT& s = *MainScale;
         if (s.isSquare()) return;

@@ -201,7 +201,7 @@ void TGraphAreaForm::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers
     endposX = X;
     endposY = Y;
     PreparePreviewImage();
-    if (Zmode == 1) DrawZoomPreview(Shift, X, Y);
+    if (Zmode == TGraphMode::Zoom) DrawZoomPreview(Shift, X, Y);
 }
 
 void TGraphAreaForm::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {

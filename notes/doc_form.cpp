@@ -331,7 +331,7 @@ void TdocForm::FormCloseQuery() {
     StoreColumnWidths();
     CellColValue = EmptyValue(1);
     CellRowValue = EmptyValue(1);
-    RowEditors().SetMode(0);
+    RowEditors().SetMode(TGraphMode::Normal);
 }
 
 void TdocForm::closeEvent(QCloseEvent* e) {

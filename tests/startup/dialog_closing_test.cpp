@@ -200,13 +200,13 @@ TEST_F(DialogClosing, PointDialog) {
         TPntProperty* d = OpenPointDialog();
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(d->isVisible());
-        EXPECT_EQ(graph->Zmode, 7);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
         GraphClick(-2, -2);
         ASSERT_NE(PntFunctions[A].px.TextType, before.px.TextType);
         Close(way, *d, d->BtnOK, d->btncancel);
         EXPECT_EQ(Shown<TPntProperty>(), 0);
         EXPECT_EQ(OpenPointDialog(), nullptr);
-        EXPECT_EQ(graph->Zmode, 0);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
         if (way == TWay::Ok)
             EXPECT_NE(PntFunctions[A].px.TextType, before.px.TextType);
         else
@@ -234,7 +234,7 @@ TEST_F(DialogClosing, ConnectedFigureDialog) {
         Close(way, *d, d->BtnOK, d->btncancel);
         EXPECT_EQ(Shown<TSegProperty>(), 0);
         EXPECT_EQ(OpenSegmentDialog(), nullptr);
-        EXPECT_EQ(graph->Zmode, 0);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
         if (way == TWay::Ok) {
             ASSERT_EQ(SegmentItems.lastno, before + 1);
             EXPECT_EQ(SegmentItems.Data[before + 1].vertex[1], A);
@@ -322,11 +322,11 @@ TEST_F(DialogClosing, PrintDialog) {
         Printer().SetPdfOutput(file);
         PrintMode = 10;
         PrintScale = 20;
-        graph->SetMode(1);
+        graph->SetMode(TGraphMode::Zoom);
         WhileModal<TDprint>([this] { console->nprint->trigger(); },
                             [way](TDprint& d) { Close(way, d, d.btnOK, d.cancelBtn); });
         EXPECT_EQ(Shown<TDprint>(), 0);
-        EXPECT_EQ(graph->Zmode, 0);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
         EXPECT_EQ(QFileInfo::exists(file), way == TWay::Ok);
     }
 }

@@ -34,7 +34,7 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
         {"cancel", [](TSegProperty& d) { d.btncancel->click(); }},
         {"Esc", [](TSegProperty& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
         {"close box", [](TSegProperty& d) { d.close(); }},
-        {"mode change", [this](TSegProperty&) { graph->SetMode(0); }},
+        {"mode change", [this](TSegProperty&) { graph->SetMode(TGraphMode::Normal); }},
         {"second press", [this](TSegProperty&) { graph->Tools.tbconnect->click(); }},
     };
     for (const Way& w : ways) {
@@ -43,7 +43,7 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
         TSegProperty* d = OpenSegmentDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(graph->Zmode, 5);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::FigureDialog);
         EXPECT_EQ(SegmentItems.lastno, before + 1);
         graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
         graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
@@ -52,7 +52,7 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
         EXPECT_EQ(OpenSegmentDialog(), nullptr);
         EXPECT_FALSE(Dialogs().SegPropertyOpen);
         EXPECT_EQ(SegmentItems.lastno, before);
-        EXPECT_EQ(graph->Zmode, 0);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
         EXPECT_FALSE(FigureButton()->isChecked());
     }
 }
@@ -64,7 +64,7 @@ TEST_F(SegDialogWindows, ConnectToolThenOkKeepsTheFigure) {
     graph->Tools.tbconnect->click();
     TSegProperty* d = OpenSegmentDialog();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(graph->Zmode, 5);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::FigureDialog);
     EXPECT_TRUE(graph->Calls.SegmentDialogExists());
     graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
     graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
@@ -77,7 +77,7 @@ TEST_F(SegDialogWindows, ConnectToolThenOkKeepsTheFigure) {
     EXPECT_EQ(s.vertex[1], A);
     EXPECT_EQ(s.vertex[2], B);
     EXPECT_TRUE(ProjectModified);
-    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
 }
 
 // With 30 figures the button warns and opens nothing.
@@ -98,7 +98,7 @@ TEST_F(SegDialogWindows, FullListOpensNothing) {
     SetMsgBoxResponder(nullptr);
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(OpenSegmentDialog(), nullptr);
-    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
     EXPECT_EQ(SegmentItems.lastno, MaxSegments);
     EXPECT_TRUE(SegmentItems.Data[MaxSegments] == last);
 }

@@ -233,9 +233,9 @@ TEST_F(Startup, TheConnectToolFollowsTheFigureButton) {
     ShowSegRows();
     EXPECT_TRUE(graph->Tools.tbconnect->isEnabled());
     EXPECT_FALSE(panel->Spanel[8]->isVisible());
-    graph->SetMode(4);
+    graph->SetMode(TGraphMode::PickFigure);
     EXPECT_TRUE(panel->Spanel[8]->isVisible());
-    graph->SetMode(0);
+    graph->SetMode(TGraphMode::Normal);
 }
 
 // Closing the graph window ends the message loop while the data panel is still open.
@@ -277,15 +277,15 @@ TEST_F(Startup, GraphPlotButtonReachesTheDataPanel) {
     ASSERT_TRUE(graph && console);
     QToolButton* panelPlot = console->AddButton[4];
     graph->Tools.tbplot->click();
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     EXPECT_TRUE(panelPlot->isChecked());
     graph->Tools.tbplot->click();
-    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
     EXPECT_FALSE(panelPlot->isChecked());
     panelPlot->click();
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     EXPECT_TRUE(graph->Tools.tbplot->isChecked());
-    graph->SetMode(0);
+    graph->SetMode(TGraphMode::Normal);
     EXPECT_FALSE(panelPlot->isChecked());
 }
 

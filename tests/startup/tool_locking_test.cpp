@@ -72,13 +72,15 @@ protected:
 };
 
 TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
+    using enum TGraphMode;
     struct Case {
-        int mode;
+        TGraphMode mode;
         const char* panels;
         bool pages; // the palette's tool pages shown
     };
     const Case cases[] = {
-        {0, "12345678", true}, {4, "", false}, {5, "", false}, {7, "4", false}, {0, "12345678", true},
+        {Normal, "12345678", true}, {PickFigure, "", false},    {FigureDialog, "", false},
+        {Plot, "4", false},         {Normal, "12345678", true},
     };
     // The palette's pages as they are before any picking mode.
     const auto pages = [this] {
@@ -90,7 +92,7 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
     const std::string unlocked = pages();
     EXPECT_EQ(unlocked.back(), '1');
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         graph->SetMode(c.mode);
         EXPECT_EQ(EnabledPanels(), c.panels);
         EXPECT_TRUE(graph->isEnabled());
@@ -109,19 +111,19 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
 }
 
 TEST_F(DataPanelTools, EscReturnsToModeZeroUnlessADrawingIsBrokenOff) {
-    graph->SetMode(7);
+    graph->SetMode(TGraphMode::Plot);
     QTest::keyClick(console, Qt::Key_Escape);
-    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
     EXPECT_EQ(EnabledPanels(), "12345678");
 
-    graph->SetMode(7);
+    graph->SetMode(TGraphMode::Plot);
     SetKeyDown(vk::Escape, true);
     ASSERT_TRUE(IsDrawCancelled(true));
     SetKeyDown(vk::Escape, false);
     QTest::keyClick(console, Qt::Key_Escape);
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     ClearDrawCancel();
-    graph->SetMode(0);
+    graph->SetMode(TGraphMode::Normal);
 }
 
 // A letter opens the point dialog on its slot for the panel the bar sits in; the pointer
@@ -129,12 +131,12 @@ TEST_F(DataPanelTools, EscReturnsToModeZeroUnlessADrawingIsBrokenOff) {
 TEST_F(DataPanelTools, LetterBarOpensThePointDialogForItsPanel) {
     RecordPointDialog();
     console->AddButton[PointPanel]->click(); // the plot button puts the bar in the points panel
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     ASSERT_TRUE(console->panel5b2->isVisible());
     EXPECT_TRUE(console->SBP[1]->isVisible()); // P is free
     EXPECT_FALSE(console->SBP[A]->isVisible());
     console->SBP[1]->click();
-    graph->SetMode(0);
+    graph->SetMode(TGraphMode::Normal);
 
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(console->Spanel[CurvePanel], &enter);

@@ -74,7 +74,7 @@ protected:
             calls.push_back("C" + std::to_string(n) + ":" + E.equationO.TextType.toStdString());
             CfnFunctions[n] = E;
         };
-        DialogStore().SetMode = [](int) {};
+        DialogStore().SetMode = [](TGraphMode) {};
         style = DefaultGraphStyle;
     }
     void TearDown() override {

@@ -33,7 +33,7 @@ protected:
         LImage[0].Fill(clWhite);
         form->GPaintPaint();
         form->Tools.tbfreepen->click();
-        ASSERT_EQ(form->Zmode, 6);
+        ASSERT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     }
     void TearDown() override {
         InvertDisplay = false;
@@ -367,7 +367,7 @@ TEST_F(FreePen, StrokesFollowTheView) {
     Save(LImage[0], "free_pen_zoomed.png");
     form->SetStatus();
     EXPECT_TRUE(freePen.empty());
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }
 
 } // namespace

@@ -52,25 +52,25 @@ TEST_F(GraphModes, AltArrowsGoToTheDataPanel) {
 
 // Esc returns to mode 0 unless it cancelled a drawing; Ctrl+M switches the pen on and off.
 TEST_F(GraphModes, EscAndThePenKey) {
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     SetKeyDown(vk::Escape, true);
     ASSERT_TRUE(IsDrawCancelled(true)); // a drawing saw Esc and stopped
     SetKeyDown(vk::Escape, false);
     Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(form->Zmode, 7);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Plot);
     ClearDrawCancel();
     Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(form->Zmode, 6);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     EXPECT_TRUE(form->Tools.tbfreepen->isChecked());
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }
 
 } // namespace

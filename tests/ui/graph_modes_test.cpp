@@ -17,38 +17,39 @@ namespace {
 // Each mode sets the palette buttons, binds its handler set and locks or unlocks the data
 // panel; a value that is no mode keeps the handlers.
 TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
+    using enum TGraphMode;
     struct Case {
-        int mode;
+        TGraphMode mode;
         bool plotDown, plotShown, connectDown, zoomDown, penDown;
         const char* handler; // what a left press on the drawing area reaches
         const char* lock;    // the last lock call
     } cases[] = {
-        {1, false, true, false, true, false, "zoom down", "Enable"},
-        {4, false, false, false, false, false, "normal down", "Disable"},
-        {5, false, false, true, false, false, "normal down", "Disable"},
-        {6, false, true, false, false, true, "pen down", "Enable"},
-        {7, true, true, false, false, false, "normal down", "Disable"},
-        {0, false, true, false, false, false, "normal down", "Enable"},
+        {Zoom, false, true, false, true, false, "zoom down", "Enable"},
+        {PickFigure, false, false, false, false, false, "normal down", "Disable"},
+        {FigureDialog, false, false, true, false, false, "normal down", "Disable"},
+        {FreePen, false, true, false, false, true, "pen down", "Enable"},
+        {Plot, true, true, false, false, false, "normal down", "Disable"},
+        {Normal, false, true, false, false, false, "normal down", "Enable"},
     };
     RecordCalls();
     RecordHandlers();
-    form->SetMouseIvent(0);
+    form->SetMouseIvent(TGraphMode::Normal);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(static_cast<int>(c.mode));
         calls.clear();
         pointer.clear();
         form->SetMode(c.mode);
         const TToolPalette& t = form->Tools;
-        EXPECT_EQ(form->Zmode, c.mode);
+        EXPECT_EQ(form->CurrentMode(), c.mode);
         EXPECT_EQ(t.tbplot->isChecked(), c.plotDown);
         EXPECT_EQ(t.tbplotAction->isVisible(), c.plotShown);
         EXPECT_EQ(t.tbconnect->isChecked(), c.connectDown);
         EXPECT_EQ(t.sbtnzoom->isChecked(), c.zoomDown);
         EXPECT_EQ(t.tbfreepen->isChecked(), c.penDown);
-        EXPECT_EQ(!t.panelFreePen->isHidden(), c.mode == 6);
-        EXPECT_EQ(Count(c.mode == 7 ? "PlotDown" : "PlotUp"), 1);
-        EXPECT_EQ(Count(c.mode == 5 ? "SegmentDown" : "SegmentUp"), 1);
-        EXPECT_EQ(Count("ShowSegmentPanel"), c.mode == 4 || c.mode == 5 ? 1 : 0);
+        EXPECT_EQ(!t.panelFreePen->isHidden(), c.mode == FreePen);
+        EXPECT_EQ(Count(c.mode == Plot ? "PlotDown" : "PlotUp"), 1);
+        EXPECT_EQ(Count(c.mode == FigureDialog ? "SegmentDown" : "SegmentUp"), 1);
+        EXPECT_EQ(Count("ShowSegmentPanel"), IsFigureMode(c.mode) ? 1 : 0);
         EXPECT_EQ(calls.front(), "Enable");
         EXPECT_EQ(calls.back(), c.lock);
         Click();
@@ -56,12 +57,12 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
         EXPECT_EQ(pointer.front(), c.handler);
     }
     // The free pen brings its sheet up.
-    form->SetMode(6);
+    form->SetMode(TGraphMode::FreePen);
     EXPECT_EQ(form->PageControl->currentWidget(), form->panelTool->parentWidget());
-    form->SetMode(0);
+    form->SetMode(TGraphMode::Normal);
 
     // Values 2, 3 and others are no modes: the handlers stay.
-    form->SetMouseIvent(2);
+    form->SetMouseIvent(static_cast<TGraphMode>(2));
     pointer.clear();
     Click();
     EXPECT_EQ(pointer.front(), "normal down");
@@ -70,11 +71,11 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
 // The mode already active only unlocks the data panel and clears the hover mark.
 TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
     RecordCalls();
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     form->Tools.tbplot->setChecked(false);
     form->xorpointon = true;
     calls.clear();
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     EXPECT_EQ(calls, std::vector<std::string>{"Enable"});
     EXPECT_FALSE(form->xorpointon);
     EXPECT_FALSE(form->Tools.tbplot->isChecked());
@@ -82,9 +83,9 @@ TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
     // Leaving for any mode but 4 and 5 cancels an open connected-figure dialog first.
     segmentDialog = true;
     calls.clear();
-    form->SetMode(4);
+    form->SetMode(TGraphMode::PickFigure);
     EXPECT_EQ(Count("CancelSegmentDialog"), 0);
-    form->SetMode(0);
+    form->SetMode(TGraphMode::Normal);
     EXPECT_EQ(calls.back(), "Enable");
     EXPECT_EQ(Count("CancelSegmentDialog"), 1);
 }
@@ -94,7 +95,7 @@ TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
 // of a release; mode 0 brings it all back.
 TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
     RecordHandlers();
-    form->SetMouseIvent(0);
+    form->SetMouseIvent(TGraphMode::Normal);
     auto tabsShown = [this] {
         std::vector<bool> shown;
         for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
@@ -102,8 +103,8 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
         return shown;
     };
     const std::vector<bool> before = tabsShown();
-    for (const int mode : {5, 7}) {
-        SCOPED_TRACE(mode);
+    for (const TGraphMode mode : {TGraphMode::FigureDialog, TGraphMode::Plot}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         form->SetMode(mode);
         EXPECT_EQ(form->PageControl->currentWidget(), form->AreaSheet);
         for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
@@ -111,11 +112,11 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
         EXPECT_FALSE(form->Tools.sbtnzoom->isEnabled());
         EXPECT_FALSE(form->Tools.btnOption->isEnabled());
         EXPECT_FALSE(form->GPaintPopupOn);
-        EXPECT_EQ(form->Tools.tbplotAction->isVisible(), mode == 7);
+        EXPECT_EQ(form->Tools.tbplotAction->isVisible(), mode == TGraphMode::Plot);
         pointer.clear();
         Click();
         EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "click"}));
-        form->SetMode(0);
+        form->SetMode(TGraphMode::Normal);
         EXPECT_TRUE(form->Tools.tbplotAction->isVisible());
         EXPECT_EQ(tabsShown(), before);
         EXPECT_TRUE(form->Tools.sbtnzoom->isEnabled());
@@ -143,7 +144,7 @@ TEST_F(GraphModes, StatusBarTexts) {
     EXPECT_LE(form->SBarPanel0->text().size(), 27);
     EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("X ") + sep + QStringLiteral(" Y"));
 
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     const char* zoom[] = {"拡大：drag  移動：Shift+drag　縮小：端からdrag",
                           "縮小：drag　移動：Shift+drag　拡大：内部でdrag",
                           "縮小：drag　移動：Shift+drag　拡大：内部でdrag",
@@ -155,7 +156,7 @@ TEST_F(GraphModes, StatusBarTexts) {
     }
 
     // A drag of a curve point or of another object.
-    form->SetMode(0);
+    form->SetMode(TGraphMode::Normal);
     GraphAreaForm().NowMouseDown = true;
     form->Ymode = 1;
     form->Sno = 3;

@@ -64,7 +64,7 @@ TEST_F(GraphMenu, EmptyPlaceShowsOnlyTheFixedItems) {
                                                  "ppmcopy", "ppmprint"}));
     EXPECT_TRUE(form->PopupMenuGraph->MnSetPoint->isEnabled());
     EXPECT_FALSE(form->PopupMenuGraph->mnseg->isChecked());
-    form->SetMode(4);
+    form->SetMode(TGraphMode::PickFigure);
     OpenAt(-3, 2);
     EXPECT_TRUE(form->PopupMenuGraph->mnseg->isChecked());
 }
@@ -155,9 +155,9 @@ TEST_F(GraphMenu, RightClickOpensTheMenuOutsideThePenMode) {
     };
     form->show();
     EXPECT_TRUE(rightClick());
-    form->SetMode(6);
+    form->SetMode(TGraphMode::FreePen);
     EXPECT_FALSE(rightClick());
-    form->SetMode(0);
+    form->SetMode(TGraphMode::Normal);
     EXPECT_TRUE(rightClick());
 }
 

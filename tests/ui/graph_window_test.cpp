@@ -189,7 +189,7 @@ TEST_F(GraphWindow, MergingShowsTheSheetThatNowHoldsTheTools) {
     form->PageControl->setCurrentWidget(form->TabSheet1);
     ResizeClient(600, 408);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet3);
-    form->SetMode(6); // the free pen's sheet comes back when the tabs split
+    form->SetMode(TGraphMode::FreePen); // the free pen's sheet comes back when the tabs split
     ResizeClient(400, 408);
     EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet1);
 }

@@ -58,7 +58,7 @@ protected:
         DialogStore().SetUsrData = [this](int n, const TTarvikfunction& F) {
             stored.push_back({n, F});
         };
-        DialogStore().SetMode = [this](int m) { modes.push_back(m); };
+        DialogStore().SetMode = [this](TGraphMode m) { modes.push_back(m); };
     }
     void TearDown() override {
         SetModalRunner(nullptr);
@@ -83,7 +83,7 @@ protected:
 
     std::unique_ptr<TCalcForm> form;
     std::vector<std::pair<int, TTarvikfunction>> stored;
-    std::vector<int> modes;
+    std::vector<TGraphMode> modes;
     bool stayedOpen = false;
 };
 
@@ -170,7 +170,7 @@ TEST_F(KeypadSendTest, EachEntryPointWritesOnlyItsOwnTarget) {
         if (r.userFunction) {
             EXPECT_EQ(stored[0].first, 1);
             EXPECT_EQ(stored[0].second.TextType, QStringLiteral("2+3"));
-            EXPECT_EQ(modes, std::vector<int>{0});
+            EXPECT_EQ(modes, std::vector<TGraphMode>{TGraphMode::Normal});
         }
         EXPECT_TRUE(form->Target.Empty());
     }

@@ -53,14 +53,14 @@ protected:
         e.OpenFunctionProperty = [this](int n) { Call("function", n); };
         e.OpenRelationProperty = [this](int n) { Call("relation", n); };
         e.OpenPointProperty = [this](int n, int panel, bool) { Call("point", n, panel); };
-        e.OpenSegmentProperty = [this](int n) { Call("segment", n, mode); };
+        e.OpenSegmentProperty = [this](int n) { Call("segment", n, static_cast<int>(mode)); };
         e.SetUsrFunction = [this](TYfxList&, int n) { Call("user", n); };
         e.ShowDocForm = [this] { Call("notes", 0); };
         e.NextPoint = [](int) { return 5; };
         e.GetMode = [this] { return mode; };
-        e.SetMode = [this](int m) {
+        e.SetMode = [this](TGraphMode m) {
             mode = m;
-            Call("mode", m);
+            Call("mode", static_cast<int>(m));
         };
         e.SetConnectToolEnabled = [this](bool on) { connectTool = on; };
     }
@@ -129,7 +129,7 @@ protected:
     TObjectRows* rows = nullptr;
     TRowEditors saved;
     std::vector<std::string> calls;
-    int mode = 0;
+    TGraphMode mode = TGraphMode::Normal;
     bool connectTool = true;
 };
 
@@ -274,24 +274,24 @@ TEST_F(ObjectRowsTest, TwentyOnePointsDisableThePlotAndCurveButtons) {
     QToolButton* plot = console->AddButton[4];
     QToolButton* curve = console->AddButton[3];
     for (int n = 1; n <= 20; ++n) Pnt(n, pkPoint, "1", "1", "0", n);
-    mode = 7;
+    mode = TGraphMode::Plot;
     ShowPntRows();
     EXPECT_TRUE(plot->isEnabled());
     EXPECT_TRUE(curve->isEnabled());
-    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(mode, TGraphMode::Plot);
     EXPECT_TRUE(rows->PntLIst[1].Letter->isEnabled());
 
     Pnt(21, pkCircle, "1", "1", "2", 21);
     ShowPntRows();
     EXPECT_FALSE(plot->isEnabled());
     EXPECT_FALSE(curve->isEnabled());
-    EXPECT_EQ(mode, 0); // plotting ends with the last free slot
+    EXPECT_EQ(mode, TGraphMode::Normal); // plotting ends with the last free slot
 
     // With the point dialog open the mode stays.
-    mode = 7;
+    mode = TGraphMode::Plot;
     RowEditors().PointPropertyOpen = [] { return true; };
     ShowPntRows();
-    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(mode, TGraphMode::Plot);
 }
 
 TEST_F(ObjectRowsTest, TheThirtiethFigureDisablesTheSegmentButton) {
@@ -382,7 +382,7 @@ TEST_F(ObjectRowsTest, PicturesAndAddButtonsOpenTheEditors) {
     SetKeyDown(vk::LButton, false);
     EXPECT_TRUE(calls.empty());
 
-    mode = 0;
+    mode = TGraphMode::Normal;
     console->AddButton[1]->click();
     console->AddButton[2]->click();
     console->AddButton[3]->click();

@@ -60,7 +60,7 @@ TEST_F(PlotClick, NextPointSearchesFromTheStartAndNeverGivesTheOrigin) {
 // Mode 7: a click beside every point plots a new point there with the default attributes and
 // its letter as caption, stored once through the store routine; one undo removes it.
 TEST_F(PlotClick, AClickInPlottingModePlotsANewPoint) {
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     DefaultFigureStyle.ColorNo1 = 0x0000FF;
     DefaultFigureStyle.Width = 5;
     Click(Pixel(2, 3));
@@ -88,7 +88,7 @@ TEST_F(PlotClick, AClickOnAPointPlotsACopy) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Point(Q, pkPoint, QStringLiteral("P.x+1"), QStringLiteral("P.y"));
     Redraw();
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     Click(Pixel(3, 3));
     ASSERT_EQ(PntFunctions[A].kind, pkPoint);
     EXPECT_EQ(PntFunctions[A].px.TextType, PntFunctions[Q].px.TextType);
@@ -97,7 +97,7 @@ TEST_F(PlotClick, AClickOnAPointPlotsACopy) {
 
 // The first plot takes the marker; a second click without a move places it again at the pointer.
 TEST_F(PlotClick, TwoClicksWithoutAMovePlotTwoPoints) {
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     Click(Pixel(2, 3));
     Press(Pixel(2, 3));
     Release(Pixel(2, 3));
@@ -112,7 +112,7 @@ TEST_F(PlotClick, AFullTableRefusesThePlot) {
         Point(i, pkPoint, QString::number(i - 11), QStringLiteral("-9"));
     Redraw();
     const TPointFunction before = PntFunctions[A];
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
     const ScriptedMessages messages;
     Click(Pixel(2, 3));
     EXPECT_EQ(stores, 0);
@@ -130,7 +130,7 @@ TEST_F(PlotClick, TheFigureDialogTakesLettersOfClickedPlaces) {
     form->Calls.SegmentDialogExists = [] { return true; };
     form->DialogWindows.SegVertexText = [&] { return vertices; };
     form->DialogWindows.SegInsertVertex = [&](const QString& s) { vertices += s; };
-    form->SetMode(5);
+    form->SetMode(TGraphMode::FigureDialog);
     Click(Pixel(2, 3));
     EXPECT_EQ(vertices, QStringLiteral("PQ")); // searched from P, the last letter
     EXPECT_EQ(PntFunctions[Q].kind, pkPoint);
@@ -153,7 +153,7 @@ TEST_F(PlotClick, ThePointDialogTakesTheClickedPlaceOrPoint) {
     form->DialogWindows.PointDialogSlot = [&] { return slot; };
     form->DialogWindows.PointDialogRecord = [&] { return &edited; };
     form->DialogWindows.PointDialogShowRecord = [&] { ++shows; };
-    form->SetMode(7);
+    form->SetMode(TGraphMode::Plot);
 
     // Q refers to P: copying it into P would make P refer to itself.
     const ScriptedMessages messages;

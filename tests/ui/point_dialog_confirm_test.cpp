@@ -204,7 +204,7 @@ TEST_F(PointConfirm, ANewPointConfirmedThenEditedAndCancelled) {
     EXPECT_EQ(d->SPnt.pV.TextType, QStringLiteral("(5,5)"));
     QTest::mouseClick(d->btncancel, Qt::LeftButton);
     EXPECT_EQ(Dump(PntFunctions[A]), confirmed);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, TGraphMode::Normal);
 }
 
 TEST_F(PointConfirm, DeleteEmptiesTheSlotAndTheConfirmedStyleLeadsTheNextFigure) {

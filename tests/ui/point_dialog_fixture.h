@@ -35,7 +35,7 @@ protected:
         ComplexMode = false;
         PointDialogServices& calls = PointDialogCalls();
         calls.GraphMode = [this] { return mode; };
-        calls.SetMode = [this](int m) {
+        calls.SetMode = [this](TGraphMode m) {
             mode = m;
             modes.push_back(m);
         };
@@ -110,8 +110,8 @@ protected:
     }
 
     std::unique_ptr<TFmSetColor> picker;
-    int mode = 0;
-    std::vector<int> modes;
+    TGraphMode mode = TGraphMode::Normal;
+    std::vector<TGraphMode> modes;
     std::vector<int> stores;
     std::function<void(TTarvikfunction&, int)> keypad;
     bool savedVectorOn = false;

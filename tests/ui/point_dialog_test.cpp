@@ -192,7 +192,7 @@ TEST_F(PointDialog, OpeningWhileOpenDoesNothing) {
     EXPECT_EQ(Dialog(), d);
     EXPECT_EQ(d->SendPntNo, P);
     EXPECT_EQ(Dump(PntBackup), backup);
-    EXPECT_EQ(modes, std::vector<int>{7});
+    EXPECT_EQ(modes, std::vector<TGraphMode>{TGraphMode::Plot});
 }
 
 // The graph window's click while the dialog is open, as it writes a place into the copy.
@@ -211,10 +211,10 @@ void PlotClick(TPntProperty& d, const char* x, const char* y) {
 TEST_F(PointDialog, PlotClicksStoreAtOnceAndEscPutsTheSlotBack) {
     PutPnt(P, Pnt(P, pkPoint, "1", "2"));
     const QString before = Dump(PntFunctions[P]);
-    mode = 1;
+    mode = TGraphMode::Zoom;
     OpenPointProperty(P, 3, true);
     TPntProperty* d = Dialog();
-    EXPECT_EQ(mode, 7);
+    EXPECT_EQ(mode, TGraphMode::Plot);
     PlotClick(*d, "3", "4");
     EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("3"));
     PlotClick(*d, "-2", "0.5");
@@ -226,8 +226,8 @@ TEST_F(PointDialog, PlotClicksStoreAtOnceAndEscPutsTheSlotBack) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(Dump(PntFunctions[P]), before);
-    EXPECT_EQ(mode, 1);
-    EXPECT_EQ(modes, (std::vector<int>{7, 1}));
+    EXPECT_EQ(mode, TGraphMode::Zoom);
+    EXPECT_EQ(modes, (std::vector<TGraphMode>{TGraphMode::Plot, TGraphMode::Zoom}));
 }
 
 // The links through which the rows open the dialog and the graph window's clicks reach it.
@@ -254,11 +254,11 @@ TEST_F(PointDialog, TheGraphWindowAndTheRowsReachTheDialogThroughTheirLinks) {
 }
 
 TEST_F(PointDialog, PlotModeBeforeOpeningEndsInTheNormalMode) {
-    mode = 7;
+    mode = TGraphMode::Plot;
     OpenPointProperty(A, 3, true);
     EXPECT_TRUE(modes.empty());
     Dialog()->BtnCancelClick();
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, TGraphMode::Normal);
 }
 
 // Out-of-range attributes from a damaged file: the neutral glyph, and position 3 for a label.

@@ -174,22 +174,22 @@ TEST_F(PrintDialog, TheLabelFollowsTheTrackBarAndOkNeedsASize) {
 }
 
 TEST_F(PrintDialog, ClosingKeepsAPlotModeAndEndsAnyOther) {
-    graph->SetMode(1);
+    graph->SetMode(TGraphMode::Zoom);
     OpenDialog([](TDprint& d) { d.cancelBtn->click(); });
-    EXPECT_EQ(graph->Zmode, 0);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
 
-    graph->SetMode(7);
+    graph->SetMode(TGraphMode::Plot);
     OpenDialog([](TDprint& d) { d.cancelBtn->click(); });
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
 
     // Printing over the point dialog's plot mode.
     Printer().SetPdfOutput(dir.filePath("mode7.pdf"));
     PrintMode = 10;
     PrintScale = 20;
     OpenDialog([](TDprint& d) { d.btnOK->click(); });
-    EXPECT_EQ(graph->Zmode, 7);
+    EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     EXPECT_TRUE(QFileInfo(dir.filePath("mode7.pdf")).size() > 0);
-    graph->SetMode(0);
+    graph->SetMode(TGraphMode::Normal);
 }
 
 // The dialog opens where it was left, whichever way it was closed.

@@ -50,11 +50,11 @@ protected:
         PutPnt(D, Pnt(D, pkPoint, "-2", "2"));
         SegDialogServices& calls = SegDialogCalls();
         calls.GraphMode = [this] { return mode; };
-        calls.SetMode = [this](int m) {
+        calls.SetMode = [this](TGraphMode m) {
             mode = m;
             modes.push_back(m);
             // The graph window cancels the dialog when it leaves the picking modes.
-            if (m != 4 && m != 5)
+            if (!IsFigureMode(m))
                 if (TSegProperty* d = OpenSegmentDialog()) d->btnCancelClick();
         };
         calls.SetVertexPick = [this](int sno, int ymode) { picks.emplace_back(sno, ymode); };
@@ -102,7 +102,7 @@ protected:
         return SegmentItems.lastno;
     }
     TSegProperty* Open(int n) {
-        mode = 4;
+        mode = TGraphMode::PickFigure;
         OpenSegmentProperty(n, true);
         TSegProperty* d = OpenSegmentDialog();
         EXPECT_NE(d, nullptr);
@@ -120,8 +120,8 @@ protected:
     std::unique_ptr<TFmSetColor> picker;
     TSegmentStyle savedStyle;
     std::function<void()> savedRepaint;
-    int mode = 0;
-    std::vector<int> modes;
+    TGraphMode mode = TGraphMode::Normal;
+    std::vector<TGraphMode> modes;
     std::vector<std::pair<int, int>> picks;
     int locks = 0;
     int rowRefreshes = 0;
@@ -172,7 +172,7 @@ TEST_F(SegDialog, NewFigureIsRemovedByCancelAndKeptByOk) {
     EXPECT_GE(locks, 1);
     d->btncancel->click();
     EXPECT_EQ(SegmentItems.lastno, 1);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, TGraphMode::Normal);
     EXPECT_FALSE(Dialogs().SegPropertyOpen);
     EXPECT_FALSE(ProjectModified);
 
@@ -192,7 +192,7 @@ TEST_F(SegDialog, NewFigureIsRemovedByCancelAndKeptByOk) {
     EXPECT_EQ(SegmentItems.Data[2].vertex[1], A);
     EXPECT_EQ(SegmentItems.Data[2].vertex[2], B);
     EXPECT_EQ(SegmentItems.Data[2].vertex[3], 0);
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, TGraphMode::Normal);
 
     // The graph window's cancel entry closes the dialog the same way.
     d = Open(AddNew());

@@ -204,19 +204,19 @@ TEST_F(GraphModes, PaletteButtonsReachTheirWindows) {
     EXPECT_EQ(Count("SegmentClick"), 1);
     EXPECT_EQ(Count("Options"), 1);
     t.sbtnzoom->click();
-    EXPECT_EQ(form->Zmode, 1);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Zoom);
     t.sbtnzoom->click();
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
     t.tbfreepen->click();
-    EXPECT_EQ(form->Zmode, 6);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     // Another sheet chosen by the user ends the pen mode unless it holds the tools.
     form->PageControl->setCurrentWidget(form->AreaSheet);
-    EXPECT_EQ(form->Zmode, 6);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     form->Tools.PageClicked = true;
     form->PageControl->setCurrentWidget(form->TabSheet3 == form->panelTool->parentWidget()
                                             ? form->TabSheet2
                                             : form->TabSheet3);
-    EXPECT_EQ(form->Zmode, 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }
 
 // A picture of the palette on each sheet, split into four sheets and merged into two.
@@ -235,7 +235,7 @@ TEST_F(GraphModes, PalettePictures) {
         }
     }
     // The free-pen buttons show in the pen mode, on the sheet that holds the tools.
-    form->SetMode(6);
+    form->SetMode(TGraphMode::FreePen);
     EXPECT_TRUE(form->Tools.panelFreePen->isVisible());
     EXPECT_TRUE(form->PageControl->grab().save(dir.filePath(QStringLiteral("palette_pen.png"))));
 }

@@ -172,7 +172,7 @@ protected:
 TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     Point(1, pkPoint, QStringLiteral("-4"), QStringLiteral("4"));
     Redraw();
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     Move({100, 100});
     EXPECT_EQ(form->Zoomtype, ztZoomIn);
     EXPECT_TRUE(CursorIs(crZoom));
@@ -197,7 +197,7 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
 // Drags that zoom less or elsewhere: a short one changes nothing, a mostly horizontal one only
 // x, Shift moves the rectangle, crossing back over the press point zooms out about it.
 TEST_F(ZoomPan, ZoomToolDragsOfOneAxisOrNone) {
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     int redraws = Redraws();
     Drag({100, 100}, {120, 110});
     EXPECT_EQ(Redraws(), redraws);
@@ -232,7 +232,7 @@ TEST_F(ZoomPan, ZoomToolDragsOfOneAxisOrNone) {
 // From a corner the zoom tool zooms out about the last zoom centre; the middle of an edge
 // zooms out one axis.
 TEST_F(ZoomPan, ZoomToolZoomsOutFromTheEdges) {
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     Move({5, 5});
     EXPECT_EQ(form->Zoomtype, ztOutXY);
     EXPECT_TRUE(CursorIs(crSizeNWSE));
@@ -286,7 +286,7 @@ TEST_F(ZoomPan, DragsOfTheNormalModePan) {
 
 // A second button during a zoom gesture cancels it; the view stays.
 TEST_F(ZoomPan, ASecondButtonCancelsTheGesture) {
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     Move({100, 100});
     Press({100, 100});
     DragTo({100, 100}, {300, 300});
@@ -303,7 +303,7 @@ TEST_F(ZoomPan, ASecondButtonCancelsTheGesture) {
 // A double click centres the view on the pointer at the same scale; its press starts no zoom,
 // the next one does.
 TEST_F(ZoomPan, DoubleClickCentresTheView) {
-    form->SetMode(1);
+    form->SetMode(TGraphMode::Zoom);
     Move({280, 240});
     DoubleClick({280, 240});
     ExpectView(-6, 14, -12, 8);
@@ -315,7 +315,7 @@ TEST_F(ZoomPan, DoubleClickCentresTheView) {
     Release({100, 100});
     // In the normal mode too; with Shift its press, handed to the zoom handlers, starts no pan
     // and the normal handlers stay bound.
-    form->SetMode(0);
+    form->SetMode(TGraphMode::Normal);
     DoubleClick({200, 300}, Qt::ShiftModifier);
     ExpectView(-6, 14, -17, 3);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
@@ -383,15 +383,21 @@ TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
              Wheel({300, 100}, 120);
              form->TimerWheelTimer();
          }},
-        {"pan release", [&] { Drag({200, 200}, {240, 180}, Qt::RightButton); }},
+        {"pan release",
+         [&] {
+             Drag({200, 200}, {240, 180}, Qt::RightButton);
+         }},
         {"zoom tool release",
          [&] {
-             form->SetMode(1);
+             form->SetMode(TGraphMode::Zoom);
              Drag({100, 100}, {300, 200});
-             form->SetMode(0);
+             form->SetMode(TGraphMode::Normal);
          }},
         {"view undo", [&] { form->Tools.tbUndo->click(); }},
-        {"double click", [&] { DoubleClick({280, 240}); }},
+        {"double click",
+         [&] {
+             DoubleClick({280, 240});
+         }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
