@@ -72,6 +72,7 @@ void TstringData::ClearLine() {
 void TstringData::Clear() {
     clear();
     ClearLine();
+    readLine = 0;
     FreeTextFrom.clear();
     PendingFreeText = -1;
 }
@@ -148,9 +149,14 @@ void TstringData::writeln(const TTarvikfunction& x) {
     writeln(StoredFormulaText(x.TextType));
 }
 
-void TstringData::open() {
-    wstr = isEmpty() ? QString() : first();
+void TstringData::OpenLine() {
+    wstr = AtEnd() ? QString() : at(readLine);
     readPos = 0;
+}
+
+void TstringData::open() {
+    readLine = 0;
+    OpenLine();
 }
 
 QStringView TstringData::TakeToken() {
@@ -205,9 +211,9 @@ void TstringData::read(QChar& x) {
 }
 
 void TstringData::readln() {
-    if (!isEmpty()) removeFirst();
+    if (!AtEnd()) ++readLine;
     FreeTextFrom.clear();
-    open();
+    OpenLine();
 }
 
 void TstringData::readln(std::int32_t& x) {
@@ -248,7 +254,7 @@ bool TstringData::EqualBlockStr() const {
 }
 
 bool TstringData::empty() const {
-    return size() < 2;
+    return size() - readLine < 2;
 }
 
 void TstringData::changeperiodfrom() {

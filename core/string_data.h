@@ -47,8 +47,10 @@ public:
     // The formula as typed, in its stored spelling; the compiled forms are never written.
     void writeln(const TTarvikfunction& x);
 
-    // Reading consumes the list: line 0 is current, and readln deletes it.
+    // Reading walks the list without changing it: open makes line 0 current, readln the next.
     void open();
+    bool AtEnd() const { return readLine >= size(); } // no line remains to be read
+    const QString& CurrentLine() const { return wstr; } // the whole current line, read or not
     // Numbers that are missing or do not convert leave the target unchanged.
     void read(std::int32_t& x);
     void read(Extended& x);
@@ -66,7 +68,7 @@ public:
     // Reads lines until one begins with x (and consumes it) or the list is nearly empty.
     void readUntil(const QString& x);
     bool EqualBlockStr() const; // the current line begins with eight dashes
-    bool empty() const;         // fewer than 2 lines remain
+    bool empty() const;         // fewer than 2 lines remain to be read
 
     // Numbers and formulas in saved files always use '.' and ','; these convert from and to the
     // locale. Line 0 is never touched, nor free text written with WriteText.
@@ -79,7 +81,9 @@ private:
     QStringView TakeToken();
     QStringView TakeText();
     void ClearLine();
-    qsizetype readPos = 0;
+    void OpenLine();
+    qsizetype readLine = 0; // the list line being read
+    qsizetype readPos = 0;  // the position reached in it
     // Per list line, the column where its free text begins, or -1; kept only while writing.
     QList<qsizetype> FreeTextFrom;
     qsizetype PendingFreeText = -1;

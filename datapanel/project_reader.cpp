@@ -98,7 +98,7 @@ private:
     // A line as it stands, only the line end stripped.
     QString RawLine() {
         Need();
-        const QString s = d_.first();
+        const QString s = d_.CurrentLine();
         d_.readln();
         return s;
     }
@@ -558,7 +558,7 @@ private:
         Need();
         if (d_.EqualBlockStr()) d_.readln();
         Need();
-        if (d_.first().trimmed() != QStringLiteral("Iinterval")) throw ProjectTextDamaged{};
+        if (d_.CurrentLine().trimmed() != QStringLiteral("Iinterval")) throw ProjectTextDamaged{};
         d_.readln();
     }
 
@@ -679,7 +679,7 @@ private:
             d_.readln();
         }
         FormulaLine(TableFunction);
-        if (!d_.isEmpty() && !d_.EqualBlockStr()) {
+        if (!d_.AtEnd() && !d_.EqualBlockStr()) {
             for (std::int32_t c = 1; c <= ColumnNo && LineHasMore(); ++c)
                 ColumnWidth[c] = Ranged(DefaultColumnWidth, 1, 2000);
             d_.readln();

@@ -22,15 +22,16 @@ class TProjectTokens {
 public:
     static constexpr std::int32_t White = 0xFFFFFF;
 
-    // Reads a copy of buffer; FileForm: numbers and formulas are spelled with '.' and ','.
+    // Reads buffer, whose lines it shares without copying them; FileForm: numbers and formulas
+    // are spelled with '.' and ','.
     TProjectTokens(const TstringData& buffer, bool FileForm) : fileForm_(FileForm) {
-        d_.append(buffer);
+        static_cast<QStringList&>(d_) = buffer;
         d_.open();
     }
 
     // A line that must be there: the end of the buffer inside a section is damage.
     void Need() {
-        if (d_.isEmpty()) throw ProjectTextDamaged{};
+        if (d_.AtEnd()) throw ProjectTextDamaged{};
     }
     void SkipLine() {
         Need();

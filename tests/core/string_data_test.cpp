@@ -88,9 +88,12 @@ TEST(StringData, ReadingNumbersKeepsTargetOnBadTokens) {
     d.readln();
     d.readln(i);
     EXPECT_EQ(i, 7);
-    EXPECT_TRUE(d.isEmpty());
+    EXPECT_TRUE(d.AtEnd());
     d.readln(i); // reading past the end gives empty lines
     EXPECT_EQ(i, 7);
+    EXPECT_TRUE(d.CurrentLine().isEmpty());
+    // Reading leaves the list as it was, so a reader can share it with its owner.
+    EXPECT_EQ(static_cast<const QStringList&>(d), (QStringList{"  12 x", "2 x 300 -1 1.5", "7"}));
 }
 
 TEST(StringData, ReadingReals) {
