@@ -11,13 +11,17 @@ seconds=${1:-600}
 target=${2:-formula}
 # Each limit leaves room for a loaded machine: a case that takes it is a hang, not a slow moment.
 extra=()
+quarantine_mb=256
 case "$target" in
     formula) max_len=160; seeds=(fuzz/corpus); timeout=5 ;;
     # Project seeds: the corpus, the sample projects and the test fixtures, which fill every
-    # section. Inputs up to 64 kB are tried from the start rather than grown into slowly.
+    # section. Inputs up to 64 kB are tried from the start rather than grown into slowly. Freed
+    # memory is held back from reuse in a 16 MB quarantine, many times what reading one input
+    # frees, so a use after free within an input is still caught; the default 256 MB sends
+    # every allocation of the small, many reads to memory not touched for hundreds of inputs.
     project)
         seeds=(fuzz/project_corpus sample tests/fixtures/projects)
-        max_len=65536; timeout=10; extra=(-len_control=0) ;;
+        max_len=65536; timeout=10; extra=(-len_control=0); quarantine_mb=16 ;;
     # A few bytes may describe a picture of up to 100 megapixels, which takes seconds to fill.
     picture) max_len=65536; seeds=(fuzz/picture_corpus); timeout=30 ;;
     # Metafile seeds: a file of each record kind the players read, and the files of other
@@ -31,7 +35,7 @@ cmake --build build/fuzz --target "fuzz_$target" -j"${FUZZ_JOBS:-3}"
 mkdir -p "build/fuzz/corpus_$target"
 # Leaks are not looked for (the program keeps its global objects until it ends), so libFuzzer
 # does not run an input again to look for them either.
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=$quarantine_mb
 # New inputs go to build/fuzz/corpus_<target>; the seeds are kept in the source tree.
 workers=${FUZZ_WORKERS:-1}
 [ "$workers" -gt 1 ] && extra+=(-fork="$workers")
