@@ -19,8 +19,9 @@ constexpr int OldPointSlots = 20;
 constexpr int FirstMovedSlot = 6;
 constexpr int SlotShift = 2;
 
-bool AtLeast(const QString& tag, const char* version) {
-    return tag >= QStringLiteral("Tarvik/win ") + QString::fromLatin1(version);
+// The tag compared with a whole literal tag, so that no text is built for it.
+bool AtLeast(const QString& tag, QStringView versionTag) {
+    return QStringView(tag) >= versionTag;
 }
 
 // A limit of the old interval as formula text, in the locale, as the integral window writes one.
@@ -34,15 +35,15 @@ QString LimitText(Extended v) {
 
 TVersionGates VersionGates(const QString& Tag) {
     TVersionGates g;
-    g.v17 = AtLeast(Tag, "1.7");
-    g.v19 = AtLeast(Tag, "1.9");
-    g.v20 = AtLeast(Tag, "2.0");
-    g.v21 = AtLeast(Tag, "2.1");
-    g.v22 = AtLeast(Tag, "2.2");
-    g.v25 = AtLeast(Tag, "2.5");
-    g.v26 = AtLeast(Tag, "2.6");
-    g.v27 = AtLeast(Tag, "2.7");
-    g.v28 = AtLeast(Tag, "2.8");
+    g.v17 = AtLeast(Tag, u"Tarvik/win 1.7");
+    g.v19 = AtLeast(Tag, u"Tarvik/win 1.9");
+    g.v20 = AtLeast(Tag, u"Tarvik/win 2.0");
+    g.v21 = AtLeast(Tag, u"Tarvik/win 2.1");
+    g.v22 = AtLeast(Tag, u"Tarvik/win 2.2");
+    g.v25 = AtLeast(Tag, u"Tarvik/win 2.5");
+    g.v26 = AtLeast(Tag, u"Tarvik/win 2.6");
+    g.v27 = AtLeast(Tag, u"Tarvik/win 2.7");
+    g.v28 = AtLeast(Tag, u"Tarvik/win 2.8");
     return g;
 }
 
