@@ -54,4 +54,34 @@ inline bool ExpOfReal(const TValue& a, TValue& r) {
     return true;
 }
 
+// The same fast paths for a pass that uses the result at once: f(a) in v where the routine
+// would store it as a plain real (imaginary part zero), kept in a register instead of an 80-bit
+// store and load; false for every other case, which the routine's record then answers.
+inline bool SqrtValue(const TValue& a, Extended& v) {
+    std::uint64_t f;
+    int e;
+    if (!DefinedReal(a) || !x87detail::Decompose(a.value, f, e) || !(e > -16000 && e < 16000))
+        return false;
+    v = SqrtX87(a.value);
+    return true;
+}
+
+inline bool SinValue(const TValue& a, Extended& v) {
+    return DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v) &&
+           std::fabs(v) > 0x1p-1000;
+}
+
+inline bool CosValue(const TValue& a, Extended& v) {
+    return DefinedReal(a) && KakuMode != 2 && x87detail::SinOfBits(a.value, v, 1) &&
+           std::fabs(v) > 0x1p-1000;
+}
+
+inline bool ExpValue(const TValue& a, Extended& v) {
+    double hi, lo;
+    if (!DefinedReal(a) || !x87detail::SplitToDoubles(a.value, hi, lo) || !(std::fabs(hi) < 680))
+        return false;
+    v = x87detail::ExpOfDoubles(hi, lo);
+    return true;
+}
+
 } // namespace valuelib

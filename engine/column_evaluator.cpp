@@ -7,6 +7,7 @@
 #include "core/tvalue_arith.h"
 #include "core/value_curves.h"
 #include "core/value_functions.h"
+#include "core/value_modes.h"
 #include "engine/binder_loop.h"
 #include "engine/column_evaluation.h"
 #include "engine/column_kernel_passes.h"
@@ -148,6 +149,10 @@ private:
     // A pass's array onto the stack: the formula's result when the pass wrote it.
     void PushPass(TAValue* r, bool intoResult);
     void FusedOperands(char16_t t, char16_t u, bool last);
+    // The one-operand function at pos with the fused pass after it, when it may join that pass;
+    // false leaves everything as it was.
+    bool JoinFusedPass(std::size_t pos, std::size_t to);
+    bool IsConstantTwo(char16_t t) const;
     void PushPlain(char16_t t);
     void ChainedOperands(char16_t t, char16_t u, char16_t v, bool last);
     void CallUserFunction(char16_t t);
@@ -537,6 +542,43 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     PushPass(r, last);
 }
 
+bool ColumnEvaluation::IsConstantTwo(char16_t t) const {
+    if (ClassifyToken(t, RoutineTables()) != TTokenAction::ConstantSlot || !f_.Consts) return false;
+    const TValue& v = (*f_.Consts)[tk::SlotOfCode(t)];
+    return v.dimension == 1 && v.effective && v.value == 2;
+}
+
+bool ColumnEvaluation::JoinFusedPass(std::size_t pos, std::size_t to) {
+    const std::u16string_view s = f_.Exec;
+    plan_.Pos = pos;
+    plan_.To = to;
+    plan_.StackCount = count_;
+    if (!FunctionJoinsPass(plan_)) return false;
+    const char16_t t = s[pos + 3];
+    // The joined power is the square, which needs the exponent before the pass.
+    if (t == tk::Caret && (ComplexMode || !IsConstantTwo(s[pos + 2]))) return false;
+    for (std::size_t i = pos + 1; i <= pos + 4; ++i)
+        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    PushPlain(s[pos + 1]);
+    PushPlain(s[pos + 2]);
+    Operand b = Pop();
+    Operand a = Pop();
+    Operand q = Pop();
+    MarkOperandBreaks(t, a, b);
+    const bool last = pos + 4 == lastAction_;
+    TAValue* r = last               ? result_
+                 : q.own != nullptr ? Target(q)
+                 : a.own != nullptr ? Target(a)
+                                    : Target(b);
+    JoinedKernelColumns(s[pos], RoutineTables().OneArg[s[pos]], t, s[pos + 4], cols_, *q.a,
+                        *a.a, *b.a, *r, last);
+    Release(q);
+    Release(a);
+    Release(b);
+    PushPass(r, last);
+    return true;
+}
+
 void ColumnEvaluation::PushPlain(char16_t t) {
     if (ClassifyToken(t, RoutineTables()) == TTokenAction::ConstantSlot)
         PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
@@ -894,7 +936,12 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
         case TTokenAction::PairOfZW: PushPair(*z_, *w_); break;
         case TTokenAction::Point: PushPoint(TokenIndexFromFirstPoint(t), 0); break;
         case TTokenAction::ConstantSlot: PushPlain(t); break;
-        case TTokenAction::OneArg: OneOperand(t, routines.OneArg[t]); break;
+        case TTokenAction::OneArg:
+            if (JoinFusedPass(pos, to))
+                pos += 4;
+            else
+                OneOperand(t, routines.OneArg[t]);
+            break;
         case TTokenAction::PointPart: PointPart(); break;
         case TTokenAction::TwoArg: {
             plan_.Pos = pos;

@@ -1,5 +1,6 @@
 #include "engine/column_kernel_passes.h"
 
+#include "core/value_modes.h"
 #include "engine/column_continuity.h"
 #include "engine/column_kernels.h"
 #include "engine/column_ops.h"
@@ -30,6 +31,13 @@ template <typename Proc>
         proc(A.constance ? a0 : a[i], b[i], r[i]);
     }
     R.constance = false;
+}
+
+// An exponent that is the real 2 in every column while ComplexMode is off: its pass squares
+// without reading the exponent per column, an 80-bit load and a comparison each.
+bool SquaresEveryColumn(const ColumnSpan& cols, const TAValue& B) {
+    const TValue& e = B.D[cols.lo];
+    return B.constance && !ComplexMode && e.dimension == 1 && e.effective && e.value == 2;
 }
 
 template <typename T>
@@ -65,6 +73,32 @@ void ChainedAfter(char16_t u, char16_t v, const ColumnSpan& cols, const TAValue&
     }
 }
 
+template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
+          typename T>
+void JoinedWith(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, const TAValue& Q,
+                const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
+    switch (u) {
+    case tk::Plus:
+        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Add>{routine, Cleaned}, Q, A, B, R);
+        return;
+    case tk::Minus:
+        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Sub>{routine, Cleaned}, Q, A, B, R);
+        return;
+    default:
+        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Mul>{routine, Cleaned}, Q, A, B, R);
+        return;
+    }
+}
+
+template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&)>
+void JoinedAfter(OneArgRoutine routine, char16_t t, char16_t u, const ColumnSpan& cols,
+                 const TAValue& Q, const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
+    if (t == tk::Dot)
+        JoinedWith<Value, Fast, Mul>(routine, u, cols, Q, A, B, R, Cleaned);
+    else
+        JoinedWith<Value, Fast, Square>(routine, u, cols, Q, A, B, R, Cleaned);
+}
+
 } // namespace
 
 bool IsKernelToken(char16_t Token) {
@@ -83,7 +117,12 @@ void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const T
     case tk::Minus: ApplyBinaryColumns(cols, Then<Sub>{Cleaned}, A, B, R); return;
     case tk::Dot: ApplyBinaryColumns(cols, Then<Mul>{Cleaned}, A, B, R); return;
     case tk::Slash: ApplyDivisionColumns(cols, Then<Div>{Cleaned}, A, B, R); return;
-    default: ApplyBinaryColumns(cols, Then<Power>{Cleaned}, A, B, R); return;
+    default:
+        if (SquaresEveryColumn(cols, B))
+            ApplyBinaryColumns(cols, Then<Square>{Cleaned}, A, B, R);
+        else
+            ApplyBinaryColumns(cols, Then<Power>{Cleaned}, A, B, R);
+        return;
     }
 }
 
@@ -94,7 +133,12 @@ void FusedKernelColumns(char16_t t, char16_t u, const ColumnSpan& cols, const TA
     case tk::Minus: FusedWith<Sub>(u, cols, P, A, B, R, Cleaned); return;
     case tk::Dot: FusedWith<Mul>(u, cols, P, A, B, R, Cleaned); return;
     case tk::Slash: FusedWith<Div>(u, cols, P, A, B, R, Cleaned); return;
-    default: FusedWith<Power>(u, cols, P, A, B, R, Cleaned); return;
+    default:
+        if (SquaresEveryColumn(cols, B))
+            FusedWith<Square>(u, cols, P, A, B, R, Cleaned);
+        else
+            FusedWith<Power>(u, cols, P, A, B, R, Cleaned);
+        return;
     }
 }
 
@@ -111,6 +155,35 @@ void ChainedKernelColumns(char16_t t, char16_t u, char16_t v, const ColumnSpan& 
                           TAValue& R, bool Cleaned) {
     if (t == tk::Dot)
         ChainedAfter<Mul>(u, v, cols, P, A, B, C, R, Cleaned);
+    else if (SquaresEveryColumn(cols, B))
+        ChainedAfter<Square>(u, v, cols, P, A, B, C, R, Cleaned);
     else
         ChainedAfter<Power>(u, v, cols, P, A, B, C, R, Cleaned);
+}
+
+bool JoinsFusedPass(char16_t Function) {
+    return Function == tk::Sqrt || Function == tk::sin || Function == tk::cos ||
+           Function == tk::exp;
+}
+
+bool TakesJoinedFunction(char16_t Token) {
+    return Token == tk::Dot || Token == tk::Caret;
+}
+
+void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t u,
+                         const ColumnSpan& cols, const TAValue& Q, const TAValue& A,
+                         const TAValue& B, TAValue& R, bool Cleaned) {
+    using namespace valuelib;
+    switch (f) {
+    case tk::Sqrt:
+        JoinedAfter<SqrtValue, SqrtOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
+        return;
+    case tk::sin:
+        JoinedAfter<SinValue, SinOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
+        return;
+    case tk::cos:
+        JoinedAfter<CosValue, CosOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
+        return;
+    default: JoinedAfter<ExpValue, ExpOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/curve_samples.h"
 #include "engine/column_span.h"
+#include "engine/eval_routines.h"
 
 // + - · / ^: the tokens with a column kernel.
 bool IsKernelToken(char16_t Token);
@@ -36,3 +37,17 @@ bool TakesChainedOperand(char16_t Token);
 void ChainedKernelColumns(char16_t t, char16_t u, char16_t v, const ColumnSpan& cols,
                           const TAValue& P, const TAValue& A, const TAValue& B, const TAValue& C,
                           TAValue& R, bool Cleaned);
+
+// sqrt sin cos exp: the one-operand functions whose pass may join the fused pass after it.
+bool JoinsFusedPass(char16_t Function);
+
+// · and ^: the kernel tokens of a fused pass that such a function may join.
+bool TakesJoinedFunction(char16_t Token);
+
+// u(f(Q), t(A, B)) per column in one pass into R (R may be Q, A or B), for f one that
+// JoinsFusedPass with its routine, t one that TakesJoinedFunction (for ^, B the constant real 2
+// with ComplexMode off) and u one that TakesFusedOperand; cleaned as the formula's result when
+// Cleaned. The continuity rules of t are the caller's; f has none.
+void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t u,
+                         const ColumnSpan& cols, const TAValue& Q, const TAValue& A,
+                         const TAValue& B, TAValue& R, bool Cleaned);

@@ -168,6 +168,21 @@ private:
     static constexpr TValue Zero = EmptyValue(1);
 };
 
+// Power with an exponent that the pass has found to be the real 2 in every column, ComplexMode
+// being off: the square as Power computes it, without reading the exponent per column.
+struct Square {
+    static bool Real(const TValue& a, const TValue&, Extended& v, const TValue*& From) {
+        if (a.dimension != 1 || !a.effective || a.value == 0) return false;
+        v = a.value * a.value;
+        From = &Zero;
+        return v <= 1E17;
+    }
+    void operator()(const TValue& a, const TValue& b, TValue& r) const { Power{}(a, b, r); }
+
+private:
+    static constexpr TValue Zero = EmptyValue(1);
+};
+
 // CleanValue(a, r) (r may be a): the record is copied as bytes and a part stored again only when
 // cleaning changed it, which is seldom; an 80-bit store costs more than the test.
 struct Clean {
@@ -219,6 +234,31 @@ template <typename T, typename U> struct Fused {
         U{}(p, m, r);
         if (Cleaned) Clean{}(r, r);
     }
+};
+
+// A one-operand function and two operations in one pass, U(f(q), T(a, b)): f's value (Value, a
+// plain real) stays in a register instead of passing through a column array. f's record, the
+// fast path Fast and then the routine, answers every other case, and Fused<T, U> takes it.
+template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
+          typename T, typename U>
+struct AfterOne {
+    void (*routine)(TValue, TValue&);
+    bool Cleaned;
+    void operator()(const TValue& q, const TValue& a, const TValue& b, TValue& r) const {
+        Extended p, v;
+        const TValue* from;
+        if (Value(q, p) && T::Real(a, b, v, from) && WellInRange(v)) {
+            StoreReal(r, U::Of(p, v), U::KeepsLeft ? PlainReal : *from, Cleaned);
+            return;
+        }
+        TValue m;
+        WithFastPath<Fast>{routine}(q, m);
+        Fused<T, U>{Cleaned}(m, a, b, r);
+    }
+
+private:
+    // What the fast paths store beside a plain real: an imaginary part of zero.
+    static constexpr TValue PlainReal = EmptyValue(1);
 };
 
 // Three operations in one pass, V(U(p, T(a, b)), c), for V one of Add, Sub, Mul and Div.

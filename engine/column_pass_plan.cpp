@@ -47,3 +47,20 @@ TPassShape PlanPass(const TPassPlanInput& In) {
         return TPassShape::Chained;
     return TPassShape::Fused;
 }
+
+bool FunctionJoinsPass(const TPassPlanInput& In) {
+    const std::u16string_view s = In.Exec;
+    const std::size_t f = In.Pos;
+    const std::size_t end = std::min(In.To, s.size());
+    bool constant = false;
+    if (!(JoinsFusedPass(s[f]) && In.StackCount >= 1 && f + 4 < end &&
+          In.StackCount + 2 <= OperandStackSize && TakesJoinedFunction(s[f + 3]) &&
+          IsPlainOperand(s[f + 1], In.ParameterIsPlain, constant) &&
+          IsPlainOperand(s[f + 2], In.ParameterIsPlain, constant) &&
+          ClassifyToken(s[f + 3], RoutineTables()) == TTokenAction::TwoArg))
+        return false;
+    TPassPlanInput pair = In;
+    pair.Pos = f + 3;
+    pair.StackCount = In.StackCount + 2;
+    return PlanPass(pair) == TPassShape::Fused;
+}

@@ -33,3 +33,8 @@ struct TPassPlanInput {
 };
 
 TPassShape PlanPass(const TPassPlanInput& In);
+
+// Q f A B t u with the one-operand function f at Pos and Q on the stack: A and B push without
+// evaluating anything and t u form a fused pass (not a chained one) that f's pass may join, so
+// that f(Q) never passes through a column array.
+bool FunctionJoinsPass(const TPassPlanInput& In);

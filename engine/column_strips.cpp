@@ -5,8 +5,10 @@
 
 namespace {
 
-// 128 values of 48 bytes: the few arrays a formula works on at once fit the first-level cache.
-constexpr int StripColumns = 128;
+// 512 values of 48 bytes (24 KB): the few arrays a formula works on at once stay in the
+// processor's near caches, and the fixed cost of each pass and strip is spread over enough
+// columns that it does not count.
+constexpr int StripColumns = 512;
 
 bool StripsRunning = false;
 bool StripsRefused = false;

@@ -216,11 +216,12 @@ std::set<int> EveryColumn(int from, int to, int step = 1) {
 
 struct DiffCase {
     const char* text;
-    std::uint8_t kaku; // 1 radians, 2 degrees
+    std::uint8_t kaku;    // 1 radians, 2 degrees
+    bool complex = false; // ComplexMode
 };
 
 void PrintTo(const DiffCase& c, std::ostream* os) {
-    *os << c.text << (c.kaku == 2 ? " (degrees)" : "");
+    *os << c.text << (c.kaku == 2 ? " (degrees)" : "") << (c.complex ? " (complex)" : "");
 }
 
 class ColumnsMatchScalar : public ColumnEvaluatorTest,
@@ -251,6 +252,7 @@ protected:
 
 TEST_P(ColumnsMatchScalar, AtEveryColumn) {
     KakuMode = GetParam().kaku;
+    ComplexMode = GetParam().complex;
     const TTarvikfunction F = Typed(GetParam().text);
     Compare(F, "with y1..y3 not sampled");
     StoreScalarSamples();
@@ -352,6 +354,22 @@ const DiffCase FusedCases[] = {
     {"(x-x^2)+y", 1},
     {"(x*x^2)/Pi+x", 1},
     {"(1-sqrt(x)*2)/3", 1},
+    // A square by the constant 2 skips reading the exponent; a function of one operand (sqrt sin
+    // cos exp) joins the pair's pass after it (Q f A B t u) with its value kept in a register:
+    // bases that are zero, complex or undefined, results past the range, functions undefined or
+    // computed by their routine (degrees, exp past its fast range, complex roots), the pass that
+    // writes the result and one that does not.
+    {"(x-1)^2*x^2+(x,1)^2", 1},
+    {"x-sqrt(x-1)^2", 1},
+    {"x-sin(x)*x^2", 1},
+    {"cos(x)-x*x", 1},
+    {"1-exp(x)*x^2", 1},
+    {"exp(200x)*x^2", 1},
+    {"sqrt(x)*x^2", 1},
+    {"sqrt(x)+x*3", 1},
+    {"sin(x)+x*y", 2},
+    {"sqrt(x)*x^2", 1, true},
+    {"sqrt(x)+x*3", 1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(FusedPasses, ColumnsMatchScalar, ::testing::ValuesIn(FusedCases));
