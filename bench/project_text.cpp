@@ -13,9 +13,9 @@
 #include "core/project_globals.h"
 #include "core/template_records.h"
 #include "datapanel/project_file.h"
-#include "datapanel/project_reader.h"
-#include "datapanel/project_writer.h"
 #include "document/panel_state.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
 

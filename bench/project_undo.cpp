@@ -8,8 +8,8 @@
 #include "bench_windows.h"
 #include "coords/renderer_hooks.h"
 #include "datapanel/project_lifecycle.h"
-#include "datapanel/project_reader.h"
-#include "datapanel/project_writer.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 
 #include <benchmark/benchmark.h>
 

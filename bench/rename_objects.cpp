@@ -10,9 +10,9 @@
 #include "core/letter_tables.h"
 #include "core/point_records.h"
 #include "core/template_records.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "document/panel_state.h"
-#include "render/document_history.h"
 
 #include <benchmark/benchmark.h>
 

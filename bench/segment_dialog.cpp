@@ -1,12 +1,11 @@
 // A keystroke in the connected-figure dialog's vertex box stores the figure and redraws the
 // graph. Measured on a document of 9 relations at the largest view (2500 x 1600), beside one
 // full redraw of the same document. Reported per keystroke and per redraw.
+#include "dialogs/segment_dialog.h"
 #include "app/module_order.h"
 #include "bench_setup.h"
 #include "core/layer_images.h"
 #include "core/template_records.h"
-#include "datapanel/project_services.h"
-#include "dialogs/segment_dialog.h"
 #include "render/change_tracking.h"
 #include "render/segment_list.h"
 #include "render/set_scales.h"
@@ -35,7 +34,6 @@ void Setup() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         new QApplication(argc, argv);
         InitializeModules();
-        InstallProjectTextServices();
         InitBenchEngine();
         SetView(2500, 1600, -12.5, 12.5, -8, 8);
         for (int i = 0; i <= LastLayer; ++i) LImage[i].SetSize(2501, 1601);

@@ -10,10 +10,6 @@
 #include <functional>
 
 struct DataPanelServices {
-    // Writes the whole document as project text into the buffer.
-    std::function<void(TstringData&)> BuildProjectText = [](TstringData&) {};
-    // Reads project text back into the document; false on an error.
-    std::function<bool(TstringData&)> ParseProjectText = [](TstringData&) { return false; };
     // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set).
     std::function<void()> SetAllParam = [] {};
     // The edited text of parameter row i (1..14) was applied: its edit box font turns black.

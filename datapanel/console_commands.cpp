@@ -22,10 +22,10 @@
 #include "datapanel/project_names.h"
 #include "datapanel/row_editors.h"
 #include "datapanel/version_form.h"
+#include "document/document_history.h"
 #include "document/registry_defaults.h"
 #include "graphwindow/graph_area_form.h"
 #include "render/after_images.h"
-#include "render/document_history.h"
 #include "render/font_size.h"
 #include "render/view_history.h"
 

@@ -9,50 +9,27 @@
 #include "core/text_utils.h"
 #include "datapanel/main_console.h"
 #include "datapanel/monitor_area.h"
-#include "datapanel/project_reader.h"
-#include "datapanel/project_writer.h"
 #include "document/area_fit.h"
+#include "document/document_history.h"
 #include "document/panel_state.h"
+#include "document/project_file_text.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "graphwindow/graph_area_form.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_places.h"
-#include "platform/shift_jis.h"
-#include "render/document_history.h"
 #include "render/propagation.h"
 
-#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
 
-const QString TagPrefix = QStringLiteral("Tarvik/win");
-// The versions whose layout this reader knows.
-const QString OldestTag = QStringLiteral("Tarvik/win 1.6");
-const QString NewestTag = QStringLiteral("Tarvik/win 2.9");
 // Far above a full data table; a larger file is not a project.
 constexpr qint64 Megabyte = 1024 * 1024;
 constexpr qint64 MaxProjectFileBytes = 64 * Megabyte;
-
-QStringList SplitLines(const QString& text) {
-    // The list sized once for all lines: a file of many lines is not copied as it grows.
-    QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
-        // The line end after the last line leaves no line of its own.
-        if (end < 0) end = text.size();
-        const qsizetype next = end + 1;
-        if (end > start && text[end - 1] == u'\r') --end;
-        lines.append(text.sliced(start, end - start));
-        start = next;
-    }
-    return lines;
-}
 
 // The window frame the last screen fit counted; -1 before a project was opened.
 int FittedFrameHeight = -1;
@@ -95,13 +72,6 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
 
 } // namespace
 
-QByteArray ProjectFileBytes(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
-}
-
 bool SaveProjectText(QString* ErrorText) {
     ProjectEncoding = TProjectEncoding::Utf16;
     BuildProjectText(ProjectText);
@@ -112,43 +82,6 @@ bool SaveProjectText(QString* ErrorText) {
                          file.commit();
     if (!written && ErrorText) *ErrorText = file.errorString();
     return written;
-}
-
-namespace {
-
-// Enough bytes for the tag line in either encoding; nothing beyond them is read before the tag
-// is accepted.
-constexpr qsizetype TagProbeBytes = 256;
-
-QString DecodeUtf16(QByteArrayView bytes) {
-    // The decoder skips a byte order mark; a cut-off last byte is dropped.
-    QStringDecoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::Default);
-    return utf16.decode(bytes.first(bytes.size() & ~qsizetype(1)));
-}
-
-QString Decode(const QByteArray& bytes, TProjectEncoding encoding) {
-    return encoding == TProjectEncoding::Utf16 ? DecodeUtf16(bytes) : DecodeShiftJis(bytes);
-}
-
-// The first line of the decoded start of a file, without its line end.
-QString FirstLine(const QString& head) {
-    QString line = head.left(head.indexOf(u'\n'));
-    if (line.endsWith(u'\r')) line.chop(1);
-    return line;
-}
-
-// UTF-16 when the first bytes read that way begin with the tag prefix, else code page 932.
-TProjectEncoding ProjectFileEncoding(const QByteArray& bytes) {
-    const QByteArrayView head = QByteArrayView(bytes).first(std::min(bytes.size(), TagProbeBytes));
-    return DecodeUtf16(head).startsWith(TagPrefix) ? TProjectEncoding::Utf16
-                                                   : TProjectEncoding::Ansi;
-}
-
-} // namespace
-
-QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding) {
-    Encoding = ProjectFileEncoding(bytes);
-    return SplitLines(Decode(bytes, Encoding));
 }
 
 bool LoadProjectText(const std::function<void()>& ShowDocument) {
@@ -166,19 +99,19 @@ bool LoadProjectText(const std::function<void()>& ShowDocument) {
     // without being read.
     const QByteArray head = file.read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
-    const QString tag = FirstLine(Decode(head, encoding));
+    const QString tag = FirstLine(DecodeProjectBytes(head, encoding));
     const auto refuse = [&report](const QString& why) {
         return report(why, TMsgDlgType::mtWarning);
     };
-    if (!tag.startsWith(TagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
-    if (tag > NewestTag || tag < OldestTag) return refuse(QStringLiteral("対応できないバージョンです"));
+    if (!tag.startsWith(ProjectTagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
+    if (tag > NewestProjectTag || tag < OldestProjectTag) return refuse(QStringLiteral("対応できないバージョンです"));
     if (file.size() > MaxProjectFileBytes)
         return refuse(QStringLiteral("プロジェクトファイルが大きすぎます（%1 MB、%2 MB まで）")
                           .arg(MegabytesText(file.size()))
                           .arg(MaxProjectFileBytes / Megabyte));
     const QByteArray bytes = head + file.readAll();
     if (file.error() != QFileDevice::NoError) return incomplete();
-    const QStringList lines = SplitLines(Decode(bytes, encoding));
+    const QStringList lines = SplitLines(DecodeProjectBytes(bytes, encoding));
     ProjectText.Clear();
     ProjectText.append(lines);
     ProjectEncoding = encoding;

@@ -3,23 +3,17 @@
 
 #include "core/project_globals.h"
 #include "core/string_data.h"
+#include "document/project_file_text.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
-// The lines as file bytes: UTF-16 little-endian after a byte order mark, CR LF after every line.
-QByteArray ProjectFileBytes(const QStringList& lines);
-
 // Builds the project text, normalises its numbers and writes it to ProjectPath + ".tvk" through
 // a temporary file in the same folder that replaces the old file only once it is complete.
 // False, with the reason in ErrorText, when it could not be written; the old file is untouched.
 bool SaveProjectText(QString* ErrorText = nullptr);
-
-// The file's lines: UTF-16 LE (with or without a byte order mark) when its first line begins
-// with "Tarvik/win" that way, otherwise code page 932. Encoding receives which one.
-QStringList ProjectFileLines(const QByteArray& bytes, TProjectEncoding& Encoding);
 
 // Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a file that
 // is no project, a version it does not read and a file beyond 64 MB, each with its own message;

@@ -1,10 +1,8 @@
 #include "datapanel/module_init.h"
-#include "datapanel/project_services.h"
 #include "platform/cursors.h"
 #include "platform/module_trace.h"
 
 void InitUnit1() {
     NoteModuleInit("Unit1");
-    InstallProjectTextServices();
     LoadDragCopyCursor();
 }

@@ -4,7 +4,7 @@
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "datapanel/main_console.h"
-#include "render/document_history.h"
+#include "document/document_history.h"
 #include "render/set_scales.h"
 
 #include <QFrame>

@@ -8,12 +8,24 @@
 #include "dialogs/dialog_globals.h"
 #include "dialogs/segment_dialog.h"
 #include "dialogs/segment_dialog_links.h"
+#include "document/document_history.h"
 #include "render/after_image_ring.h"
 #include "render/segment_list.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// An edited figure goes into the document as one undo step: the snapshot holds it as it was.
+void StoreFigureUndoably(int n, const Tsegment& figure) {
+    PushUndo();
+    Segments.SetItem(n, figure);
+    ProjectModified = true;
+}
+
+} // namespace
 
 TSegProperty* OpenSegmentDialog() {
     return dynamic_cast<TSegProperty*>(SegProperty.data());
@@ -31,8 +43,7 @@ void OpenSegmentProperty(int SegNo, bool flag) {
             return;
         const int edited = d->SendItemNo;
         if (edited >= 1 && edited <= SegmentItems.lastno && SegmentItems.Data[edited] != d->Fsegb) {
-            Segments.SetItem(edited, d->Fsegb);
-            ProjectModified = true;
+            StoreFigureUndoably(edited, d->Fsegb);
         }
         // The clean-up moves the later figures down: SegNo follows its figure.
         int below = 0;
@@ -69,8 +80,7 @@ void TSegProperty::FormShow() {
 void TSegProperty::StoreFigure() {
     if (SendItemNo < 1 || SendItemNo > SegmentItems.lastno) return;
     if (SegmentItems.Data[SendItemNo] == FSeg) return;
-    Segments.SetItem(SendItemNo, FSeg);
-    ProjectModified = true;
+    StoreFigureUndoably(SendItemNo, FSeg);
 }
 
 void TSegProperty::DeleteFigure() {
@@ -80,9 +90,10 @@ void TSegProperty::DeleteFigure() {
     Bpnt.deleteSeg(n);
     // A figure that never drew anything goes without an undo step and without a redraw.
     if (VertexCount(SegmentItems.Data[n].vertex) < 2) {
-        Segments.DeleteItem(n, false);
+        Segments.DeleteItem(n);
         return;
     }
+    PushUndo();
     Segments.DeleteItemPlus(n);
     ProjectModified = true;
 }
@@ -132,8 +143,7 @@ void TSegProperty::done(int result) {
         if (VertexCount(Fsegb.vertex) < 2) {
             DeleteFigure();
         } else if (SegmentItems.Data[SendItemNo] != Fsegb) {
-            Segments.SetItem(SendItemNo, Fsegb);
-            ProjectModified = true;
+            StoreFigureUndoably(SendItemNo, Fsegb);
         }
     }
     SendItemNo = 0; // a second call puts nothing back

@@ -8,6 +8,7 @@
 #include "core/object_lookup.h"
 #include "core/segment_records.h"
 #include "core/template_records.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "document/store_routines.h"
 #include "engine/token_codes.h"
@@ -43,7 +44,8 @@ void DeleteRowObject(TRowKind kind, int slot) {
     case TRowKind::Seg:
         if (slot < 1 || slot > Segments.lastSegmentNo()) return;
         // Like every other deletion: undoable, and the project counts as changed.
-        Segments.DeleteItem(slot, true);
+        PushUndo();
+        Segments.DeleteItem(slot);
         NotifyObjects(TRowKind::Seg);
         MarkFiguresChanged();
         RedrawDocument();

@@ -11,6 +11,7 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "document/panel_state.h"
 #include "engine/compile_entry.h"
@@ -19,7 +20,6 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 
 #include <array>
 #include <string>

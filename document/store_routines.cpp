@@ -7,6 +7,7 @@
 #include "core/letter_tables.h"
 #include "core/object_lookup.h"
 #include "core/value_modes.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "document/panel_state.h"
 #include "document/point_position.h"
@@ -17,7 +18,6 @@
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
 #include "render/curve_hit.h"
-#include "render/document_history.h"
 #include "render/segment_list.h"
 
 #include <array>
@@ -166,7 +166,7 @@ void SetPntData(int n, TPointFunction rec) {
     if (rec.kind == pkEmpty) {
         bool deleted = false;
         for (int s = Segments.pos(n); s > 0; s = Segments.pos(n)) {
-            Segments.DeleteItem(s, false);
+            Segments.DeleteItem(s);
             deleted = true;
         }
         if (deleted) MarkFiguresChanged();

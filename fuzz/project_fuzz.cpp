@@ -10,7 +10,7 @@
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "datapanel/project_file.h"
-#include "datapanel/project_reader.h"
+#include "document/project_reader.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
 #include "notes/macro_compile.h"

@@ -3,7 +3,7 @@
 // that do not set an entry, a request does nothing (and a question answers "no").
 #pragma once
 
-#include "render/document_history.h"
+#include "document/document_history.h"
 
 #include <Qt>
 

@@ -5,10 +5,10 @@
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "datapanel/row_editors.h"
+#include "document/document_history.h"
 #include "graphwindow/sticker_images.h"
 #include "notes/sticker_layout.h"
 #include "notes/sticker_render.h"
-#include "render/document_history.h"
 
 TStickerMenu::TStickerMenu(TStickerImages& images, QWidget* parent)
     : QMenu(parent), images(images) {

@@ -16,6 +16,7 @@
 #include "dialogs/picker_hover.h"
 #include "dialogs/set_color_form.h"
 #include "dialogs/value_window_parts.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "engine/token_table.h"
 #include "graphwindow/markup_menu.h"
@@ -26,7 +27,6 @@
 #include "notes/sticker_parse.h"
 #include "notes/table_grid.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

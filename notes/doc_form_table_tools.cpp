@@ -11,6 +11,7 @@
 #include "datapanel/row_editors.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
@@ -21,7 +22,6 @@
 #include "notes/table_grid.h"
 #include "notes/table_model.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -9,7 +9,6 @@
 #include "core/template_records.h"
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 #include "render/point_drag.h"
 #include "render/set_scales.h"
 
@@ -63,12 +62,11 @@ void TSegments::AddItem() {
 
 void TSegments::cleanupItem() {
     for (int i = PItem->lastno; i >= 1; --i)
-        if (VertexCount(PItem->Data[i].vertex) < 2) DeleteItem(i, false);
+        if (VertexCount(PItem->Data[i].vertex) < 2) DeleteItem(i);
 }
 
-void TSegments::DeleteItem(int ItemNo, bool Push) {
+void TSegments::DeleteItem(int ItemNo) {
     if (ItemNo < 1 || ItemNo > PItem->lastno) return;
-    if (Push) PushUndo();
     const int last = PItem->lastno;
     for (int i = ItemNo; i < last; ++i) {
         PItem->Data[i] = PItem->Data[i + 1];
@@ -85,7 +83,7 @@ void TSegments::DeleteItem(int ItemNo, bool Push) {
 }
 
 void TSegments::DeleteItemPlus(int ItemNo) {
-    DeleteItem(ItemNo, true);
+    DeleteItem(ItemNo);
     MarkAllChanged();
     Redraw();
 }
@@ -118,8 +116,6 @@ Tsegment TSegments::SItem(int ItemNo) const {
 
 void TSegments::SetItem(int ItemNo, const Tsegment& Seg) {
     if (ItemNo < 1 || ItemNo > PItem->lastno) return;
-    // The snapshot holds the figure as it was, so that one undo brings it back.
-    PushUndo();
     PItem->Data[ItemNo] = Seg;
     MarkScaleChanged();
     Redraw();

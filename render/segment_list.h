@@ -59,9 +59,9 @@ public:
     // Deletes, without an undo step, every figure with fewer than two vertices.
     void cleanupItem();
     // Removes figure ItemNo (1..lastno; others are ignored), the later ones and their
-    // after-image colours moving down one place; Push keeps an undo snapshot first.
-    void DeleteItem(int ItemNo, bool Push);
-    // DeleteItem with an undo snapshot, then everything is redrawn.
+    // after-image colours moving down one place. An undoable deletion takes its snapshot first.
+    void DeleteItem(int ItemNo);
+    // DeleteItem, then everything is redrawn.
     void DeleteItemPlus(int ItemNo);
     // The highest figure number whose vertex list holds PointNo; 0 when none.
     int pos(int PointNo) const;
@@ -69,7 +69,8 @@ public:
     // becomes Pno2's. Only point slots 1..22 are exchanged; equal numbers change nothing.
     void ExchangePoint(int PNo1, int Pno2);
     Tsegment SItem(int ItemNo) const;
-    // Keeps an undo snapshot, stores Seg as figure ItemNo (1..lastno) and redraws.
+    // Stores Seg as figure ItemNo (1..lastno) and redraws; an undoable edit takes its snapshot
+    // first, while the figure is as it was.
     void SetItem(int ItemNo, const Tsegment& Seg);
     void SetPvalue(const TPntValue& Pv) { SPvalue = Pv; }
     int lastSegmentNo() const { return PItem->lastno; }

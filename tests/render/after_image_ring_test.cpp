@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -316,7 +316,7 @@ TEST_F(RingEditTest, ClearingAFigureMovesTheLaterOnesDown) {
 TEST_F(RingEditTest, DeletingAFigureFromTheTableClearsItInTheHistory) {
     SegmentItems.lastno = 3;
     std::swap(ring, Bpnt); // the document's figures edit the document's history
-    Segments.DeleteItem(1, false);
+    Segments.DeleteItem(1);
     std::swap(ring, Bpnt);
     EXPECT_EQ(Record(2).Slist[1], 20);
     EXPECT_EQ(Record(2).Slist[3], None);

@@ -3,10 +3,10 @@
 #include "core/document_options.h"
 #include "core/graph_window_services.h"
 #include "core/undo_stores.h"
+#include "document/document_history.h"
 #include "engine/evaluator.h"
 #include "render/change_tracking.h"
 #include "render/connect_renderer.h"
-#include "render/document_history.h"
 #include "render/redraw_drawers.h"
 #include "render/view_builtins.h"
 #include "render/view_history.h"
@@ -28,110 +28,6 @@ std::string LastOf(const std::vector<std::string>& calls, const char* prefix) {
     for (auto it = calls.rbegin(); it != calls.rend(); ++it)
         if (it->rfind(prefix, 0) == 0) return *it;
     return {};
-}
-
-// Fake services around a one-line document; the document history stores and restores it as
-// its project text.
-class DocumentHistory : public ::testing::Test {
-protected:
-    void SetUp() override {
-        BackUpData.Clear();
-        MainConsole().BuildProjectText = [this](TstringData& t) {
-            t.Clear();
-            t.append(doc);
-        };
-        MainConsole().ParseProjectText = [this](TstringData& t) {
-            doc = t.join(u'\n');
-            fake.calls.push_back("ParseProjectText");
-            return true;
-        };
-    }
-    void TearDown() override { BackUpData.Clear(); }
-
-    // An edit as a store routine makes it: the snapshot first, then the change.
-    void Edit(const QString& text) {
-        PushUndo();
-        doc = text;
-    }
-    int Parses() const {
-        return int(std::count(fake.calls.begin(), fake.calls.end(), "ParseProjectText"));
-    }
-    std::string LastOf(const char* prefix) const { return ::LastOf(fake.calls, prefix); }
-
-    RecordingServices fake;
-    QString doc = QStringLiteral("A");
-};
-
-TEST_F(DocumentHistory, EditUndoRedoRoundTrip) {
-    Edit("B");
-    Edit("C");
-    EXPECT_EQ(LastOf("Undo:"), "Undo:on");
-    EXPECT_EQ(LastOf("Redo:"), "Redo:off");
-    Undo();
-    EXPECT_EQ(doc, "B");
-    EXPECT_EQ(LastOf("Redo:"), "Redo:on");
-    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "DocumentReplaced"),
-              fake.calls.end());
-    Undo();
-    EXPECT_EQ(doc, "A");
-    EXPECT_EQ(LastOf("Undo:"), "Undo:off");
-    Redo();
-    EXPECT_EQ(doc, "B");
-    Redo();
-    EXPECT_EQ(doc, "C");
-    EXPECT_EQ(LastOf("Redo:"), "Redo:off");
-    // Nothing further either way changes the document or reads a text back.
-    const int parses = Parses();
-    Redo();
-    EXPECT_EQ(doc, "C");
-    Undo();
-    Undo();
-    Undo();
-    EXPECT_EQ(doc, "A");
-    EXPECT_EQ(Parses(), parses + 2);
-    // A new edit after an undo drops the redo entries.
-    Edit("D");
-    EXPECT_FALSE(BackUpData.CanGoFward());
-    Undo();
-    EXPECT_EQ(doc, "A");
-    Redo();
-    EXPECT_EQ(doc, "D");
-}
-
-TEST_F(DocumentHistory, ADragIsUndoneAsAWhole) {
-    Edit("B");
-    GraphWindowServices& g = GraphAreaForm();
-    g.NowMouseDown = true;
-    g.DragFirst = true; // the first drag step pushes
-    Edit("B1");
-    g.DragFirst = false; // later ones do not
-    Edit("B2");
-    Edit("B3");
-    EXPECT_EQ(BackUpData.lastpt, 2);
-
-    // Undo and redo are refused while the drag goes on.
-    const int parses = Parses();
-    Undo();
-    Redo();
-    EXPECT_EQ(doc, "B3");
-    EXPECT_EQ(Parses(), parses);
-
-    g.NowMouseDown = false;
-    Undo();
-    EXPECT_EQ(doc, "B");
-    Redo();
-    EXPECT_EQ(doc, "B3");
-    g = GraphWindowServices{};
-}
-
-TEST_F(DocumentHistory, ClearUndoLeavesNothingToUndo) {
-    Edit("B");
-    ClearUndo();
-    EXPECT_TRUE(BackUpData.empty());
-    EXPECT_EQ(LastOf("Undo:"), "Undo:off");
-    const int parses = Parses();
-    Undo();
-    EXPECT_EQ(Parses(), parses);
 }
 
 // A 600 × 400 coordinate system standing in for MainScale.

@@ -3,12 +3,12 @@
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/undo_stores.h"
+#include "document/document_history.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 #include "render/propagation.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
@@ -184,14 +184,6 @@ TEST_F(Propagation, TheMemoryIsForgottenWhenWhatDependsOnWhatChanges) {
 
 TEST_F(Propagation, UndoForgetsThePropagationOfTheDocumentLeft) {
     RecordingServices fake;
-    MainConsole().BuildProjectText = [](TstringData& t) {
-        t.Clear();
-        t.append(YfxFunctions[3].equation.TextType);
-    };
-    MainConsole().ParseProjectText = [](TstringData& t) {
-        YfxFunctions[3].equation = Compiled(t.join(QString()), KindExplicit);
-        return true;
-    };
     BackUpData.Clear();
     PushUndo();
     YfxFunctions[3].equation = Compiled(QStringLiteral("a+x"), KindExplicit);

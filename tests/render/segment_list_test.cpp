@@ -52,7 +52,7 @@ TEST_F(SegmentList, DeletionShiftsTheFiguresAndTheirAfterImageColours) {
         AImgSegDColors[i] = 20 + i;
         AImgSegLColors[i] = 30 + i;
     }
-    Segments.DeleteItem(2, false);
+    Segments.DeleteItem(2);
     ASSERT_EQ(Segments.lastSegmentNo(), 3);
     const std::vector<int> colours = {Segments.SItem(1).Colorno, Segments.SItem(2).Colorno,
                                       Segments.SItem(3).Colorno};
@@ -64,7 +64,7 @@ TEST_F(SegmentList, DeletionShiftsTheFiguresAndTheirAfterImageColours) {
         EXPECT_EQ((*l)[4], 0xFFFFFF);
 
     // Numbers outside the list change nothing.
-    for (int bad : {0, -1, 4, 31}) Segments.DeleteItem(bad, false);
+    for (int bad : {0, -1, 4, 31}) Segments.DeleteItem(bad);
     EXPECT_EQ(Segments.lastSegmentNo(), 3);
 
     // Cleaning up drops every figure with fewer than two vertices, keeping the order.
@@ -115,15 +115,10 @@ TEST_F(SegmentList, ExchangePointRenamesVerticesAndCaptionLetters) {
 // Redraws go through a test drawer that notes the figure's colour it sees.
 std::vector<std::string> Log;
 
-TEST_F(SegmentList, SetItemKeepsTheOldFigureForUndoThenRedraws) {
+TEST_F(SegmentList, SetItemStoresThenRedraws) {
     RecordingServices services;
     BackUpData.Clear();
     Log.clear();
-    MainConsole().BuildProjectText = [](TstringData& t) {
-        Log.push_back("snapshot " + std::to_string(Segments.SItem(1).Colorno));
-        t.Clear();
-        t.append(QString::number(Segments.SItem(1).Colorno));
-    };
     TRedrawDrawers d = DefaultRedrawDrawers();
     d.SegmentsShowAll = [](ScaleT&, TCanvas&, TCanvas&, bool, bool) {
         Log.push_back("draw " + std::to_string(Segments.SItem(1).Colorno));
@@ -136,11 +131,12 @@ TEST_F(SegmentList, SetItemKeepsTheOldFigureForUndoThenRedraws) {
     Tsegment changed = Segments.SItem(1);
     changed.Colorno = 7;
     Segments.SetItem(1, changed);
-    EXPECT_EQ(Log, (std::vector<std::string>{"snapshot 5", "draw 7"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"draw 7"}));
+    EXPECT_EQ(BackUpData.lastpt, 0) << "the snapshot is the editor's to take";
     EXPECT_EQ(Segments.SItem(1).Colorno, 7);
     EXPECT_FALSE(IsScaleChanged()); // marked, then cleared by the redraw
 
-    // A number outside the list stores nothing and keeps no snapshot.
+    // A number outside the list stores nothing.
     Log.clear();
     Segments.SetItem(2, changed);
     EXPECT_TRUE(Log.empty());

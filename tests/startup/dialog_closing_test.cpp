@@ -239,7 +239,7 @@ TEST_F(DialogClosing, ConnectedFigureDialog) {
             ASSERT_EQ(SegmentItems.lastno, before + 1);
             EXPECT_EQ(SegmentItems.Data[before + 1].vertex[1], A);
             EXPECT_EQ(SegmentItems.Data[before + 1].vertex[2], B);
-            Segments.DeleteItem(before + 1, false);
+            Segments.DeleteItem(before + 1);
         } else {
             EXPECT_EQ(SegmentItems.lastno, before);
         }

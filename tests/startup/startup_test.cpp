@@ -24,6 +24,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
+#include "document/project_writer.h"
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
@@ -213,7 +214,7 @@ TEST_F(Startup, StartWindowsDrawTheFirstPicture) {
     // Going, the windows give back only the entries they filled.
     windows = StartWindows{};
     TstringData text;
-    MainConsole().BuildProjectText(text);
+    BuildProjectText(text);
     EXPECT_GT(text.size(), 0);
 }
 

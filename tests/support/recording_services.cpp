@@ -24,11 +24,6 @@ RecordingServices::RecordingServices() {
     g.Repaint = [note] { note("GraphRepaint"); };
 
     auto& p = MainConsole();
-    p.BuildProjectText = [note](TstringData&) { note("BuildProjectText"); };
-    p.ParseProjectText = [note](TstringData&) {
-        note("ParseProjectText");
-        return true;
-    };
     p.SetAllParam = [note] { note("SetAllParam"); };
     p.SavebmpMovie = [note] { note("SavebmpMovie"); };
     p.Repaint = [note] { note("PanelRepaint"); };

@@ -6,9 +6,9 @@
 #include "core/document_options.h"
 #include "datapanel/main_console.h"
 #include "datapanel/version_form.h"
+#include "document/document_history.h"
 #include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
-#include "render/document_history.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/macro_store.h"
+#include "core/object_lookup.h"
 #include "core/point_records.h"
 #include "core/template_records.h"
-#include "datapanel/project_services.h"
-#include "core/object_lookup.h"
+#include "document/document_history.h"
 #include "engine/compile_entry.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
@@ -25,7 +25,6 @@
 #include "platform/cursors.h"
 #include "render/change_tracking.h"
 #include "render/coordinate_text.h"
-#include "render/document_history.h"
 #include "render/segment_list.h"
 #include "render/set_scales.h"
 #include "tests/support/recording_services.h"
@@ -47,7 +46,6 @@ protected:
         Segments.Init();
         DragSnapped = false;
         services.emplace();
-        InstallProjectTextServices();
         MainConsole().TrySetParam = [this](int i, Extended v) {
             services->calls.push_back("TrySetParam");
             Parameters[i].value = v;

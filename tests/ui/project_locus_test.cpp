@@ -1,8 +1,8 @@
 // A curve read from a project whose parameter starts so high that a step of 1 no longer moves
 // it: sampling ends at once with the start and the upper bound.
 #include "core/document_tables.h"
-#include "datapanel/project_reader.h"
-#include "datapanel/project_writer.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/token_table.h"

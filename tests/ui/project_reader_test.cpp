@@ -10,16 +10,15 @@
 #include "core/start_globals.h"
 #include "core/undo_stores.h"
 #include "datapanel/project_file.h"
-#include "datapanel/project_reader.h"
-#include "datapanel/project_services.h"
-#include "datapanel/project_writer.h"
 #include "document/area_fit.h"
+#include "document/document_history.h"
 #include "document/panel_state.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "engine/compile_entry.h"
 #include "engine/token_table.h"
 #include "platform/shift_jis.h"
 #include "project_document.h"
-#include "render/document_history.h"
 
 #include <QDir>
 #include <QFile>
@@ -613,7 +612,6 @@ TEST_F(ProjectReader, MutatedTextsNeverCrash) {
 }
 
 TEST_F(ProjectReader, UndoAndRedoGoThroughTheReader) {
-    InstallProjectTextServices();
     ClearUndo();
     FillRichDocument();
     BGfile = dir.filePath(QStringLiteral("grid paper.png"));

@@ -7,11 +7,10 @@
 #include "core/start_globals.h"
 #include "core/undo_stores.h"
 #include "datapanel/project_file.h"
-#include "datapanel/project_services.h"
-#include "datapanel/project_writer.h"
+#include "document/document_history.h"
 #include "document/panel_state.h"
+#include "document/project_writer.h"
 #include "project_document.h"
-#include "render/document_history.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,7 +223,6 @@ TEST_F(ProjectWriter, SavedNumbersUseThePointWhateverTheLocale) {
 }
 
 TEST_F(ProjectWriter, UndoSnapshotsAreTheProjectText) {
-    InstallProjectTextServices();
     ClearUndo();
     FillRichDocument();
     PushUndo();

@@ -8,6 +8,7 @@
 #include "datapanel/name_menu.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/param_panel.h"
+#include "document/project_writer.h"
 #include "document/rename_objects.h"
 #include "document/store_routines.h"
 #include "engine/token_table.h"
@@ -208,7 +209,7 @@ TEST_F(RenameObjects, ACycleInTheNewSlotIsRefusedAndLeavesNoTrace) {
     ClearUndo();
     const QStringList before = [] {
         TstringData t;
-        MainConsole().BuildProjectText(t);
+        BuildProjectText(t);
         return QStringList(t);
     }();
     ScriptedMessages answers(mrOk);
@@ -216,7 +217,7 @@ TEST_F(RenameObjects, ACycleInTheNewSlotIsRefusedAndLeavesNoTrace) {
     ASSERT_EQ(answers.shown.size(), 1);
     EXPECT_TRUE(answers.shown[0].startsWith(QStringLiteral("関数の循環参照があります")));
     TstringData after;
-    MainConsole().BuildProjectText(after);
+    BuildProjectText(after);
     EXPECT_EQ(QStringList(after), before);
     EXPECT_EQ(YfxFunctions[2].equation.TextType, "y1+1");
     EXPECT_EQ(CfnFunctions[1].equationO.TextType, "y<y2");

@@ -20,6 +20,7 @@
 #include "datapanel/project_hooks.h"
 #include "datapanel/project_lifecycle.h"
 #include "dialogs/dialog_globals.h"
+#include "document/document_history.h"
 #include "document/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
@@ -27,7 +28,6 @@
 #include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "platform/settings_store.h"
-#include "render/document_history.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/data_panel_fixture.h"
 

@@ -12,15 +12,16 @@
 #include "core/letter_tables.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
-#include "datapanel/project_services.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "document/panel_state.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "engine/compile_entry.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
-#include "render/document_history.h"
 #include "render/segment_list.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
@@ -39,12 +40,11 @@ protected:
         StartEvaluationTest();
         ResetProjectDocument();
         FillTemplateRecords();
-        InstallProjectTextServices();
         // Once through the project text, so that the document holds what a loaded one holds
         // (the origin point among others) and an undo gives back exactly the same.
         TstringData text;
-        MainConsole().BuildProjectText(text);
-        MainConsole().ParseProjectText(text);
+        BuildProjectText(text);
+        ParseProjectText(text);
         for (ScaleSubT* a : {&MainScale->x, &MainScale->y}) a->SetRatio();
         MainScale->SetXvalue();
         MainScale->Pntvalue = TPntValue{};

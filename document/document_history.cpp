@@ -1,15 +1,16 @@
-#include "render/document_history.h"
+#include "document/document_history.h"
 
-#include "core/data_panel_services.h"
 #include "core/document_notice.h"
 #include "core/string_data.h"
 #include "core/undo_stores.h"
+#include "document/project_reader.h"
+#include "document/project_writer.h"
 #include "render/history_controls.h"
 #include "render/propagation.h"
 
 void PushUndo() {
     if (!DragUnderWay()) {
-        MainConsole().BuildProjectText(ProjectText);
+        BuildProjectText(ProjectText);
         BackUpData.push(ProjectText);
     }
     RefreshHistoryControls();
@@ -42,7 +43,7 @@ void ClearUndo() {
 void AfterUndoRedo() {
     // The restored document may tie names together differently from the one just left.
     ClearPropagationMemo();
-    MainConsole().ParseProjectText(ProjectText);
+    ParseProjectText(ProjectText);
     NotifyDocument(TDocumentChange::DocumentReplaced);
     RefreshHistoryControls();
 }

@@ -1,4 +1,4 @@
-#include "datapanel/project_writer.h"
+#include "document/project_writer.h"
 
 #include "coords/scale.h"
 #include "core/data_table.h"

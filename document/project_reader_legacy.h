@@ -4,8 +4,8 @@
 
 #include "core/point_records.h"
 #include "core/segment_records.h"
-#include "datapanel/project_tokens.h"
 #include "document/panel_state.h"
+#include "document/project_tokens.h"
 
 #include <QString>
 

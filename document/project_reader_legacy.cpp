@@ -1,4 +1,4 @@
-#include "datapanel/project_reader_legacy.h"
+#include "document/project_reader_legacy.h"
 
 #include "core/document_tables.h"
 #include "core/float_text.h"

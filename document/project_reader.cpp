@@ -1,4 +1,4 @@
-#include "datapanel/project_reader.h"
+#include "document/project_reader.h"
 
 #include "coords/scale.h"
 #include "core/data_table.h"
@@ -12,10 +12,10 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
-#include "datapanel/project_reader_legacy.h"
-#include "datapanel/project_tokens.h"
 #include "document/origin_point.h"
 #include "document/panel_state.h"
+#include "document/project_reader_legacy.h"
+#include "document/project_tokens.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
 #include "render/after_image_ring.h"
