@@ -13,6 +13,11 @@ std::uint64_t Key(TPoint p) {
     return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
+// The y of the point of a key.
+int KeyY(std::uint64_t key) {
+    return std::int32_t(std::uint32_t(key));
+}
+
 constexpr std::uint32_t EmptyEnd = 0xFFFFFFFF; // a free place of the table of ends
 
 // Neighbouring points of one row land in neighbouring places, four places apart, and the rows
@@ -40,6 +45,29 @@ Run Longer(Run a, Run b) {
     return b.Length() > a.Length() ? b : a;
 }
 
+// Makes room for n more points at the end of line, at least doubling its storage when it grows,
+// and returns its first point.
+TPoint* Extend(Tpolyline& line, std::ptrdiff_t n) {
+    const std::size_t size = line.size() + std::size_t(n);
+    if (line.capacity() < size) line.reserve(std::max(size, 2 * line.capacity()));
+    for (std::ptrdiff_t i = 0; i < n; ++i) line.push_back(TPoint());
+    return line.data();
+}
+
+// Puts the n points from src, or the same read backwards, after or before the points of line.
+// src lies in another line. The lines are short, so plain loops beat calls to copy memory.
+void Append(Tpolyline& line, const TPoint* src, std::ptrdiff_t n, bool backwards) {
+    const std::ptrdiff_t old = std::ptrdiff_t(line.size());
+    TPoint* p = Extend(line, n) + old;
+    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = src[backwards ? n - 1 - i : i];
+}
+void Prepend(Tpolyline& line, const TPoint* src, std::ptrdiff_t n, bool backwards) {
+    const std::ptrdiff_t old = std::ptrdiff_t(line.size());
+    TPoint* p = Extend(line, n);
+    for (std::ptrdiff_t i = old - 1; i >= 0; --i) p[i + n] = p[i];
+    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = src[backwards ? n - 1 - i : i];
+}
+
 } // namespace
 
 void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool AIonly,
@@ -57,6 +85,8 @@ void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool A
 }
 
 void TconnectLines::Add(TPoint p1, TPoint p2) {
+    // At most half full, so that runs of taken places stay short; joins never add ends.
+    if (2 * (endCount + 2) > ends.size()) GrowEnds();
     std::uint32_t i;
     if (!freePlaces.empty()) {
         i = freePlaces.back();
@@ -66,14 +96,19 @@ void TconnectLines::Add(TPoint p1, TPoint p2) {
         pool.emplace_back();
     }
     OpenLine& line = pool[i];
-    line.points.assign({p1, p2});
-    line.ends = EndsOf(line.points);
+    line.points.clear();
+    line.points.push_back(p1);
+    line.points.push_back(p2);
+    const std::uint64_t k1 = Key(p1), k2 = Key(p2);
+    line.ends = {{k1, k2}, k1 == k2 ? 1 : 2};
     line.lo = 1;
     line.hi = 0;
     line.seq = nextSeq++;
     line.partnerSeq = NoPartner;
+    line.settled = false;
     order.push_back(i);
-    IndexEnds(i);
+    InsertEnd(k1, i);
+    if (k2 != k1) InsertEnd(k2, i);
 }
 
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
@@ -89,55 +124,56 @@ bool TconnectLines::Join(OpenLine& a, OpenLine& b) {
     Tpolyline& B = b.points;
     if (A.empty() || B.empty()) return false;
     const TPoint a0 = A.front(), an = A.back(), b0 = B.front(), bm = B.back();
+    enum Meet { AnB0, AnBm, A0Bm, A0B0 };
+    Meet meet;
+    if (an == b0)
+        meet = AnB0;
+    else if (an == bm)
+        meet = AnBm;
+    else if (a0 == bm)
+        meet = A0Bm;
+    else if (a0 == b0)
+        meet = A0B0;
+    else
+        return false;
     const std::ptrdiff_t nA = std::ptrdiff_t(A.size()), nB = std::ptrdiff_t(B.size());
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
     if (CrvToLine) {
-        if (an == b0)
-            B = Tpolyline{A[0], B[1]};
-        else if (an == bm)
-            B = Tpolyline{B[0], A[0]};
-        else if (a0 == bm)
-            B = Tpolyline{B[0], A[1]};
-        else if (a0 == b0)
-            B = Tpolyline{A[1], B[1]};
-        else
-            return false;
-    } else if (an == b0) {
-        run = Longer(runA, Shifted(runB, nA - 1));
-    } else if (an == bm) {
-        run = Longer(runB, Mirrored(runA, nA, nB - 1));
-    } else if (a0 == bm) {
-        run = Longer(runB, Shifted(runA, nB - 1));
-    } else if (a0 == b0) {
-        run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1));
+        switch (meet) {
+        case AnB0: B = Tpolyline{A[0], B[1]}; break;
+        case AnBm: B = Tpolyline{B[0], A[0]}; break;
+        case A0Bm: B = Tpolyline{B[0], A[1]}; break;
+        case A0B0: B = Tpolyline{A[1], B[1]}; break;
+        }
     } else {
-        return false;
-    }
-    if (!CrvToLine) {
-        // The joined points are made in the storage of the longer line, so that the shorter one
-        // is copied and the longer one at most moved within its storage.
+        switch (meet) {
+        case AnB0: run = Longer(runA, Shifted(runB, nA - 1)); break;
+        case AnBm: run = Longer(runB, Mirrored(runA, nA, nB - 1)); break;
+        case A0Bm: run = Longer(runB, Shifted(runA, nB - 1)); break;
+        case A0B0: run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1)); break;
+        }
+        // The joined points are made in the storage of the longer line, so that the shorter
+        // one is copied and the longer one at most moved within its storage.
         if (nB >= nA && B.capacity() >= std::size_t(nA + nB - 1)) {
-            if (an == b0) {
-                B.insert(B.begin(), A.begin(), A.end() - 1);
-            } else if (an == bm) {
-                B.insert(B.end(), A.rbegin() + 1, A.rend());
-            } else if (a0 == bm) {
-                B.insert(B.end(), A.begin() + 1, A.end());
-            } else {
-                B.insert(B.begin(), A.rbegin(), A.rend() - 1);
+            switch (meet) {
+            case AnB0: Prepend(B, A.data(), nA - 1, false); break;
+            case AnBm: Append(B, A.data(), nA - 1, true); break;
+            case A0Bm: Append(B, A.data() + 1, nA - 1, false); break;
+            case A0B0: Prepend(B, A.data() + 1, nA - 1, true); break;
             }
         } else {
-            if (an == b0) {
-                A.insert(A.end(), B.begin() + 1, B.end());
-            } else if (an == bm) {
+            switch (meet) {
+            case AnB0: Append(A, B.data() + 1, nB - 1, false); break;
+            case AnBm:
                 std::reverse(A.begin(), A.end());
-                A.insert(A.begin(), B.begin(), B.end() - 1);
-            } else if (a0 == bm) {
-                A.insert(A.begin(), B.begin(), B.end() - 1);
-            } else {
+                Prepend(A, B.data(), nB - 1, false);
+                break;
+            case A0Bm: Prepend(A, B.data(), nB - 1, false); break;
+            case A0B0:
                 std::reverse(A.begin(), A.end());
-                A.insert(A.end(), B.begin() + 1, B.end());
+                Append(A, B.data() + 1, nB - 1, false);
+                break;
             }
             B.swap(A);
         }
@@ -175,9 +211,8 @@ void TconnectLines::NoteSharedEnd(std::uint32_t i, std::uint32_t j) {
     }
 }
 
+// Enters an end of polyline i; Add has made room for it.
 void TconnectLines::InsertEnd(std::uint64_t key, std::uint32_t i) {
-    // At most a quarter full, so that runs of taken places stay short.
-    if (4 * (endCount + 1) > ends.size()) GrowEnds();
     const std::size_t mask = ends.size() - 1;
     std::size_t h = Hash(key) & mask;
     for (; ends[h].line != EmptyEnd; h = (h + 1) & mask)
@@ -203,6 +238,35 @@ void TconnectLines::EraseEnd(std::uint64_t key, std::uint32_t i) {
     --endCount;
 }
 
+// Hands polyline from's end at key to polyline to, which then shares that end with every other
+// polyline that has it.
+void TconnectLines::RelabelEnd(std::uint64_t key, std::uint32_t from, std::uint32_t to) {
+    const std::size_t mask = ends.size() - 1;
+    for (std::size_t h = Hash(key) & mask; ends[h].line != EmptyEnd; h = (h + 1) & mask) {
+        if (ends[h].key != key) continue;
+        if (ends[h].line == from)
+            ends[h].line = to;
+        else
+            NoteSharedEnd(ends[h].line, to);
+    }
+}
+
+// After a joined into b, whose ends were endsA and endsB: the entries of the ends that the
+// joined line no longer has go first, so that only other polylines are noted as sharing the
+// rest; an end that came from a passes to b. The ends of the joined line are ends of the two.
+void TconnectLines::ReindexJoined(std::uint32_t a, std::uint32_t b, const EndKeys& endsA,
+                                  const EndKeys& endsB) {
+    const EndKeys after = EndsOf(pool[b].points);
+    for (int e = 0; e < endsA.count; ++e)
+        if (!after.Has(endsA.key[e]) || endsB.Has(endsA.key[e])) EraseEnd(endsA.key[e], a);
+    for (int e = 0; e < endsB.count; ++e)
+        if (!after.Has(endsB.key[e])) EraseEnd(endsB.key[e], b);
+    for (int e = 0; e < after.count; ++e)
+        if (!endsB.Has(after.key[e])) RelabelEnd(after.key[e], a, b);
+    pool[a].ends = {};
+    pool[b].ends = after;
+}
+
 // The keys of the ends of a polyline: one when it is closed, none when it is empty.
 TconnectLines::EndKeys TconnectLines::EndsOf(const Tpolyline& line) {
     if (line.empty()) return {};
@@ -210,14 +274,10 @@ TconnectLines::EndKeys TconnectLines::EndsOf(const Tpolyline& line) {
     return {{front, back}, front == back ? 1 : 2};
 }
 
-void TconnectLines::IndexEnds(std::uint32_t i) {
-    const EndKeys& k = pool[i].ends;
-    for (int e = 0; e < k.count; ++e) InsertEnd(k.key[e], i);
-}
-
 void TconnectLines::UnindexEnds(std::uint32_t i) {
-    const EndKeys& k = pool[i].ends;
-    for (int e = 0; e < k.count; ++e) EraseEnd(k.key[e], i);
+    OpenLine& line = pool[i];
+    for (int e = 0; e < line.ends.count; ++e) EraseEnd(line.ends.key[e], i);
+    line.ends = {};
 }
 
 std::uint32_t TconnectLines::FirstLaterSharingAnEnd(std::uint32_t a) const {
@@ -239,11 +299,11 @@ std::uint32_t TconnectLines::FirstLaterSharingAnEnd(std::uint32_t a) const {
 
 // Whether the open polylines share an end point.
 bool TconnectLines::ShareAnEnd(std::uint32_t a, std::uint32_t b) const {
-    const Tpolyline& A = pool[a].points;
-    const Tpolyline& B = pool[b].points;
-    if (A.empty() || B.empty()) return false;
-    return A.front() == B.front() || A.front() == B.back() || A.back() == B.front() ||
-           A.back() == B.back();
+    const EndKeys& A = pool[a].ends;
+    const EndKeys& B = pool[b].ends;
+    for (int e = 0; e < A.count; ++e)
+        if (B.Has(A.key[e])) return true;
+    return false;
 }
 
 // Each line a, in order, joins into the first later line that shares an end with it. The table
@@ -261,18 +321,10 @@ void TconnectLines::JoinPass() {
         line.partnerSeq = NoPartner;
         if (best == EmptyEnd) continue;
         OpenLine& into = pool[best];
-        // The ends of a go; of the ends of best, those that the joined line no longer has go
-        // and its new ones come.
-        const EndKeys before = into.ends;
-        UnindexEnds(a);
+        const EndKeys endsA = line.ends, endsB = into.ends;
         Join(line, into);
-        line.ends = {};
-        into.ends = EndsOf(into.points);
-        const EndKeys after = into.ends;
-        for (int e = 0; e < before.count; ++e)
-            if (!after.Has(before.key[e])) EraseEnd(before.key[e], best);
-        for (int e = 0; e < after.count; ++e)
-            if (!before.Has(after.key[e])) InsertEnd(after.key[e], best);
+        into.settled = false;
+        ReindexJoined(a, best, endsA, endsB);
     }
 }
 
@@ -285,25 +337,35 @@ void TconnectLines::FreeSlot(std::uint32_t i) {
     freePlaces.push_back(i);
 }
 
+// A finished polyline gets storage of its own, so that its slot keeps the storage it has.
+void TconnectLines::Retire(std::uint32_t i) {
+    UnindexEnds(i);
+    const Tpolyline& points = pool[i].points;
+    if (points.size() > 2 || CrvToLine) Wlines.emplace_back(points.begin(), points.end());
+    FreeSlot(i);
+}
+
 void TconnectLines::SortOut(int CutYposition) {
     JoinPass();
     std::size_t kept = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::uint32_t i = order[k];
         OpenLine& line = pool[i];
-        Tpolyline& points = line.points;
-        if (!points.empty() && points.front().y() < CutYposition &&
-            points.back().y() < CutYposition) {
-            UnindexEnds(i);
-            if (points.size() > 2 || CrvToLine) Wlines.push_back(std::move(points));
-            points.clear();
-            line.ends = {};
-        }
-        if (points.empty()) {
+        const EndKeys& e = line.ends;
+        if (e.count == 0) { // joined into a later line
             FreeSlot(i);
             continue;
         }
-        ReducePolyline(points, line.lo, line.hi);
+        if (KeyY(e.key[0]) < CutYposition && KeyY(e.key[e.count - 1]) < CutYposition) {
+            Retire(i);
+            continue;
+        }
+        // A thinning that drops nothing would drop nothing again.
+        if (!line.settled) {
+            const std::size_t size = line.points.size();
+            ReducePolyline(line.points, line.lo, line.hi);
+            line.settled = line.points.size() == size;
+        }
         order[kept++] = i;
     }
     order.resize(kept);
@@ -314,7 +376,6 @@ void TconnectLines::AllOut() {
         OpenLine& open = pool[i];
         Tpolyline& line = open.points;
         UnindexEnds(i);
-        open.ends = {};
         if (!line.empty() && (line.size() > 2 || CrvToLine)) {
             ReducePolyline(line, open.lo, open.hi);
             Wlines.push_back(std::move(line));

@@ -40,7 +40,9 @@ private:
 
     // An open polyline in its slot. Its points lo..hi (indices; none when lo > hi) were kept by
     // the last thinning with the same neighbours they have now, so the next thinning keeps them
-    // too. seq orders the open polylines: a later piece or polyline has a larger number.
+    // too; settled when that thinning dropped nothing and nothing joined it since, so that the
+    // next one would leave it as it is. seq orders the open polylines: a later piece or
+    // polyline has a larger number.
     struct OpenLine {
         Tpolyline points;
         std::ptrdiff_t lo = 1, hi = 0;
@@ -50,6 +52,7 @@ private:
         // by a join pass, by its slot and seq; NoPartner when none.
         std::uint64_t partnerSeq = NoPartner;
         std::uint32_t partner = 0;
+        bool settled = false;
     };
     // An end of an open polyline in the table of ends: its point and the polyline's slot.
     struct EndSlot {
@@ -74,14 +77,17 @@ private:
     void JoinPass();
     bool Join(OpenLine& A, OpenLine& B);
     static EndKeys EndsOf(const Tpolyline& line);
-    void IndexEnds(std::uint32_t i);
     void UnindexEnds(std::uint32_t i);
+    void ReindexJoined(std::uint32_t a, std::uint32_t b, const EndKeys& endsA,
+                       const EndKeys& endsB);
     void InsertEnd(std::uint64_t key, std::uint32_t i);
     void EraseEnd(std::uint64_t key, std::uint32_t i);
+    void RelabelEnd(std::uint64_t key, std::uint32_t from, std::uint32_t to);
     void NoteSharedEnd(std::uint32_t i, std::uint32_t j);
     void GrowEnds();
     std::uint32_t FirstLaterSharingAnEnd(std::uint32_t a) const;
     bool ShareAnEnd(std::uint32_t a, std::uint32_t b) const;
+    void Retire(std::uint32_t i);
     void FreeSlot(std::uint32_t i);
 };
 

@@ -73,8 +73,9 @@ std::vector<Tpolyline> Open(const TconnectLines& c) {
 }
 
 // Pieces between rows r and r + 1 at a few columns, so that ends meet in every orientation;
-// runs of one column make straight lines to thin, changes of column make turns.
-void Compare(unsigned seed, int columns, int piecesPerRow) {
+// runs of one column make straight lines to thin, changes of column make turns. Lines retire
+// lag rows behind the scan, so that a long lag keeps lines open and unchanged for many rows.
+void Compare(unsigned seed, int columns, int piecesPerRow, int lag) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> column(0, columns), coin(0, 1), count(0, piecesPerRow);
     TconnectLines c;
@@ -96,8 +97,8 @@ void Compare(unsigned seed, int columns, int piecesPerRow) {
                 m.Add(q, p);
             }
         }
-        c.SortOut(row - 1);
-        m.SortOut(row - 1);
+        c.SortOut(row - lag);
+        m.SortOut(row - lag);
         ASSERT_EQ(c.FinishedLines(), m.finished) << "seed " << seed << " row " << row;
         ASSERT_EQ(Open(c), m.lines) << "seed " << seed << " row " << row;
     }
@@ -110,8 +111,20 @@ void Compare(unsigned seed, int columns, int piecesPerRow) {
 
 TEST(PolylineJoinEquivalence, RandomPieceStreamsMatchThePlainModel) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        Compare(seed, 6, 5);   // crowded: ends meet in every pairing
-        Compare(seed, 60, 12); // sparse: long lines with straight runs and turns
+        Compare(seed, 6, 5, 1);   // crowded: ends meet in every pairing
+        Compare(seed, 60, 12, 1); // sparse: long lines with straight runs and turns
+    }
+}
+
+TEST(PolylineJoinEquivalence, LinesLeftOpenMatchThePlainModelWhenPrinting) {
+    // Lines retiring far behind the scan stay open and unchanged for many rows, on screen and at
+    // print magnification, where thinning drops points off the line too.
+    struct Guard {
+        ~Guard() { PrintMagnification = 1; }
+    } guard;
+    for (int magnification : {1, 16}) {
+        PrintMagnification = magnification;
+        for (unsigned seed = 1; seed <= 10; ++seed) Compare(seed, 60, 6, 20);
     }
 }
 
