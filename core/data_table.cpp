@@ -4,6 +4,7 @@
 #include "core/template_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 TGTable GTable;
@@ -49,7 +50,12 @@ void ResizeDataTable() {
     for (std::int32_t r = 1; r <= RowNo; ++r) {
         DynArray<TCell>& row = GTable[r];
         row[0] = NumberCell(r);
-        std::fill(row.begin() + 1, row.end(), TCell{});
+        // Cells the resize made are empty already: only those holding something are cleared,
+        // which spares rewriting every cell of a large table.
+        for (auto cell = row.begin() + 1; cell != row.end(); ++cell)
+            if (cell->effective || cell->value != 0 || std::signbit(cell->value) ||
+                !cell->str.isNull())
+                *cell = TCell{};
     }
     for (std::int32_t c = 1; c <= ColumnNo; ++c) GTable[0][c] = NumberCell(c);
     TableFunction = BlankFunction;

@@ -4,6 +4,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TValue Real(Extended x) {
@@ -52,6 +55,33 @@ TEST_F(DataTable, ResizeNumbersTheHeadingsAndEmptiesTheCells) {
     EXPECT_EQ(TableSelection[4], 1);
     EXPECT_TRUE(TableFunction.TextType.isEmpty());
     EXPECT_TRUE(TableFunction.visible);
+}
+
+TEST_F(DataTable, ResizeEmptiesEveryCellThatHeldSomething) {
+    // Numbers, texts and leftovers of either in every cell, then the same, a smaller and a
+    // larger size: every data cell reads back as never written.
+    const struct {
+        std::int32_t rows, columns;
+    } sizes[] = {{200, 10}, {3, 2}, {250, 12}};
+    for (const auto& size : sizes) {
+        FillPattern();
+        GTable[1][1] = TCell{false, 0, QStringLiteral("")};
+        GTable[2][2] = TCell{false, -0.0L, QString()};
+        GTable[3][1] = TCell{false, std::numeric_limits<Extended>::quiet_NaN(), QString()};
+        GTable[3][2].str = QStringLiteral("text");
+        RowNo = size.rows;
+        ColumnNo = size.columns;
+        ResizeDataTable();
+        for (int r = 1; r <= RowNo; ++r)
+            for (int c = 1; c <= ColumnNo; ++c) {
+                const TCell& cell = GTable[r][c];
+                ASSERT_FALSE(cell.effective) << r << "," << c;
+                ASSERT_TRUE(cell.value == 0 && !std::signbit(cell.value)) << r << "," << c;
+                ASSERT_TRUE(cell.str.isNull()) << r << "," << c;
+            }
+        EXPECT_EQ(GTable[RowNo][0].str, QString::number(RowNo));
+        EXPECT_EQ(GTable[0][ColumnNo].str, QString::number(ColumnNo));
+    }
 }
 
 TEST_F(DataTable, SetCellWritesOnlyDataCells) {
