@@ -10,7 +10,6 @@
 #include <cmath>
 #include <vector>
 
-TFreePenState FreePenState;
 TfreePen freePen;
 
 namespace {

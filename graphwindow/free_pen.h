@@ -22,7 +22,6 @@ struct TFreePenState {
     bool PenDown = false;
     bool Erasing = false;
 };
-extern TFreePenState FreePenState;
 
 class TfreePen {
 public:

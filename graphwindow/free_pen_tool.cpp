@@ -1,7 +1,6 @@
-// The free-pen mode of the graph window: strokes drawn with the left button, erased with the
-// right button or with Shift, sampled every 2 pixels and drawn straight onto layer 0 and the
-// paint box; the finished stroke is filled in and the strokes are drawn again. The eraser
-// restores the graph without strokes from ImgBackup.
+// The free pen tool, and the graph window's pen and eraser buttons around it.
+#include "graphwindow/free_pen_tool.h"
+
 #include "coords/scale.h"
 #include "core/color_output.h"
 #include "core/document_options.h"
@@ -10,10 +9,8 @@
 #include "core/start_globals.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/set_color_form.h"
-#include "graphwindow/free_pen.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"
-#include "platform/cursors.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -75,36 +72,198 @@ private:
 
 } // namespace
 
-void TGraphAreaForm::FillFreePenHandlers() {
-    freePen.init();
-    FreePenState = TFreePenState{};
-    SetPenHints(true);
-    TPointerHandlers& h = PointerSets.FreePen;
-    h.MouseDown = [this](QMouseEvent& m) {
-        const QPoint p = m.position().toPoint();
-        penOutside = false;
-        FreePenMouseDown(m.button(), m.modifiers(), p.x(), p.y());
-    };
-    // The drawing area does not hold the pointer while a button is down: leaving it is a leave,
-    // moves outside and a release outside do not reach it.
-    h.MouseMove = [this](QMouseEvent& m) {
-        const QPoint p = m.position().toPoint();
-        if (!GPaint->rect().contains(p)) {
-            if (!penOutside) FreePenMouseLeave();
-            penOutside = true;
-            return;
-        }
-        penOutside = false;
-        FreePenMouseMove(p.x(), p.y());
-    };
-    h.MouseUp = [this](QMouseEvent& m) {
-        const QPoint p = m.position().toPoint();
-        if (GPaint->rect().contains(p)) FreePenMouseUp(p.x(), p.y());
-    };
-    h.MouseLeave = [this] {
+TFreePenTool::TFreePenTool(TFreePenHost host) : host(std::move(host)) {}
+
+void TFreePenTool::MouseDown(const QMouseEvent& m) {
+    const QPoint p = m.position().toPoint();
+    penOutside = false;
+    FreePenMouseDown(m.button(), m.modifiers(), p.x(), p.y());
+}
+
+void TFreePenTool::MouseMove(const QMouseEvent& m) {
+    const QPoint p = m.position().toPoint();
+    if (!host.Inside(p)) {
         if (!penOutside) FreePenMouseLeave();
         penOutside = true;
+        return;
+    }
+    penOutside = false;
+    FreePenMouseMove(p.x(), p.y());
+}
+
+void TFreePenTool::MouseUp(const QMouseEvent& m) {
+    const QPoint p = m.position().toPoint();
+    if (host.Inside(p)) FreePenMouseUp(p.x(), p.y());
+}
+
+void TFreePenTool::MouseLeave() {
+    if (!penOutside) FreePenMouseLeave();
+    penOutside = true;
+}
+
+void TFreePenTool::ImageBackup(const TBitmap& Wbmp) {
+    ImgBackup.Assign(Wbmp);
+}
+
+void TFreePenTool::SetBackupSize(int Width, int Height) {
+    ImgBackup.SetSize(Width, Height);
+}
+
+void TFreePenTool::EraseAll() {
+    const bool had = !freePen.empty();
+    freePen.init();
+    // Without strokes layer 0 already is the graph; the backup may be older than it.
+    if (had) CopyWhole(LImage[0].Canvas(), ImgBackup);
+    freePen.DrawAll(LImage[0].Canvas());
+    Repaint();
+}
+
+void TFreePenTool::Repaint() {
+    host.Repaint();
+    eraserShown = false;
+}
+
+void TFreePenTool::DrawEraserSquare(int X, int Y) {
+    TCanvas& c = host.Screen();
+    const int h = EraserHalfSize();
+    c.Pen.Mode = pmXor;
+    c.Pen.Width = 2;
+    c.Pen.Style = psSolid;
+    c.Pen.Color = kEraserColor;
+    c.Brush.Style = bsClear;
+    c.Rectangle(X - h, Y - h, X + h, Y + h);
+    eraserShown = !eraserShown;
+    eraserAt = QPoint(X, Y);
+    host.ScreenChanged();
+}
+
+void TFreePenTool::HideEraserSquare() {
+    if (eraserShown) DrawEraserSquare(eraserAt.x(), eraserAt.y());
+}
+
+void TFreePenTool::FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                    int Y) {
+    if (state.PenDown || Button == Qt::MiddleButton) {
+        // Only ends the stroke, and takes the eraser square with it.
+        state.PenDown = false;
+        HideEraserSquare();
+        return;
+    }
+    // A right click without movement still opens the context menu.
+    if (!host.PinchOn()) host.SetPopupOn(true);
+    state.PenDown = true;
+    state.Erasing = Button == Qt::RightButton || Shift.testFlag(Qt::ShiftModifier);
+    SetPenHints(false);
+    // Layer 0 holds no strokes now: it is what the eraser restores, however old the backup.
+    if (freePen.empty()) ImageBackup(LImage[0]);
+    if (state.Erasing) {
+        host.SetCursor(crEraser);
+        HideEraserSquare();
+        DrawEraserSquare(X, Y);
+    } else {
+        host.SetCursor(crPen);
+    }
+    TCanvas& c = host.Screen();
+    c.Pen.Mode = pmMask;
+    c.Pen.Width = 2;
+    c.Pen.Style = psClear;
+    c.Brush.Style = bsSolid;
+    if (!state.Erasing) FreePenStep(X, Y);
+}
+
+void TFreePenTool::FreePenMouseMove(int X, int Y) {
+    host.Activate();
+    if (state.PenDown) {
+        FreePenStep(X, Y);
+        return;
+    }
+    host.SetCursor(crPen);
+    host.Hover(Y);
+}
+
+void TFreePenTool::FreePenStep(int X, int Y) {
+    if (std::abs(X - freePen.Lastposition.x()) + std::abs(Y - freePen.Lastposition.y()) < 2) return;
+    freePen.Lastposition = TPoint(X, Y);
+    host.SetPopupOn(false);
+    TCanvas& layer = LImage[0].Canvas();
+    if (!state.Erasing) {
+        freePen.add(MainScale->x.VtoW(X), MainScale->y.VtoW(Y), MarkerColorNo, MarkerSize);
+        freePen.DrawLast(layer, InvertDisplay && PrintMagnification == 1);
+        freePen.DrawLast(host.Screen(), false);
+        host.ScreenChanged();
+        return;
+    }
+    HideEraserSquare();
+    const int h = EraserHalfSize();
+    freePen.Delete(X - h, Y - h, X + h, Y + h);
+    const TRect r{X - h, Y - h, X + h, Y + h};
+    CopyPart(layer, ImgBackup, r, SRCCOPY);
+    CopyPart(host.Screen(), LImage[0], r, CopyRasterOp());
+    DrawEraserSquare(X, Y);
+}
+
+void TFreePenTool::FreePenMouseUp(int, int) {
+    if (!state.PenDown) {
+        freePen.DrawOnNo = freePen.lastPointNo + 1;
+        return;
+    }
+    if (state.Erasing) {
+        CopyWhole(LImage[0].Canvas(), ImgBackup);
+        HideEraserSquare();
+    } else {
+        SetPenHints(true);
+        freePen.Interpolate();
+    }
+    state.PenDown = false;
+    freePen.DrawAll(LImage[0].Canvas());
+    Repaint();
+}
+
+void TFreePenTool::FreePenMouseLeave() {
+    if (!state.PenDown) return;
+    if (state.Erasing) {
+        // The erase stroke goes on when the pointer comes back.
+        CopyWhole(LImage[0].Canvas(), ImgBackup);
+    } else {
+        state.PenDown = false;
+        SetPenHints(true);
+        freePen.Interpolate();
+    }
+    freePen.DrawAll(LImage[0].Canvas());
+    Repaint();
+}
+
+void TFreePenTool::Cancel() {
+    if (state.PenDown) {
+        FreePenMouseLeave();
+        state.PenDown = false;
+        SetPenHints(true);
+    }
+    HideEraserSquare();
+}
+
+void TGraphAreaForm::FillFreePenHandlers() {
+    freePen.init();
+    SetPenHints(true);
+    TFreePenHost host;
+    host.Screen = [this]() -> TCanvas& { return GPaint->Canvas(); };
+    host.ScreenChanged = [this] { GPaint->update(); };
+    host.Repaint = [this] { GPaintPaint(); };
+    host.Inside = [this](QPoint p) { return GPaint->rect().contains(p); };
+    host.SetCursor = [this](TCursor c) { GPaint->setCursor(CursorOf(c)); };
+    host.SetPopupOn = [this](bool on) { GPaintPopupOn = on; };
+    host.PinchOn = [this] { return pinch.TouchOn; };
+    host.Activate = [this] {
+        if (!isActiveWindow()) activateWindow();
     };
+    host.Hover = [this](int y) { AutoHidePalette(TPointerSet::FreePen, y); };
+    penTool = std::make_unique<TFreePenTool>(std::move(host));
+
+    TPointerHandlers& h = PointerSets.FreePen;
+    h.MouseDown = [this](QMouseEvent& m) { penTool->MouseDown(m); };
+    h.MouseMove = [this](QMouseEvent& m) { penTool->MouseMove(m); };
+    h.MouseUp = [this](QMouseEvent& m) { penTool->MouseUp(m); };
+    h.MouseLeave = [this] { penTool->MouseLeave(); };
 
     auto* filter = new FreePenFilter(*this);
     GPaint->installEventFilter(filter);
@@ -117,10 +276,6 @@ void TGraphAreaForm::FillFreePenHandlers() {
     GraphWindowServices& g = GraphAreaForm();
     g.FreePenEmpty = [] { return freePen.empty(); };
     g.FreePenDrawAll = [](TCanvas& c) { freePen.DrawAll(c); };
-}
-
-void TGraphAreaForm::ImageBackup(const TBitmap& Wbmp) {
-    ImgBackup.Assign(Wbmp);
 }
 
 void TGraphAreaForm::tbfreepenClick(bool down) {
@@ -138,124 +293,9 @@ void TGraphAreaForm::tbfreepenClick(bool down) {
     SetMode(TGraphMode::FreePen);
     // After the mode switch, which clears the paint box's hint.
     GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
-    if (freePen.empty()) ImageBackup(LImage[0]);
+    if (freePen.empty()) penTool->ImageBackup(LImage[0]);
 }
 
 void TGraphAreaForm::sbFEraserClick() {
-    const bool had = !freePen.empty();
-    freePen.init();
-    // Without strokes layer 0 already is the graph; the backup may be older than it.
-    if (had) CopyWhole(LImage[0].Canvas(), ImgBackup);
-    freePen.DrawAll(LImage[0].Canvas());
-    GPaintPaint();
-}
-
-void TGraphAreaForm::DrawEraserSquare(int X, int Y) {
-    TCanvas& c = GPaint->Canvas();
-    const int h = EraserHalfSize();
-    c.Pen.Mode = pmXor;
-    c.Pen.Width = 2;
-    c.Pen.Style = psSolid;
-    c.Pen.Color = kEraserColor;
-    c.Brush.Style = bsClear;
-    c.Rectangle(X - h, Y - h, X + h, Y + h);
-    GPaint->update();
-}
-
-void TGraphAreaForm::FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                      int Y) {
-    TFreePenState& st = FreePenState;
-    if (st.PenDown || Button == Qt::MiddleButton) {
-        st.PenDown = false;
-        return;
-    }
-    // A right click without movement still opens the context menu.
-    if (!pinch.TouchOn) GPaintPopupOn = true;
-    st.PenDown = true;
-    st.Erasing = Button == Qt::RightButton || Shift.testFlag(Qt::ShiftModifier);
-    SetPenHints(false);
-    // Layer 0 holds no strokes now: it is what the eraser restores, however old the backup.
-    if (freePen.empty()) ImageBackup(LImage[0]);
-    if (st.Erasing) {
-        GPaint->setCursor(CursorOf(crEraser));
-        DrawEraserSquare(X, Y);
-        startposx = X;
-        startposy = Y;
-    } else {
-        GPaint->setCursor(CursorOf(crPen));
-    }
-    TCanvas& c = GPaint->Canvas();
-    c.Pen.Mode = pmMask;
-    c.Pen.Width = 2;
-    c.Pen.Style = psClear;
-    c.Brush.Style = bsSolid;
-    if (!st.Erasing) FreePenStep(X, Y);
-}
-
-void TGraphAreaForm::FreePenMouseMove(int X, int Y) {
-    if (!isActiveWindow()) activateWindow();
-    if (FreePenState.PenDown) {
-        FreePenStep(X, Y);
-        return;
-    }
-    GPaint->setCursor(CursorOf(crPen));
-    AutoHidePalette(TPointerSet::FreePen, Y);
-}
-
-void TGraphAreaForm::FreePenStep(int X, int Y) {
-    if (std::abs(X - freePen.Lastposition.x()) + std::abs(Y - freePen.Lastposition.y()) < 2) return;
-    freePen.Lastposition = TPoint(X, Y);
-    GPaintPopupOn = false;
-    TCanvas& layer = LImage[0].Canvas();
-    if (!FreePenState.Erasing) {
-        freePen.add(MainScale->x.VtoW(X), MainScale->y.VtoW(Y), MarkerColorNo, MarkerSize);
-        freePen.DrawLast(layer, InvertDisplay && PrintMagnification == 1);
-        freePen.DrawLast(GPaint->Canvas(), false);
-        GPaint->update();
-        return;
-    }
-    DrawEraserSquare(startposx, startposy);
-    const int h = EraserHalfSize();
-    freePen.Delete(X - h, Y - h, X + h, Y + h);
-    const TRect r{X - h, Y - h, X + h, Y + h};
-    CopyPart(layer, ImgBackup, r, SRCCOPY);
-    CopyPart(GPaint->Canvas(), LImage[0], r, CopyRasterOp());
-    DrawEraserSquare(X, Y);
-    startposx = X;
-    startposy = Y;
-}
-
-void TGraphAreaForm::FreePenMouseUp(int X, int Y) {
-    TFreePenState& st = FreePenState;
-    if (!st.PenDown) {
-        freePen.DrawOnNo = freePen.lastPointNo + 1;
-        return;
-    }
-    if (st.Erasing) {
-        CopyWhole(LImage[0].Canvas(), ImgBackup);
-        DrawEraserSquare(startposx, startposy);
-        startposx = X;
-        startposy = Y;
-    } else {
-        SetPenHints(true);
-        freePen.Interpolate();
-    }
-    st.PenDown = false;
-    freePen.DrawAll(LImage[0].Canvas());
-    GPaintPaint();
-}
-
-void TGraphAreaForm::FreePenMouseLeave() {
-    TFreePenState& st = FreePenState;
-    if (!st.PenDown) return;
-    if (st.Erasing) {
-        // The erase stroke goes on when the pointer comes back.
-        CopyWhole(LImage[0].Canvas(), ImgBackup);
-    } else {
-        st.PenDown = false;
-        SetPenHints(true);
-        freePen.Interpolate();
-    }
-    freePen.DrawAll(LImage[0].Canvas());
-    GPaintPaint();
+    penTool->EraseAll();
 }

@@ -250,7 +250,7 @@ void TGraphAreaForm::FillServices() {
     g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
     g.PaletteHeight = [this] { return PaletteHeight(); };
     g.StatusBarHeight = [this] { return StatusBarHeight(); };
-    g.ImageBackup = [this](const TBitmap& b) { ImageBackup(b); };
+    g.ImageBackup = [this](const TBitmap& b) { penTool->ImageBackup(b); };
     g.Imgbackup2 = [this] { return &Imgbackup2; };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
@@ -283,7 +283,7 @@ void TGraphAreaForm::GResize() {
     if (sizeChanged) {
         MImage->setPixmap(QPixmap());
         MImage->resize(W + 1, H + 1);
-        ImgBackup.SetSize(W + 1, H + 1);
+        penTool->SetBackupSize(W + 1, H + 1);
         Imgbackup2.SetSize(W + 1, H + 1);
     }
     const int top = ControlPalette ? 4 : PaletteHeight() + 4;

@@ -10,6 +10,7 @@
 #include "graphwindow/background_picture.h"
 #include "graphwindow/data_panel_link.h"
 #include "graphwindow/dialog_link.h"
+#include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_window_calls.h"
 #include "graphwindow/tool_palette.h"
@@ -90,16 +91,11 @@ public:
 
     void SetStatus();
 
-    // The free pen (free_pen_tool.cpp): the pen tool button and the eraser button, the pointer
-    // handlers of the pen, one sampled step of a stroke, and the copy of layer 0 without strokes.
+    // The free pen (free_pen_tool.cpp): the pen tool button and the eraser button, and the
+    // tool as it stands.
     void tbfreepenClick(bool down);
     void sbFEraserClick();
-    void FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void FreePenMouseMove(int X, int Y);
-    void FreePenMouseUp(int X, int Y);
-    void FreePenMouseLeave();
-    void FreePenStep(int X, int Y);
-    void ImageBackup(const TBitmap& Wbmp);
+    const TFreePenTool& PenTool() const { return *penTool; }
 
     // The background picture (background_picture.cpp): loading from a file (a missing file
     // hides the picture; an unreadable one throws, keeping the picture), for callers that cannot
@@ -290,8 +286,8 @@ public:
     Extended zoompointX = 0; // world coordinates of the last zoom centre
     Extended zoompointY = 0;
     QTimer* TimerWheel = nullptr; // runs while a wheel or touch zoom is pending
-    static constexpr int WheelCommitMs = 700; // a pending zoom commits this long after its last step
-    TBitmap ImgBackup;
+    static constexpr int WheelCommitMs =
+        700; // a pending zoom commits this long after its last step
     TBitmap Imgbackup2;
 
 protected:
@@ -327,11 +323,9 @@ private:
     bool pressInside = false;     // the left button went down inside the drawing area
     // The handler set of the normal and the placing modes for SetMouseIvent.
     void FillPointerHandlers();
-    // The handler set of the free pen, the pen's buttons and the stroke services.
+    // The free pen tool with its handler set, the pen's buttons and the stroke services.
     void FillFreePenHandlers();
-    // The eraser square at (X, Y) on the paint box, in XOR: drawn twice it vanishes.
-    void DrawEraserSquare(int X, int Y);
-    bool penOutside = false; // a pointer move with the button held left the drawing area
+    std::unique_ptr<TFreePenTool> penTool;
     // The background sheet's menus and the picture service; the paste button's source and the
     // stretch glyph as after creation.
     void FillBackgroundTools();

@@ -40,6 +40,8 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     xorpointon = false;
     Calls.Enable();
     if (Mode1 == Zmode) return;
+    // A stroke under way ends with its marks before another mode takes the drawing area.
+    if (Zmode == TGraphMode::FreePen) penTool->Cancel();
     Zmode = Mode1;
     Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
     Calls.SetPlotDown(Mode1 == TGraphMode::Plot);

@@ -196,7 +196,7 @@ TEST_F(FreePen, ADragDrawsAndTheReleaseFillsIn) {
     EXPECT_EQ(Layer(125, 100), clWhite); // between two samples
     EXPECT_FALSE(form->GPaintPopupOn);
     Up(QPoint(140, 100));
-    EXPECT_FALSE(FreePenState.PenDown);
+    EXPECT_FALSE(form->PenTool().State().PenDown);
     EXPECT_GT(freePen.lastPointNo, 3);
     EXPECT_LE(LargestGap(1, freePen.lastPointNo), 2 + 1e-9);
     EXPECT_EQ(freePen.DrawOnNo, freePen.lastPointNo + 1);
@@ -240,7 +240,7 @@ TEST_F(FreePen, RightOrShiftDragErases) {
         ASSERT_EQ(Layer(200, 100), kRed);
         // The square reaches 2 x 3 + 10 = 16 pixels from the pointer.
         Down(QPoint(200, 120), c.button, c.keys);
-        EXPECT_TRUE(FreePenState.Erasing);
+        EXPECT_TRUE(form->PenTool().State().Erasing);
         To(QPoint(200, 110), c.keys);
         EXPECT_EQ(Layer(200, 100), clWhite);
         EXPECT_EQ(Screen(200, 100), clWhite);
@@ -248,7 +248,7 @@ TEST_F(FreePen, RightOrShiftDragErases) {
         for (int i = 1; i <= freePen.lastPointNo; ++i)
             EXPECT_GE(std::abs(MainScale->x.WtoV(freePen.Point(i).X) - 200), 16);
         Up(QPoint(200, 110), c.button, c.keys);
-        EXPECT_FALSE(FreePenState.PenDown);
+        EXPECT_FALSE(form->PenTool().State().PenDown);
         EXPECT_EQ(Layer(200, 100), clWhite);
         EXPECT_EQ(Screen(180, 100), kRed);
         // The eraser square is gone from the screen.
@@ -279,7 +279,7 @@ TEST_F(FreePen, LeavingTheArea) {
     Down(QPoint(100, 100));
     To(QPoint(120, 100));
     To(QPoint(-5, 100));
-    EXPECT_FALSE(FreePenState.PenDown);
+    EXPECT_FALSE(form->PenTool().State().PenDown);
     EXPECT_EQ(freePen.DrawOnNo, freePen.lastPointNo + 1);
     EXPECT_GT(freePen.lastPointNo, 2);
     const int n = freePen.lastPointNo;
@@ -290,14 +290,14 @@ TEST_F(FreePen, LeavingTheArea) {
 
     Down(QPoint(200, 200), Qt::RightButton);
     To(QPoint(405, 200));
-    EXPECT_TRUE(FreePenState.PenDown);
+    EXPECT_TRUE(form->PenTool().State().PenDown);
     Up(QPoint(405, 200), Qt::RightButton); // outside: the area never sees it
-    EXPECT_TRUE(FreePenState.PenDown);
+    EXPECT_TRUE(form->PenTool().State().PenDown);
     To(QPoint(110, 100));
     EXPECT_LT(freePen.lastPointNo, n);
     EXPECT_EQ(Layer(110, 100), clWhite);
     Down(QPoint(110, 100), Qt::RightButton);
-    EXPECT_FALSE(FreePenState.PenDown); // a press while the stroke goes on only ends it
+    EXPECT_FALSE(form->PenTool().State().PenDown); // a press while the stroke goes on only ends it
     Up(QPoint(110, 100), Qt::RightButton);
 }
 
