@@ -127,8 +127,8 @@ void NewProject() {
         graph->Tools.tbCurveon->setChecked(false);
         graph->Tools.tbscaleon->setChecked(false);
         graph->Tools.tbdraggableview->setChecked(DraggableView);
-        graph->zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
-        graph->zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
+        graph->Zoom().zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
+        graph->Zoom().zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
         graph->SetMode(TGraphMode::Normal);
         graph->lastpoint1 = 8;
     }

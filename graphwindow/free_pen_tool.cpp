@@ -252,7 +252,7 @@ void TGraphAreaForm::FillFreePenHandlers() {
     host.Inside = [this](QPoint p) { return GPaint->rect().contains(p); };
     host.SetCursor = [this](TCursor c) { GPaint->setCursor(CursorOf(c)); };
     host.SetPopupOn = [this](bool on) { GPaintPopupOn = on; };
-    host.PinchOn = [this] { return pinch.TouchOn; };
+    host.PinchOn = [this] { return zoomTool->pinch.TouchOn; };
     host.Activate = [this] {
         if (!isActiveWindow()) activateWindow();
     };

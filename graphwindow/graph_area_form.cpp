@@ -199,12 +199,9 @@ void TGraphAreaForm::FormCreate() {
         bar->setPalette(panelarea->palette());
     GraphAreaForm().NowMouseDown = false;
     GraphAreaForm().DragFirst = false;
-    dblclickON = false;
     MarkScaleChanged();
     // Resizing is ignored until the data panel's creation has sized everything.
     ResizeNowOn = true;
-    wheelRec = TWheelRec{};
-    pinch = TPinchGesture{};
     touchMouse = TTouchMouse{};
     // The background of the drawing area is the document's background colour.
     GPaint->SetColor(static_cast<TColor>(BackColor));

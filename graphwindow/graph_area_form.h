@@ -16,6 +16,7 @@
 #include "graphwindow/tool_palette.h"
 #include "graphwindow/touch_mouse.h"
 #include "graphwindow/touch_pinch.h"
+#include "graphwindow/zoom_pan.h"
 #include "platform/bitmap.h"
 
 #include <QMainWindow>
@@ -36,20 +37,6 @@ class TGraphPopupMenu;
 class TMarkupMenu;
 class TPaintBox;
 class TStickerImages;
-
-// Pending wheel and touch zoom: whether the next wheel notch starts a new gesture, the pending
-// world window, the wheel delta added up in this gesture, and the pixel of the wheel centre or
-// of the pinch start.
-struct TWheelRec {
-    bool WheelStart = true;
-    Extended NewXLow = 0;
-    Extended NewYLow = 0;
-    Extended NewXHigh = 0;
-    Extended NewYHigh = 0;
-    int WheelSum = 0;
-    int CenterX = 0;
-    int CenterY = 0;
-};
 
 class TGraphAreaForm final : public QMainWindow {
 public:
@@ -96,6 +83,9 @@ public:
     void tbfreepenClick(bool down);
     void sbFEraserClick();
     const TFreePenTool& PenTool() const { return *penTool; }
+    // The zoom and pan tool (zoom_pan.h): the zoom tool's drags and the gestures that zoom or
+    // pan in every mode, the double click, the wheel and the pinch.
+    TZoomTool& Zoom() { return *zoomTool; }
 
     // The background picture (background_picture.cpp): loading from a file (a missing file
     // hides the picture; an unreadable one throws, keeping the picture), for callers that cannot
@@ -169,30 +159,8 @@ public:
     // The context menu's letter item Tag (1..22): that point where the menu was opened.
     void P1Click(int Tag);
 
-    // Zoom and pan (zoom_pan.cpp): the zoom tool's gestures, which the other modes start with a
-    // right, middle or Shift+left press; the double click that centres the view on the
-    // pointer; the wheel, whose notches add up to one zoom committed by TimerWheel. The
-    // previews show a stretched copy of the picture on MImage; only a commit redraws.
-    void ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
-    void ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void GPaintDblClick(QPoint at);
-    // MousePos on the screen; only a wheel over the drawing area zooms.
-    void FormMouseWheel(Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos);
-    void WheelZoomStep(QPoint P, int WheelDelta, int Divisor);
-    // Commits the pending wheel or touch zoom.
-    void TimerWheelTimer();
-    // MImage shows the picture stretched by (fx, fy) about pixel (cx, cy).
-    void ZoomPreview(Extended cx, Extended cy, Extended fx, Extended fy);
-    // MImage over the drawing area with a copy of the current picture.
-    void PreparePreviewImage();
-
-    // Touch (graph_touch.cpp): a two-finger pinch zooms and pans like the wheel, previewed on
-    // MImage and committed when a finger lifts or by TimerWheel.
-    void WMTouch(const TTouchRecords& records);
-    // The pending window for a stretch by (fx, fy) about pixel P, and its preview.
-    void GesturePreview(QPointF P, Extended fx, Extended fy);
-    // The drawing area takes touch events when a touch screen reports two points or more.
+    // Touch (graph_touch.cpp): one finger works as the left button, two pinch with the zoom
+    // tool. The drawing area takes touch events when a touch screen reports two points or more.
     void RegisterTouch();
     // The drawing area's touch events, and mouse events made of touches during a pinch; true
     // when the event was taken.
@@ -247,9 +215,7 @@ public:
     QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;
     bool keydown = false;
-    bool dblclickON = false;
-    int Ymode = 0;    // what a press drags (0 nothing, 1 an object, 3 and 4 interval ends)
-    int Zoomtype = 0; // the zoom tool's gesture
+    int Ymode = 0;           // what a press drags (0 nothing, 1 an object, 3 and 4 interval ends)
     bool xorpointon = false; // the hover mark of the placing modes is on the screen
     int endposX = 0; // the last pointer position seen by the pointer handlers
     int endposY = 0;
@@ -276,18 +242,7 @@ public:
     int segx = 0; // where the next move of a connected figure is measured from
     int segy = 0;
     bool DragCommitted = false; // the document was rewritten since the press
-    TWheelRec wheelRec;
-    TPinchGesture pinch;
-    TTouchMouse touchMouse; // one finger as the left button while no pinch is on
-    int shiftX = 0; // pan offset added with Shift during a zoom drag
-    int shiftY = 0;
-    int MovX = 0; // sign of the first substantial movement of a zoom drag, 0 until then
-    int movY = 0;
-    Extended zoompointX = 0; // world coordinates of the last zoom centre
-    Extended zoompointY = 0;
-    QTimer* TimerWheel = nullptr; // runs while a wheel or touch zoom is pending
-    static constexpr int WheelCommitMs =
-        700; // a pending zoom commits this long after its last step
+    TTouchMouse touchMouse;     // one finger as the left button while no pinch is on
     TBitmap Imgbackup2;
 
 protected:
@@ -344,23 +299,12 @@ private:
     // A position placed by the pointer belongs to no draggable point.
     bool Placing();
 
-    // The zoom handler set, the double click and the wheel timer.
+    // The zoom tool with its handler set and the double click.
     void FillZoomHandlers();
-    // The zoom tool without a press: the gesture the pointer would start, its cursor and marks.
-    void ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y);
-    // The preview of the gesture under way.
-    void DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y);
-    // The zoom-out centre from zoompointX, zoompointY, kept 45 pixels inside the view.
-    void FixZoomOutCentre();
-    // MImage shows the source rectangle stretched onto the destination (pixels of the drawing
-    // area, cut to it), framed, with a cross at a pixel of the drawing area when given.
-    void ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                     std::optional<QPoint> cross);
     // After a gesture begun outside the zoom tool: the mode's own handlers again.
     void BindModeHandlers();
-    TBitmap previewSource;  // the picture the previews stretch
-    TBitmap previewPicture; // what MImage shows
-    bool previewTransparent = false; // white shows the background picture through
+    std::unique_ptr<TZoomTool> zoomTool;
+    friend class TZoomTool;
 };
 
 // The one graph window while it exists, else null.

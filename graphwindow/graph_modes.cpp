@@ -42,6 +42,7 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     if (Mode1 == Zmode) return;
     // A stroke under way ends with its marks before another mode takes the drawing area.
     if (Zmode == TGraphMode::FreePen) penTool->Cancel();
+    zoomTool->Cancel();
     Zmode = Mode1;
     Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
     Calls.SetPlotDown(Mode1 == TGraphMode::Plot);
@@ -137,7 +138,7 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         call(GPaintOnDblClick, e);
         call(GPaintHandlers.MouseDown, e);
         // Only this press is kept from starting a zoom gesture.
-        dblclickON = false;
+        zoomTool->dblclickON = false;
         return true;
     }
     case QEvent::Wheel: {
@@ -145,7 +146,8 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         // goes on as it would without the zoom.
         const auto* w = static_cast<QWheelEvent*>(e);
         if (w->angleDelta().y() != 0)
-            FormMouseWheel(w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint());
+            zoomTool->FormMouseWheel(w->modifiers(), w->angleDelta().y(),
+                                     w->globalPosition().toPoint());
         return false;
     }
     case QEvent::Leave:
@@ -188,7 +190,7 @@ void TGraphAreaForm::StatusHintForMode(int x, int y) {
                    ? QStringLiteral("移動：drag   頂点固定：Ctrl+drag")
                    : QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag");
     } else if (Zmode == TGraphMode::Zoom) {
-        switch (Zoomtype) {
+        switch (zoomTool->Zoomtype) {
         case 0:
             hint = QStringLiteral("拡大：drag  移動：Shift+drag　縮小：端からdrag");
             break;

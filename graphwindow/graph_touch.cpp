@@ -31,8 +31,8 @@ bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
         e->accept();
         const auto* t = static_cast<QTouchEvent*>(e);
         const TTouchRecords records = TouchRecords(*t);
-        if (!pinch.TouchOn) TouchAsMouse(touchMouse.Handle(records, t->timestamp()));
-        WMTouch(records);
+        if (!zoomTool->pinch.TouchOn) TouchAsMouse(touchMouse.Handle(records, t->timestamp()));
+        zoomTool->WMTouch(records);
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -42,8 +42,8 @@ bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
         // A mouse event the system or Qt made of a touch must not pick or drag a point during a
         // pinch.
         const Qt::MouseEventSource source = static_cast<QMouseEvent*>(e)->source();
-        return pinch.TouchOn && (source == Qt::MouseEventSynthesizedBySystem ||
-                                 source == Qt::MouseEventSynthesizedByQt);
+        return zoomTool->pinch.TouchOn && (source == Qt::MouseEventSynthesizedBySystem ||
+                                           source == Qt::MouseEventSynthesizedByQt);
     }
     default: return false;
     }
@@ -73,29 +73,4 @@ void TGraphAreaForm::TouchAsMouse(const TTouchMouseStep& step) {
     case TTouchMouseStep::Release: send(QEvent::MouseButtonRelease, Qt::LeftButton, {}); break;
     default: break;
     }
-}
-
-void TGraphAreaForm::WMTouch(const TTouchRecords& records) {
-    const TPinchAction a = pinch.Handle(records, wheelRec);
-    if (a.kind == TPinchAction::End && a.commit)
-        TimerWheelTimer();
-    else if (a.kind == TPinchAction::Move)
-        GesturePreview(a.P, a.fx, a.fy);
-}
-
-void TGraphAreaForm::GesturePreview(QPointF P, Extended fx, Extended fy) {
-    TimerWheel->stop();
-    ScaleT& S = *MainScale;
-    zoompointX = S.x.VtoWE(P.x());
-    zoompointY = S.y.VtoWE(P.y());
-    const Extended zx = zoompointX;
-    const Extended zy = zoompointY;
-    wheelRec.WheelSum = 0;
-    PreparePreviewImage();
-    wheelRec.NewXLow = (S.x.Low - zx) / fx + zx;
-    wheelRec.NewXHigh = (S.x.High - zx) / fx + zx;
-    wheelRec.NewYLow = (S.y.Low - zy) / fy + zy;
-    wheelRec.NewYHigh = (S.y.High - zy) / fy + zy;
-    ZoomPreview(S.x.WtoVE(zx), S.y.WtoVE(zy), fx, fy);
-    TimerWheel->start(WheelCommitMs);
 }

@@ -1,8 +1,8 @@
-// Zoom and pan of the graph: the zoom tool's drag (zoom in, zoom out, pan), the pan that a
-// right, middle or Shift+left drag starts in the other modes, the double click that centres
-// the view on the pointer, and the wheel, whose notches add up to one zoom committed 700 ms
-// after the last one. While a gesture runs MImage shows a stretched copy of the picture; only
-// the commit changes the view, through SetAreaplus, which keeps the old view for view undo.
+// The zoom and pan tool: its drags, the double click, the wheel and the pinch, and the previews
+// they show on MImage. Only a commit changes the view, through SetAreaplus, which keeps the old
+// view for view undo.
+#include "graphwindow/zoom_pan.h"
+
 #include "coords/scale.h"
 #include "core/color_output.h"
 #include "core/document_options.h"
@@ -115,28 +115,34 @@ int Sign(int v) {
 
 } // namespace
 
+TZoomTool::TZoomTool(TGraphAreaForm& window) : win(window) {
+    TimerWheel = new QTimer(&win);
+    TimerWheel->setSingleShot(true);
+    QObject::connect(TimerWheel, &QTimer::timeout, &win, [this] { TimerWheelTimer(); });
+}
+
+TZoomTool::~TZoomTool() = default;
+
 void TGraphAreaForm::FillZoomHandlers() {
+    zoomTool = std::make_unique<TZoomTool>(*this);
     TPointerHandlers& z = PointerSets.Zoom;
     z.MouseDown = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
-        ZoomMouseDown(m.button(), m.modifiers(), p.x(), p.y());
+        zoomTool->ZoomMouseDown(m.button(), m.modifiers(), p.x(), p.y());
     };
     z.MouseMove = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
-        ZoomMouseMove(m.modifiers(), p.x(), p.y());
+        zoomTool->ZoomMouseMove(m.modifiers(), p.x(), p.y());
     };
     z.MouseUp = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
-        ZoomMouseUp(m.button(), m.modifiers(), p.x(), p.y());
+        zoomTool->ZoomMouseUp(m.button(), m.modifiers(), p.x(), p.y());
     };
     z.MouseLeave = nullptr;
     // Only the left button's double click centres the view.
     PointerSets.DblClick = [this](QMouseEvent& m) {
-        if (m.button() == Qt::LeftButton) GPaintDblClick(m.position().toPoint());
+        if (m.button() == Qt::LeftButton) zoomTool->GPaintDblClick(m.position().toPoint());
     };
-    TimerWheel = new QTimer(this);
-    TimerWheel->setSingleShot(true);
-    QObject::connect(TimerWheel, &QTimer::timeout, this, [this] { TimerWheelTimer(); });
 }
 
 void TGraphAreaForm::BindModeHandlers() {
@@ -148,7 +154,21 @@ void TGraphAreaForm::BindModeHandlers() {
     }
 }
 
-void TGraphAreaForm::FixZoomOutCentre() {
+void TZoomTool::EndDrag() {
+    if (!win.Tools.sbtnzoom->isChecked()) win.BindModeHandlers();
+}
+
+void TZoomTool::Cancel() {
+    GraphWindowServices& g = GraphAreaForm();
+    if (!dragOn) return;
+    dragOn = false;
+    g.NowMouseDown = false;
+    win.MImage->hide();
+    Zoomtype = ztZoomIn;
+    win.GPaintPopupOn = true;
+}
+
+void TZoomTool::FixZoomOutCentre() {
     ScaleT& S = *MainScale;
     startposx = std::clamp(S.x.WtoV(zoompointX), 45, S.x.VHigh - 45);
     startposy = std::clamp(S.y.WtoV(zoompointY), 45, S.y.VHigh - 45);
@@ -156,30 +176,30 @@ void TGraphAreaForm::FixZoomOutCentre() {
     zoompointY = S.y.VtoW(startposy);
 }
 
-void TGraphAreaForm::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                   int Y) {
+void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     GraphWindowServices& g = GraphAreaForm();
     if (dblclickON) {
         // The press that comes with a double click starts nothing; a mode that handed it on
         // takes its own handlers back.
         dblclickON = false;
-        if (!Tools.sbtnzoom->isChecked()) BindModeHandlers();
+        EndDrag();
         return;
     }
     if (g.NowMouseDown) {
         // A second button cancels the gesture; the view stays.
-        MImage->hide();
+        win.MImage->hide();
         Zoomtype = ztZoomIn;
         g.NowMouseDown = false;
-        GPaintPopupOn = true;
-        if (!Tools.sbtnzoom->isChecked()) BindModeHandlers();
+        dragOn = false;
+        win.GPaintPopupOn = true;
+        EndDrag();
         return;
     }
     if (Button == Qt::RightButton || Button == Qt::MiddleButton ||
         (Button == Qt::LeftButton && Shift.testFlag(Qt::ShiftModifier))) {
         Zoomtype = ztPan;
-        GPaint->setCursor(CursorOf(crSizeAll));
-        GPaintPopupOn = false;
+        win.GPaint->setCursor(CursorOf(crSizeAll));
+        win.GPaintPopupOn = false;
     } else if (Button != Qt::LeftButton) {
         return;
     }
@@ -198,34 +218,35 @@ void TGraphAreaForm::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers
     shiftX = shiftY = 0;
     MovX = movY = 0;
     g.NowMouseDown = true;
-    endposX = X;
-    endposY = Y;
+    dragOn = true;
+    win.endposX = X;
+    win.endposY = Y;
     PreparePreviewImage();
-    if (Zmode == TGraphMode::Zoom) DrawZoomPreview(Shift, X, Y);
+    if (win.CurrentMode() == TGraphMode::Zoom) DrawZoomPreview(Shift, X, Y);
 }
 
-void TGraphAreaForm::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
+void TZoomTool::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
     if (!GraphAreaForm().NowMouseDown) {
         ZoomHover(Shift, X, Y);
         return;
     }
-    StatusHintForMode(X, Y);
-    if (X == endposX && Y == endposY) return;
-    if (MovX == 0 && std::abs(startposx - X) > 15) MovX = Sign(endposX - X);
-    if (movY == 0 && std::abs(startposy - Y) > 15) movY = Sign(endposY - Y);
+    win.StatusHintForMode(X, Y);
+    if (X == win.endposX && Y == win.endposY) return;
+    if (MovX == 0 && std::abs(startposx - X) > 15) MovX = Sign(win.endposX - X);
+    if (movY == 0 && std::abs(startposy - Y) > 15) movY = Sign(win.endposY - Y);
     if (Shift.testFlag(Qt::ShiftModifier) && Zoomtype != ztPan) {
-        shiftX += X - endposX;
-        shiftY += Y - endposY;
+        shiftX += X - win.endposX;
+        shiftY += Y - win.endposY;
     }
-    endposX = X;
-    endposY = Y;
-    GPaintPaint();
+    win.endposX = X;
+    win.endposY = Y;
+    win.GPaintPaint();
     DrawZoomPreview(Shift, X, Y);
 }
 
-void TGraphAreaForm::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
-    StatusHintForMode(X, Y);
-    AutoHidePalette(TPointerSet::Zoom, Y);
+void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
+    win.StatusHintForMode(X, Y);
+    win.AutoHidePalette(TPointerSet::Zoom, Y);
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
     const int H = S.y.VHigh;
@@ -234,24 +255,24 @@ void TGraphAreaForm::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
     const int before = Zoomtype;
     Zoomtype = ZoomKindAt(X, Y, xc, yc);
     if (Shift.testFlag(Qt::ShiftModifier)) Zoomtype = ztPan;
-    GPaint->setCursor(CursorOf(CursorForZoomType(Zoomtype, RisingCorner(X, Y, xc, yc))));
-    TCanvas& c = GPaint->Canvas();
+    win.GPaint->setCursor(CursorOf(CursorForZoomType(Zoomtype, RisingCorner(X, Y, xc, yc))));
+    TCanvas& c = win.GPaint->Canvas();
     if (Zoomtype >= ztOutX && Zoomtype <= ztOutXY) {
         FixZoomOutCentre();
         DrawCross(c, startposx, startposy);
     }
     if (Zoomtype == ztZoomIn) {
-        if (before != ztZoomIn) GPaintPaint();
+        if (before != ztZoomIn) win.GPaintPaint();
         DrawHoverFrame(c, W, H, ZoomColor(ZoomMark::ZoomInFrame));
     } else {
         DrawHoverFrame(c, W, H, ZoomColor(ZoomMark::OtherFrame));
     }
-    endposX = X;
-    endposY = Y;
-    GPaint->update();
+    win.endposX = X;
+    win.endposY = Y;
+    win.GPaint->update();
 }
 
-void TGraphAreaForm::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
+void TZoomTool::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
     const int H = S.y.VHigh;
@@ -259,8 +280,8 @@ void TGraphAreaForm::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) 
     const QPoint s(startposx, startposy);
     const QPoint marked(startposx + shiftX, startposy + shiftY);
     if (Zoomtype == ztZoomIn) {
-        const TZoomFactors f =
-            ZoomInFactors(s, QPoint(endposX - shiftX, endposY - shiftY), W, H, MovX, movY, ctrl);
+        const TZoomFactors f = ZoomInFactors(s, QPoint(win.endposX - shiftX, win.endposY - shiftY),
+                                             W, H, MovX, movY, ctrl);
         // An enlarging axis shows the rectangle over the whole view; a shrinking one the whole
         // picture in the part of the view it will take.
         const bool inX = f.fx >= 1;
@@ -271,23 +292,24 @@ void TGraphAreaForm::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) 
         const int dh = inY ? H : RoundChecked(H * f.fy);
         ShowPreview(dx + shiftX, dy + shiftY, dw, dh, inX ? f.left : 0, inY ? f.top : 0,
                     inX ? f.width : W, inY ? f.height : H, marked);
-        SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
+        win.SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
     } else if (Zoomtype == ztPan) {
         ShowPreview(X - startposx, Y - startposy, W + 1, H + 1, 0, 0, W + 1, H + 1, std::nullopt);
     } else {
-        const TZoomFactors f = ZoomOutFactors(Zoomtype, s, QPoint(endposX, endposY), W, H, ctrl);
+        const TZoomFactors f =
+            ZoomOutFactors(Zoomtype, s, QPoint(win.endposX, win.endposY), W, H, ctrl);
         ShowPreview(f.left + shiftX, f.top + shiftY, f.width, f.height, 0, 0, W, H, marked);
-        SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
+        win.SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
     }
 }
 
-void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                 int Y) {
+void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     GraphWindowServices& g = GraphAreaForm();
     if (!g.NowMouseDown) return;
     g.NowMouseDown = false;
-    GPaintPopupOn = true;
-    MImage->hide();
+    dragOn = false;
+    win.GPaintPopupOn = true;
+    win.MImage->hide();
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
     const int H = S.y.VHigh;
@@ -296,8 +318,8 @@ void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers S
     bool change = true;
     Extended Lx = 0, Ly = 0, Hx = 0, Hy = 0;
     if (Zoomtype == ztZoomIn) {
-        const TZoomFactors f =
-            ZoomInFactors(s, QPoint(endposX - shiftX, endposY - shiftY), W, H, MovX, movY, ctrl);
+        const TZoomFactors f = ZoomInFactors(s, QPoint(win.endposX - shiftX, win.endposY - shiftY),
+                                             W, H, MovX, movY, ctrl);
         const int left = f.left - RoundChecked(Extended(shiftX) * f.width / W);
         const int top = f.top - RoundChecked(Extended(shiftY) * f.height / H);
         Lx = S.x.VtoW(left);
@@ -306,8 +328,8 @@ void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers S
         Hy = S.y.VtoW(top);
         change = f.fx != 1 || f.fy != 1 || shiftX != 0 || shiftY != 0;
     } else if (Zoomtype == ztPan) {
-        const int dx = endposX - startposx;
-        const int dy = endposY - startposy;
+        const int dx = win.endposX - startposx;
+        const int dy = win.endposY - startposy;
         Lx = 2 * S.x.Low - S.x.VtoW(dx);
         Hx = 2 * S.x.High - S.x.VtoW(W + dx);
         Ly = 2 * S.y.Low - S.y.VtoW(H + dy);
@@ -315,7 +337,8 @@ void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers S
         change = dx != 0 || dy != 0;
     } else {
         // Where the current view lies in the new one gives the new ranges.
-        const TZoomFactors f = ZoomOutFactors(Zoomtype, s, QPoint(endposX, endposY), W, H, ctrl);
+        const TZoomFactors f =
+            ZoomOutFactors(Zoomtype, s, QPoint(win.endposX, win.endposY), W, H, ctrl);
         const int left = f.left + shiftX;
         const int top = f.top + shiftY;
         const Extended ax = S.x.VtoW(left), bx = S.x.VtoW(left + f.width);
@@ -333,15 +356,15 @@ void TGraphAreaForm::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers S
                       (Button == Qt::RightButton && !(Zoomtype == ztPan && change));
     Zoomtype = ztZoomIn;
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
-    ShowViewRange();
-    if (!Tools.sbtnzoom->isChecked()) BindModeHandlers();
-    if (menu && GPaintPopupOn && PopupMenuGraph) {
-        PopupMenuGraphPopup();
-        PopupMenuGraph->popup(GPaint->mapToGlobal(QPoint(X, Y)));
+    win.ShowViewRange();
+    EndDrag();
+    if (menu && win.GPaintPopupOn && win.PopupMenuGraph) {
+        win.PopupMenuGraphPopup();
+        win.PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
     }
 }
 
-void TGraphAreaForm::GPaintDblClick(QPoint at) {
+void TZoomTool::GPaintDblClick(QPoint at) {
     ScaleT& S = *MainScale;
     zoompointX = S.x.VtoWE(at.x());
     zoompointY = S.y.VtoWE(at.y());
@@ -351,13 +374,13 @@ void TGraphAreaForm::GPaintDblClick(QPoint at) {
     S.SetAreaplus(LImage, zoompointX - hx, zoompointY - hy, zoompointX + hx, zoompointY + hy, true);
 }
 
-void TGraphAreaForm::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint MousePos) {
-    const QPoint P = GPaint->mapFromGlobal(MousePos);
-    if (P.x() >= 0 && P.x() <= GPaint->width() && P.y() >= 0 && P.y() <= GPaint->height())
+void TZoomTool::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint MousePos) {
+    const QPoint P = win.GPaint->mapFromGlobal(MousePos);
+    if (P.x() >= 0 && P.x() <= win.GPaint->width() && P.y() >= 0 && P.y() <= win.GPaint->height())
         WheelZoomStep(P, WheelDelta, WheelDivisor);
 }
 
-void TGraphAreaForm::WheelZoomStep(QPoint P, int WheelDelta, int Divisor) {
+void TZoomTool::WheelZoomStep(QPoint P, int WheelDelta, int Divisor) {
     TimerWheel->stop();
     ScaleT& S = *MainScale;
     TWheelRec& w = wheelRec;
@@ -381,27 +404,32 @@ void TGraphAreaForm::WheelZoomStep(QPoint P, int WheelDelta, int Divisor) {
     w.WheelSum += WheelDelta;
     const Extended f =
         std::min<Extended>(std::max<Extended>(std::exp(Extended(w.WheelSum) / Divisor), 0.1L), 10);
+    PendZoom(f, f);
+}
+
+void TZoomTool::PendZoom(Extended fx, Extended fy) {
+    ScaleT& S = *MainScale;
     const Extended zx = zoompointX;
     const Extended zy = zoompointY;
-    w.NewXLow = (S.x.Low - zx) / f + zx;
-    w.NewXHigh = (S.x.High - zx) / f + zx;
-    w.NewYLow = (S.y.Low - zy) / f + zy;
-    w.NewYHigh = (S.y.High - zy) / f + zy;
-    ZoomPreview(S.x.WtoVE(zx), S.y.WtoVE(zy), f, f);
+    wheelRec.NewXLow = (S.x.Low - zx) / fx + zx;
+    wheelRec.NewXHigh = (S.x.High - zx) / fx + zx;
+    wheelRec.NewYLow = (S.y.Low - zy) / fy + zy;
+    wheelRec.NewYHigh = (S.y.High - zy) / fy + zy;
+    ZoomPreview(S.x.WtoVE(zx), S.y.WtoVE(zy), fx, fy);
     TimerWheel->start(WheelCommitMs);
 }
 
-void TGraphAreaForm::TimerWheelTimer() {
+void TZoomTool::TimerWheelTimer() {
     TimerWheel->stop();
     // A pinch that goes on measures its next moves from the committed window.
     pinch.Rebase(wheelRec);
     wheelRec.WheelStart = true;
     MainScale->SetAreaplus(LImage, wheelRec.NewXLow, wheelRec.NewYLow, wheelRec.NewXHigh,
                            wheelRec.NewYHigh, true);
-    MImage->hide();
+    win.MImage->hide();
 }
 
-void TGraphAreaForm::ZoomPreview(Extended cx, Extended cy, Extended fx, Extended fy) {
+void TZoomTool::ZoomPreview(Extended cx, Extended cy, Extended fx, Extended fy) {
     const ScaleT& S = *MainScale;
     const TPreviewStrip h = PreviewStrip(cx, wheelRec.CenterX, fx, S.x.VHigh);
     const TPreviewStrip v = PreviewStrip(cy, wheelRec.CenterY, fy, S.y.VHigh);
@@ -409,13 +437,14 @@ void TGraphAreaForm::ZoomPreview(Extended cx, Extended cy, Extended fx, Extended
                 std::nullopt);
 }
 
-void TGraphAreaForm::PreparePreviewImage() {
+void TZoomTool::PreparePreviewImage() {
     GraphWindowServices& g = GraphAreaForm();
     // Over a background picture the preview holds the graph alone, its white transparent, so
     // that the picture stays where it is.
-    previewTransparent = BackgroundOn && g.BackgroundPicture() != nullptr && !Imgbackup2.Empty();
+    previewTransparent =
+        BackgroundOn && g.BackgroundPicture() != nullptr && !win.Imgbackup2.Empty();
     if (previewTransparent) {
-        previewSource.Assign(Imgbackup2);
+        previewSource.Assign(win.Imgbackup2);
         if (!g.FreePenEmpty()) g.FreePenDrawAll(previewSource.Canvas());
     } else {
         previewSource.Assign(LImage[0]);
@@ -426,18 +455,18 @@ void TGraphAreaForm::PreparePreviewImage() {
     TCanvas& c = previewPicture.Canvas();
     c.CopyMode = CopyRasterOp();
     c.Draw(0, 0, previewSource);
-    MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
-    MImage->setGeometry(GPaint->geometry());
-    MImage->show();
+    win.MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
+    win.MImage->setGeometry(win.GPaint->geometry());
+    win.MImage->show();
 }
 
-void TGraphAreaForm::ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
-                                 std::optional<QPoint> cross) {
+void TZoomTool::ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                            std::optional<QPoint> cross) {
     // Only the part over the drawing area is made: a picture dragged far out costs nothing.
     const TStretchPart part =
-        ClipStretch(dx, dy, dw, dh, sx, sy, sw, sh, GPaint->width(), GPaint->height());
+        ClipStretch(dx, dy, dw, dh, sx, sy, sw, sh, win.GPaint->width(), win.GPaint->height());
     if (part.Empty()) {
-        MImage->hide();
+        win.MImage->hide();
         return;
     }
     previewPicture.SetSize(part.destWidth, part.destHeight);
@@ -453,8 +482,26 @@ void TGraphAreaForm::ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy,
         c.Rectangle(ox, oy, ox + dw, oy + dh);
     }
     if (cross) DrawCross(c, cross->x() - part.destLeft, cross->y() - part.destTop);
-    MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
-    MImage->setGeometry(GPaint->x() + part.destLeft, GPaint->y() + part.destTop, part.destWidth,
-                        part.destHeight);
-    MImage->show();
+    win.MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
+    win.MImage->setGeometry(win.GPaint->x() + part.destLeft, win.GPaint->y() + part.destTop,
+                            part.destWidth, part.destHeight);
+    win.MImage->show();
+}
+
+void TZoomTool::WMTouch(const TTouchRecords& records) {
+    const TPinchAction a = pinch.Handle(records, wheelRec);
+    if (a.kind == TPinchAction::End && a.commit)
+        TimerWheelTimer();
+    else if (a.kind == TPinchAction::Move)
+        GesturePreview(a.P, a.fx, a.fy);
+}
+
+void TZoomTool::GesturePreview(QPointF P, Extended fx, Extended fy) {
+    TimerWheel->stop();
+    ScaleT& S = *MainScale;
+    zoompointX = S.x.VtoWE(P.x());
+    zoompointY = S.y.VtoWE(P.y());
+    wheelRec.WheelSum = 0;
+    PreparePreviewImage();
+    PendZoom(fx, fy);
 }

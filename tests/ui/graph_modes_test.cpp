@@ -150,7 +150,7 @@ TEST_F(GraphModes, StatusBarTexts) {
                           "縮小：drag　移動：Shift+drag　拡大：内部でdrag",
                           "縮小：drag　移動：Shift+drag　拡大：内部でdrag", "移動：drag"};
     for (int type = 0; type <= 4; ++type) {
-        form->Zoomtype = type;
+        form->Zoom().Zoomtype = type;
         form->StatusHintForMode(0, 0);
         EXPECT_EQ(form->SBarPanel1->text(), QString::fromUtf8(zoom[type])) << type;
     }

@@ -54,7 +54,7 @@ class TouchPinch : public GraphPointerTest {
 protected:
     // One touch event's first two contacts.
     void Touch(QPoint a, unsigned fa, QPoint b = {}, unsigned fb = 0) {
-        form->WMTouch(TTouchRecords{TTouchRecord{a, fa}, TTouchRecord{b, fb}});
+        form->Zoom().WMTouch(TTouchRecords{TTouchRecord{a, fa}, TTouchRecord{b, fb}});
     }
     static void ExpectView(double lx, double hx, double ly, double hy) {
         const ScaleT& s = *MainScale;
@@ -81,19 +81,19 @@ TEST_F(TouchPinch, DiagonalSpreadZoomsBothAxesAboutTheMidpointAndLiftingCommits)
     Redraw();
     const int views = Views();
     Touch({170, 160}, Down); // one finger: no pinch
-    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     Spread();
-    EXPECT_TRUE(form->pinch.TouchOn);
+    EXPECT_TRUE(form->Zoom().pinch.TouchOn);
     EXPECT_TRUE(form->MImage->isVisible());
-    EXPECT_TRUE(form->TimerWheel->isActive());
-    EXPECT_EQ(form->TimerWheel->interval(), 700);
+    EXPECT_TRUE(form->Zoom().TimerWheel->isActive());
+    EXPECT_EQ(form->Zoom().TimerWheel->interval(), 700);
     ExpectView(-10, 10, -10, 10); // only the preview so far
     Save(form->grab().toImage(), "touch_pinch_preview.png");
 
     Touch({140, 120}, Up, {260, 280}, Moved); // a finger lifts: committed at once
-    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     EXPECT_FALSE(form->MImage->isVisible());
-    EXPECT_FALSE(form->TimerWheel->isActive());
+    EXPECT_FALSE(form->Zoom().TimerWheel->isActive());
     const double f = Spread2;
     ExpectView(-10 / f, 10 / f, -10 / f, 10 / f);
     EXPECT_EQ(Views(), views + 1);
@@ -103,7 +103,7 @@ TEST_F(TouchPinch, ParallelMoveKeepsTheContentUnderTheFingers) {
     Touch({170, 160}, Moved, {230, 240}, Down);
     Touch({210, 140}, Moved, {270, 220}, Moved); // the midpoint moves by (40, -20)
     Touch({210, 140}, Moved);                    // the second finger is gone: ends and commits
-    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     // World (0, 0), under the start midpoint (200, 200), is under the fingers' midpoint now.
     const double range = double(MainScale->x.High - MainScale->x.Low);
     EXPECT_NEAR(range, 20 / 1.001, 1e-9);
@@ -150,8 +150,8 @@ TEST_F(TouchPinch, PinchLiftedBeforeItMovedCommitsNoOldWindow) {
 
 TEST_F(TouchPinch, TimerCommitDuringAPinchMeasuresLaterMovesFromThere) {
     Spread();
-    form->TimerWheelTimer(); // 700 ms without a move
-    EXPECT_TRUE(form->pinch.TouchOn);
+    form->Zoom().TimerWheelTimer(); // 700 ms without a move
+    EXPECT_TRUE(form->Zoom().pinch.TouchOn);
     const double f = Spread2;
     ExpectView(-10 / f, 10 / f, -10 / f, 10 / f);
     // The fingers stay: the view does not zoom by 1.8018 again, only the dead zone's 1.001.
@@ -191,13 +191,15 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     int presses = 0, releases = 0, duringPinch = 0;
     form->GPaintHandlers.MouseDown = [&](QMouseEvent&) { ++presses; };
     form->GPaintHandlers.MouseUp = [&](QMouseEvent&) { ++releases; };
-    form->GPaintHandlers.MouseMove = [&](QMouseEvent&) { duringPinch += form->pinch.TouchOn; };
+    form->GPaintHandlers.MouseMove = [&](QMouseEvent&) {
+        duringPinch += form->Zoom().pinch.TouchOn;
+    };
     const int views = Views();
     QTest::touchEvent(paint, device).press(0, {170, 160}, paint);
     EXPECT_EQ(presses, 1);
     QTest::touchEvent(paint, device).move(0, {170, 160}, paint).press(1, {230, 240}, paint);
     EXPECT_EQ(releases, 1);
-    EXPECT_TRUE(form->pinch.TouchOn);
+    EXPECT_TRUE(form->Zoom().pinch.TouchOn);
     // A third finger counts for nothing.
     QTest::touchEvent(paint, device)
         .move(0, {170, 160}, paint)
@@ -213,7 +215,7 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
         .release(0, {140, 120}, paint)
         .move(1, {260, 280}, paint)
         .move(2, {380, 20}, paint);
-    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     QTest::touchEvent(paint, device).release(1, {260, 280}, paint).release(2, {380, 20}, paint);
     EXPECT_EQ(Views(), views + 1);
     const double f = Spread2;
@@ -270,11 +272,11 @@ TEST_F(TouchMouse, ASecondFingerEndsTheDragAndStartsThePinch) {
     TouchEvent().move(0, Pixel(3, 3), paint).press(1, Pixel(6, 0), paint);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown); // released where the finger was
     EXPECT_EQ(typeset, std::vector<int>{1});
-    EXPECT_TRUE(form->pinch.TouchOn);
+    EXPECT_TRUE(form->Zoom().pinch.TouchOn);
     TouchEvent().move(0, Pixel(1, 5), paint).move(1, Pixel(8, -2), paint);
     EXPECT_TRUE(form->MImage->isVisible());
     TouchEvent().move(0, Pixel(1, 5), paint).release(1, Pixel(8, -2), paint);
-    EXPECT_FALSE(form->pinch.TouchOn);
+    EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     EXPECT_EQ(Views(), views + 1);
     // The finger left over from the pinch presses nothing.
     TouchEvent().move(0, Pixel(-4, -4), paint);

@@ -174,7 +174,7 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     Redraw();
     form->SetMode(TGraphMode::Zoom);
     Move({100, 100});
-    EXPECT_EQ(form->Zoomtype, ztZoomIn);
+    EXPECT_EQ(form->Zoom().Zoomtype, ztZoomIn);
     EXPECT_TRUE(CursorIs(crZoom));
     Save(form->GPaint->ScreenImage(), "zoom_hover_frame.png");
     Press({100, 100});
@@ -234,25 +234,25 @@ TEST_F(ZoomPan, ZoomToolDragsOfOneAxisOrNone) {
 TEST_F(ZoomPan, ZoomToolZoomsOutFromTheEdges) {
     form->SetMode(TGraphMode::Zoom);
     Move({5, 5});
-    EXPECT_EQ(form->Zoomtype, ztOutXY);
+    EXPECT_EQ(form->Zoom().Zoomtype, ztOutXY);
     EXPECT_TRUE(CursorIs(crSizeNWSE));
     Move({395, 5});
     EXPECT_TRUE(CursorIs(crSizeNESW));
     Move({200, 5});
-    EXPECT_EQ(form->Zoomtype, ztOutY);
+    EXPECT_EQ(form->Zoom().Zoomtype, ztOutY);
     EXPECT_TRUE(CursorIs(crSizeNS));
     Move({100, 5});
-    EXPECT_EQ(form->Zoomtype, ztPan);
+    EXPECT_EQ(form->Zoom().Zoomtype, ztPan);
     EXPECT_TRUE(CursorIs(crSizeAll));
 
     // Half-way to the centre (0, 0): both ranges double.
     Drag({5, 5}, {100, 100});
     ExpectView(-20, 20, -20, 20);
     // The centre is kept 45 pixels inside the view: from the top edge, y only.
-    form->zoompointX = 0;
-    form->zoompointY = 19; // pixel 12.5, moved to 45
+    form->Zoom().zoompointX = 0;
+    form->Zoom().zoompointY = 19; // pixel 12.5, moved to 45
     Drag({200, 5}, {200, 25});
-    EXPECT_NEAR(double(form->zoompointY), 15.5, 1E-9);
+    EXPECT_NEAR(double(form->Zoom().zoompointY), 15.5, 1E-9);
     EXPECT_NEAR(double(MainScale->x.Low), -20, 1E-9);
     EXPECT_NEAR(double(MainScale->x.High), 20, 1E-9);
     EXPECT_GT(MainScale->y.High - MainScale->y.Low, 40);
@@ -308,7 +308,7 @@ TEST_F(ZoomPan, DoubleClickCentresTheView) {
     DoubleClick({280, 240});
     ExpectView(-6, 14, -12, 8);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
-    EXPECT_FALSE(form->dblclickON);
+    EXPECT_FALSE(form->Zoom().dblclickON);
     Move({100, 100});
     Press({100, 100});
     EXPECT_TRUE(GraphAreaForm().NowMouseDown);
@@ -334,33 +334,33 @@ TEST_F(ZoomPan, WheelNotchesAddUpToOneZoom) {
     const int redraws = Redraws();
     for (int i = 0; i < 5; ++i) Wheel({300, 100}, 120);
     EXPECT_EQ(Redraws(), redraws);
-    EXPECT_TRUE(form->TimerWheel->isActive());
-    EXPECT_EQ(form->TimerWheel->interval(), 700);
+    EXPECT_TRUE(form->Zoom().TimerWheel->isActive());
+    EXPECT_EQ(form->Zoom().TimerWheel->interval(), 700);
     EXPECT_TRUE(form->MImage->isVisible());
     Save(form->grab().toImage(), "zoom_preview_wheel.png");
-    form->TimerWheelTimer();
+    form->Zoom().TimerWheelTimer();
     EXPECT_EQ(Redraws(), redraws + 1);
     EXPECT_FALSE(form->MImage->isVisible());
-    EXPECT_FALSE(form->TimerWheel->isActive());
+    EXPECT_FALSE(form->Zoom().TimerWheel->isActive());
     const double f = std::exp(0.3);
     ExpectView(5 - 15 / f, 5 + 5 / f, 5 - 15 / f, 5 + 5 / f);
 
     AreaUndo();
     Wheel({210, 195}, -120);
-    form->TimerWheelTimer();
+    form->Zoom().TimerWheelTimer();
     const double g = std::exp(-0.06);
     ExpectView(-10 / g, 10 / g, -10 / g, 10 / g);
 
     AreaUndo();
     for (int i = 0; i < 40; ++i) Wheel({200, 200}, -120);
     Save(form->grab().toImage(), "zoom_preview_wheel_out.png");
-    form->TimerWheelTimer();
+    form->Zoom().TimerWheelTimer();
     ExpectView(-100, 100, -100, 100);
 
     // Over the frame, outside the drawing area, the wheel does nothing.
     AreaUndo();
     Wheel({-3, 100}, 120);
-    EXPECT_FALSE(form->TimerWheel->isActive());
+    EXPECT_FALSE(form->Zoom().TimerWheel->isActive());
 }
 
 // Every commit of the view shows its range in the status bar at once, with no pointer move.
@@ -381,7 +381,7 @@ TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
         {"wheel",
          [&] {
              Wheel({300, 100}, 120);
-             form->TimerWheelTimer();
+             form->Zoom().TimerWheelTimer();
          }},
         {"pan release",
          [&] {
@@ -417,12 +417,50 @@ TEST_F(ZoomPan, PreviewOverABackgroundLetsThePictureThrough) {
     Redraw();
     Wheel({300, 100}, 120);
     EXPECT_TRUE(form->MImage->pixmap().hasAlpha());
-    form->TimerWheelTimer();
+    form->Zoom().TimerWheelTimer();
     BackgroundOn = false;
     GraphAreaForm().BackgroundPicture = [] { return static_cast<const TBitmap*>(nullptr); };
     Wheel({300, 100}, 120);
     EXPECT_FALSE(form->MImage->pixmap().hasAlpha());
-    form->TimerWheelTimer();
+    form->Zoom().TimerWheelTimer();
+}
+
+// Esc or another mode in the middle of a zoom or pan drag ends it: the preview goes, the view
+// stays, and neither the release nor the next move of the new mode drags anything.
+TEST_F(ZoomPan, AModeChangeCancelsTheDrag) {
+    using enum TGraphMode;
+    const struct {
+        const char* name;
+        TGraphMode mode;
+        Qt::MouseButton button;
+        TGraphMode next; // Normal: by Esc
+    } cases[] = {
+        {"zoom drag, Esc", Zoom, Qt::LeftButton, Normal},
+        {"zoom drag, pen", Zoom, Qt::LeftButton, FreePen},
+        {"pan of the normal mode, plot", Normal, Qt::RightButton, Plot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetMode(c.mode);
+        Move({100, 100});
+        Press({100, 100}, c.button);
+        DragTo({100, 100}, {300, 300});
+        ASSERT_TRUE(form->MImage->isVisible());
+        const int redraws = Redraws();
+        if (c.next == Normal)
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        else
+            form->SetMode(c.next);
+        EXPECT_EQ(form->CurrentMode(), c.next);
+        EXPECT_FALSE(form->MImage->isVisible());
+        EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+        Release({300, 300}, c.button);
+        DragTo({300, 300}, {320, 320});
+        EXPECT_EQ(Redraws(), redraws);
+        ExpectView(-10, 10, -10, 10);
+        form->PopupMenuGraph->hide();
+        form->SetMode(Normal);
+    }
 }
 
 } // namespace
