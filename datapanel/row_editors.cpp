@@ -1,16 +1,12 @@
 #include "datapanel/row_editors.h"
 
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_window_query.h"
 
 TRowEditors& RowEditors() {
     static TRowEditors editors = [] {
         TRowEditors e;
-        e.GetMode = [] {
-            return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
-        };
-        e.SetMode = [](TGraphMode mode) {
-            if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
-        };
+        e.GetMode = GraphWindowMode;
+        e.SetMode = SetGraphWindowMode;
         return e;
     }();
     return editors;

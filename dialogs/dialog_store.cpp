@@ -1,7 +1,7 @@
 #include "dialogs/dialog_store.h"
 
 #include "document/store_routines.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_window_query.h"
 
 namespace {
 
@@ -10,9 +10,7 @@ DialogStoreServices Defaults() {
     s.SetUsrData = [](int n, const TTarvikfunction& F) { ::SetUsrData(n, F); };
     s.SetYfxData = [](int n, const TEquationFunction& E) { ::SetYfxData(n, E); };
     s.SetCfnData = [](int n, const TEquationFunction& E) { ::SetCfnData(n, E); };
-    s.SetMode = [](TGraphMode m) {
-        if (GraphAreaWindow) GraphAreaWindow->SetMode(m);
-    };
+    s.SetMode = SetGraphWindowMode;
     return s;
 }
 

@@ -1,15 +1,15 @@
 #include "dialogs/dprint_form.h"
 
+#include "coords/scale.h"
 #include "core/dialog_services.h"
 #include "core/message_dialog.h"
 #include "core/registry_settings.h"
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
-#include "coords/scale.h"
 #include "datapanel/main_console.h"
 #include "datapanel/print_job.h"
 #include "dialogs/dialog_base.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_window_query.h"
 #include "platform/printer.h"
 #include "render/graph_print.h"
 
@@ -121,7 +121,7 @@ TDprint::TDprint(QWidget* Parent) : QDialog(Parent) {
     connect(cancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    if (GraphAreaWindow) openingMode = GraphAreaWindow->CurrentMode();
+    openingMode = GraphWindowMode();
     FormShow();
 }
 
@@ -185,11 +185,9 @@ void TDprint::done(int result) {
     // The next print dialog opens where this one was left.
     PrintFormOffset = geometry().topLeft();
     // A point or figure dialog open beside keeps its mode; any other mode ends.
-    if (GraphAreaWindow) {
-        if (!KeptMode(openingMode))
-            GraphAreaWindow->SetMode(TGraphMode::Normal);
-        else if (GraphAreaWindow->CurrentMode() != openingMode)
-            GraphAreaWindow->SetMode(openingMode);
-    }
+    if (!KeptMode(openingMode))
+        SetGraphWindowMode(TGraphMode::Normal);
+    else if (GraphWindowMode() != openingMode)
+        SetGraphWindowMode(openingMode);
     QDialog::done(result);
 }

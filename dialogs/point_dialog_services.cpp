@@ -4,7 +4,7 @@
 #include "datapanel/param_panel.h"
 #include "datapanel/prm_list.h"
 #include "document/store_routines.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_window_query.h"
 #include "graphwindow/markup_menu.h"
 
 #include <QComboBox>
@@ -18,15 +18,9 @@ PointDialogServices Defaults() {
                        int) {};
     s.SetValuePlus = [](const QString&, const QFont&, Extended&, QLineEdit&, TColor) {};
     s.SetPntData = [](int n, TPointFunction rec) { SetPntData(n, std::move(rec)); };
-    s.GraphMode = [] {
-        return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
-    };
-    s.SetMode = [](TGraphMode mode) {
-        if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
-    };
-    s.ForgetMarker = [] {
-        if (GraphAreaWindow) GraphAreaWindow->lastpointpos = QPoint(-100, -100);
-    };
+    s.GraphMode = GraphWindowMode;
+    s.SetMode = SetGraphWindowMode;
+    s.ForgetMarker = ForgetGraphMarker;
     s.AttachMemoMenu = [](QComboBox& combo) { AttachMarkupMenu(&combo, PointComboTarget); };
     s.ShowParamStep = [](int i, const QString& text) {
         if (!MainConsoleWindow || !MainConsoleWindow->Params || i < 1 || i > 14) return;

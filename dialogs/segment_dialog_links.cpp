@@ -6,6 +6,7 @@
 #include "graphwindow/dialog_link.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/graph_window_calls.h"
+#include "graphwindow/graph_window_query.h"
 
 #include <QLineEdit>
 
@@ -13,15 +14,9 @@ namespace {
 
 SegDialogServices Defaults() {
     SegDialogServices s;
-    s.GraphMode = [] {
-        return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
-    };
-    s.SetMode = [](TGraphMode mode) {
-        if (GraphAreaWindow) GraphAreaWindow->SetMode(mode);
-    };
-    s.ForgetMarker = [] {
-        if (GraphAreaWindow) GraphAreaWindow->lastpointpos = QPoint(-100, -100);
-    };
+    s.GraphMode = GraphWindowMode;
+    s.SetMode = SetGraphWindowMode;
+    s.ForgetMarker = ForgetGraphMarker;
     s.SetVertexPick = [](int sno, int ymode) {
         if (GraphAreaWindow) GraphAreaWindow->DialogWindows.SetVertexPick(sno, ymode);
     };

@@ -104,6 +104,8 @@ public:
     // of the tool locking of the data panel (LockTools in the locked modes; UnlockTools).
     void SetMode(TGraphMode Mode1);
     TGraphMode CurrentMode() const { return Zmode; }
+    // The marker of the placing modes goes off the view: the next move draws none.
+    void ForgetMarker() { lastpointpos = QPoint(-100, -100); }
     void SetMouseIvent(TGraphMode mode);
     void StatusHintForMode(int x, int y);
     // The view range in the status bar, as the last redraw wrote it; the redraw shows it when
@@ -227,7 +229,6 @@ public:
     int lastpoint1 = 8;
     // Plotting continues from the point the document stored last.
     std::unique_ptr<TDocumentObserver> pointStored;
-    QPoint lastpointpos{-100, -100};
     QPoint Bmousepos{-10, -10};
     Qt::KeyboardModifiers Bshift;
     int Sno = -1;    // the dragged point, circle centre or line
@@ -258,6 +259,7 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
+    QPoint lastpointpos{-100, -100};       // where the marker of the placing modes stands
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
     // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;
