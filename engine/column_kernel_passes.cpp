@@ -40,13 +40,38 @@ bool SquaresEveryColumn(const ColumnSpan& cols, const TAValue& B) {
     return B.constance && !ComplexMode && e.dimension == 1 && e.effective && e.value == 2;
 }
 
+// t(A, B) for K the kernel of t, with a constant A read as a double where it can be.
+template <typename K>
+void ThenColumns(const ColumnSpan& cols, const TAValue& A, const TAValue& B, TAValue& R,
+                 bool Cleaned) {
+    const TValue& a = A.D[cols.lo];
+    double held;
+    if (A.constance && K::Left(a) && ExactDouble(a.value, held))
+        ApplyUnaryColumns(cols, ConstantLeft<K>{Cleaned, held, a}, B, R);
+    else
+        ApplyBinaryColumns(cols, Then<K>{Cleaned}, A, B, R);
+}
+
+// u(P, t(A, B)) for T the kernel of t and U that of u, with a constant P read as a double where
+// it can be.
+template <typename T, typename U>
+void FusedColumns(const ColumnSpan& cols, const TAValue& P, const TAValue& A, const TAValue& B,
+                  TAValue& R, bool Cleaned) {
+    const TValue& p = P.D[cols.lo];
+    double held;
+    if (P.constance && U::Left(p) && ExactDouble(p.value, held))
+        ApplyBinaryColumns(cols, AfterConstant<T, U>{Cleaned, held, p}, A, B, R);
+    else
+        ApplyTernaryColumns(cols, Fused<T, U>{Cleaned}, P, A, B, R);
+}
+
 template <typename T>
 void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
                const TAValue& B, TAValue& R, bool Cleaned) {
     switch (u) {
-    case tk::Plus: ApplyTernaryColumns(cols, Fused<T, Add>{Cleaned}, P, A, B, R); return;
-    case tk::Minus: ApplyTernaryColumns(cols, Fused<T, Sub>{Cleaned}, P, A, B, R); return;
-    default: ApplyTernaryColumns(cols, Fused<T, Mul>{Cleaned}, P, A, B, R); return;
+    case tk::Plus: FusedColumns<T, Add>(cols, P, A, B, R, Cleaned); return;
+    case tk::Minus: FusedColumns<T, Sub>(cols, P, A, B, R, Cleaned); return;
+    default: FusedColumns<T, Mul>(cols, P, A, B, R, Cleaned); return;
     }
 }
 
@@ -113,9 +138,9 @@ bool TakesFusedOperand(char16_t Token) {
 void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B,
                    TAValue& R, bool Cleaned) {
     switch (t) {
-    case tk::Plus: ApplyBinaryColumns(cols, Then<Add>{Cleaned}, A, B, R); return;
-    case tk::Minus: ApplyBinaryColumns(cols, Then<Sub>{Cleaned}, A, B, R); return;
-    case tk::Dot: ApplyBinaryColumns(cols, Then<Mul>{Cleaned}, A, B, R); return;
+    case tk::Plus: ThenColumns<Add>(cols, A, B, R, Cleaned); return;
+    case tk::Minus: ThenColumns<Sub>(cols, A, B, R, Cleaned); return;
+    case tk::Dot: ThenColumns<Mul>(cols, A, B, R, Cleaned); return;
     case tk::Slash: ApplyDivisionColumns(cols, Then<Div>{Cleaned}, A, B, R); return;
     default:
         if (SquaresEveryColumn(cols, B))

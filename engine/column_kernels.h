@@ -103,6 +103,7 @@ struct Mul : InPlace<Mul, ValueMul> {
 };
 
 struct Div {
+    static bool Left(const TValue& a) { return a.dimension == 1 && a.effective; }
     // A divisor this small counts as zero, as in the value routine.
     static bool RealAfter(Extended x, const TValue* XFrom, const TValue& b, Extended& v,
                           const TValue*& From) {
@@ -113,7 +114,7 @@ struct Div {
         return true;
     }
     static bool Real(const TValue& a, const TValue& b, Extended& v, const TValue*& From) {
-        return a.dimension == 1 && a.effective && RealAfter(a.value, &a, b, v, From);
+        return Left(a) && RealAfter(a.value, &a, b, v, From);
     }
     void operator()(const TValue& a, const TValue& b, TValue& r) const {
         Extended v;
@@ -214,6 +215,30 @@ template <typename K> struct Then {
     }
 };
 
+// A value that a double holds exactly, as that double: an operand that is the same in every
+// column is then read as a double, where an 80-bit load would cost more than the arithmetic.
+inline bool ExactDouble(Extended v, double& d) {
+    d = static_cast<double>(v);
+    return d == v;
+}
+
+// Then<K> for K one of Add, Sub and Mul, with a left operand a that is the same in every column,
+// K accepts as its left one and a double holds: read from that double.
+template <typename K> struct ConstantLeft {
+    bool Cleaned;
+    double held;
+    TValue a;
+    void operator()(const TValue& b, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        if (K::RealAfter(held, &a, b, v, from)) {
+            StoreReal(r, v, *from, Cleaned);
+            return;
+        }
+        Then<K>{Cleaned}(a, b, r);
+    }
+};
+
 // Two operations in one pass, U(p, T(a, b)): every pass over the column arrays loads and stores
 // 80-bit values, which costs more than the arithmetic between, so the value between the two
 // stays in a register while both are plain real arithmetic. The results are those of the two
@@ -259,6 +284,23 @@ struct AfterOne {
 private:
     // What the fast paths store beside a plain real: an imaginary part of zero.
     static constexpr TValue PlainReal = EmptyValue(1);
+};
+
+// Fused<T, U> with a left operand p that is the same in every column, U accepts as its left one
+// and a double holds: read from that double.
+template <typename T, typename U> struct AfterConstant {
+    bool Cleaned;
+    double held;
+    TValue p;
+    void operator()(const TValue& a, const TValue& b, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        if (T::Real(a, b, v, from) && WellInRange(v)) {
+            StoreReal(r, U::Of(held, v), U::KeepsLeft ? p : *from, Cleaned);
+            return;
+        }
+        Fused<T, U>{Cleaned}(p, a, b, r);
+    }
 };
 
 // Three operations in one pass, V(U(p, T(a, b)), c), for V one of Add, Sub, Mul and Div.

@@ -26,9 +26,10 @@ void Gather(const ColumnSpan& cols, ColumnArgs args, int c, std::vector<TValue>&
 void MarkSwitch(int c, const TValue& a0, const TValue& b0, const TValue& a1, const TValue& b1);
 } // namespace column_ops_detail
 
-// Proc(a, r). R may be A: the routines take their operands by value.
+// Proc(a, r). R may be A: the routines take their operands by value. Flattened, like
+// ApplyBinaryColumns.
 template <typename Proc>
-void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAValue& R) {
+[[gnu::flatten]] void ApplyUnaryColumns(const ColumnSpan& cols, Proc proc, const TAValue& A, TAValue& R) {
     if (A.constance) {
         TValue r;
         proc(A.D[cols.lo], r);

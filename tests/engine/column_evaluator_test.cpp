@@ -370,6 +370,14 @@ const DiffCase FusedCases[] = {
     {"sin(x)+x*y", 2},
     {"sqrt(x)*x^2", 1, true},
     {"sqrt(x)+x*3", 1, true},
+    // A left operand the same in every column is read as a double when one holds it: values
+    // that none holds (0.1, past double's range either way), complex ones, and right operands
+    // that are complex or undefined.
+    {"0.1-x^2", 1},
+    {"0.5*x-10^400*x", 1},
+    {"10^(-400)*x-x", 1},
+    {"2*(1,x)+(x,1)", 1},
+    {"1-sqrt(x)*x", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(FusedPasses, ColumnsMatchScalar, ::testing::ValuesIn(FusedCases));
