@@ -245,7 +245,7 @@ void TObjectRows::ApplyFontSize() {
         SetFont(r.Letter, italic);
         r.Letter->setGeometry(ButtonLeft, r.Btop, buttonWidth, h);
         r.YImage->SetBounds(imageLeft, r.Btop, imageWidth, h);
-        r.YImage->Picture.Fill(clWhite);
+        r.YImage->Picture.Clear(clWhite);
     }
     for (int n = 1; n <= MaxCfn; ++n) {
         TYfxList2& r = CfnLIst[n];
@@ -253,7 +253,7 @@ void TObjectRows::ApplyFontSize() {
         SetFont(r.Letter, bold);
         r.Letter->setGeometry(ButtonLeft, r.Btop, buttonWidth, h);
         r.YImage->SetBounds(imageLeft, r.Btop, imageWidth, h - 1);
-        r.YImage->Picture.Fill(clWhite);
+        r.YImage->Picture.Clear(clWhite);
     }
     for (int n = 1; n <= MaxUserFunctions; ++n) {
         TYfxList& r = UsrList[n];

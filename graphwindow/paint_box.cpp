@@ -42,21 +42,22 @@ void TPaintBox::SetBoxSize(int width, int height) {
     setFixedSize(width, height);
     if (screen.Width() == width && screen.Height() == height) return;
     screen.SetSize(width, height);
-    screen.Fill(color);
+    screen.Clear(color);
 }
 
 void TPaintBox::CopyFrom(const TBitmap& picture, TCopyMode rop) {
-    QImage& to = screen.Image();
     const QImage& from = picture.Image();
     // A picture of the box's own size: a plain copy shares its pixels, which are copied only if
-    // feedback is drawn on the box before the next picture; an inverted one is a single pass
-    // that writes past the cache.
-    if ((rop == SRCCOPY || rop == NOTSRCCOPY) && from.size() == to.size() &&
-        from.format() == to.format() && from.bytesPerLine() == to.bytesPerLine()) {
-        if (rop == SRCCOPY) {
-            screen.Share(picture);
-            return;
-        }
+    // feedback is drawn on the box before the next picture (a screen image not made yet is never
+    // made); an inverted one is a single pass that writes past the cache.
+    if (rop == SRCCOPY && from.format() == QImage::Format_RGB32 && from.width() == screen.Width() &&
+        from.height() == screen.Height()) {
+        screen.Share(picture);
+        return;
+    }
+    QImage& to = screen.Image();
+    if (rop == NOTSRCCOPY && from.size() == to.size() && from.format() == to.format() &&
+        from.bytesPerLine() == to.bytesPerLine()) {
         screen.PrepareOverwrite();
         InvertPixels(reinterpret_cast<QRgb*>(to.bits()),
                      reinterpret_cast<const QRgb*>(from.constBits()),

@@ -46,6 +46,13 @@ void TBitmap::Fill(TColor color) {
     }
 }
 
+void TBitmap::Clear(TColor color) {
+    if (pending)
+        pendingColor = color;
+    else
+        Fill(color);
+}
+
 void TBitmap::FillRect(const TRect& r, TColor color) {
     Realize();
     const TRect area = IntersectRects(r, TRect{0, 0, image.width(), image.height()});

@@ -17,6 +17,8 @@ public:
     TBitmap& operator=(const TBitmap&) = delete;
 
     int Width() const { return pending ? pendingWidth : image.width(); }
+    // False while a size is only noted: the picture has not been made since.
+    bool Made() const { return !pending; }
     int Height() const { return pending ? pendingHeight : image.height(); }
     // Makes the picture: a size that cannot be allocated shows here.
     bool Empty() const {
@@ -29,6 +31,10 @@ public:
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void Fill(TColor color);
+    // Fill for a caller that keeps no canvas reference from before a resize: a picture not made
+    // yet stays unmade, to be made in the colour when first used, so a layer or row that is
+    // cleared but never drawn on costs no memory and no clearing.
+    void Clear(TColor color);
     // The pixels of r (cut to the picture) set as Fill sets them.
     void FillRect(const TRect& r, TColor color);
     // The smallest rectangle holding every pixel that differs from the colour filled with;

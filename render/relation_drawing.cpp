@@ -119,6 +119,13 @@ void BuildRelationLayer(TLImage& Image, const TCfnFlags& wanted) {
     for (int i = 1; same && i <= MaxCfn; ++i)
         same = wanted[i] ? LayerMembers[i].Holds(Image[i + 2]) : LayerMembers[i].bitmap == nullptr;
     if (same) return;
+    // A layer never made that gets no member stays unmade: it reads as cleared once it is used.
+    if (!layer.Made() && std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) {
+        layer.Clear(TColor(BackColor));
+        LayerMembers.fill(TLayerMember{});
+        LayerInk = TInkRecord{};
+        return;
+    }
     ClearLayer(layer, LayerInk);
     TCanvas& c = layer.Canvas();
     c.CopyMode = LayerRop;

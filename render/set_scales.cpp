@@ -47,7 +47,7 @@ void SetAimage(ScaleT& S, TLImage& Image) {
         DrawMetafileOnto(AImageMetafile, traces);
     }
     if (IsAllChanged() || IsFiguresChanged() || IsAfterImageChanged()) {
-        traces.Fill(TColor(BackColor));
+        traces.Clear(TColor(BackColor));
         StartViewMetafile(BPntMetafile, S);
         {
             TViewMetafileCanvas canvas(BPntMetafile, S);

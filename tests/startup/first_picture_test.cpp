@@ -2,6 +2,7 @@
 #include "app/module_order.h"
 #include "app/start_windows.h"
 #include "coords/scale.h"
+#include "core/layer_images.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"
 #include "platform/settings_store.h"
@@ -33,6 +34,18 @@ TEST(GraphWindowStart, FirstPictureShowsTheAxes) {
     for (int y = 0; y < picture.height(); ++y) onY += dark(ox, y);
     EXPECT_GT(onX, picture.width() * 3 / 4);
     EXPECT_GT(onY, picture.height() * 3 / 4);
+    windows = StartWindows{};
+    InitializeModules();
+}
+
+// Nothing typed: the pictures of what is not drawn (the after-image layer, the relation layer
+// and each relation's cache) are never made, so the start neither clears nor touches them.
+TEST(GraphWindowStart, LayersOfNothingShownAreNotMade) {
+    SetSettingsStore(std::make_unique<MemorySettingsStore>());
+    InitializeModules();
+    StartWindows windows = CreateStartWindows();
+    EXPECT_TRUE(LImage[0].Made());
+    for (int i = 1; i <= 11; ++i) EXPECT_FALSE(LImage[i].Made()) << "layer " << i;
     windows = StartWindows{};
     InitializeModules();
 }
