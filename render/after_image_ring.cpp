@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 TBpnt Bpnt;
 
@@ -93,11 +94,23 @@ void TBpnt::Init() {
 void TBpnt::Reset(int n) {
     capacity = n;
     records.clear();
-    records.resize(static_cast<std::size_t>(capacity) + 1);
+    records.resize(2);
     records[1].lists = EmptyBpntLists();
     FirstPoint = LastPoint = NowPoint = 1;
     EndOfData = false;
     LastEffective = false;
+}
+
+const TBpnt::Record& TBpnt::RecordAt(int n) const {
+    static const Record unwritten{};
+    const auto i = static_cast<std::size_t>(n);
+    return i < records.size() ? records[i] : unwritten;
+}
+
+TBpnt::Record& TBpnt::WritableRecord(int n) {
+    const auto i = static_cast<std::size_t>(n);
+    if (i >= records.size()) records.resize(i + 1);
+    return records[i];
 }
 
 int TBpnt::Count() const {
@@ -114,7 +127,9 @@ void TBpnt::Incpt(int& pointer) const {
 }
 
 void TBpnt::readItemsub(int ItemNo, TPntValue& Item, TBpntLists& Lists, TParameter& prm) const {
-    const Record& r = records.at(static_cast<std::size_t>(ItemNo));
+    if (ItemNo < 0 || ItemNo > capacity)
+        throw std::out_of_range("after-image record outside the ring");
+    const Record& r = RecordAt(ItemNo);
     for (int i = 1; i <= MaxPoints; ++i) {
         if (const TPointValue* p = r.points[i - 1].get())
             Item[i] = *p;
@@ -150,7 +165,7 @@ void TBpnt::AddItem(const TPntValue& Pnt, const TBpntLists& Lists, const TParame
 
     Incpt(LastPoint);
     if (LastPoint == FirstPoint) Incpt(FirstPoint);
-    Record& r = records[static_cast<std::size_t>(LastPoint)];
+    Record& r = WritableRecord(LastPoint);
     for (int i = 1; i <= MaxPoints; ++i) {
         if (keep[i - 1])
             r.points[i - 1] = std::make_unique<TPointValue>(Pnt[i]);
@@ -197,7 +212,7 @@ void TBpnt::SetpntValue(const TPntValue& Pntvalue, const TParameter& param) {
 }
 
 void TBpnt::LastSetBPvalue(const TPntValue& Pnt) {
-    Record& r = records[static_cast<std::size_t>(LastPoint)];
+    Record& r = WritableRecord(LastPoint);
     for (int i = 1; i <= MaxPoints; ++i)
         if (r.points[i - 1]) *r.points[i - 1] = Pnt[i];
 }
@@ -211,7 +226,7 @@ int TBpnt::ExistOnNo(ScaleT& S, int sx, int sy, Extended& rx, Extended& ry) cons
     if (empty()) return 0;
     int n = FirstPoint;
     for (;;) {
-        const Record& r = records[static_cast<std::size_t>(n)];
+        const Record& r = RecordAt(n);
         int found = 0;
         for (int i = 1; i <= MaxPoints; ++i) {
             const TPointValue* p = r.points[i - 1].get();
@@ -237,7 +252,7 @@ template <class F> void TBpnt::EachRecord(F f) {
     bool changed = false;
     int n = FirstPoint;
     for (;;) {
-        changed = f(records[static_cast<std::size_t>(n)]) || changed;
+        changed = f(WritableRecord(n)) || changed;
         if (n == LastPoint) break;
         Incpt(n);
     }
@@ -316,7 +331,7 @@ bool TBpnt::findCfnAimg(int cfnNo) const {
     if (empty()) return false;
     int n = FirstPoint;
     for (;;) {
-        if (records[static_cast<std::size_t>(n)].lists.Clist[cfnNo] != NotShown) return true;
+        if (RecordAt(n).lists.Clist[cfnNo] != NotShown) return true;
         if (n == LastPoint) return false;
         Incpt(n);
     }

@@ -95,7 +95,12 @@ private:
         std::array<Extended, 16> prm{}; // parameter values -1..14 at [i + 1]
     };
     int capacity = 0;
-    std::vector<Record> records; // index 0 not used
+    // Index 0 not used. Records are made as the ring first reaches them, so a history of
+    // thousands of records costs nothing until it is filled.
+    std::vector<Record> records;
+    // A record not reached yet reads as an empty one.
+    const Record& RecordAt(int n) const;
+    Record& WritableRecord(int n);
 
     void Reset(int n);
     void readItemsub(int ItemNo, TPntValue& Item, TBpntLists& Lists, TParameter& prm) const;
