@@ -121,7 +121,7 @@ TPrmList::TPrmList(QWidget* panel, int index) : index(index) {
     BtnDDwn = StepButton(prmpanelD, Qt::DownArrow, "増減幅の減少");
     btnDup = StepButton(prmpanelD, Qt::UpArrow, "増減幅の増加");
 
-    Layout(PrmRowMetrics(panel->font()));
+    // Laid out by its panel, which measures the row once for all fourteen.
     Hide();
 }
 

@@ -73,6 +73,12 @@ QToolBar* ToolBar(QWidget* parent, int x, int width) {
     return bar;
 }
 
+QFont FormFont() {
+    QFont font(SubstituteFace(QStringLiteral("ＭＳ Ｐゴシック")));
+    font.setPixelSize(13);
+    return font;
+}
+
 // The top-left and outer size of a window as the window manager places it.
 QRect Outer(const QWidget* w) {
     return w->frameGeometry();
@@ -87,6 +93,9 @@ TGraphAreaForm::TGraphAreaForm() {
         DataPanel.FrameChanged();
         return true;
     });
+    // The window's own font before its controls: the tab captions are measured once, in it,
+    // not first in the application's font and then again.
+    setFont(FormFont());
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
@@ -209,9 +218,7 @@ void TGraphAreaForm::FormCreate() {
     MarkerSize = 3;
     Recolor(PageControl, kFormColor);
     Recolor(this, kFormColor);
-    QFont font(SubstituteFace(QStringLiteral("ＭＳ Ｐゴシック")));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(FormFont());
     Bshift = {};
     Bmousepos = QPoint(-10, -10);
     resize(639, 516);
