@@ -7,6 +7,7 @@
 #include "notes/module_init.h"
 #include "platform/module_init.h"
 #include "render/module_init.h"
+#include "script/module_init.h"
 
 void InitializeModules() {
     InitMsgFrm();

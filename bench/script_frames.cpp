@@ -9,8 +9,8 @@
 #include "core/data_panel_services.h"
 #include "core/document_notice.h"
 #include "core/notes_services.h"
-#include "notes/macro_compile.h"
-#include "notes/macro_interpreter.h"
+#include "script/macro_compile.h"
+#include "script/macro_interpreter.h"
 
 #include <benchmark/benchmark.h>
 

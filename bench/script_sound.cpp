@@ -7,9 +7,9 @@
 #include "core/data_table.h"
 #include "core/document_reset.h"
 #include "core/sound.h"
-#include "notes/macro_compile.h"
-#include "notes/macro_interpreter.h"
 #include "platform/sound_out.h"
+#include "script/macro_compile.h"
+#include "script/macro_interpreter.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

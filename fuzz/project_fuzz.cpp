@@ -13,8 +13,8 @@
 #include "document/project_reader.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_table.h"
-#include "notes/macro_compile.h"
-#include "notes/sticker_parse.h"
+#include "script/macro_compile.h"
+#include "script/sticker_parse.h"
 
 #include <QByteArray>
 

@@ -6,11 +6,11 @@
 #include "graphwindow/sticker_drag.h"
 #include "graphwindow/sticker_menu.h"
 #include "notes/doc_form.h"
-#include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
 #include "notes/sticker_places.h"
 #include "notes/sticker_render.h"
+#include "script/macro_compile.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -20,13 +20,13 @@
 #include "document/document_redraw.h"
 #include "engine/token_table.h"
 #include "graphwindow/markup_menu.h"
-#include "notes/macro_compile.h"
-#include "notes/note_storage.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
-#include "notes/sticker_parse.h"
 #include "notes/table_grid.h"
 #include "render/change_tracking.h"
+#include "script/macro_compile.h"
+#include "script/note_storage.h"
+#include "script/sticker_parse.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

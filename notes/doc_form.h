@@ -5,8 +5,8 @@
 
 #include "core/document_notice.h"
 #include "dialogs/dialog_base.h"
-#include "notes/table_snapshots.h"
 #include "platform/color.h"
+#include "script/table_snapshots.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "core/formula_records.h"
 #include "core/ui_scale.h"
 #include "dialogs/calc_form.h"
-#include "notes/script_templates.h"
+#include "script/script_templates.h"
 
 #include <QAction>
 #include <QClipboard>

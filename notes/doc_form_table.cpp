@@ -11,11 +11,11 @@
 #include "dialogs/value_window_parts.h"
 #include "engine/formula_typesetter.h"
 #include "engine/token_table.h"
-#include "notes/table_cells.h"
 #include "notes/table_grid.h"
-#include "notes/table_model.h"
 #include "platform/bitmap.h"
 #include "render/change_tracking.h"
+#include "script/table_cells.h"
+#include "script/table_model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

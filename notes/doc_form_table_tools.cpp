@@ -17,11 +17,11 @@
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
 #include "notes/gwizard.h"
-#include "notes/table_cells.h"
 #include "notes/table_clipboard.h"
 #include "notes/table_grid.h"
-#include "notes/table_model.h"
 #include "render/change_tracking.h"
+#include "script/table_cells.h"
+#include "script/table_model.h"
 
 #include <QAction>
 #include <QClipboard>

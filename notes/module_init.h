@@ -1,6 +1,4 @@
 #pragma once
 
-// Script interpreter: clears its two state variables.
-void InitMacro();
 // Note window: sets its three state variables to 0, 1 and 1.
 void InitDocument();

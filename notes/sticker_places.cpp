@@ -3,7 +3,7 @@
 #include "core/document_tables.h"
 #include "document/panel_state.h"
 #include "notes/sticker_layout.h"
-#include "notes/sticker_parse.h"
+#include "script/sticker_parse.h"
 
 void TakeStoredStickerPlaces(TMemoImageList MemoList) {
     for (int i = 1; i < Stickers; ++i) {

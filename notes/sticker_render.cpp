@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "render/change_tracking.h"
 #include "render/label_line.h"
+#include "script/sticker_marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,22 +176,6 @@ void RenderSticker(const QStringList& Block, TMemoImage& Image, bool Final) {
     Image.Visible = true;
     Image.Extent = TSize{w, h};
     Image.Changed();
-}
-
-void MarkStickersForRewrite() {
-    if (IsTokenSetEmpty(ChangedNames)) return;
-    for (int i = 1; i <= MemoStr.count; ++i) {
-        bool& mark = MemoStr.ReWriteon[i];
-        for (QChar c : MemoStr.memofunction[i]) {
-            if (ChangedNames[c.unicode()]) mark = true;
-            const int slot = c.unicode() - tk::PointP + 1;
-            if (slot >= 1 && slot <= MaxPoints) {
-                const int kind = PntFunctions[slot].kind;
-                if (kind == pkPolarCurve || kind == pkParametricCurve || kind == pkPointSequence)
-                    mark = true;
-            }
-        }
-    }
 }
 
 void RefreshStickers(TMemoImageList MemoList, bool Force) {

@@ -38,10 +38,6 @@ void DrawStickerLine(TCanvas& Canvas, int& posx, int& lineTop, int& lineBottom, 
 // alone in the hidden style.
 void RenderSticker(const QStringList& Block, TMemoImage& Image, bool Final);
 
-// Marks for rendering the stickers that show a changed name, and every sticker that shows a
-// curve or point sequence (whose values change with anything) when some name changed.
-void MarkStickersForRewrite();
-
 // Renders the marked stickers, or all of them when Force, then lays out the notes panel.
 void RefreshStickers(TMemoImageList MemoList, bool Force);
 

@@ -1,7 +1,7 @@
 #include "notes/table_grid.h"
 
 #include "core/data_table.h"
-#include "notes/table_model.h"
+#include "script/table_model.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

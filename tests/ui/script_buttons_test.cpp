@@ -25,9 +25,9 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "graphwindow/graph_area_form.h"
-#include "notes/macro_compile.h"
 #include "notes/sticker_host.h"
 #include "platform/settings_store.h"
+#include "script/macro_compile.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/data_panel_fixture.h"
 

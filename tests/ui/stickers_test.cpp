@@ -12,11 +12,12 @@
 #include "graphwindow/sticker_images.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
-#include "notes/sticker_parse.h"
 #include "notes/sticker_places.h"
 #include "notes/sticker_render.h"
 #include "platform/metafile.h"
 #include "render/change_tracking.h"
+#include "script/sticker_marks.h"
+#include "script/sticker_parse.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/ui/project_document.h"
 

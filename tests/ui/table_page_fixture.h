@@ -7,7 +7,7 @@
 #include "document/document_redraw.h"
 #include "notes/doc_form.h"
 #include "notes/table_grid.h"
-#include "notes/table_model.h"
+#include "script/table_model.h"
 #include "tests/ui/note_window_fixture.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "notes/table_snapshots.h"
+#include "script/table_snapshots.h"
 
 void TTableSnapshots::Save(const std::vector<QString>& Texts) {
     if (!taken || Texts.size() != newest.size()) {

@@ -8,10 +8,10 @@
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "engine/compile_entry.h"
-#include "notes/macro_compile.h"
-#include "notes/macro_interpreter.h"
-#include "notes/macro_state.h"
 #include "platform/input_state.h"
+#include "script/macro_compile.h"
+#include "script/macro_interpreter.h"
+#include "script/macro_state.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
 
@@ -199,6 +199,17 @@ TEST_F(ScriptRun, AssignmentsToCells) {
     EXPECT_EQ(GTable[3][2].value, 2);
     EXPECT_FALSE(GTable[4][1].effective); // CellsP needs a pair
     EXPECT_EQ(GTable[5][10].value, 3);    // the second part has no column left
+}
+
+TEST_F(ScriptRun, ALoopDrawsEachStepAndFillsTheCells) {
+    Run({"#// table of squares", "#For b := 1 to 3", "#Cells(b, 1) := b", "#Cells(b, 2) := b*b",
+         "#Draw", "#Next"});
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(GTable[row][1].value, row);
+        EXPECT_EQ(GTable[row][2].value, row * row);
+    }
+    EXPECT_FALSE(GTable[4][1].effective);
+    EXPECT_EQ(redraws, 3); // one Draw a pass
 }
 
 TEST_F(ScriptRun, IncAndDec) {

@@ -1,4 +1,4 @@
-#include "notes/macro_draw.h"
+#include "script/macro_draw.h"
 
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
@@ -7,8 +7,6 @@
 #include "core/layer_images.h"
 #include "core/notes_services.h"
 #include "core/palette.h"
-#include "notes/macro_state.h"
-#include "notes/sticker_render.h"
 #include "render/after_images.h"
 #include "render/background.h"
 #include "render/change_tracking.h"
@@ -17,6 +15,8 @@
 #include "render/layer_metafiles.h"
 #include "render/relation_drawing.h"
 #include "render/set_scales.h"
+#include "script/macro_state.h"
+#include "script/sticker_marks.h"
 
 namespace {
 

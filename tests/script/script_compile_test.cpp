@@ -1,9 +1,9 @@
 // Classifying script lines and translating subs into program lines, with the compile errors.
 #include "engine/token_table.h"
-#include "notes/macro_compile.h"
-#include "notes/macro_line_kind.h"
-#include "notes/macro_targets.h"
-#include "tests/ui/script_fixture.h"
+#include "script/macro_compile.h"
+#include "script/macro_line_kind.h"
+#include "script/macro_targets.h"
+#include "tests/script/script_fixture.h"
 
 #include <vector>
 

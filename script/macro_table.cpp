@@ -1,10 +1,10 @@
-#include "notes/macro_table.h"
+#include "script/macro_table.h"
 
 #include "core/data_table.h"
 #include "core/document_notice.h"
 #include "engine/token_table.h"
-#include "notes/macro_assign.h"
 #include "render/change_tracking.h"
+#include "script/macro_assign.h"
 
 #include <algorithm>
 #include <cmath>

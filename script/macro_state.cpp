@@ -1,4 +1,4 @@
-#include "notes/macro_state.h"
+#include "script/macro_state.h"
 
 bool MacroRunning = false;
 bool MacroBreak = false;

@@ -1,7 +1,7 @@
 // The note list of the note window's pages, and the statement templates of its script menu.
 #include "core/start_globals.h"
-#include "notes/note_storage.h"
-#include "notes/script_templates.h"
+#include "script/note_storage.h"
+#include "script/script_templates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "notes/macro_interpreter.h"
+#include "script/macro_interpreter.h"
 
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
@@ -12,17 +12,17 @@
 #include "core/sound.h"
 #include "core/waits.h"
 #include "document/param_values.h"
-#include "notes/macro_assign.h"
-#include "notes/macro_draw.h"
-#include "notes/macro_figures.h"
-#include "notes/macro_line_kind.h"
-#include "notes/macro_sound.h"
-#include "notes/macro_state.h"
-#include "notes/macro_table.h"
-#include "notes/macro_text.h"
-#include "notes/macro_timing.h"
-#include "notes/macro_view.h"
 #include "render/after_images.h"
+#include "script/macro_assign.h"
+#include "script/macro_draw.h"
+#include "script/macro_figures.h"
+#include "script/macro_line_kind.h"
+#include "script/macro_sound.h"
+#include "script/macro_state.h"
+#include "script/macro_table.h"
+#include "script/macro_text.h"
+#include "script/macro_timing.h"
+#include "script/macro_view.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "notes/macro_compile.h"
+#include "script/macro_compile.h"
 
 #include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "core/text_utils.h"
-#include "notes/macro_line_kind.h"
-#include "notes/macro_text.h"
-#include "notes/macro_translate.h"
+#include "script/macro_line_kind.h"
+#include "script/macro_text.h"
+#include "script/macro_translate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notes/macro_text.h"
+#include "script/macro_text.h"
 
 #include "core/start_globals.h"
 #include "engine/compile_entry.h"

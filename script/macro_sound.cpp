@@ -1,19 +1,19 @@
-#include "notes/macro_sound.h"
+#include "script/macro_sound.h"
 
+#include "coords/scale.h"
 #include "core/curve_samples.h"
 #include "core/document_tables.h"
+#include "core/float_text.h"
 #include "core/input_queries.h"
 #include "core/message_dialog.h"
-#include "core/float_text.h"
 #include "core/sound.h"
-#include "coords/scale.h"
 #include "engine/column_evaluator.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_codes.h"
-#include "notes/macro_assign.h"
-#include "notes/macro_state.h"
 #include "platform/clock.h"
 #include "render/change_tracking.h"
+#include "script/macro_assign.h"
+#include "script/macro_state.h"
 
 #include <algorithm>
 #include <cmath>

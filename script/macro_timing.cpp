@@ -1,11 +1,11 @@
-#include "notes/macro_timing.h"
+#include "script/macro_timing.h"
 
 #include "core/input_queries.h"
 #include "core/message_dialog.h"
 #include "core/waits.h"
-#include "notes/macro_assign.h"
-#include "notes/macro_draw.h"
-#include "notes/macro_state.h"
+#include "script/macro_assign.h"
+#include "script/macro_draw.h"
+#include "script/macro_state.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "notes/script_templates.h"
+#include "script/script_templates.h"
 
 #include "core/text_utils.h"
 

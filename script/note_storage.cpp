@@ -1,7 +1,7 @@
-#include "notes/note_storage.h"
+#include "script/note_storage.h"
 
 #include "core/text_utils.h"
-#include "notes/sticker_parse.h"
+#include "script/sticker_parse.h"
 
 namespace {
 

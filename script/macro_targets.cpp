@@ -1,10 +1,10 @@
-#include "notes/macro_targets.h"
+#include "script/macro_targets.h"
 
 #include "core/document_tables.h"
 #include "core/object_lookup.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
-#include "notes/macro_text.h"
+#include "script/macro_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notes/macro_figures.h"
+#include "script/macro_figures.h"
 
 #include "coords/scale.h"
 #include "core/document_options.h"
@@ -7,11 +7,11 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "document/object_edits.h"
-#include "notes/macro_assign.h"
-#include "notes/macro_targets.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
 #include "render/set_scales.h"
+#include "script/macro_assign.h"
+#include "script/macro_targets.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "notes/macro_assign.h"
+#include "script/macro_assign.h"
 
 #include "core/data_table.h"
 #include "core/document_notice.h"
@@ -11,9 +11,9 @@
 #include "engine/compile_entry.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
-#include "notes/macro_state.h"
-#include "notes/macro_targets.h"
 #include "render/change_tracking.h"
+#include "script/macro_state.h"
+#include "script/macro_targets.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "notes/macro_view.h"
+#include "script/macro_view.h"
 
 #include "coords/scale.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "document/area_fit.h"
-#include "notes/macro_assign.h"
-#include "notes/macro_state.h"
+#include "script/macro_assign.h"
+#include "script/macro_state.h"
 
 #include <algorithm>
 #include <cmath>

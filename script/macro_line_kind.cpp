@@ -1,4 +1,4 @@
-#include "notes/macro_line_kind.h"
+#include "script/macro_line_kind.h"
 
 #include <QStringView>
 

@@ -1,8 +1,8 @@
 // Cutting the note list into script subs, the store's slots and the lookups by name.
 #include "core/notes_services.h"
-#include "notes/macro_compile.h"
-#include "notes/module_init.h"
-#include "tests/ui/script_fixture.h"
+#include "script/macro_compile.h"
+#include "script/module_init.h"
+#include "tests/script/script_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notes/sticker_parse.h"
+#include "script/sticker_parse.h"
 
 #include "core/document_tables.h"
 #include "engine/compile_entry.h"

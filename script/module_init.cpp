@@ -1,7 +1,7 @@
-#include "notes/macro_state.h"
-#include "notes/module_init.h"
-#include "notes/script_services.h"
+#include "script/module_init.h"
 #include "platform/module_trace.h"
+#include "script/macro_state.h"
+#include "script/script_services.h"
 
 void InitMacro() {
     NoteModuleInit("Macro");

@@ -1,13 +1,13 @@
-#include "notes/macro_translate.h"
+#include "script/macro_translate.h"
 
 #include "core/macro_store.h"
 #include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/text_utils.h"
 #include "engine/token_table.h"
-#include "notes/macro_line_kind.h"
-#include "notes/macro_targets.h"
-#include "notes/macro_text.h"
+#include "script/macro_line_kind.h"
+#include "script/macro_targets.h"
+#include "script/macro_text.h"
 
 #include <vector>
 

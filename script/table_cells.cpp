@@ -1,4 +1,4 @@
-#include "notes/table_cells.h"
+#include "script/table_cells.h"
 
 #include "core/document_tables.h"
 #include "core/float_text.h"
@@ -8,7 +8,7 @@
 #include "engine/dependency_queries.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
-#include "notes/table_model.h"
+#include "script/table_model.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "notes/table_model.h"
+#include "script/table_model.h"
 
 #include "core/data_table.h"
 

@@ -1,8 +1,8 @@
-#include "notes/script_services.h"
+#include "script/script_services.h"
 
 #include "core/notes_services.h"
-#include "notes/macro_compile.h"
-#include "notes/macro_interpreter.h"
+#include "script/macro_compile.h"
+#include "script/macro_interpreter.h"
 
 void InstallScriptServices() {
     Notes().NotesReloaded = CompileDocumentScripts;

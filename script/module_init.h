@@ -1,0 +1,4 @@
+#pragma once
+
+// Script interpreter: clears its two state variables.
+void InitMacro();
