@@ -19,6 +19,11 @@ public:
     int Width() const { return pending ? pendingWidth : image.width(); }
     // False while a size is only noted: the picture has not been made since.
     bool Made() const { return !pending; }
+    // A picture not made yet is all of the colour it is to be made in: true with that colour.
+    bool Unmade(TColor& color) const {
+        color = pendingColor;
+        return pending;
+    }
     int Height() const { return pending ? pendingHeight : image.height(); }
     // Makes the picture: a size that cannot be allocated shows here.
     bool Empty() const {

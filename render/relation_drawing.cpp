@@ -81,6 +81,11 @@ TRect UnionRects(const TRect& a, const TRect& b) {
 
 // Draws source onto target with target's copy mode, only within ink when the record is valid.
 void CombineLayer(TCanvas& target, const TBitmap& source, const TInkRecord& record) {
+    // A layer cleared to white and never made adds nothing under SRCAND: combining it would
+    // make it and copy it whole on every picture while no relation is drawn.
+    TColor blank;
+    if (target.CopyMode == SRCAND && source.Unmade(blank) && ColorToRgb32(blank) == 0xFFFFFFFFu)
+        return;
     if (!WhiteKeepsLayer() || !record.Holds(source)) {
         target.Draw(0, 0, source);
         return;

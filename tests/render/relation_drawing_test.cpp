@@ -190,6 +190,35 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     EXPECT_FALSE(Inked(Image[4], 10, 10));
 }
 
+// A relation redrawn for every picture (a drag, a script's frames) is combined after layer 2,
+// which then holds nothing: layer 2 stays unmade instead of being made and copied whole each time.
+TEST_F(RelationDrawing, AnEmptyLayerTwoStaysUnmadeWhileItsRelationIsRedrawn) {
+    TLImage Image;
+    for (int i = 0; i <= LastLayer; ++i) Blank(Image[i]);
+    // As the program starts: layer 2 sized and cleared, not made.
+    Image[2].SetSize(0, 0);
+    Image[2].SetSize(MainScale->x.VHigh + 1, MainScale->y.VHigh + 1);
+    Image[2].Clear(clWhite);
+    ASSERT_FALSE(Image[2].Made());
+    TNullCanvas a;
+    const std::int32_t back = BackColor;
+    BackColor = 0xFFFFFF;
+    CfnFunctions[1] = Relation("x^2+y^2=4", 0x0000C0);
+    for (int frame = 0; frame < 3; ++frame) {
+        ClearChangeFlags();
+        MarkNamesChanged(std::u16string{static_cast<char16_t>(tk::C1)});
+        MarkCfnRedraw();
+        DrawCfnGraph(*MainScale, Image, a, false);
+        TBitmap combined;
+        Blank(combined);
+        combined.Canvas().CopyMode = LayerRop;
+        CombineRelationLayer(combined.Canvas(), Image);
+        EXPECT_GT(InkNear(combined, Px(0), Py(2), 1), 0) << "frame " << frame;
+        EXPECT_FALSE(Image[2].Made()) << "frame " << frame;
+    }
+    BackColor = back;
+}
+
 // Layer 2 kept between redraws with the caches just drawn combined after it, layers cleared and
 // combined only where the relations inked: every redraw gives the picture fresh layers give.
 // Two relations are dragged past two that stay while relations move, hide, empty, vanish and
