@@ -1,9 +1,10 @@
-# Fails when a file includes a header of a folder above its own, or when a file of the document
-# and script folders includes a Qt Widgets header (WIDGETS_DIR: the folder of Qt's Widgets
+# Fails when a file includes a header of a folder above its own, or when a file of the document,
+# script and links folders includes a Qt Widgets header (WIDGETS_DIR: the folder of Qt's Widgets
 # headers). The folders from the bottom up:
-# platform <- core <- coords <- engine <- render <- document <- script <- the windows <- app.
-set(layers platform core coords engine render document script "graphwindow|datapanel|dialogs|notes"
-  app)
+# platform <- core <- coords <- engine <- render <- document <- script <- links <- the windows
+# <- app.
+set(layers platform core coords engine render document script links
+  "graphwindow|datapanel|dialogs|notes" app)
 list(LENGTH layers count)
 math(EXPR top "${count} - 2")
 set(bad)
@@ -25,12 +26,14 @@ foreach(i RANGE ${top})
     endforeach()
   endforeach()
 endforeach()
-# The document and the scripts hold no widgets: every window reaches them, none of them a window.
+# The document, the scripts and the windows' links hold no widgets: every window reaches them,
+# none of them a window.
 file(GLOB widget_headers RELATIVE ${WIDGETS_DIR} ${WIDGETS_DIR}/Q*)
 list(FILTER widget_headers EXCLUDE REGEX "\\.")
 list(JOIN widget_headers "|" widget_pattern)
 file(GLOB_RECURSE files ${SOURCE_DIR}/document/*.h ${SOURCE_DIR}/document/*.cpp
-  ${SOURCE_DIR}/script/*.h ${SOURCE_DIR}/script/*.cpp)
+  ${SOURCE_DIR}/script/*.h ${SOURCE_DIR}/script/*.cpp ${SOURCE_DIR}/links/*.h
+  ${SOURCE_DIR}/links/*.cpp)
 foreach(f IN LISTS files)
   file(STRINGS ${f} lines
     REGEX "^[ \t]*#[ \t]*include[ \t]*<(QtWidgets/)?(${widget_pattern})>")

@@ -1,6 +1,6 @@
 #include "datapanel/row_editors.h"
 
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_query.h"
 
 TRowEditors& RowEditors() {
     static TRowEditors editors = [] {

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_store.h"
 
 #include "document/store_routines.h"
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_query.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/print_job.h"
 #include "dialogs/dialog_base.h"
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_query.h"
 #include "platform/printer.h"
 #include "render/graph_print.h"
 

@@ -4,7 +4,7 @@
 #include "datapanel/param_panel.h"
 #include "datapanel/prm_list.h"
 #include "document/store_routines.h"
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_query.h"
 #include "graphwindow/markup_menu.h"
 
 #include <QComboBox>

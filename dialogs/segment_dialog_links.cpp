@@ -5,8 +5,8 @@
 #include "dialogs/segment_dialog.h"
 #include "graphwindow/dialog_link.h"
 #include "graphwindow/graph_area_form.h"
-#include "graphwindow/graph_window_calls.h"
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_calls.h"
+#include "links/graph_window_query.h"
 
 #include <QLineEdit>
 

@@ -12,11 +12,11 @@
 #include "graphwindow/dialog_link.h"
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
-#include "graphwindow/graph_window_calls.h"
 #include "graphwindow/tool_palette.h"
 #include "graphwindow/touch_mouse.h"
 #include "graphwindow/touch_pinch.h"
 #include "graphwindow/zoom_pan.h"
+#include "links/graph_window_calls.h"
 #include "platform/bitmap.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "graphwindow/graph_window_query.h"
+#include "links/graph_window_query.h"
 
 #include "graphwindow/graph_area_form.h"
 
