@@ -25,35 +25,65 @@ command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/install-deps.
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
 command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)"
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb could not start a ${size} screen" "$work/xvfb.log"
-export DISPLAY=":$(head -n1 "$work/display")"
-# The screen answers before anything is started on it.
-for _ in $(seq 100); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xprop -root >/dev/null 2>&1 || fail "Xvfb does not answer on display $DISPLAY" "$work/xvfb.log"
+# Starts Xvfb on a free display and openbox on it; returns non-zero with the reason in
+# $work/why when either does not come up.
+start_desktop() {
+  : >"$work/display"
+  # Xvfb picks a free display and writes its number to descriptor 3.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "Xvfb could not start a ${size} screen" >"$work/why"
+    cp "$work/xvfb.log" "$work/why.log"
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+  # The screen answers before anything is started on it.
+  for _ in $(seq 100); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! xprop -root >/dev/null 2>&1; then
+    echo "Xvfb does not answer on display $DISPLAY" >"$work/why"
+    cp "$work/xvfb.log" "$work/why.log"
+    return 1
+  fi
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  # openbox manages the screen once it names itself on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox could not start on display $DISPLAY" >"$work/why"
+  cp "$work/openbox.log" "$work/why.log"
+  return 1
+}
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# openbox manages the screen once it names itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  kill -0 "$wm" 2>/dev/null || break
-  sleep 0.1
+# Two servers started at the same moment can race for one display number, and the loser's
+# clients then lose their connection: a failed start is stopped and tried again.
+started=""
+for _ in 1 2 3; do
+  if start_desktop; then
+    started=1
+    break
+  fi
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  wm=""
+  xvfb=""
+  sleep 0.5
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-  fail "openbox could not start on display $DISPLAY" "$work/openbox.log"
+[ -n "$started" ] || fail "$(cat "$work/why")" "$work/why.log"
 
 QT_QPA_PLATFORM=xcb "$program" "$@"
