@@ -19,7 +19,10 @@
 #include "dialogs/value_window_links.h"
 #include "document/after_image_file.h"
 #include "document/panel_state.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/make_graph_window.h"
+#include "links/dialog_link.h"
+#include "links/graph_window_calls.h"
+#include "links/graph_window_requests.h"
 #include "notes/doc_form.h"
 
 #include <QApplication>
@@ -54,10 +57,9 @@ protected:
 };
 
 // What the graph window's palette, context menu and keys ask of the data panel and the dialogs.
-void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
+void WireGraphWindowCalls(GraphWindowCalls& c, TMainConsole& console) {
     constexpr int PointPanel = 4; // the data panel's plot button is this panel's add button
     constexpr int FigurePanel = 8;
-    GraphWindowCalls& c = graph.Calls;
     auto setDown = [&console](int panel, bool down) {
         if (QToolButton* b = console.AddButton[panel]; b && b->isCheckable()) b->setChecked(down);
     };
@@ -108,31 +110,24 @@ void WireGraphWindowCalls(TGraphAreaForm& graph, TMainConsole& console) {
         console.ArrangePanels();
     };
     // The curves' add button takes the next free point slot as the graph window finds it.
-    const QPointer<TGraphAreaForm> window = &graph;
-    RowEditors().NextPoint = [window](int start) { return window ? window->nextpoint(start) : 0; };
-    // The data panel's figure button and the connect tool are enabled together.
-    const QPointer<QToolButton> connectTool = graph.Tools.tbconnect;
-    RowEditors().SetConnectToolEnabled = [connectTool](bool on) {
-        if (connectTool) connectTool->setEnabled(on);
-    };
+    RowEditors().NextPoint = graph_window::nextpoint;
+    RowEditors().SetConnectToolEnabled = graph_window::SetConnectToolEnabled;
 }
 
 } // namespace
 
 StartWindowFactories& StartWindowMakers() {
-    static StartWindowFactories makers{[](const StartWindows&) -> std::unique_ptr<QWidget> {
-                                           return std::make_unique<TGraphAreaForm>();
-                                       },
-                                       [](const StartWindows&) -> std::unique_ptr<QWidget> {
-                                           return std::make_unique<TCalcForm>();
-                                       },
-                                       [](const StartWindows& w) -> std::unique_ptr<QWidget> {
-                                           return std::make_unique<TFmSetColor>(w.CalcForm.get());
-                                       },
-                                       [](const StartWindows& w) -> std::unique_ptr<QWidget> {
-                                           return std::make_unique<TMainConsole>(
-                                               w.GraphAreaForm.get());
-                                       }};
+    static StartWindowFactories makers{
+        [](const StartWindows&) -> std::unique_ptr<QWidget> { return MakeGraphWindow(); },
+        [](const StartWindows&) -> std::unique_ptr<QWidget> {
+            return std::make_unique<TCalcForm>();
+        },
+        [](const StartWindows& w) -> std::unique_ptr<QWidget> {
+            return std::make_unique<TFmSetColor>(w.CalcForm.get());
+        },
+        [](const StartWindows& w) -> std::unique_ptr<QWidget> {
+            return std::make_unique<TMainConsole>(w.GraphAreaForm.get());
+        }};
     return makers;
 }
 
@@ -147,9 +142,8 @@ StartWindows CreateStartWindows() {
     w.CalcForm = make.CalcForm(w);
     w.FmSetColor = make.FmSetColor(w);
     w.MainConsole = make.MainConsole(w);
-    LinkPointDialog(GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
-    LinkSegmentDialog(GraphAreaWindow ? &GraphAreaWindow->Calls : nullptr,
-                      GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr);
+    LinkPointDialog(graph_window::DialogWindows());
+    LinkSegmentDialog(graph_window::Calls(), graph_window::DialogWindows());
     // User functions are entered on the keypad; functions and relations in their dialog.
     RowEditors().SetUsrFunction = [](TYfxList& row, int n) {
         if (TCalcForm* k = Keypad())
@@ -158,9 +152,7 @@ StartWindows CreateStartWindows() {
     };
     RowEditors().OpenFunctionProperty = OpenFunctionProperty;
     // Dropped pictures and the project's picture become the graph's background.
-    ProjectHooks().SetBG = [](const QString& file) {
-        if (GraphAreaWindow) GraphAreaWindow->SetBGReported(file);
-    };
+    ProjectHooks().SetBG = [](const QString& file) { graph_window::SetBGReported(file); };
     RowEditors().OpenRelationProperty = OpenRelationProperty;
     LinkNoteWindow();
     // The point dialog's formulas and its step go through the keypad.
@@ -186,12 +178,12 @@ StartWindows CreateStartWindows() {
     // The after-images are read and written beside the project file.
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
     ProjectHooks().SaveAfterImages = SaveAfterImages;
-    auto* graph = dynamic_cast<TGraphAreaForm*>(w.GraphAreaForm.get());
+    GraphWindowCalls* calls = graph_window::Calls();
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
-    if (graph && console) WireGraphWindowCalls(*graph, *console);
-    if (graph) LinkValueWindows(*graph);
-    if (graph)
-        graph->Calls.ToggleCalculator = [] {
+    if (calls && console) WireGraphWindowCalls(*calls, *console);
+    if (calls) LinkValueWindows(*calls, *graph_window::DialogWindows());
+    if (calls)
+        calls->ToggleCalculator = [] {
             if (TCalcForm* k = Keypad()) k->ToggleCalculator();
         };
     return w;

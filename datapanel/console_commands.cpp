@@ -24,7 +24,7 @@
 #include "datapanel/version_form.h"
 #include "document/document_history.h"
 #include "document/registry_defaults.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 #include "render/after_images.h"
 #include "render/font_size.h"
 #include "render/view_history.h"
@@ -216,9 +216,9 @@ void TMainConsole::NewWriteClick() {
     ProjectPath = info.suffix().isEmpty()
                       ? chosen
                       : chosen.left(chosen.size() - info.suffix().size() - 1);
-    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+    graph_window::setcaption();
     overwriteClick();
-    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+    graph_window::setcaption();
 }
 
 void TMainConsole::DrawInitialFile() {
@@ -227,7 +227,7 @@ void TMainConsole::DrawInitialFile() {
     SetFontSize(*MainScale);
     LoadDefaults();
     ShowToolBar(PanelToolbarShown);
-    if (GraphAreaWindow) GraphAreaWindow->SetStatus();
+    graph_window::SetStatus();
     MainScale->Init(LImage); // the second full picture
     EndSplash();
     ClearUndo();

@@ -1,7 +1,7 @@
 #include "datapanel/display_hint.h"
 
 #include "dialogs/calc_form.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,5 +54,5 @@ void DisplayHint(const QString& hint, QPoint at) {
         keypad->hintbar->setText(hint);
         return;
     }
-    if (GraphAreaWindow && GraphAreaWindow->SBarPanel1) GraphAreaWindow->SBarPanel1->setText(hint);
+    graph_window::SetStatusHint(hint);
 }

@@ -18,7 +18,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/dprint_form.h"
 #include "graphwindow/background_picture.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -155,8 +155,7 @@ void TMainConsole::AddExportButtons() {
 
 QImage TMainConsole::CaptureToBitmap(int mode) {
     // A palette that hides itself is not part of the picture.
-    auto* form = dynamic_cast<TGraphAreaForm*>(graph.data());
-    if (form && ControlPalette && form->PageControl) form->PageControl->hide();
+    if (ControlPalette) graph_window::HidePalette();
     switch (mode) {
     case 1: return graph ? graph->grab().toImage() : QImage();
     case 2: return grab().toImage();

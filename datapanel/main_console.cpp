@@ -31,7 +31,9 @@
 #include "document/origin_point.h"
 #include "document/panel_state.h"
 #include "document/registry_defaults.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/data_panel_link.h"
+#include "links/graph_window_query.h"
+#include "links/graph_window_requests.h"
 #include "platform/frame_watch.h"
 #include "platform/printer.h"
 #include "render/change_tracking.h"
@@ -164,11 +166,10 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ProgramFolder = QCoreApplication::applicationDirPath();
     TakeStartViewSize();
 
-    auto* form = dynamic_cast<TGraphAreaForm*>(graphWindow);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setGeometry(0, 0, kDesignWidth, kToolBarHeight);
-    if (form && form->panelarea) FillBackground(ToolBar1, form->panelarea->palette().color(QPalette::Window));
+    if (const QColor bars = GraphToolBarColor(); bars.isValid()) FillBackground(ToolBar1, bars);
     BuildMenus();
     AddTransparentItem();
     ScrollBox1 = new QScrollArea(this);
@@ -207,15 +208,15 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
     ResetOriginPoint();
 
     MainConsoleWindow = this;
-    if (form) {
-        form->DataPanel.Window = this;
-        form->DataPanel.SetPosition = [this] { SetPosition(false); };
-        form->DataPanel.DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
-        form->DataPanel.FrameChanged = [this] {
+    if (DataPanelLink* link = graph_window::DataPanel()) {
+        link->Window = this;
+        link->SetPosition = [this] { SetPosition(false); };
+        link->DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
+        link->FrameChanged = [this] {
             if (!RefitToWindowFrame()) FitStartViewToFrame();
         };
-        form->DataPanel.GraphActivated = [this] { GraphActivated(); };
-        form->DataPanel.GraphMouseEnter = [this] { GraphMouseEnter(); };
+        link->GraphActivated = [this] { GraphActivated(); };
+        link->GraphMouseEnter = [this] { GraphMouseEnter(); };
     }
     DataPanelServices& p = MainConsole();
     p.Repaint = [this] { update(); };
@@ -238,7 +239,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         return s > 0 ? PntRowTop(s) : 0;
     };
     MainScale->x.Init(QChar('x'), 0);
-    MainScale->y.Init(QChar('y'), form && form->PageControl ? form->PageControl->height() : 0);
+    MainScale->y.Init(QChar('y'), GraphAreaForm().PaletteHeight());
     GraphAreaForm().GResize();
     MainScale->Init(LImage); // the view, and with it the first picture
 
@@ -256,12 +257,13 @@ TMainConsole::~TMainConsole() {
     MainConsole().SavebmpMovie = none.SavebmpMovie;
     Dialogs().ComputePrintSize = DialogServices{}.ComputePrintSize;
     MainConsole().PointRowTop = none.PointRowTop;
-    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) {
-        form->DataPanel.SetPosition = DataPanelLink{}.SetPosition;
-        form->DataPanel.DropFiles = DataPanelLink{}.DropFiles;
-        form->DataPanel.FrameChanged = DataPanelLink{}.FrameChanged;
-        form->DataPanel.GraphActivated = DataPanelLink{}.GraphActivated;
-        form->DataPanel.GraphMouseEnter = DataPanelLink{}.GraphMouseEnter;
+    if (DataPanelLink* link = graph ? graph_window::DataPanel() : nullptr) {
+        const DataPanelLink none;
+        link->SetPosition = none.SetPosition;
+        link->DropFiles = none.DropFiles;
+        link->FrameChanged = none.FrameChanged;
+        link->GraphActivated = none.GraphActivated;
+        link->GraphMouseEnter = none.GraphMouseEnter;
     }
     if (MainConsoleWindow == this) MainConsoleWindow = nullptr;
 }

@@ -15,7 +15,7 @@
 #include "document/project_file_text.h"
 #include "document/project_reader.h"
 #include "document/project_writer.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_query.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_places.h"
 #include "render/propagation.h"
@@ -38,7 +38,7 @@ int FittedFrameHeight = -1;
 TAreaFit FitGraphToScreen(bool reportOutOfRange) {
     ScaleT& s = *MainScale;
     TMainConsole* console = MainConsoleWindow;
-    const QWidget* graph = GraphAreaWindow;
+    const QWidget* graph = GraphWindowWidget();
     const std::optional<TMonitorArea> monitor = graph ? MonitorAreaOf(*graph) : std::nullopt;
     const QRect work = monitor ? monitor->workArea : QRect(0, 0, 1280, 800);
     // Everything of the graph window that is not drawing area: the frame, the palette, the

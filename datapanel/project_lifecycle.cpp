@@ -30,7 +30,8 @@
 #include "document/row_order.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_set.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_query.h"
+#include "links/graph_window_requests.h"
 #include "render/after_image_ring.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
@@ -40,17 +41,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTabWidget>
 #include <QToolButton>
+#include <QWidget>
 
 namespace {
 
 void UpdateCaption() {
-    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+    graph_window::setcaption();
 }
 
 // The graph window a third of the free height down its monitor.
-void PlaceGraphVertically(TGraphAreaForm& g) {
+void PlaceGraphVertically(QWidget& g) {
     const std::optional<TMonitorArea> m = MonitorAreaOf(g);
     if (!m) return;
     const int free = m->monitor.height() - m->taskbarHeight - g.frameGeometry().height();
@@ -110,10 +111,10 @@ void NewProject() {
     // does, so that a new project saved and opened again is written the same.
     AppendToOrder(PanelState.PointRows, OriginPoint);
 
-    TGraphAreaForm* graph = GraphAreaWindow;
+    QWidget* graph = GraphWindowWidget();
     LoadDefaults();
-    if (graph) graph->SetStatus();
-    MainScale->SetInit(graph && graph->PageControl ? graph->PageControl->height() : 0, true);
+    graph_window::SetStatus();
+    MainScale->SetInit(GraphAreaForm().PaletteHeight(), true);
     LoadDefaults();
     GraphAreaForm().GResize();
     MainScale->Init(LImage);
@@ -124,13 +125,7 @@ void NewProject() {
         // Snapping onto curves and grid off; the frame drag as the options say.
         MainScale->curveon = false;
         MainScale->ScaleOn = false;
-        graph->Tools.tbCurveon->setChecked(false);
-        graph->Tools.tbscaleon->setChecked(false);
-        graph->Tools.tbdraggableview->setChecked(DraggableView);
-        graph->Zoom().zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
-        graph->Zoom().zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
-        graph->SetMode(TGraphMode::Normal);
-        graph->lastpoint1 = 8;
+        graph_window::ResetForNewProject();
     }
     NotifyObjects(TRowKind::Yfx);
     NotifyObjects(TRowKind::Cfn);
@@ -139,10 +134,10 @@ void NewProject() {
 
     if (console) {
         if (graph) {
-            console->move(console->x(), graph->y());
-            console->resize(console->width(),
-                            graph->frameGeometry().height() -
-                                (console->frameGeometry().height() - console->height()));
+            const QRect frame = GraphWindowFrame();
+            const int ownFrame = console->frameGeometry().height() - console->height();
+            console->move(console->x(), frame.top());
+            console->resize(console->width(), frame.height() - ownFrame);
         }
         console->ShowToolBar(PanelToolbarShown);
         console->SBAimg->setChecked(false);
@@ -225,7 +220,7 @@ void RefreshAllPanels(bool loadedFromFile) {
         MarkNameRangeChanged(0, TTokenSet::MaxCode);
         GraphAreaForm().GResize();
         ClearBpntvalue(*MainScale);
-        if (GraphAreaWindow) GraphAreaWindow->Tools.tbAxisOn->setChecked(MainScale->AxisOn);
+        graph_window::SetToolDown(TGraphToolButton::tbAxisOn, MainScale->AxisOn);
         TakeBackground();
         if (loadedFromFile) ReportMissingBackground();
         SetFontSize(*MainScale);

@@ -2,8 +2,8 @@
 // call of the graph window's half.
 #include "datapanel/main_console.h"
 #include "datapanel/row_editors.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/graph_modes.h"
+#include "links/graph_window_query.h"
+#include "links/graph_window_requests.h"
 
 #include <QFrame>
 
@@ -25,20 +25,19 @@ void TMainConsole::disable(bool origin) {
         return;
     }
     LockPanels(*this, mode == TGraphMode::Plot ? PointPanel : 0);
-    auto* form = dynamic_cast<TGraphAreaForm*>(graph.data());
-    if (!form) return;
+    if (!graph) return;
     if (origin)
-        form->setEnabled(false);
-    else if (IsLockedMode(form->CurrentMode()))
-        form->LockTools();
+        graph->setEnabled(false);
+    else if (IsLockedMode(GraphWindowMode()))
+        graph_window::LockTools();
 }
 
 void TMainConsole::disable2() {
     LockPanels(*this, PointPanel);
-    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) form->LockTools();
+    graph_window::LockTools();
 }
 
 void TMainConsole::enable() {
     for (int i = 1; i <= KindPanels; ++i) Spanel[i]->setEnabled(true);
-    if (auto* form = dynamic_cast<TGraphAreaForm*>(graph.data())) form->UnlockTools();
+    graph_window::UnlockTools();
 }

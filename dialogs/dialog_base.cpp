@@ -3,7 +3,9 @@
 #include "core/ui_scale.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/set_color_form.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/data_panel_link.h"
+#include "links/graph_window_query.h"
+#include "links/graph_window_requests.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -40,13 +42,14 @@ QMargins FrameMargins(const QWidget* w) {
 }
 
 QWidget* DefaultAnchor(TDialogAnchor a) {
-    if (!GraphAreaWindow || a == TDialogAnchor::Screen) return nullptr;
-    if (a == TDialogAnchor::GraphWindow) return GraphAreaWindow;
-    return GraphAreaWindow->DataPanel.Window;
+    if (a == TDialogAnchor::Screen) return nullptr;
+    if (a == TDialogAnchor::GraphWindow) return GraphWindowWidget();
+    const DataPanelLink* panel = graph_window::DataPanel();
+    return panel ? panel->Window.data() : nullptr;
 }
 
 void DefaultPlaceBeside(QWidget* form) {
-    if (GraphAreaWindow) GraphAreaWindow->PlaceDialogBesideArea(form);
+    graph_window::PlaceDialogBesideArea(form);
 }
 
 ModalRunner& Runner() {

@@ -21,7 +21,7 @@
 #include "engine/formula_number.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 #include "render/change_tracking.h"
 
 #include <QButtonGroup>
@@ -51,7 +51,7 @@ TFormIvalue* OpenIntegralWindow() {
 
 // The limit lines and the shading follow the tool button.
 void SetIntegralButton(bool Down) {
-    SetGraphToolDown(&TToolPalette::sbIvalue, &GraphWindowServices::sbIvalueDown, Down);
+    SetGraphToolDown(TGraphToolButton::sbIvalue, &GraphWindowServices::sbIvalueDown, Down);
 }
 
 bool Defined(int n) {

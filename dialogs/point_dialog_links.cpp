@@ -2,7 +2,7 @@
 
 #include "datapanel/row_editors.h"
 #include "dialogs/point_dialog.h"
-#include "graphwindow/dialog_link.h"
+#include "links/dialog_link.h"
 
 void LinkPointDialog(DialogLink* Link) {
     TRowEditors& editors = RowEditors();

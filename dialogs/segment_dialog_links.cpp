@@ -3,10 +3,10 @@
 #include "datapanel/row_editors.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/segment_dialog.h"
-#include "graphwindow/dialog_link.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/dialog_link.h"
 #include "links/graph_window_calls.h"
 #include "links/graph_window_query.h"
+#include "links/graph_window_requests.h"
 
 #include <QLineEdit>
 
@@ -18,10 +18,10 @@ SegDialogServices Defaults() {
     s.SetMode = SetGraphWindowMode;
     s.ForgetMarker = ForgetGraphMarker;
     s.SetVertexPick = [](int sno, int ymode) {
-        if (GraphAreaWindow) GraphAreaWindow->DialogWindows.SetVertexPick(sno, ymode);
+        if (DialogLink* link = graph_window::DialogWindows()) link->SetVertexPick(sno, ymode);
     };
     s.LockTools = [] {
-        if (GraphAreaWindow) GraphAreaWindow->Calls.Disable(false);
+        if (GraphWindowCalls* calls = graph_window::Calls()) calls->Disable(false);
     };
     s.ShowSegRows = [] { ShowSegRows(); };
     return s;

@@ -16,7 +16,7 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 #include "platform/extended.h"
 
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ TFormYValue* OpenValueWindow() {
 
 // The value line follows the tool button.
 void SetValueButton(bool Down) {
-    SetGraphToolDown(&TToolPalette::sbYvalue, &GraphWindowServices::sbYvalueDown, Down);
+    SetGraphToolDown(TGraphToolButton::sbYvalue, &GraphWindowServices::sbYvalueDown, Down);
 }
 
 } // namespace

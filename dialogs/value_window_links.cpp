@@ -3,7 +3,8 @@
 #include "dialogs/dialog_globals.h"
 #include "dialogs/integral_window.h"
 #include "dialogs/value_window.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/dialog_link.h"
+#include "links/graph_window_calls.h"
 
 namespace {
 
@@ -13,22 +14,21 @@ TFormIvalue* IntegralWindow() {
 
 } // namespace
 
-void LinkValueWindows(TGraphAreaForm& Graph) {
-    Graph.Calls.ToggleIntegralWindow = ToggleIntegralWindow;
-    Graph.Calls.ToggleValueWindow = ToggleValueWindow;
-    DialogLink& link = Graph.DialogWindows;
-    link.IntervalStartDraggable = [] {
+void LinkValueWindows(GraphWindowCalls& Calls, DialogLink& Link) {
+    Calls.ToggleIntegralWindow = ToggleIntegralWindow;
+    Calls.ToggleValueWindow = ToggleValueWindow;
+    Link.IntervalStartDraggable = [] {
         const TFormIvalue* w = IntegralWindow();
         return w && w->Sdraggable();
     };
-    link.IntervalEndDraggable = [] {
+    Link.IntervalEndDraggable = [] {
         const TFormIvalue* w = IntegralWindow();
         return w && w->Edraggable();
     };
-    link.SetIntervalS = [](Extended x) {
+    Link.SetIntervalS = [](Extended x) {
         if (TFormIvalue* w = IntegralWindow()) w->SetIntervalS(x);
     };
-    link.SetIntervalE = [](Extended x) {
+    Link.SetIntervalE = [](Extended x) {
         if (TFormIvalue* w = IntegralWindow()) w->SetIntervalE(x);
     };
 }

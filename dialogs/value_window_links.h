@@ -2,6 +2,7 @@
 // them, and its pointer drags the integral's limits.
 #pragma once
 
-class TGraphAreaForm;
+struct DialogLink;
+struct GraphWindowCalls;
 
-void LinkValueWindows(TGraphAreaForm& Graph);
+void LinkValueWindows(GraphWindowCalls& Calls, DialogLink& Link);

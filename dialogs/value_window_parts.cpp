@@ -6,7 +6,7 @@
 #include "core/ui_scale.h"
 #include "datapanel/row_image.h"
 #include "engine/formula_typesetter.h"
-#include "graphwindow/graph_area_form.h"
+#include "links/graph_window_requests.h"
 
 #include <QToolButton>
 #include <QWidget>
@@ -43,9 +43,7 @@ QString NumberHint(const TValue& V) {
     return V.effective ? FormatGeneral(V.value, 15, DecimalSep) : QStringLiteral("error");
 }
 
-void SetGraphToolDown(QToolButton* TToolPalette::*Button, bool GraphWindowServices::*Flag,
-                      bool Down) {
-    if (GraphAreaWindow && GraphAreaWindow->Tools.*Button)
-        (GraphAreaWindow->Tools.*Button)->setChecked(Down);
+void SetGraphToolDown(TGraphToolButton Button, bool GraphWindowServices::*Flag, bool Down) {
+    graph_window::SetToolDown(Button, Down);
     GraphAreaForm().*Flag = Down;
 }

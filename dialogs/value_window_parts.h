@@ -9,11 +9,10 @@
 #include <QFont>
 #include <QString>
 
-class QToolButton;
 class QWidget;
 class TRowImage;
+enum class TGraphToolButton;
 struct GraphWindowServices;
-struct TToolPalette;
 
 void SetPanelColour(QWidget* Panel, TColor Colour);
 // The pixel height of a font of the given point size: 96 pixels per inch, times the UI scale.
@@ -26,5 +25,4 @@ void TypesetInto(TRowImage& Image, const TTarvikfunction& F);
 QString NumberHint(const TValue& V);
 // Puts the graph window's tool button Button up or down, and the renderer's flag with it (the
 // flag alone while there is no graph window).
-void SetGraphToolDown(QToolButton* TToolPalette::*Button, bool GraphWindowServices::*Flag,
-                      bool Down);
+void SetGraphToolDown(TGraphToolButton Button, bool GraphWindowServices::*Flag, bool Down);

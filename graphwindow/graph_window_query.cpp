@@ -2,6 +2,8 @@
 
 #include "graphwindow/graph_area_form.h"
 
+#include <QToolBar>
+
 TGraphMode GraphWindowMode() {
     return GraphAreaWindow ? GraphAreaWindow->CurrentMode() : TGraphMode::Normal;
 }
@@ -12,4 +14,17 @@ void SetGraphWindowMode(TGraphMode mode) {
 
 void ForgetGraphMarker() {
     if (GraphAreaWindow) GraphAreaWindow->ForgetMarker();
+}
+
+QWidget* GraphWindowWidget() {
+    return GraphAreaWindow;
+}
+
+QRect GraphWindowFrame() {
+    return GraphAreaWindow ? GraphAreaWindow->frameGeometry() : QRect();
+}
+
+QColor GraphToolBarColor() {
+    if (!GraphAreaWindow || !GraphAreaWindow->panelarea) return QColor();
+    return GraphAreaWindow->panelarea->palette().color(QPalette::Window);
 }

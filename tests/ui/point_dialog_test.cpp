@@ -3,7 +3,7 @@
 #include "datapanel/row_editors.h"
 #include "dialogs/picker_glyphs.h"
 #include "dialogs/point_dialog_links.h"
-#include "graphwindow/dialog_link.h"
+#include "links/dialog_link.h"
 #include "point_dialog_fixture.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "dialogs/segment_dialog.h"
 #include "dialogs/segment_dialog_links.h"
 #include "dialogs/set_color_form.h"
-#include "graphwindow/dialog_link.h"
+#include "links/dialog_link.h"
 #include "links/graph_window_calls.h"
 #include "store_fixture.h"
 #include "tests/support/scripted_messages.h"

@@ -24,7 +24,7 @@ class ValueWindowButtons : public GraphModes {
 protected:
     void SetUp() override {
         GraphModes::SetUp();
-        LinkValueWindows(*form);
+        LinkValueWindows(form->Calls, form->DialogWindows);
         services->calls.clear();
     }
     void TearDown() override {

@@ -4,10 +4,10 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
+class QWidget;
 class TBitmap;
 
 struct DataPanelLink {

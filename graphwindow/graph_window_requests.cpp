@@ -1,0 +1,90 @@
+#include "links/graph_window_requests.h"
+
+#include "coords/scale.h"
+#include "core/document_options.h"
+#include "graphwindow/graph_area_form.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace graph_window {
+
+void SetStatus() {
+    if (GraphAreaWindow) GraphAreaWindow->SetStatus();
+}
+
+void setcaption() {
+    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+}
+
+void PlaceDialogBesideArea(QWidget* Form) {
+    if (GraphAreaWindow) GraphAreaWindow->PlaceDialogBesideArea(Form);
+}
+
+void SetStatusHint(const QString& hint) {
+    if (GraphAreaWindow && GraphAreaWindow->SBarPanel1) GraphAreaWindow->SBarPanel1->setText(hint);
+}
+
+void LockTools() {
+    if (GraphAreaWindow) GraphAreaWindow->LockTools();
+}
+
+void UnlockTools() {
+    if (GraphAreaWindow) GraphAreaWindow->UnlockTools();
+}
+
+void SetToolDown(TGraphToolButton Button, bool Down) {
+    if (!GraphAreaWindow) return;
+    const TToolPalette& t = GraphAreaWindow->Tools;
+    QToolButton* b = nullptr;
+    switch (Button) {
+    case TGraphToolButton::tbAxisOn: b = t.tbAxisOn; break;
+    case TGraphToolButton::sbYvalue: b = t.sbYvalue; break;
+    case TGraphToolButton::sbIvalue: b = t.sbIvalue; break;
+    }
+    if (b) b->setChecked(Down);
+}
+
+void SetConnectToolEnabled(bool On) {
+    if (GraphAreaWindow && GraphAreaWindow->Tools.tbconnect)
+        GraphAreaWindow->Tools.tbconnect->setEnabled(On);
+}
+
+void ResetForNewProject() {
+    TGraphAreaForm* g = GraphAreaWindow;
+    if (!g) return;
+    g->Tools.tbCurveon->setChecked(false);
+    g->Tools.tbscaleon->setChecked(false);
+    g->Tools.tbdraggableview->setChecked(DraggableView);
+    g->Zoom().zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
+    g->Zoom().zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
+    g->SetMode(TGraphMode::Normal);
+    g->lastpoint1 = 8;
+}
+
+void HidePalette() {
+    if (GraphAreaWindow && GraphAreaWindow->PageControl) GraphAreaWindow->PageControl->hide();
+}
+
+int nextpoint(int id1) {
+    return GraphAreaWindow ? GraphAreaWindow->nextpoint(id1) : 0;
+}
+
+void SetBGReported(const QString& filename) {
+    if (GraphAreaWindow) GraphAreaWindow->SetBGReported(filename);
+}
+
+GraphWindowCalls* Calls() {
+    return GraphAreaWindow ? &GraphAreaWindow->Calls : nullptr;
+}
+
+DialogLink* DialogWindows() {
+    return GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr;
+}
+
+DataPanelLink* DataPanel() {
+    return GraphAreaWindow ? &GraphAreaWindow->DataPanel : nullptr;
+}
+
+} // namespace graph_window
