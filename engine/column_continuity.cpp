@@ -4,6 +4,7 @@
 #include "core/value_functions.h"
 #include "core/value_modes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
@@ -12,6 +13,12 @@ TAContinue ColumnContinue;
 
 void ClearColumnContinuity() {
     ColumnContinue.fill(0);
+}
+
+void ClearColumnContinuity(int Lo, int Hi) {
+    Lo = std::max(Lo, TAContinue::Low());
+    Hi = std::min(Hi, TAContinue::High());
+    if (Lo <= Hi) std::fill(&ColumnContinue[Lo], &ColumnContinue[Hi] + 1, 0);
 }
 
 namespace {

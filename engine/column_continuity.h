@@ -17,6 +17,9 @@ inline constexpr std::int32_t PossibleBreak = 2;
 // Flags are only ever added; callers clear them before a sampling.
 extern TAContinue ColumnContinue;
 void ClearColumnContinuity();
+// Clears columns Lo..Hi only (cut to the array): for an evaluation whose flags are read in that
+// range alone, where clearing the whole array would cost more than a short row.
+void ClearColumnContinuity(int Lo, int Hi);
 
 // The rules add bit 1 to columns lo + 1..hi only.
 // Results of step-valued operations: a break where two defined real neighbours differ.

@@ -36,6 +36,7 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(Scale, Working, S);
     const int width = rows.Width();
+    CfnCellCorners corners(width);
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
@@ -48,9 +49,9 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
             const int n = SummaryAround(Summary, c, row);
             const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
             if (!bounds) return;
-            DrawCellContour(lines, c - 1, row - 1, CellBetween(previous, current, c));
+            DrawCellContour(lines, c - 1, row - 1, corners.Between(previous, current, row, c));
         };
-        VisitRowCells(previous, current, width, S, cell, [](int, int, std::int8_t) {});
+        VisitRowCells(previous, current, width, S, cell, [](int, int, std::int8_t) {}, false);
         previous = current;
         lines.SortOut(ScaleByResolution(row - 1));
     }

@@ -21,7 +21,7 @@ TValue Between(const TValue& a, const TValue& b, Extended t) {
     return RealValue(a.value + t * (b.value - a.value));
 }
 
-// Sign arrays end with room for the last FillSpan.
+// Sign arrays end with room for the last FillSpan and for a word read at their last column.
 constexpr int SpanSlack = 8;
 
 // Eight columns from At on take the sign: a span and the columns after it, which the next span
@@ -118,7 +118,8 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     high = Scale.x.VHigh;
     const int last = S > 1 ? high / S + 1 : high;
     brk.resize(static_cast<std::size_t>(last + 1));
-    ClearColumnContinuity();
+    // Only the flags of columns 0..last are read below.
+    ClearColumnContinuity(FirstSampleColumn, last);
     if (S == 1) {
         EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Scratch,
                            high);
@@ -145,15 +146,20 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         FindSigns();
     }
     const std::int32_t* const flags = &ColumnContinue[0];
-    for (int k = 0; k <= last; ++k)
-        brk[static_cast<std::size_t>(k)] = (flags[k] & CertainBreak) != 0;
+    std::int32_t any = 0;
+    for (int k = 0; k <= last; ++k) {
+        const std::int32_t b = flags[k] & CertainBreak;
+        brk[static_cast<std::size_t>(k)] = b != 0;
+        any |= b;
+    }
+    anyBreak = any != 0;
 }
 
 // Every column of the full row Row.
 void CfnGridRow::Spread(const TAValue& Row) {
     const auto n = static_cast<std::size_t>(high + 3);
     v.resize(n);
-    signs.resize(n);
+    signs.resize(n + SpanSlack);
     const TValue* const samples = &Row.D[0]; // columns -1..high + 1, inside the array
     for (int c = -1; c <= high + 1; ++c) {
         const auto i = static_cast<std::size_t>(c + 1);
@@ -270,15 +276,56 @@ CfnRow CfnRowEvaluator::Between(Extended t) {
             o[c] = SignOf(row.Value(c));
     };
     column(-1);
-    // A span of one sign in both grid rows has it in every row between.
+    // A span of one sign in both grid rows has it in every row between; so has a column of one
+    // sign code in both. Spans 0..count - 2 hold S columns, the last one is cut at high.
     const int count = high / S + 1;
+    const std::int8_t* const spans = pairSpans.data();
+    const bool inner = !prevGrid->Dense() && !nextGrid->Dense();
+    const std::uint64_t spanMask = S == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * S)) - 1;
     for (int k = 0; k < count; ++k) {
-        const int lo = k * S, hi = std::min(lo + S - 1, high);
-        const std::int8_t sign = pairSpans[static_cast<std::size_t>(k)];
-        if (sign != MixedSpan)
+        if (k + 8 < count) {
+            const std::uint64_t w = SpanWord(spans + k);
+            const std::uint64_t same = std::uint64_t(std::uint8_t(spans[k])) * 0x0101010101010101ULL;
+            if (w == same && spans[k] != MixedSpan) {
+                // Eight spans of one sign: 8 S columns of it.
+                for (int i = 0; i < S; ++i) std::memcpy(o + k * S + 8 * i, &same, sizeof same);
+                k += 7;
+                continue;
+            }
+            if (NoMixedSpan(w)) {
+                for (int j = 0; j < 8; ++j) FillSpan(o + (k + j) * S, spans[k + j]);
+                k += 7;
+                continue;
+            }
+        }
+        const int lo = k * S;
+        const std::int8_t sign = spans[k];
+        if (sign != MixedSpan) {
             FillSpan(o + lo, sign);
-        else
-            for (int c = lo; c <= hi; ++c) column(c);
+            continue;
+        }
+        const int hi = k + 1 < count ? lo + S - 1 : high;
+        // Eight codes from lo on lie inside both sign arrays (they end with SpanSlack codes).
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + lo, sizeof wa);
+        std::memcpy(&wb, b + lo, sizeof wb);
+        if (((wa ^ wb) & spanMask) == 0) {
+            std::memcpy(o + lo, &wa, sizeof wa);
+            continue;
+        }
+        if (inner) {
+            // Every sample defined: the value as CfnRow::Value gives it, without its checks.
+            for (int c = lo; c <= hi; ++c) {
+                if (a[c] == b[c]) {
+                    o[c] = a[c];
+                    continue;
+                }
+                const Extended p = prevGrid->InnerValue(c);
+                o[c] = SignOf(p + t * (nextGrid->InnerValue(c) - p));
+            }
+            continue;
+        }
+        for (int c = lo; c <= hi; ++c) column(c);
     }
     column(high + 1); // after the last span's fill
     return row;

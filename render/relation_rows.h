@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class ScaleT;
@@ -89,6 +90,12 @@ public:
         if (dense) return v[static_cast<std::size_t>(c + 1)];
         if (c < 0) return leftValue;
         if (c > high) return rightValue;
+        return InnerValue(c);
+    }
+    // Whether the row holds every column: it has an undefined sample.
+    bool Dense() const { return dense; }
+    // Value(c) of a row that is not dense, for 0 <= c <= high.
+    Extended InnerValue(int c) const {
         const int k = c >> shift, r = c & (S - 1);
         const Extended a = v[static_cast<std::size_t>(k)];
         if (r == 0) return a;
@@ -103,12 +110,15 @@ public:
         return brk[static_cast<std::size_t>(k)] != 0;
     }
     const std::int8_t* Spans() const { return spans.data(); }
+    // Whether BreakBefore holds anywhere in the row.
+    bool AnyBreak() const { return anyBreak; }
 
 private:
     int S = 1;
     int shift = 0; // S = 2^shift
     int high = 0;
     bool dense = false;
+    bool anyBreak = false;
     std::vector<Extended> v;        // dense: column c at c + 1; else the sample of column kS at k
     std::vector<std::int8_t> signs; // the sign code of column c at c + 1
     std::array<Extended, 8> fraction{};     // r / S
@@ -138,13 +148,42 @@ struct CfnRow {
     }
     std::int8_t Sign(int c) const { return signs[c + 1]; }
     bool BreakBefore(int c) const { return from->BreakBefore(c) || (to && to->BreakBefore(c)); }
+    bool AnyBreak() const { return from->AnyBreak() || (to && to->AnyBreak()); }
 };
 
-// The corners of the cell between columns c - 1 and c of two successive rows.
-inline CellCorners CellBetween(const CfnRow& Previous, const CfnRow& Current, int c) {
-    return {Previous.Value(c - 1), Previous.Value(c), Current.Value(c - 1), Current.Value(c),
-            Previous.Sign(c - 1),  Previous.Sign(c),  Current.Sign(c - 1),  Current.Sign(c)};
-}
+// The corners of the cells of a scan, between columns c - 1 and c of rows Row - 1 and Row. A
+// column's value is computed once per row and kept for the cells beside and below it: a piece of
+// the zero line mostly shares an edge with the next one.
+class CfnCellCorners {
+public:
+    // Columns -1..Width + 1.
+    explicit CfnCellCorners(int Width)
+        : values(2 * Stride(Width)), stamps(2 * Stride(Width), NoRow), stride(Stride(Width)) {}
+
+    CellCorners Between(const CfnRow& Previous, const CfnRow& Current, int Row, int c) {
+        return {At(Previous, Row - 1, c - 1), At(Previous, Row - 1, c),
+                At(Current, Row, c - 1),      At(Current, Row, c),
+                Previous.Sign(c - 1),         Previous.Sign(c),
+                Current.Sign(c - 1),          Current.Sign(c)};
+    }
+
+private:
+    static constexpr int NoRow = -2; // the scan's rows start at -1
+    static std::size_t Stride(int Width) { return static_cast<std::size_t>(Width + 3); }
+    std::vector<Extended> values; // row r's column c at (r & 1) stride + c + 1
+    std::vector<int> stamps;      // the row whose value the place holds
+    std::size_t stride;
+
+    Extended At(const CfnRow& R, int Row, int c) {
+        const std::size_t i = static_cast<std::size_t>(Row & 1) * stride +
+                              static_cast<std::size_t>(c + 1);
+        if (stamps[i] != Row) {
+            stamps[i] = Row;
+            values[i] = R.Value(c);
+        }
+        return values[i];
+    }
+};
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
 // time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the
@@ -176,21 +215,74 @@ private:
     CfnRow Between(Extended t);
 };
 
+// Eight span codes from At on, as one word.
+inline std::uint64_t SpanWord(const std::int8_t* At) {
+    std::uint64_t w;
+    std::memcpy(&w, At, sizeof w);
+    return w;
+}
+
+// Whether none of the eight span codes in W is MixedSpan (0).
+inline bool NoMixedSpan(std::uint64_t W) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    return ((W - ones) & ~W & highs) == 0;
+}
+
+// Whether the N (at most 9) sign codes from At on are all Sign. Sign arrays hold eight codes
+// past their last column, so the word read at a column before the last stays inside them.
+inline bool OneSignCode(const std::int8_t* At, int N, std::int8_t Sign) {
+    const std::uint64_t pattern = std::uint64_t(std::uint8_t(Sign)) * 0x0101010101010101ULL;
+    std::uint64_t w;
+    std::memcpy(&w, At, sizeof w);
+    const std::uint64_t mask = N >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * N)) - 1;
+    return ((w ^ pattern) & mask) == 0 && (N <= 8 || At[8] == Sign);
+}
+
 // Visits the cells of the scan row between Previous and Current, columns 0..Width + 1 in order:
 // Cell(c) for each column whose cell may hold a piece of the zero line, Uniform(lo, hi, sign)
-// for the columns lo..hi of a span where every pixel of both rows has the one sign.
+// for the columns lo..hi of a span where every pixel of both rows has the one sign. Most spans
+// are of one sign in both rows: they are passed over eight at a time when Uniform does nothing
+// (MarksUniform false).
 template <typename CellFn, typename UniformFn>
 void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int S, CellFn Cell,
-                   UniformFn Uniform) {
+                   UniformFn Uniform, bool MarksUniform = true) {
     Cell(0);
     const int spans = Width / S + 1;
-    for (int k = 0; k < spans; ++k) {
-        const int lo = k * S + 1, hi = std::min((k + 1) * S, Width + 1);
-        const std::int8_t sign = Current.spans[k];
-        if (sign != MixedSpan && Previous.spans[k] == sign) {
+    const std::int8_t* const cur = Current.spans;
+    const std::int8_t* const prev = Previous.spans;
+    // Spans 0..spans - 2 end at (k + 1) S; the last one is cut at Width + 1 and visited on its
+    // own, so the words read end before it.
+    int k = 0;
+    for (; k < spans - 1; ++k) {
+        if (!MarksUniform) {
+            for (;;) {
+                if (k + 8 > spans - 1) break;
+                const std::uint64_t w = SpanWord(cur + k);
+                if (w != SpanWord(prev + k) || !NoMixedSpan(w)) break;
+                k += 8;
+            }
+            if (k >= spans - 1) break;
+        }
+        const int lo = k * S + 1, hi = lo + S - 1;
+        const std::int8_t sign = cur[k];
+        if (sign != MixedSpan && prev[k] == sign) {
             Uniform(lo, hi, sign);
+            continue;
+        }
+        // A span of mixed grid samples whose pixels in these two rows share one sign after all.
+        const std::int8_t first = Current.Sign(lo - 1);
+        if ((first == 1 || first == -1) && OneSignCode(Current.signs + lo, S + 1, first) &&
+            OneSignCode(Previous.signs + lo, S + 1, first)) {
+            Uniform(lo, hi, first);
             continue;
         }
         for (int c = lo; c <= hi; ++c) Cell(c);
     }
+    const int lo = k * S + 1, hi = std::min((k + 1) * S, Width + 1);
+    const std::int8_t sign = cur[k];
+    if (sign != MixedSpan && prev[k] == sign) {
+        Uniform(lo, hi, sign);
+        return;
+    }
+    for (int c = lo; c <= hi; ++c) Cell(c);
 }

@@ -106,10 +106,12 @@ void CfnScan::ScanCfnGrid() {
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(scale, working, S);
     const int width = rows.Width();
+    CfnCellCorners corners(width);
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
         const CfnRow current = rows.EvalCfnRow(row);
+        const bool breaks = current.AnyBreak() || previous.AnyBreak();
         const auto cell = [&](int c) {
             const std::int8_t sc = current.Sign(c);
             if (sc >= 10) return;
@@ -117,9 +119,9 @@ void CfnScan::ScanCfnGrid() {
                 const std::int8_t sl = current.Sign(c - 1), pl = previous.Sign(c - 1),
                                   pc = previous.Sign(c);
                 // A change of sign across a pole or a jump is no crossing of the zero line.
-                if (std::abs(sl + sc + pl + pc) < 4 && !current.BreakBefore(c) &&
-                    !previous.BreakBefore(c)) {
-                    DrawCellContour(*lines, c - 1, row - 1, CellBetween(previous, current, c));
+                if (std::abs(sl + sc + pl + pc) < 4 &&
+                    !(breaks && (current.BreakBefore(c) || previous.BreakBefore(c)))) {
+                    DrawCellContour(*lines, c - 1, row - 1, corners.Between(previous, current, row, c));
                 }
             }
             if (marking && Marks(sc)) MarkRegionPixel(c, row);
@@ -127,7 +129,7 @@ void CfnScan::ScanCfnGrid() {
         const auto uniform = [&](int lo, int hi, std::int8_t sign) {
             if (marking && Marks(sign)) MarkRegionPixels(lo, hi, row);
         };
-        VisitRowCells(previous, current, width, S, cell, uniform);
+        VisitRowCells(previous, current, width, S, cell, uniform, marking);
         previous = current;
         if (lines) lines->SortOut(ScaleByResolution(row - 1));
     }
