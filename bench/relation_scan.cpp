@@ -1,5 +1,6 @@
 // Milliseconds per relation (the Time column) drawn by the general scan (sign grid and contour
-// tracing) at the default scan width, at 1280 x 800 and at the largest view, 2501 x 1601. Then at
+// tracing) at the default scan width, at 1280 x 800 and at the largest view, 2501 x 1601, and on
+// the node grid of 1280 x 800 alone. Then at
 // 1280 x 800 every pass of a relation with its region hatched, beside the same relation drawn as a
 // curve: the region pass, the region image and the hatch should add at most half the cost of the
 // curve. Last, each fast path of the condition pass beside the general scan on the same relation
@@ -36,7 +37,7 @@ void BM_RelationScan(benchmark::State& state, const char* text) {
     SetAxis(MainScale->x, 'x', w - 1, -8, 8);
     SetAxis(MainScale->y, 'y', h - 1, -8.0L * h / w, 8.0L * h / w);
     MainScale->SetXvalue();
-    ScanWidth = 4;
+    ScanWidth = state.range(2);
     const TEquationFunction E = Relation(text);
     TBitmap picture(w, h);
     TNullCanvas after;
@@ -50,15 +51,20 @@ void BM_RelationScan(benchmark::State& state, const char* text) {
 }
 
 // Medians of five runs, as the peer's figures are medians: one run moves with the machine's load.
+// The third argument is the scan width. 320 x 200 at width 1 evaluates the same nodes as
+// 1280 x 800 at width 4 but traces the zero line between the nodes only, as the peer does on its
+// node grid: the difference is what tracing at pixel resolution costs.
 BENCHMARK_CAPTURE(BM_RelationScan, circle, "x^2+y^2=4")
-    ->Args({1280, 800})
-    ->Args({2501, 1601})
+    ->Args({1280, 800, 4})
+    ->Args({2501, 1601, 4})
+    ->Args({320, 200, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_RelationScan, sin_xy, "sin(x*y)=0.2")
-    ->Args({1280, 800})
-    ->Args({2501, 1601})
+    ->Args({1280, 800, 4})
+    ->Args({2501, 1601, 4})
+    ->Args({320, 200, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

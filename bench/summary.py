@@ -86,8 +86,8 @@ def main():
     metafile = load(folder, "bench_metafile_replay")
     table = load(folder, "bench_table_page")
 
-    sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800")
-    circle = ms(scan, "BM_RelationScan/circle/1280/800")
+    sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800/4")
+    circle = ms(scan, "BM_RelationScan/circle/1280/800/4")
 
     def drag(case, size):
         return ms(drag_doc, f"DragStep/{case}/{size}", "step_ms")

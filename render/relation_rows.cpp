@@ -31,6 +31,17 @@ void FillSpan(std::int8_t* At, std::int8_t Sign) {
     std::memcpy(At, &pattern, sizeof pattern);
 }
 
+// SignOf of a defined, so finite, value, read from its sign bit and whether all its other bits
+// are zero, without loading it onto the floating-point stack.
+std::int8_t DefinedSign(const Extended& v) {
+    std::uint64_t mantissa;
+    std::uint16_t signExponent;
+    std::memcpy(&mantissa, &v, sizeof mantissa);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, sizeof signExponent);
+    if (mantissa == 0 && (signExponent & 0x7FFF) == 0) return 0;
+    return (signExponent & 0x8000) != 0 ? std::int8_t(-1) : std::int8_t(1);
+}
+
 std::int8_t SignCode(const TValue& t) {
     return t.effective ? SignOf(t.value) : UndefinedSign;
 }
@@ -129,7 +140,19 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     EvaluateMargins(Scale, Cond, high, Scratch);
     const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values.D[0];
     dense = S == 1 || !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
-    for (int k = 0; k <= last && !dense; ++k) dense = !samples[k].effective;
+    if (!dense) {
+        // The samples and their signs, in one pass that also finds an undefined one.
+        v.resize(static_cast<std::size_t>(last + 1));
+        sampleSigns.resize(static_cast<std::size_t>(last + 1));
+        bool defined = true;
+        for (int k = 0; k <= last; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            defined = defined && samples[k].effective;
+            std::memcpy(&v[i], &samples[k].value, sizeof(Extended));
+            sampleSigns[i] = DefinedSign(v[i]);
+        }
+        dense = !defined;
+    }
     if (dense) {
         // As EvalCfnAsYfx makes the row, from the samples already evaluated.
         if (S > 1) SpreadCompressed(Work, S, high, Scratch);
@@ -139,8 +162,6 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         FindSpans();
     } else {
         // Every column is defined, so the domain edges leave the row as it is.
-        v.resize(static_cast<std::size_t>(last + 1));
-        for (int k = 0; k <= last; ++k) v[static_cast<std::size_t>(k)] = samples[k].value;
         leftValue = Scratch.D[-1].value;
         rightValue = Scratch.D[high + 1].value;
         FindSigns();
@@ -177,11 +198,10 @@ void CfnGridRow::FindSigns() {
     spans.assign(static_cast<std::size_t>(count), MixedSpan);
     std::int8_t* const out = signs.data() + 1; // column c at out[c]
     out[-1] = SignOf(leftValue);
-    std::int8_t b = SignOf(v[0]);
+    const std::int8_t* const sample = sampleSigns.data();
     for (int k = 0; k < count; ++k) {
         const int c0 = k * S, end = std::min(c0 + S - 1, high);
-        const std::int8_t a = b;
-        b = SignOf(v[static_cast<std::size_t>(k + 1)]);
+        const std::int8_t a = sample[k], b = sample[k + 1];
         if (a == b) {
             FillSpan(out + c0, a);
             if (a != 0 && c0 + S <= high) spans[static_cast<std::size_t>(k)] = a;

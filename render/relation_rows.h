@@ -121,6 +121,7 @@ private:
     bool anyBreak = false;
     std::vector<Extended> v;        // dense: column c at c + 1; else the sample of column kS at k
     std::vector<std::int8_t> signs; // the sign code of column c at c + 1
+    std::vector<std::int8_t> sampleSigns; // not dense: the sign of sample k at k
     std::array<Extended, 8> fraction{};     // r / S
     std::vector<std::uint8_t> brk;          // the break flag of compressed column k at k
     Extended leftValue = 0, rightValue = 0; // columns -1 and high + 1 when not dense
