@@ -13,12 +13,7 @@ std::uint64_t Key(TPoint p) {
     return (std::uint64_t(std::uint32_t(p.x())) << 32) | std::uint32_t(p.y());
 }
 
-// The y of the point of a key.
-int KeyY(std::uint64_t key) {
-    return std::int32_t(std::uint32_t(key));
-}
-
-constexpr std::uint32_t EmptyEnd = 0xFFFFFFFF; // a free place of the table of ends
+constexpr std::uint32_t NoLine = 0xFFFFFFFF; // no line, or an erased entry of the table of ends
 
 // Neighbouring points of one row land in neighbouring places, four places apart, and the rows
 // far apart: a scan adds and joins its pieces from left to right, so the table is walked
@@ -78,311 +73,267 @@ void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool A
     AimageOn = AIon;
     AImageOnly = AIonly;
     CrvToLine = CurveToLine;
-    for (std::uint32_t i : order) UnindexEnds(i);
-    for (std::uint32_t i : order) FreeSlot(i);
-    order.clear();
+    lines.clear();
+    older = 0;
+    pieceLeft = pieceTop = 0;
+    pieceRight = pieceBottom = -1;
     Wlines.clear();
 }
 
 void TconnectLines::Add(TPoint p1, TPoint p2) {
-    // At most half full, so that runs of taken places stay short; joins never add ends.
-    if (2 * (endCount + 2) > ends.size()) GrowEnds();
-    std::uint32_t i;
-    if (!freePlaces.empty()) {
-        i = freePlaces.back();
-        freePlaces.pop_back();
-    } else {
-        i = std::uint32_t(pool.size());
-        pool.emplace_back();
+    OpenLine& line = lines.emplace_back();
+    line.ends[0] = p1;
+    line.ends[1] = p2;
+    if (pieceRight < pieceLeft) {
+        pieceLeft = pieceRight = p1.x();
+        pieceTop = pieceBottom = p1.y();
     }
-    OpenLine& line = pool[i];
-    line.points.clear();
-    line.points.push_back(p1);
-    line.points.push_back(p2);
-    const std::uint64_t k1 = Key(p1), k2 = Key(p2);
-    line.ends = {{k1, k2}, k1 == k2 ? 1 : 2};
-    line.lo = 1;
-    line.hi = 0;
-    line.seq = nextSeq++;
-    line.partnerSeq = NoPartner;
-    line.settled = false;
-    order.push_back(i);
-    InsertEnd(k1, i);
-    if (k2 != k1) InsertEnd(k2, i);
+    for (const TPoint p : {p1, p2}) {
+        if (p.x() < pieceLeft) pieceLeft = p.x();
+        if (p.x() > pieceRight) pieceRight = p.x();
+        if (p.y() < pieceTop) pieceTop = p.y();
+        if (p.y() > pieceBottom) pieceBottom = p.y();
+    }
 }
 
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
     std::vector<Tpolyline> open;
-    for (std::uint32_t i : order) open.push_back(pool[i].points);
+    for (const OpenLine& line : lines)
+        if (!line.gone) open.emplace_back(line.Data(), line.Data() + line.Size());
     return open;
 }
 
-// Joins A into B at the first of the four end pairs that match; A empties. The points known to
-// stay under thinning move with their polyline; of the two runs the longer is kept.
-bool TconnectLines::Join(OpenLine& a, OpenLine& b) {
-    Tpolyline& A = a.points;
-    Tpolyline& B = b.points;
-    if (A.empty() || B.empty()) return false;
-    const TPoint a0 = A.front(), an = A.back(), b0 = B.front(), bm = B.back();
-    enum Meet { AnB0, AnBm, A0Bm, A0B0 };
-    Meet meet;
-    if (an == b0)
-        meet = AnB0;
-    else if (an == bm)
-        meet = AnBm;
-    else if (a0 == bm)
-        meet = A0Bm;
-    else if (a0 == b0)
-        meet = A0B0;
-    else
-        return false;
-    const std::ptrdiff_t nA = std::ptrdiff_t(A.size()), nB = std::ptrdiff_t(B.size());
+// Joins a into b where the ends meet; a is gone. The points known to stay under thinning move
+// with their polyline; of the two runs the longer is kept.
+void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
+    const TPoint a0 = a.ends[0], an = a.ends[1];
+    a.gone = true;
+    b.settled = false;
+    if (CrvToLine) { // every line is the chord of its pieces
+        switch (meet) {
+        case AnB0: b.ends[0] = a0; break;
+        case AnBm: b.ends[1] = a0; break;
+        case A0Bm: b.ends[1] = an; break;
+        case A0B0: b.ends[0] = an; break;
+        }
+        return;
+    }
+    const std::ptrdiff_t nA = a.Size(), nB = b.Size();
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
-    if (CrvToLine) {
+    switch (meet) {
+    case AnB0: run = Longer(runA, Shifted(runB, nA - 1)); break;
+    case AnBm: run = Longer(runB, Mirrored(runA, nA, nB - 1)); break;
+    case A0Bm: run = Longer(runB, Shifted(runA, nB - 1)); break;
+    case A0B0: run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1)); break;
+    }
+    // The joined points are made in the storage of the longer line, so that the shorter one is
+    // copied and the longer one at most moved within its storage; two single pieces take
+    // storage left by earlier joins.
+    if (!b.Single() && nB >= nA) {
+        Tpolyline& B = b.points;
+        const TPoint* A = a.Data();
         switch (meet) {
-        case AnB0: B = Tpolyline{A[0], B[1]}; break;
-        case AnBm: B = Tpolyline{B[0], A[0]}; break;
-        case A0Bm: B = Tpolyline{B[0], A[1]}; break;
-        case A0B0: B = Tpolyline{A[1], B[1]}; break;
+        case AnB0: Prepend(B, A, nA - 1, false); break;
+        case AnBm: Append(B, A, nA - 1, true); break;
+        case A0Bm: Append(B, A + 1, nA - 1, false); break;
+        case A0B0: Prepend(B, A + 1, nA - 1, true); break;
         }
     } else {
-        switch (meet) {
-        case AnB0: run = Longer(runA, Shifted(runB, nA - 1)); break;
-        case AnBm: run = Longer(runB, Mirrored(runA, nA, nB - 1)); break;
-        case A0Bm: run = Longer(runB, Shifted(runA, nB - 1)); break;
-        case A0B0: run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1)); break;
+        Tpolyline& A = a.points;
+        if (a.Single()) {
+            if (!spare.empty()) {
+                A.swap(spare.back());
+                spare.pop_back();
+            }
+            A.assign(a.ends, a.ends + 2);
         }
-        // The joined points are made in the storage of the longer line, so that the shorter
-        // one is copied and the longer one at most moved within its storage.
-        if (nB >= nA && B.capacity() >= std::size_t(nA + nB - 1)) {
-            switch (meet) {
-            case AnB0: Prepend(B, A.data(), nA - 1, false); break;
-            case AnBm: Append(B, A.data(), nA - 1, true); break;
-            case A0Bm: Append(B, A.data() + 1, nA - 1, false); break;
-            case A0B0: Prepend(B, A.data() + 1, nA - 1, true); break;
-            }
-        } else {
-            switch (meet) {
-            case AnB0: Append(A, B.data() + 1, nB - 1, false); break;
-            case AnBm:
-                std::reverse(A.begin(), A.end());
-                Prepend(A, B.data(), nB - 1, false);
-                break;
-            case A0Bm: Prepend(A, B.data(), nB - 1, false); break;
-            case A0B0:
-                std::reverse(A.begin(), A.end());
-                Append(A, B.data() + 1, nB - 1, false);
-                break;
-            }
-            B.swap(A);
+        const TPoint* B = b.Data();
+        switch (meet) {
+        case AnB0: Append(A, B + 1, nB - 1, false); break;
+        case AnBm:
+            std::reverse(A.begin(), A.end());
+            Prepend(A, B, nB - 1, false);
+            break;
+        case A0Bm: Prepend(A, B, nB - 1, false); break;
+        case A0B0:
+            std::reverse(A.begin(), A.end());
+            Append(A, B + 1, nB - 1, false);
+            break;
+        }
+        b.points.swap(A);
+        if (A.capacity() > 0) {
+            A.clear();
+            spare.push_back(std::move(A));
         }
     }
+    b.ends[0] = b.points.front();
+    b.ends[1] = b.points.back();
     b.lo = run.lo;
     b.hi = run.hi;
-    A.clear();
-    a.lo = 1;
-    a.hi = 0;
-    return true;
 }
 
-// Doubles the table.
-void TconnectLines::GrowEnds() {
-    std::vector<EndSlot> old;
-    old.swap(ends);
-    const std::size_t capacity = std::max<std::size_t>(64, 2 * old.size());
-    ends.assign(capacity, EndSlot{0, EmptyEnd});
-    for (const EndSlot& e : old)
-        if (e.line != EmptyEnd) {
-            std::size_t h = Hash(e.key) & (capacity - 1);
-            while (ends[h].line != EmptyEnd) h = (h + 1) & (capacity - 1);
-            ends[h] = e;
-        }
+// Joins line a into line b at the first of the four end pairs that match, and brings b's
+// entries in the table of ends up to date; a has none. b's end at the meeting point gives way
+// to a's other end.
+void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
+    OpenLine& from = lines[a];
+    OpenLine& into = lines[b];
+    const TPoint a0 = from.ends[0], an = from.ends[1], b0 = into.ends[0], bm = into.ends[1];
+    const Meet meet = an == b0 ? AnB0 : an == bm ? AnBm : a0 == bm ? A0Bm : A0B0;
+    const TPoint lost = meet == AnB0 || meet == A0B0 ? b0 : bm;
+    const TPoint kept = meet == AnB0 || meet == A0B0 ? bm : b0;
+    const TPoint gained = meet == AnB0 || meet == AnBm ? a0 : an;
+    Join(from, into, meet);
+    if (lost != gained && lost != kept) EraseEnd(Key(lost), b);
+    if (gained != lost && gained != kept) InsertEnd(Key(gained), b);
 }
 
-// Polylines i and j have an end at the same point: the earlier of the two is to be visited by
-// the next join pass, with the later one as a candidate to join into.
-void TconnectLines::NoteSharedEnd(std::uint32_t i, std::uint32_t j) {
-    if (pool[j].seq < pool[i].seq) std::swap(i, j);
-    OpenLine& a = pool[i];
-    if (pool[j].seq < a.partnerSeq) {
-        a.partnerSeq = pool[j].seq;
-        a.partner = j;
+// An empty table for a pass over the given number of pieces, at most a quarter full with their
+// ends. Entries of earlier passes are told apart by their pass number, so nothing is cleared.
+void TconnectLines::StartTable(std::size_t pieces) {
+    if (++pass == 0) {
+        std::fill(table.begin(), table.end(), EndEntry{0, NoLine, 0});
+        pass = 1;
     }
+    std::size_t capacity = 64;
+    while (capacity < 8 * pieces) capacity *= 2;
+    if (table.size() < capacity) table.assign(capacity, EndEntry{0, NoLine, 0});
+    tableCount = 0;
+    meets.assign(pieces, 0);
 }
 
-// Enters an end of polyline i; Add has made room for it.
-void TconnectLines::InsertEnd(std::uint64_t key, std::uint32_t i) {
-    const std::size_t mask = ends.size() - 1;
+// Enters an end of line; the table stays at most half full, erased entries included.
+void TconnectLines::InsertEnd(std::uint64_t key, std::uint32_t line) {
+    if (2 * (tableCount + 1) > table.size()) GrowTable();
+    const std::size_t mask = table.size() - 1;
     std::size_t h = Hash(key) & mask;
-    for (; ends[h].line != EmptyEnd; h = (h + 1) & mask)
-        if (ends[h].key == key) NoteSharedEnd(ends[h].line, i);
-    ends[h] = {key, i};
-    ++endCount;
-}
-
-// Removes an end of polyline i; the entries after it move back so that every entry stays
-// reachable from its home place without markers of removed entries.
-void TconnectLines::EraseEnd(std::uint64_t key, std::uint32_t i) {
-    const std::size_t mask = ends.size() - 1;
-    std::size_t hole = Hash(key) & mask;
-    while (ends[hole].line != i || ends[hole].key != key) hole = (hole + 1) & mask;
-    for (std::size_t j = (hole + 1) & mask; ends[j].line != EmptyEnd; j = (j + 1) & mask) {
-        // The entry at j may fill the hole unless its home lies cyclically in (hole, j].
-        const std::size_t home = Hash(ends[j].key) & mask;
-        if (hole <= j ? (hole < home && home <= j) : (hole < home || home <= j)) continue;
-        ends[hole] = ends[j];
-        hole = j;
-    }
-    ends[hole] = {0, EmptyEnd};
-    --endCount;
-}
-
-// Hands polyline from's end at key to polyline to, which then shares that end with every other
-// polyline that has it.
-void TconnectLines::RelabelEnd(std::uint64_t key, std::uint32_t from, std::uint32_t to) {
-    const std::size_t mask = ends.size() - 1;
-    for (std::size_t h = Hash(key) & mask; ends[h].line != EmptyEnd; h = (h + 1) & mask) {
-        if (ends[h].key != key) continue;
-        if (ends[h].line == from)
-            ends[h].line = to;
-        else
-            NoteSharedEnd(ends[h].line, to);
-    }
-}
-
-// After a joined into b, whose ends were endsA and endsB: the entries of the ends that the
-// joined line no longer has go first, so that only other polylines are noted as sharing the
-// rest; an end that came from a passes to b. The ends of the joined line are ends of the two.
-void TconnectLines::ReindexJoined(std::uint32_t a, std::uint32_t b, const EndKeys& endsA,
-                                  const EndKeys& endsB) {
-    const EndKeys after = EndsOf(pool[b].points);
-    for (int e = 0; e < endsA.count; ++e)
-        if (!after.Has(endsA.key[e]) || endsB.Has(endsA.key[e])) EraseEnd(endsA.key[e], a);
-    for (int e = 0; e < endsB.count; ++e)
-        if (!after.Has(endsB.key[e])) EraseEnd(endsB.key[e], b);
-    for (int e = 0; e < after.count; ++e)
-        if (!endsB.Has(after.key[e])) RelabelEnd(after.key[e], a, b);
-    pool[a].ends = {};
-    pool[b].ends = after;
-}
-
-// The keys of the ends of a polyline: one when it is closed, none when it is empty.
-TconnectLines::EndKeys TconnectLines::EndsOf(const Tpolyline& line) {
-    if (line.empty()) return {};
-    const std::uint64_t front = Key(line.front()), back = Key(line.back());
-    return {{front, back}, front == back ? 1 : 2};
-}
-
-void TconnectLines::UnindexEnds(std::uint32_t i) {
-    OpenLine& line = pool[i];
-    for (int e = 0; e < line.ends.count; ++e) EraseEnd(line.ends.key[e], i);
-    line.ends = {};
-}
-
-std::uint32_t TconnectLines::FirstLaterSharingAnEnd(std::uint32_t a) const {
-    const EndKeys& k = pool[a].ends;
-    const std::uint64_t after = pool[a].seq;
-    std::uint32_t best = EmptyEnd;
-    std::uint64_t bestSeq = NoPartner;
-    const std::size_t mask = ends.size() - 1;
-    for (int e = 0; e < k.count; ++e)
-        for (std::size_t h = Hash(k.key[e]) & mask; ends[h].line != EmptyEnd; h = (h + 1) & mask) {
-            const std::uint32_t b = ends[h].line;
-            if (ends[h].key == k.key[e] && pool[b].seq > after && pool[b].seq < bestSeq) {
-                best = b;
-                bestSeq = pool[b].seq;
-            }
+    for (; table[h].pass == pass; h = (h + 1) & mask)
+        if (table[h].key == key && table[h].line != NoLine) {
+            meets[table[h].line - older] = 1;
+            meets[line - older] = 1;
         }
+    table[h] = {key, line, pass};
+    ++tableCount;
+}
+
+// Erased entries stay in place, so that the entries after them remain reachable; the next pass
+// drops them all.
+void TconnectLines::EraseEnd(std::uint64_t key, std::uint32_t line) {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t h = Hash(key) & mask; table[h].pass == pass; h = (h + 1) & mask)
+        if (table[h].key == key && table[h].line == line) {
+            table[h].line = NoLine;
+            return;
+        }
+}
+
+// Doubles the table, keeping only the entries that are not erased.
+void TconnectLines::GrowTable() {
+    std::vector<EndEntry> old(2 * table.size(), EndEntry{0, NoLine, 0});
+    old.swap(table);
+    const std::size_t mask = table.size() - 1;
+    tableCount = 0;
+    for (const EndEntry& e : old)
+        if (e.pass == pass && e.line != NoLine) {
+            std::size_t h = Hash(e.key) & mask;
+            while (table[h].pass == pass) h = (h + 1) & mask;
+            table[h] = e;
+            ++tableCount;
+        }
+}
+
+// The first line after the given one in scan order that has the end in the table; NoLine when
+// none.
+std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const {
+    std::uint32_t best = NoLine;
+    const std::uint64_t key = Key(end);
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t h = Hash(key) & mask; table[h].pass == pass; h = (h + 1) & mask)
+        if (table[h].key == key && table[h].line > after && table[h].line < best)
+            best = table[h].line;
     return best;
 }
 
-// Whether the open polylines share an end point.
-bool TconnectLines::ShareAnEnd(std::uint32_t a, std::uint32_t b) const {
-    const EndKeys& A = pool[a].ends;
-    const EndKeys& B = pool[b].ends;
-    for (int e = 0; e < A.count; ++e)
-        if (B.Has(A.key[e])) return true;
-    return false;
+bool TconnectLines::NearPieces(TPoint p) const {
+    return p.x() >= pieceLeft && p.x() <= pieceRight && p.y() >= pieceTop && p.y() <= pieceBottom;
 }
 
-// Each line a, in order, joins into the first later line that shares an end with it. The table
-// of ends is kept up to date as pieces come and lines join or retire, and every pair of lines
-// that comes to share an end notes the later one in the earlier: a pass visits only the lines
-// with such a note, and the noted line is the one to join into unless it has changed since, so
-// a row costs what its pieces cost whatever the number of open lines.
+// Each line, in scan order, joins into the first later line that shares an end with it. No two
+// lines the last pass left share an end, and a join makes no new end, so each of them can only
+// join into a line at the place of a piece added since, and each of those only into a later
+// one: the table holds the ends of the lines at the places of the pieces alone.
 void TconnectLines::JoinPass() {
-    for (std::uint32_t a : order) {
-        OpenLine& line = pool[a];
-        if (line.partnerSeq == NoPartner) continue;
-        std::uint32_t best = line.partner;
-        if (pool[best].seq != line.partnerSeq || !ShareAnEnd(a, best))
-            best = FirstLaterSharingAnEnd(a);
-        line.partnerSeq = NoPartner;
-        if (best == EmptyEnd) continue;
-        OpenLine& into = pool[best];
-        const EndKeys endsA = line.ends, endsB = into.ends;
-        Join(line, into);
-        into.settled = false;
-        ReindexJoined(a, best, endsA, endsB);
+    const std::size_t count = lines.size();
+    if (older == count) return;
+    StartTable(count - older);
+    for (std::size_t j = older; j < count; ++j) {
+        const OpenLine& piece = lines[j];
+        InsertEnd(Key(piece.ends[0]), std::uint32_t(j));
+        if (piece.ends[1] != piece.ends[0]) InsertEnd(Key(piece.ends[1]), std::uint32_t(j));
     }
+    for (std::size_t a = 0; a < older; ++a) {
+        const OpenLine& line = lines[a];
+        const std::uint32_t b =
+            std::min(NearPieces(line.ends[0]) ? FirstLaterAt(line.ends[0], std::uint32_t(a)) : NoLine,
+                     NearPieces(line.ends[1]) ? FirstLaterAt(line.ends[1], std::uint32_t(a)) : NoLine);
+        if (b != NoLine) JoinInto(std::uint32_t(a), b);
+    }
+    for (std::size_t j = older; j < count; ++j) {
+        const OpenLine& line = lines[j];
+        if (!meets[j - older] || line.gone) continue;
+        const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
+                                         FirstLaterAt(line.ends[1], std::uint32_t(j)));
+        if (b == NoLine) continue;
+        EraseEnd(Key(line.ends[0]), std::uint32_t(j));
+        if (line.ends[1] != line.ends[0]) EraseEnd(Key(line.ends[1]), std::uint32_t(j));
+        JoinInto(std::uint32_t(j), b);
+    }
+    pieceLeft = pieceTop = 0;
+    pieceRight = pieceBottom = -1;
 }
 
-// The slot keeps the storage of its points for the next piece.
-void TconnectLines::FreeSlot(std::uint32_t i) {
-    OpenLine& line = pool[i];
-    line.points.clear();
-    line.ends = {};
-    line.partnerSeq = NoPartner;
-    freePlaces.push_back(i);
-}
-
-// A finished polyline gets storage of its own, so that its slot keeps the storage it has.
-void TconnectLines::Retire(std::uint32_t i) {
-    UnindexEnds(i);
-    const Tpolyline& points = pool[i].points;
-    if (points.size() > 2 || CrvToLine) Wlines.emplace_back(points.begin(), points.end());
-    FreeSlot(i);
+// A finished polyline takes its storage along; a single piece is kept only as a chord.
+void TconnectLines::Retire(OpenLine& line) {
+    if (!line.Single())
+        Wlines.push_back(std::move(line.points));
+    else if (CrvToLine)
+        Wlines.push_back(Tpolyline{line.ends[0], line.ends[1]});
 }
 
 void TconnectLines::SortOut(int CutYposition) {
     JoinPass();
     std::size_t kept = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::uint32_t i = order[k];
-        OpenLine& line = pool[i];
-        const EndKeys& e = line.ends;
-        if (e.count == 0) { // joined into a later line
-            FreeSlot(i);
-            continue;
-        }
-        if (KeyY(e.key[0]) < CutYposition && KeyY(e.key[e.count - 1]) < CutYposition) {
-            Retire(i);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        OpenLine& line = lines[i];
+        if (line.gone) continue;
+        if (line.ends[0].y() < CutYposition && line.ends[1].y() < CutYposition) {
+            Retire(line);
             continue;
         }
         // A thinning that drops nothing would drop nothing again.
-        if (!line.settled) {
+        if (!line.settled && !line.Single()) {
             const std::size_t size = line.points.size();
             ReducePolyline(line.points, line.lo, line.hi);
             line.settled = line.points.size() == size;
         }
-        order[kept++] = i;
+        if (kept != i) lines[kept] = std::move(line);
+        ++kept;
     }
-    order.resize(kept);
+    lines.erase(lines.begin() + std::ptrdiff_t(kept), lines.end());
+    older = kept;
 }
 
 void TconnectLines::AllOut() {
-    for (std::uint32_t i : order) {
-        OpenLine& open = pool[i];
-        Tpolyline& line = open.points;
-        UnindexEnds(i);
-        if (!line.empty() && (line.size() > 2 || CrvToLine)) {
-            ReducePolyline(line, open.lo, open.hi);
-            Wlines.push_back(std::move(line));
-        }
-        FreeSlot(i);
+    for (OpenLine& line : lines) {
+        if (line.gone) continue;
+        if (!line.Single()) ReducePolyline(line.points, line.lo, line.hi);
+        Retire(line);
     }
-    order.clear();
+    lines.clear();
+    older = 0;
+    pieceLeft = pieceTop = 0;
+    pieceRight = pieceBottom = -1;
     for (const Tpolyline& line : Wlines) {
         if (!AImageOnly && Gcanvas) DrawStyledPolyline(*Gcanvas, line);
         if (AimageOn && Acanvas) DrawStyledPolyline(*Acanvas, line);
@@ -394,8 +345,9 @@ void TconnectLines::AllOut() {
 void TconnectLines::monitor(TCanvas& Mcanvas) {
     for (std::size_t i = std::size_t(MonitorPt); i < Wlines.size(); ++i)
         DrawStyledPolyline(Mcanvas, Wlines[i]);
-    for (std::uint32_t i : order)
-        if (!pool[i].points.empty()) DrawStyledPolyline(Mcanvas, pool[i].points);
+    for (const OpenLine& line : lines)
+        if (!line.gone)
+            DrawStyledPolyline(Mcanvas, std::span(line.Data(), std::size_t(line.Size())));
     MonitorPt = int(Wlines.size());
 }
 

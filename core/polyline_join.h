@@ -27,68 +27,66 @@ public:
     const std::vector<Tpolyline>& FinishedLines() const { return Wlines; }
 
 private:
-    // The keys of the distinct end points of a polyline.
-    struct EndKeys {
-        std::uint64_t key[2] = {0, 0};
-        int count = 0;
-        bool Has(std::uint64_t k) const {
-            return (count > 0 && key[0] == k) || (count > 1 && key[1] == k);
-        }
-    };
-
-    static constexpr std::uint64_t NoPartner = ~std::uint64_t(0);
-
-    // An open polyline in its slot. Its points lo..hi (indices; none when lo > hi) were kept by
-    // the last thinning with the same neighbours they have now, so the next thinning keeps them
-    // too; settled when that thinning dropped nothing and nothing joined it since, so that the
-    // next one would leave it as it is. seq orders the open polylines: a later piece or
-    // polyline has a larger number.
+    // An open polyline: its end points and, once it holds more than one piece, its points. A
+    // single piece keeps its two points in ends, so that it needs no storage of its own until
+    // it joins another. Its points lo..hi (indices; none when lo > hi) were kept by the last
+    // thinning with the same neighbours they have now, so the next thinning keeps them too;
+    // settled when that thinning dropped nothing and nothing joined it since, so that the next
+    // one would leave it as it is. gone once it has joined a later line.
     struct OpenLine {
+        TPoint ends[2];
         Tpolyline points;
         std::ptrdiff_t lo = 1, hi = 0;
-        std::uint64_t seq = 0;
-        EndKeys ends; // the keys of its end points
-        // The earliest later polyline noted to share an end with this one since its last visit
-        // by a join pass, by its slot and seq; NoPartner when none.
-        std::uint64_t partnerSeq = NoPartner;
-        std::uint32_t partner = 0;
         bool settled = false;
+        bool gone = false;
+
+        bool Single() const { return points.empty(); }
+        std::ptrdiff_t Size() const { return Single() ? 2 : std::ptrdiff_t(points.size()); }
+        const TPoint* Data() const { return Single() ? ends : points.data(); }
     };
-    // An end of an open polyline in the table of ends: its point and the polyline's slot.
-    struct EndSlot {
+    // An end of a line added or changed in the current join pass: the key of its point and the
+    // line's index. Entries of earlier passes count as free places.
+    struct EndEntry {
         std::uint64_t key;
         std::uint32_t line;
+        std::uint32_t pass;
     };
 
     int MonitorPt = 0;
-    std::vector<OpenLine> pool;            // the open polylines, and free slots with storage
-    std::vector<std::uint32_t> freePlaces; // the free slots of the pool
-    std::vector<std::uint32_t> order;      // the slots of the open polylines, by seq
-    std::uint64_t nextSeq = 0;
+    // The open polylines in scan order: those the last join pass left, then the pieces added
+    // since. No two of the former share an end, so a pass looks for partners among the pieces
+    // only.
+    std::vector<OpenLine> lines;
+    std::size_t older = 0;
+    // The box round the ends of the pieces added since the last pass; empty when none.
+    int pieceLeft = 0, pieceTop = 0, pieceRight = -1, pieceBottom = -1;
+    std::vector<Tpolyline> spare;     // storage of joined lines, for the next lines made
+    std::vector<EndEntry> table;      // open addressing with linear probing
+    std::size_t tableCount = 0;
+    std::uint32_t pass = 0;
+    // For each piece's place: whether its line has had an end entered where another line had
+    // one, so that it may share an end with a later line.
+    std::vector<std::uint8_t> meets;
     std::vector<Tpolyline> Wlines;
-    std::vector<EndSlot> ends; // open addressing with linear probing, kept between rows
-    std::size_t endCount = 0;
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
     bool AimageOn = false;
     bool AImageOnly = false;
     bool CrvToLine = false;
 
+    // Which ends of a and b meet when a joins into b: a's back and b's front, and so on.
+    enum Meet { AnB0, AnBm, A0Bm, A0B0 };
+
     void JoinPass();
-    bool Join(OpenLine& A, OpenLine& B);
-    static EndKeys EndsOf(const Tpolyline& line);
-    void UnindexEnds(std::uint32_t i);
-    void ReindexJoined(std::uint32_t a, std::uint32_t b, const EndKeys& endsA,
-                       const EndKeys& endsB);
-    void InsertEnd(std::uint64_t key, std::uint32_t i);
-    void EraseEnd(std::uint64_t key, std::uint32_t i);
-    void RelabelEnd(std::uint64_t key, std::uint32_t from, std::uint32_t to);
-    void NoteSharedEnd(std::uint32_t i, std::uint32_t j);
-    void GrowEnds();
-    std::uint32_t FirstLaterSharingAnEnd(std::uint32_t a) const;
-    bool ShareAnEnd(std::uint32_t a, std::uint32_t b) const;
-    void Retire(std::uint32_t i);
-    void FreeSlot(std::uint32_t i);
+    void JoinInto(std::uint32_t a, std::uint32_t b);
+    void Join(OpenLine& a, OpenLine& b, Meet meet);
+    std::uint32_t FirstLaterAt(TPoint end, std::uint32_t after) const;
+    void StartTable(std::size_t pieces);
+    void InsertEnd(std::uint64_t key, std::uint32_t line);
+    void EraseEnd(std::uint64_t key, std::uint32_t line);
+    void GrowTable();
+    bool NearPieces(TPoint p) const;
+    void Retire(OpenLine& line);
 };
 
 // Drops middle points that lie almost on the line through their neighbours (area below
