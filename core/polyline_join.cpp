@@ -45,7 +45,7 @@ Run Longer(Run a, Run b) {
 TPoint* Extend(Tpolyline& line, std::ptrdiff_t n) {
     const std::size_t size = line.size() + std::size_t(n);
     if (line.capacity() < size) line.reserve(std::max(size, 2 * line.capacity()));
-    for (std::ptrdiff_t i = 0; i < n; ++i) line.push_back(TPoint());
+    line.resize(size);
     return line.data();
 }
 
@@ -75,8 +75,6 @@ void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool A
     CrvToLine = CurveToLine;
     lines.clear();
     older = 0;
-    pieceLeft = pieceTop = 0;
-    pieceRight = pieceBottom = -1;
     Wlines.clear();
 }
 
@@ -84,16 +82,6 @@ void TconnectLines::Add(TPoint p1, TPoint p2) {
     OpenLine& line = lines.emplace_back();
     line.ends[0] = p1;
     line.ends[1] = p2;
-    if (pieceRight < pieceLeft) {
-        pieceLeft = pieceRight = p1.x();
-        pieceTop = pieceBottom = p1.y();
-    }
-    for (const TPoint p : {p1, p2}) {
-        if (p.x() < pieceLeft) pieceLeft = p.x();
-        if (p.x() > pieceRight) pieceRight = p.x();
-        if (p.y() < pieceTop) pieceTop = p.y();
-        if (p.y() > pieceBottom) pieceBottom = p.y();
-    }
 }
 
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
@@ -109,16 +97,15 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
     const TPoint a0 = a.ends[0], an = a.ends[1];
     a.gone = true;
     b.settled = false;
-    if (CrvToLine) { // every line is the chord of its pieces
-        switch (meet) {
-        case AnB0: b.ends[0] = a0; break;
-        case AnBm: b.ends[1] = a0; break;
-        case A0Bm: b.ends[1] = an; break;
-        case A0B0: b.ends[0] = an; break;
-        }
-        return;
-    }
     const std::ptrdiff_t nA = a.Size(), nB = b.Size();
+    // b's end at the meeting point gives way to a's other end.
+    switch (meet) {
+    case AnB0: b.ends[0] = a0; break;
+    case AnBm: b.ends[1] = a0; break;
+    case A0Bm: b.ends[1] = an; break;
+    case A0B0: b.ends[0] = an; break;
+    }
+    if (CrvToLine) return; // every line is the chord of its pieces
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
     switch (meet) {
@@ -167,8 +154,6 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
             spare.push_back(std::move(A));
         }
     }
-    b.ends[0] = b.points.front();
-    b.ends[1] = b.points.back();
     b.lo = run.lo;
     b.hi = run.hi;
 }
@@ -185,22 +170,32 @@ void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
     const TPoint kept = meet == AnB0 || meet == A0B0 ? bm : b0;
     const TPoint gained = meet == AnB0 || meet == AnBm ? a0 : an;
     Join(from, into, meet);
-    if (lost != gained && lost != kept) EraseEnd(Key(lost), b);
-    if (gained != lost && gained != kept) InsertEnd(Key(gained), b);
+    if (lost != gained && lost != kept && box.Holds(lost)) EraseEnd(Key(lost), b);
+    if (gained != lost && gained != kept && box.Holds(gained)) InsertEnd(Key(gained), b);
 }
 
-// An empty table for a pass over the given number of pieces, at most a quarter full with their
-// ends. Entries of earlier passes are told apart by their pass number, so nothing is cleared.
-void TconnectLines::StartTable(std::size_t pieces) {
+// Enters the ends of the pieces added since the last pass into an empty table, at most half
+// full with them, and takes the box round them. Entries of earlier passes are told apart by
+// their pass number, so nothing is cleared.
+void TconnectLines::IndexPieces() {
     if (++pass == 0) {
         std::fill(table.begin(), table.end(), EndEntry{0, NoLine, 0});
         pass = 1;
     }
+    const std::size_t pieces = lines.size() - older;
     std::size_t capacity = 64;
-    while (capacity < 8 * pieces) capacity *= 2;
+    while (capacity < 4 * pieces) capacity *= 2;
     if (table.size() < capacity) table.assign(capacity, EndEntry{0, NoLine, 0});
     tableCount = 0;
     meets.assign(pieces, 0);
+    box = EndBox{lines[older].ends[0]};
+    for (std::size_t j = older; j < lines.size(); ++j) {
+        const OpenLine& piece = lines[j];
+        box.Take(piece.ends[0]);
+        box.Take(piece.ends[1]);
+        InsertEnd(Key(piece.ends[0]), std::uint32_t(j));
+        if (piece.ends[1] != piece.ends[0]) InsertEnd(Key(piece.ends[1]), std::uint32_t(j));
+    }
 }
 
 // Enters an end of line; the table stays at most half full, erased entries included.
@@ -247,50 +242,13 @@ void TconnectLines::GrowTable() {
 // none.
 std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const {
     std::uint32_t best = NoLine;
+    if (!box.Holds(end)) return best;
     const std::uint64_t key = Key(end);
     const std::size_t mask = table.size() - 1;
     for (std::size_t h = Hash(key) & mask; table[h].pass == pass; h = (h + 1) & mask)
         if (table[h].key == key && table[h].line > after && table[h].line < best)
             best = table[h].line;
     return best;
-}
-
-bool TconnectLines::NearPieces(TPoint p) const {
-    return p.x() >= pieceLeft && p.x() <= pieceRight && p.y() >= pieceTop && p.y() <= pieceBottom;
-}
-
-// Each line, in scan order, joins into the first later line that shares an end with it. No two
-// lines the last pass left share an end, and a join makes no new end, so each of them can only
-// join into a line at the place of a piece added since, and each of those only into a later
-// one: the table holds the ends of the lines at the places of the pieces alone.
-void TconnectLines::JoinPass() {
-    const std::size_t count = lines.size();
-    if (older == count) return;
-    StartTable(count - older);
-    for (std::size_t j = older; j < count; ++j) {
-        const OpenLine& piece = lines[j];
-        InsertEnd(Key(piece.ends[0]), std::uint32_t(j));
-        if (piece.ends[1] != piece.ends[0]) InsertEnd(Key(piece.ends[1]), std::uint32_t(j));
-    }
-    for (std::size_t a = 0; a < older; ++a) {
-        const OpenLine& line = lines[a];
-        const std::uint32_t b =
-            std::min(NearPieces(line.ends[0]) ? FirstLaterAt(line.ends[0], std::uint32_t(a)) : NoLine,
-                     NearPieces(line.ends[1]) ? FirstLaterAt(line.ends[1], std::uint32_t(a)) : NoLine);
-        if (b != NoLine) JoinInto(std::uint32_t(a), b);
-    }
-    for (std::size_t j = older; j < count; ++j) {
-        const OpenLine& line = lines[j];
-        if (!meets[j - older] || line.gone) continue;
-        const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
-                                         FirstLaterAt(line.ends[1], std::uint32_t(j)));
-        if (b == NoLine) continue;
-        EraseEnd(Key(line.ends[0]), std::uint32_t(j));
-        if (line.ends[1] != line.ends[0]) EraseEnd(Key(line.ends[1]), std::uint32_t(j));
-        JoinInto(std::uint32_t(j), b);
-    }
-    pieceLeft = pieceTop = 0;
-    pieceRight = pieceBottom = -1;
 }
 
 // A finished polyline takes its storage along; a single piece is kept only as a chord.
@@ -301,24 +259,57 @@ void TconnectLines::Retire(OpenLine& line) {
         Wlines.push_back(Tpolyline{line.ends[0], line.ends[1]});
 }
 
+// Retires line i when both its ends lie above cut, else thins it and moves it to place kept.
+void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
+    OpenLine& line = lines[i];
+    if (line.gone) return;
+    if (line.ends[0].y() < cut && line.ends[1].y() < cut) {
+        Retire(line);
+        return;
+    }
+    // A thinning that drops nothing would drop nothing again.
+    if (!line.settled && !line.Single()) {
+        const std::size_t size = line.points.size();
+        ReducePolyline(line.points, line.lo, line.hi);
+        line.settled = line.points.size() == size;
+    }
+    if (kept != i) lines[kept] = std::move(line);
+    ++kept;
+}
+
+// Each line, in scan order, joins into the first later line that shares an end with it. No two
+// lines the last pass left share an end, and a join makes no new end, so each of them can only
+// join into a line at the place of a piece added since, and each of those only into a later
+// one: the table holds the ends of the lines at the places of the pieces alone, and of those
+// only the ones in the box round the pieces' ends, as no other line can have an end outside it.
+// Once visited a line changes no more, as only earlier lines join into it: it is retired or
+// thinned at once.
 void TconnectLines::SortOut(int CutYposition) {
-    JoinPass();
+    const std::size_t count = lines.size();
+    const bool pieces = older < count;
+    if (pieces) IndexPieces();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        OpenLine& line = lines[i];
-        if (line.gone) continue;
-        if (line.ends[0].y() < CutYposition && line.ends[1].y() < CutYposition) {
-            Retire(line);
-            continue;
+    for (std::size_t a = 0; a < older; ++a) {
+        if (pieces) {
+            const OpenLine& line = lines[a];
+            const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(a)),
+                                             FirstLaterAt(line.ends[1], std::uint32_t(a)));
+            if (b != NoLine) JoinInto(std::uint32_t(a), b);
         }
-        // A thinning that drops nothing would drop nothing again.
-        if (!line.settled && !line.Single()) {
-            const std::size_t size = line.points.size();
-            ReducePolyline(line.points, line.lo, line.hi);
-            line.settled = line.points.size() == size;
+        Settle(a, CutYposition, kept);
+    }
+    for (std::size_t j = older; j < count; ++j) {
+        const OpenLine& line = lines[j];
+        if (meets[j - older] && !line.gone) {
+            const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
+                                             FirstLaterAt(line.ends[1], std::uint32_t(j)));
+            if (b != NoLine) {
+                for (int e = 0; e < (line.ends[0] == line.ends[1] ? 1 : 2); ++e)
+                    if (box.Holds(line.ends[e])) EraseEnd(Key(line.ends[e]), std::uint32_t(j));
+                JoinInto(std::uint32_t(j), b);
+            }
         }
-        if (kept != i) lines[kept] = std::move(line);
-        ++kept;
+        Settle(j, CutYposition, kept);
     }
     lines.erase(lines.begin() + std::ptrdiff_t(kept), lines.end());
     older = kept;
@@ -332,8 +323,6 @@ void TconnectLines::AllOut() {
     }
     lines.clear();
     older = 0;
-    pieceLeft = pieceTop = 0;
-    pieceRight = pieceBottom = -1;
     for (const Tpolyline& line : Wlines) {
         if (!AImageOnly && Gcanvas) DrawStyledPolyline(*Gcanvas, line);
         if (AimageOn && Acanvas) DrawStyledPolyline(*Acanvas, line);

@@ -4,6 +4,7 @@
 #include "core/plane_types.h"
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,8 +59,6 @@ private:
     // only.
     std::vector<OpenLine> lines;
     std::size_t older = 0;
-    // The box round the ends of the pieces added since the last pass; empty when none.
-    int pieceLeft = 0, pieceTop = 0, pieceRight = -1, pieceBottom = -1;
     std::vector<Tpolyline> spare;     // storage of joined lines, for the next lines made
     std::vector<EndEntry> table;      // open addressing with linear probing
     std::size_t tableCount = 0;
@@ -67,6 +66,23 @@ private:
     // For each piece's place: whether its line has had an end entered where another line had
     // one, so that it may share an end with a later line.
     std::vector<std::uint8_t> meets;
+    // The box round the ends of the pieces of the current pass: no line has an end outside it
+    // that another line has too.
+    struct EndBox {
+        int left = 0, top = 0, right = -1, bottom = -1;
+        EndBox() = default;
+        explicit EndBox(TPoint p) : left(p.x()), top(p.y()), right(p.x()), bottom(p.y()) {}
+        void Take(TPoint p) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        bool Holds(TPoint p) const {
+            return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+        }
+    };
+    EndBox box;
     std::vector<Tpolyline> Wlines;
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
@@ -77,15 +93,14 @@ private:
     // Which ends of a and b meet when a joins into b: a's back and b's front, and so on.
     enum Meet { AnB0, AnBm, A0Bm, A0B0 };
 
-    void JoinPass();
     void JoinInto(std::uint32_t a, std::uint32_t b);
     void Join(OpenLine& a, OpenLine& b, Meet meet);
     std::uint32_t FirstLaterAt(TPoint end, std::uint32_t after) const;
-    void StartTable(std::size_t pieces);
+    void IndexPieces();
+    void Settle(std::size_t i, int cut, std::size_t& kept);
     void InsertEnd(std::uint64_t key, std::uint32_t line);
     void EraseEnd(std::uint64_t key, std::uint32_t line);
     void GrowTable();
-    bool NearPieces(TPoint p) const;
     void Retire(OpenLine& line);
 };
 

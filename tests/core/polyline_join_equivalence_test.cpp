@@ -12,9 +12,12 @@
 
 namespace {
 
-// The model: the same rules without any kept state.
+// The model: the same rules without any kept state. In chord mode a joined line is the chord
+// from its first to its last point, and a lone piece is finished too.
 class ModelJoin {
 public:
+    explicit ModelJoin(bool chord = false) : chord(chord) {}
+
     std::vector<Tpolyline> lines, finished;
 
     void Add(TPoint p, TPoint q) { lines.push_back(Tpolyline{p, q}); }
@@ -27,7 +30,7 @@ public:
         for (Tpolyline& line : lines) {
             if (line.empty()) continue;
             if (line.front().y() < cut && line.back().y() < cut) {
-                if (line.size() > 2) finished.push_back(std::move(line));
+                if (line.size() > 2 || chord) finished.push_back(std::move(line));
                 line.clear();
             } else {
                 ReducePolyline(line);
@@ -37,6 +40,8 @@ public:
     }
 
 private:
+    bool chord;
+
     bool Join(std::size_t a, std::size_t b) {
         Tpolyline& A = lines[a];
         Tpolyline& B = lines[b];
@@ -58,7 +63,7 @@ private:
         } else {
             return false;
         }
-        B = std::move(joined);
+        B = chord ? Tpolyline{joined.front(), joined.back()} : std::move(joined);
         A.clear();
         return true;
     }
@@ -75,12 +80,12 @@ std::vector<Tpolyline> Open(const TconnectLines& c) {
 // Pieces between rows r and r + 1 at a few columns, so that ends meet in every orientation;
 // runs of one column make straight lines to thin, changes of column make turns. Lines retire
 // lag rows behind the scan, so that a long lag keeps lines open and unchanged for many rows.
-void Compare(unsigned seed, int columns, int piecesPerRow, int lag) {
+void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord = false) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> column(0, columns), coin(0, 1), count(0, piecesPerRow);
     TconnectLines c;
-    c.Init(nullptr, nullptr, false, false, false);
-    ModelJoin m;
+    c.Init(nullptr, nullptr, false, false, chord);
+    ModelJoin m(chord);
     for (int row = 0; row < 120; ++row) {
         const int n = count(random);
         for (int i = 0; i < n; ++i) {
@@ -114,6 +119,12 @@ TEST(PolylineJoinEquivalence, RandomPieceStreamsMatchThePlainModel) {
         Compare(seed, 6, 5, 1);   // crowded: ends meet in every pairing
         Compare(seed, 60, 12, 1); // sparse: long lines with straight runs and turns
     }
+}
+
+TEST(PolylineJoinEquivalence, ChordsMatchThePlainModel) {
+    // Region boundaries join into chords; lines that wait for many rows keep their ends.
+    for (unsigned seed = 1; seed <= 20; ++seed)
+        for (int lag : {1, 20}) Compare(seed, 6, 5, lag, true);
 }
 
 TEST(PolylineJoinEquivalence, LinesLeftOpenMatchThePlainModelWhenPrinting) {
