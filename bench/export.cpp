@@ -4,7 +4,7 @@
 // reports the process's peak resident memory after it.
 #include "app/module_order.h"
 #include "datapanel/main_console.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/make_graph_window.h"
 #include "platform/input_state.h"
 #include "tests/fixtures/classroom_project.h"
 
@@ -28,8 +28,7 @@ TMainConsole& Console() {
     static TMainConsole* console = [] {
         (void)app;
         InitializeModules();
-        auto* graph = new TGraphAreaForm;
-        auto* c = new TMainConsole(graph);
+        auto* c = new TMainConsole(MakeGraphWindow().release());
         classroom::Build(1280, 800);
         SetScales(*MainScale, LImage);
         return c;

@@ -12,7 +12,7 @@
 #include "dialogs/keypad_keys.h"
 #include "dialogs/keypad_preview.h"
 #include "engine/lexer.h"
-#include "graphwindow/markup_menu.h"
+#include "links/markup_menu_link.h"
 
 #include <QApplication>
 #include <QClipboard>

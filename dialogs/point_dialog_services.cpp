@@ -5,7 +5,7 @@
 #include "datapanel/prm_list.h"
 #include "document/store_routines.h"
 #include "links/graph_window_query.h"
-#include "graphwindow/markup_menu.h"
+#include "links/markup_menu_link.h"
 
 #include <QComboBox>
 #include <QLineEdit>

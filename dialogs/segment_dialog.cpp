@@ -18,7 +18,7 @@
 #include "dialogs/point_dialog.h"
 #include "dialogs/segment_dialog_links.h"
 #include "dialogs/set_color_form.h"
-#include "graphwindow/markup_menu.h"
+#include "links/markup_menu_link.h"
 #include "render/segment_list.h"
 
 #include <QCheckBox>

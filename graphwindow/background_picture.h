@@ -29,7 +29,3 @@ inline const QString BackgroundPictureFilter =
                    "(*.bmp;*.png;*.emf;*.wmf,*.jpg,*.gif)|*.bmp;*.png;*.emf;*.wmf;*.jpg;*.gif|"
                    "JPEG (*.jpg)|*.jpg|BitMap "
                    "(*.bmp)|*.bmp|Gif(*.gif)|*.gif|PNG(*.png)|*.png");
-
-// A "description|patterns|..." filter as a file dialog takes it: each description (without
-// patterns of its own in parentheses) followed by its patterns in parentheses, separated by ";;".
-QString FileDialogFilter(const QString& pairs);

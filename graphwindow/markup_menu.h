@@ -5,6 +5,7 @@
 
 #include "core/bounded_array.h"
 #include "core/document_tables.h"
+#include "links/markup_menu_link.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,15 +14,6 @@
 class QAction;
 class QMenu;
 class QWidget;
-
-// The targets of the menu: the keypad's edit, the note window's sticker page, the point dialog's
-// caption combo and the connected-figure dialog's caption combo.
-enum TMarkupTarget : int {
-    KeypadEditTarget = 1,
-    NoteEditTarget = 2,
-    PointComboTarget = 3,
-    SegmentComboTarget = 4,
-};
 
 // What a markup item puts in place of the selected text S: the open tag, S (a blank when S is
 // empty; for the fraction tag S gets "/ " unless it holds a "/"), the close tag; and how far the
@@ -94,8 +86,3 @@ private:
 
     QPointer<QWidget> target;
 };
-
-// The graph window's markup menu becomes Control's context menu for Target. A combo box's inner
-// edit gets it too. The menu is looked up when it opens, so nothing happens while there is no
-// graph window.
-void AttachMarkupMenu(QWidget* Control, int Target);

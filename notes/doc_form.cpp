@@ -19,7 +19,7 @@
 #include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "engine/token_table.h"
-#include "graphwindow/markup_menu.h"
+#include "links/markup_menu_link.h"
 #include "notes/sticker_host.h"
 #include "notes/sticker_layout.h"
 #include "notes/table_grid.h"

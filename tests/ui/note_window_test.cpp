@@ -18,7 +18,6 @@
 #include "dialogs/dialog_globals.h"
 #include "dialogs/set_color_form.h"
 #include "document/document_history.h"
-#include "graphwindow/graph_area_form.h"
 #include "notes/doc_form.h"
 #include "platform/input_state.h"
 #include "script/macro_compile.h"

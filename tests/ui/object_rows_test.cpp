@@ -24,7 +24,6 @@
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
-#include "graphwindow/graph_area_form.h"
 #include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "render/segment_list.h"

@@ -17,7 +17,7 @@
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/make_graph_window.h"
 #include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "tests/fixtures/classroom_project.h"
@@ -445,8 +445,8 @@ TEST(ParamRowsInDataPanel, AltArrowOutsideTheEditsFocusesTheFirstRow) {
     SetSettingsStore(std::make_unique<MemorySettingsStore>());
     InitializeModules();
     {
-        TGraphAreaForm graph;
-        TMainConsole console(&graph);
+        const std::unique_ptr<QWidget> graph = MakeGraphWindow();
+        TMainConsole console(graph.get());
         TEquationFunction rec = DefaultEquation;
         rec.equation.TextType = QStringLiteral("c+b");
         ASSERT_TRUE(CompileFormulaText(rec.equation, KindExplicit));

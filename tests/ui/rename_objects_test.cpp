@@ -12,7 +12,6 @@
 #include "document/rename_objects.h"
 #include "document/store_routines.h"
 #include "engine/token_table.h"
-#include "graphwindow/graph_area_form.h"
 #include "platform/settings_store.h"
 #include "store_fixture.h"
 #include "tests/support/scripted_messages.h"

@@ -24,7 +24,6 @@
 #include "document/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
-#include "graphwindow/graph_area_form.h"
 #include "notes/sticker_host.h"
 #include "platform/settings_store.h"
 #include "script/macro_compile.h"
