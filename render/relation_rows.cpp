@@ -42,6 +42,19 @@ std::int8_t DefinedSign(const Extended& v) {
     return (signExponent & 0x8000) != 0 ? std::int8_t(-1) : std::int8_t(1);
 }
 
+// Count (1, 2, 4 or 8) words of Pattern from At on, each count known to the compiler.
+void FillWords(std::int8_t* At, int Count, std::uint64_t Pattern) {
+    const auto fill = [&]<int N>() {
+        for (int i = 0; i < N; ++i) std::memcpy(At + 8 * i, &Pattern, sizeof Pattern);
+    };
+    switch (Count) {
+    case 1: fill.template operator()<1>(); break;
+    case 2: fill.template operator()<2>(); break;
+    case 4: fill.template operator()<4>(); break;
+    default: fill.template operator()<8>(); break;
+    }
+}
+
 std::int8_t SignCode(const TValue& t) {
     return t.effective ? SignOf(t.value) : UndefinedSign;
 }
@@ -308,7 +321,7 @@ CfnRow CfnRowEvaluator::Between(Extended t) {
             const std::uint64_t same = std::uint64_t(std::uint8_t(spans[k])) * 0x0101010101010101ULL;
             if (w == same && spans[k] != MixedSpan) {
                 // Eight spans of one sign: 8 S columns of it.
-                for (int i = 0; i < S; ++i) std::memcpy(o + k * S + 8 * i, &same, sizeof same);
+                FillWords(o + k * S, S, same);
                 k += 7;
                 continue;
             }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -229,6 +230,12 @@ inline bool NoMixedSpan(std::uint64_t W) {
     return ((W - ones) & ~W & highs) == 0;
 }
 
+// The high bit of each byte of W that is not zero, and no other bit.
+inline std::uint64_t NonzeroBytes(std::uint64_t W) {
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7FULL;
+    return (((W & lows) + lows) | W) & ~lows;
+}
+
 // Whether the N (at most 9) sign codes from At on are all Sign. Sign arrays hold eight codes
 // past their last column, so the word read at a column before the last stays inside them.
 inline bool OneSignCode(const std::int8_t* At, int N, std::int8_t Sign) {
@@ -256,10 +263,17 @@ void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int
     int k = 0;
     for (; k < spans - 1; ++k) {
         if (!MarksUniform) {
+            // On to the first span that is mixed or changes sign between the rows.
             for (;;) {
                 if (k + 8 > spans - 1) break;
                 const std::uint64_t w = SpanWord(cur + k);
-                if (w != SpanWord(prev + k) || !NoMixedSpan(w)) break;
+                constexpr std::uint64_t highs = 0x8080808080808080ULL;
+                const std::uint64_t other =
+                    NonzeroBytes(w ^ SpanWord(prev + k)) | (NonzeroBytes(w) ^ highs);
+                if (other != 0) {
+                    k += std::countr_zero(other) / 8;
+                    break;
+                }
                 k += 8;
             }
             if (k >= spans - 1) break;
