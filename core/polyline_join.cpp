@@ -45,7 +45,7 @@ Run Longer(Run a, Run b) {
 TPoint* Extend(Tpolyline& line, std::ptrdiff_t n) {
     const std::size_t size = line.size() + std::size_t(n);
     if (line.capacity() < size) line.reserve(std::max(size, 2 * line.capacity()));
-    line.resize(size);
+    for (std::ptrdiff_t i = 0; i < n; ++i) line.push_back(TPoint());
     return line.data();
 }
 
@@ -149,10 +149,11 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
             break;
         }
         b.points.swap(A);
-        if (A.capacity() > 0) {
-            A.clear();
-            spare.push_back(std::move(A));
-        }
+    }
+    // a's storage, if any, serves the next two pieces that join.
+    if (a.points.capacity() > 0) {
+        a.points.clear();
+        spare.push_back(std::move(a.points));
     }
     b.lo = run.lo;
     b.hi = run.hi;
@@ -164,19 +165,27 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
 void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
     OpenLine& from = lines[a];
     OpenLine& into = lines[b];
-    const TPoint a0 = from.ends[0], an = from.ends[1], b0 = into.ends[0], bm = into.ends[1];
-    const Meet meet = an == b0 ? AnB0 : an == bm ? AnBm : a0 == bm ? A0Bm : A0B0;
-    const TPoint lost = meet == AnB0 || meet == A0B0 ? b0 : bm;
-    const TPoint kept = meet == AnB0 || meet == A0B0 ? bm : b0;
-    const TPoint gained = meet == AnB0 || meet == AnBm ? a0 : an;
+    const std::uint64_t a0 = Key(from.ends[0]), an = Key(from.ends[1]);
+    const std::uint64_t b0 = Key(into.ends[0]), bm = Key(into.ends[1]);
+    Meet meet;
+    std::uint64_t lost, kept, gained;
+    if (an == b0) {
+        meet = AnB0, lost = b0, kept = bm, gained = a0;
+    } else if (an == bm) {
+        meet = AnBm, lost = bm, kept = b0, gained = a0;
+    } else if (a0 == bm) {
+        meet = A0Bm, lost = bm, kept = b0, gained = an;
+    } else {
+        meet = A0B0, lost = b0, kept = bm, gained = an;
+    }
     Join(from, into, meet);
-    if (lost != gained && lost != kept && box.Holds(lost)) EraseEnd(Key(lost), b);
-    if (gained != lost && gained != kept && box.Holds(gained)) InsertEnd(Key(gained), b);
+    if (lost != gained && lost != kept && InBand(lost)) EraseEnd(lost, b);
+    if (gained != lost && gained != kept && InBand(gained)) InsertEnd(gained, b);
 }
 
 // Enters the ends of the pieces added since the last pass into an empty table, at most half
-// full with them, and takes the box round them. Entries of earlier passes are told apart by
-// their pass number, so nothing is cleared.
+// full with them, and takes the band of rows they lie in. Entries of earlier passes are told apart
+// by their pass number, so nothing is cleared.
 void TconnectLines::IndexPieces() {
     if (++pass == 0) {
         std::fill(table.begin(), table.end(), EndEntry{0, NoLine, 0});
@@ -188,11 +197,13 @@ void TconnectLines::IndexPieces() {
     if (table.size() < capacity) table.assign(capacity, EndEntry{0, NoLine, 0});
     tableCount = 0;
     meets.assign(pieces, 0);
-    box = EndBox{lines[older].ends[0]};
+    bandTop = bandBottom = lines[older].ends[0].y();
     for (std::size_t j = older; j < lines.size(); ++j) {
         const OpenLine& piece = lines[j];
-        box.Take(piece.ends[0]);
-        box.Take(piece.ends[1]);
+        for (const TPoint& end : piece.ends) {
+            if (end.y() < bandTop) bandTop = end.y();
+            if (end.y() > bandBottom) bandBottom = end.y();
+        }
         InsertEnd(Key(piece.ends[0]), std::uint32_t(j));
         if (piece.ends[1] != piece.ends[0]) InsertEnd(Key(piece.ends[1]), std::uint32_t(j));
     }
@@ -242,8 +253,8 @@ void TconnectLines::GrowTable() {
 // none.
 std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const {
     std::uint32_t best = NoLine;
-    if (!box.Holds(end)) return best;
     const std::uint64_t key = Key(end);
+    if (!InBand(key)) return best;
     const std::size_t mask = table.size() - 1;
     for (std::size_t h = Hash(key) & mask; table[h].pass == pass; h = (h + 1) & mask)
         if (table[h].key == key && table[h].line > after && table[h].line < best)
@@ -273,7 +284,17 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
         ReducePolyline(line.points, line.lo, line.hi);
         line.settled = line.points.size() == size;
     }
-    if (kept != i) lines[kept] = std::move(line);
+    if (kept != i) {
+        // The record at kept holds no storage: its line was retired, joined or moved on.
+        OpenLine& to = lines[kept];
+        to.ends[0] = line.ends[0];
+        to.ends[1] = line.ends[1];
+        to.points.swap(line.points);
+        to.lo = line.lo;
+        to.hi = line.hi;
+        to.settled = line.settled;
+        to.gone = false;
+    }
     ++kept;
 }
 
@@ -281,7 +302,8 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
 // lines the last pass left share an end, and a join makes no new end, so each of them can only
 // join into a line at the place of a piece added since, and each of those only into a later
 // one: the table holds the ends of the lines at the places of the pieces alone, and of those
-// only the ones in the box round the pieces' ends, as no other line can have an end outside it.
+// only the ones in the band of rows of the pieces' ends, as no other line can have an end
+// outside it.
 // Once visited a line changes no more, as only earlier lines join into it: it is retired or
 // thinned at once.
 void TconnectLines::SortOut(int CutYposition) {
@@ -305,7 +327,7 @@ void TconnectLines::SortOut(int CutYposition) {
                                              FirstLaterAt(line.ends[1], std::uint32_t(j)));
             if (b != NoLine) {
                 for (int e = 0; e < (line.ends[0] == line.ends[1] ? 1 : 2); ++e)
-                    if (box.Holds(line.ends[e])) EraseEnd(Key(line.ends[e]), std::uint32_t(j));
+                    if (InBand(Key(line.ends[e]))) EraseEnd(Key(line.ends[e]), std::uint32_t(j));
                 JoinInto(std::uint32_t(j), b);
             }
         }

@@ -4,7 +4,6 @@
 #include "core/plane_types.h"
 #include "platform/canvas.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -59,30 +58,16 @@ private:
     // only.
     std::vector<OpenLine> lines;
     std::size_t older = 0;
-    std::vector<Tpolyline> spare;     // storage of joined lines, for the next lines made
-    std::vector<EndEntry> table;      // open addressing with linear probing
+    std::vector<Tpolyline> spare; // storage of joined lines, for the next lines made
+    std::vector<EndEntry> table;  // open addressing with linear probing
     std::size_t tableCount = 0;
     std::uint32_t pass = 0;
     // For each piece's place: whether its line has had an end entered where another line had
     // one, so that it may share an end with a later line.
     std::vector<std::uint8_t> meets;
-    // The box round the ends of the pieces of the current pass: no line has an end outside it
+    // The rows of the ends of the pieces of the current pass: no line has an end outside them
     // that another line has too.
-    struct EndBox {
-        int left = 0, top = 0, right = -1, bottom = -1;
-        EndBox() = default;
-        explicit EndBox(TPoint p) : left(p.x()), top(p.y()), right(p.x()), bottom(p.y()) {}
-        void Take(TPoint p) {
-            left = std::min(left, p.x());
-            right = std::max(right, p.x());
-            top = std::min(top, p.y());
-            bottom = std::max(bottom, p.y());
-        }
-        bool Holds(TPoint p) const {
-            return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
-        }
-    };
-    EndBox box;
+    int bandTop = 0, bandBottom = -1;
     std::vector<Tpolyline> Wlines;
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
@@ -101,6 +86,10 @@ private:
     void InsertEnd(std::uint64_t key, std::uint32_t line);
     void EraseEnd(std::uint64_t key, std::uint32_t line);
     void GrowTable();
+    bool InBand(std::uint64_t key) const {
+        const int y = std::int32_t(std::uint32_t(key));
+        return y >= bandTop && y <= bandBottom;
+    }
     void Retire(OpenLine& line);
 };
 
