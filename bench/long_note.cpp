@@ -8,7 +8,7 @@
 #include "core/project_globals.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_lifecycle.h"
-#include "notes/sticker_host.h"
+#include "script/sticker_host.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -4,8 +4,9 @@
 #include "core/notes_services.h"
 #include "core/ui_scale.h"
 #include "datapanel/main_console.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_layout.h"
+#include "links/sticker_dock.h"
+#include "script/sticker_host.h"
+#include "script/sticker_layout.h"
 
 #include <QFontInfo>
 #include <QFrame>
@@ -47,24 +48,27 @@ template <typename F> void ForShownButtons(const TMainConsole& c, F f) {
 
 void ConnectNotesPanel(TMainConsole& console) {
     TStickerHost& h = StickerHost();
-    h.NotesPanel = console.Spanel[MemPanel];
     h.NowParamDraw = [&console] { return console.NowParamDraw; };
     h.SetPanel6Stat = [&console] { SetPanel6Stat(console); };
-    h.AcceptsDrop = [&console](const QWidget* target) { return console.AcceptsDrop(target); };
-    h.DropSticker = [&console](QWidget* sticker, QWidget* target, QPoint at) {
+    TStickerDock& d = StickerDock();
+    d.NotesPanel = console.Spanel[MemPanel];
+    d.AcceptsDrop = [&console](const QWidget* target) { return console.AcceptsDrop(target); };
+    d.DropSticker = [&console](QWidget* sticker, QWidget* target, QPoint at) {
         console.ScrollBox1DragDrop(sticker, target, at);
     };
 }
 
 void DisconnectNotesPanel(const TMainConsole& console) {
+    TStickerDock& d = StickerDock();
+    if (d.NotesPanel.data() != console.Spanel[MemPanel]) return;
+    const TStickerDock noDock;
+    d.NotesPanel = nullptr;
+    d.AcceptsDrop = noDock.AcceptsDrop;
+    d.DropSticker = noDock.DropSticker;
     TStickerHost& h = StickerHost();
-    if (h.NotesPanel.data() != console.Spanel[MemPanel]) return;
     const TStickerHost none;
-    h.NotesPanel = nullptr;
     h.NowParamDraw = none.NowParamDraw;
     h.SetPanel6Stat = none.SetPanel6Stat;
-    h.AcceptsDrop = none.AcceptsDrop;
-    h.DropSticker = none.DropSticker;
 }
 
 QString ScriptButtonCaption(const QString& name) {

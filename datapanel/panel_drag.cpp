@@ -8,9 +8,10 @@
 #include "datapanel/row_image.h"
 #include "document/panel_state.h"
 #include "document/row_order.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_places.h"
+#include "links/sticker_dock.h"
 #include "platform/drag_tracker.h"
+#include "script/sticker_host.h"
+#include "script/sticker_places.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -16,9 +16,9 @@
 #include "document/project_reader.h"
 #include "document/project_writer.h"
 #include "links/graph_window_query.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_places.h"
 #include "render/propagation.h"
+#include "script/sticker_host.h"
+#include "script/sticker_places.h"
 
 #include <QFile>
 #include <QSaveFile>

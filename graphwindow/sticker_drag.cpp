@@ -5,7 +5,8 @@
 #include "core/graph_window_services.h"
 #include "core/ui_scale.h"
 #include "graphwindow/sticker_images.h"
-#include "notes/sticker_host.h"
+#include "links/sticker_dock.h"
+#include "script/sticker_host.h"
 
 #include <QApplication>
 
@@ -74,10 +75,10 @@ void TStickerDrag::MemoImageEndDrag(int i, QWidget* target, QPoint at) {
         const QPoint p = graphArea->mapFromGlobal(at);
         GImageDragDrop(i, p.x(), p.y());
     } else if (target) {
-        StickerHost().DropSticker(control, target, at);
+        StickerDock().DropSticker(control, target, at);
     } else {
         // Dropped on nothing: docked as if dropped on the notes panel's corner.
-        StickerHost().DropSticker(control, StickerHost().NotesPanel, QPoint(0, 0));
+        StickerDock().DropSticker(control, StickerDock().NotesPanel, QPoint(0, 0));
     }
 }
 
@@ -95,7 +96,7 @@ void TStickerDrag::GImageDragDrop(int i, int X, int Y) {
 }
 
 bool TStickerDrag::FormDragOver(const QWidget* target) const {
-    return OverGraph(target) || StickerHost().AcceptsDrop(target);
+    return OverGraph(target) || StickerDock().AcceptsDrop(target);
 }
 
 bool TStickerDrag::OverGraph(const QWidget* target) const {

@@ -5,12 +5,13 @@
 #include "datapanel/row_editors.h"
 #include "graphwindow/sticker_drag.h"
 #include "graphwindow/sticker_menu.h"
+#include "links/sticker_dock.h"
 #include "notes/doc_form.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_layout.h"
-#include "notes/sticker_places.h"
-#include "notes/sticker_render.h"
 #include "script/macro_compile.h"
+#include "script/sticker_host.h"
+#include "script/sticker_layout.h"
+#include "script/sticker_places.h"
+#include "script/sticker_render.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ TStickerImage::TStickerImage(TMemoImage& image, QWidget* graphArea, TStickerImag
 void TStickerImage::Follow() {
     QWidget* host = nullptr;
     if (image.Parent == TStickerParent::Graph) host = graphArea;
-    if (image.Parent == TStickerParent::Docked) host = StickerHost().NotesPanel;
+    if (image.Parent == TStickerParent::Docked) host = StickerDock().NotesPanel;
     if (!host || !image.Visible) {
         hide();
         return;
@@ -95,7 +96,7 @@ TStickerImages::TStickerImages(QWidget* graphArea, QWidget* graphFrame)
         image.Left = 5;
         image.Top = 5;
         controls[i] = new TStickerImage(image, graphArea, *this, i);
-        StickerHost().Controls[i] = controls[i].data();
+        StickerDock().Controls[i] = controls[i].data();
         image.Changed = [this, i] {
             StoreStickerPlace(i, images[i]);
             if (controls[i]) controls[i]->Follow();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/bounded_array.h"
-#include "notes/sticker_image.h"
+#include "script/sticker_image.h"
 
 #include <QImage>
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "datapanel/row_editors.h"
 #include "document/document_history.h"
 #include "graphwindow/sticker_images.h"
-#include "notes/sticker_layout.h"
-#include "notes/sticker_render.h"
+#include "script/sticker_layout.h"
+#include "script/sticker_render.h"
 
 TStickerMenu::TStickerMenu(TStickerImages& images, QWidget* parent)
     : QMenu(parent), images(images) {

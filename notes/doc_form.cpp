@@ -20,12 +20,12 @@
 #include "document/document_redraw.h"
 #include "engine/token_table.h"
 #include "links/markup_menu_link.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_layout.h"
 #include "notes/table_grid.h"
 #include "render/change_tracking.h"
 #include "script/macro_compile.h"
 #include "script/note_storage.h"
+#include "script/sticker_host.h"
+#include "script/sticker_layout.h"
 #include "script/sticker_parse.h"
 
 #include <QCloseEvent>

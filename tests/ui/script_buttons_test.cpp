@@ -24,9 +24,9 @@
 #include "document/panel_state.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
-#include "notes/sticker_host.h"
 #include "platform/settings_store.h"
 #include "script/macro_compile.h"
+#include "script/sticker_host.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/data_panel_fixture.h"
 

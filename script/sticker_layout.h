@@ -2,7 +2,7 @@
 // showed the same first line before.
 #pragma once
 
-#include "notes/sticker_image.h"
+#include "script/sticker_image.h"
 
 // Assigns the blocks of MemoStr to images 1..count. An image takes the place (left, top and
 // host) of the slot whose previous first line (btable) equals its block's first line, the last

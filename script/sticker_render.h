@@ -2,7 +2,7 @@
 // changed, and onto an output canvas for printing and export.
 #pragma once
 
-#include "notes/sticker_image.h"
+#include "script/sticker_image.h"
 
 #include <QString>
 #include <QStringList>

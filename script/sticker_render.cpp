@@ -1,4 +1,4 @@
-#include "notes/sticker_render.h"
+#include "script/sticker_render.h"
 
 #include "coords/scale.h"
 #include "coords/view_coord.h"
@@ -10,10 +10,10 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "engine/token_codes.h"
-#include "notes/sticker_host.h"
 #include "platform/canvas.h"
 #include "render/change_tracking.h"
 #include "render/label_line.h"
+#include "script/sticker_host.h"
 #include "script/sticker_marks.h"
 
 #include <algorithm>
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int Slots = 11;
 // The graph window's font, which the sticker text starts from.
 const QString kGraphFont = QStringLiteral("ＭＳ Ｐゴシック");
 

@@ -1,8 +1,8 @@
-#include "notes/sticker_places.h"
+#include "script/sticker_places.h"
 
 #include "core/document_tables.h"
 #include "document/panel_state.h"
-#include "notes/sticker_layout.h"
+#include "script/sticker_layout.h"
 #include "script/sticker_parse.h"
 
 void TakeStoredStickerPlaces(TMemoImageList MemoList) {

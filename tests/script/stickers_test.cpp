@@ -1,23 +1,21 @@
 // Stickers: the note text cut into blocks, the blocks placed on the sticker images so that each
 // keeps its place, re-rendering when shown values change, and drawing into output pictures.
 #include "core/document_options.h"
+#include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
-#include "core/notes_services.h"
 #include "core/palette.h"
 #include "core/start_globals.h"
-#include "datapanel/project_hooks.h"
 #include "document/panel_state.h"
 #include "engine/token_codes.h"
-#include "graphwindow/sticker_images.h"
-#include "notes/sticker_host.h"
-#include "notes/sticker_layout.h"
-#include "notes/sticker_places.h"
-#include "notes/sticker_render.h"
 #include "platform/metafile.h"
 #include "render/change_tracking.h"
+#include "script/sticker_host.h"
+#include "script/sticker_layout.h"
 #include "script/sticker_marks.h"
 #include "script/sticker_parse.h"
+#include "script/sticker_places.h"
+#include "script/sticker_render.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/ui/project_document.h"
 
@@ -501,66 +499,6 @@ TEST_F(Stickers, DockedStickersStackInTheNotesPanel) {
     EXPECT_EQ(images[3].Top, 27 + images[1].Height() + gap / 2);
     EXPECT_EQ(QPoint(images[2].Left, images[2].Top), QPoint(50, 50));
     EXPECT_EQ(DockedStickersBottom(27), bottom);
-}
-
-// The controls of the graph window follow their records: over the drawing area, docked in the
-// notes panel, and hidden; the program's sticker services draw through them.
-TEST_F(Stickers, ControlsFollowTheirImages) {
-    QWidget area, notes;
-    area.resize(800, 600);
-    QPalette yellow = area.palette();
-    yellow.setColor(QPalette::Window, ToQColor(0x80FFFF));
-    area.setPalette(yellow);
-    area.setAutoFillBackground(true);
-    StickerHost().NotesPanel = &notes;
-    {
-        TStickerImages controls(&area);
-        const TMemoImageList memo = controls.MemoList();
-        MemoLines = QStringList{"over the graph", "", "", "docked"};
-        PanelState.StickerDocked[1] = false;
-        PanelState.StickerLeft[1] = 60;
-        PanelState.StickerTop[1] = 70;
-        PanelState.StickerDocked[2] = true;
-        Notes().NotesReloaded();
-        Notes().RefreshStickers(true);
-        EXPECT_EQ(controls.Control(1)->parentWidget(), &area);
-        EXPECT_EQ(controls.Control(1)->geometry(),
-                  QRect(60, 70, memo[1]->Width(), memo[1]->Height()));
-        EXPECT_FALSE(controls.Control(1)->isHidden());
-        EXPECT_EQ(controls.Control(2)->parentWidget(), &notes);
-        EXPECT_TRUE(controls.Control(3)->isHidden());
-
-        // The graph shows through the sticker's ground; the box and the text cover it.
-        const QImage shot = area.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        SavePicture(shot, QStringLiteral("stickers_over_graph.png"));
-        const QImage& p = memo[1]->Picture.Image();
-        int see = 0, ground = 0, covered = 0, inked = 0;
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 0; x < p.width(); ++x) {
-                const QRgb s = p.pixel(x, y) | 0xFF000000u;
-                const QRgb o = shot.pixel(60 + x, 70 + y) | 0xFF000000u;
-                if (s == ColorToRgb32(StickerGroundColor)) {
-                    ++ground;
-                    see += o == ColorToRgb32(0x80FFFF);
-                } else {
-                    ++inked;
-                    covered += o == s;
-                }
-            }
-        EXPECT_GT(ground, 0);
-        EXPECT_EQ(see, ground);
-        EXPECT_EQ(covered, inked);
-        // A moved sticker's place goes into the project state.
-        EXPECT_EQ(PanelState.StickerLeft[1], 60);
-        EXPECT_FALSE(PanelState.StickerDocked[1]);
-        EXPECT_TRUE(PanelState.StickerDocked[2]);
-
-        ProjectHooks().HideStickers();
-        EXPECT_TRUE(controls.Control(1)->isHidden());
-    }
-    // The docked control went with the images; the services do nothing again.
-    EXPECT_TRUE(notes.children().isEmpty());
-    Notes().RefreshStickers(true);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The sticker places a project text carries (PanelState) and the sticker images.
 #pragma once
 
-#include "notes/sticker_image.h"
+#include "script/sticker_image.h"
 
 // Images 1..10 take the places read from a project: left and top relative to the drawing area,
 // docked in the notes panel or over the graph. Image 11 never shows a sticker. Missing images

@@ -1,10 +1,10 @@
-#include "notes/sticker_layout.h"
+#include "script/sticker_layout.h"
 
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
-#include "notes/sticker_host.h"
+#include "script/sticker_host.h"
 
 namespace {
 

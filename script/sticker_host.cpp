@@ -1,0 +1,6 @@
+#include "script/sticker_host.h"
+
+TStickerHost& StickerHost() {
+    static TStickerHost host;
+    return host;
+}
