@@ -4,8 +4,6 @@
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/param_keypad.h"
-#include "datapanel/project_hooks.h"
-#include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_lists.h"
 #include "dialogs/calc_form.h"
@@ -23,6 +21,8 @@
 #include "links/dialog_link.h"
 #include "links/graph_window_calls.h"
 #include "links/graph_window_requests.h"
+#include "links/project_hooks.h"
+#include "links/row_editors.h"
 #include "notes/doc_form.h"
 
 #include <QApplication>

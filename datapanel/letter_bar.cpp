@@ -4,7 +4,7 @@
 #include "core/ui_scale.h"
 #include "datapanel/main_console.h"
 #include "datapanel/object_rows.h"
-#include "datapanel/row_editors.h"
+#include "links/row_editors.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"
 

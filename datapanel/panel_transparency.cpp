@@ -2,7 +2,7 @@
 // the panel translucent without its row list, and the panel's own activation brings both back.
 #include "core/start_globals.h"
 #include "datapanel/main_console.h"
-#include "dialogs/dialog_base.h"
+#include "platform/modal_dialogs.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "datapanel/project_hooks.h"
+#include "links/project_hooks.h"
 
-#include "dialogs/dialog_base.h"
+#include "platform/modal_dialogs.h"
 #include "platform/printer.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The data panel's half of the tool locking around the graph window's picking modes, and its
 // call of the graph window's half.
 #include "datapanel/main_console.h"
-#include "datapanel/row_editors.h"
 #include "links/graph_window_query.h"
 #include "links/graph_window_requests.h"
+#include "links/row_editors.h"
 
 #include <QFrame>
 

@@ -8,7 +8,6 @@
 #include "links/graph_window_requests.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr const char* kHintsFollowMenu = "tarvikHintsFollowMenu";
-constexpr const char* kOpacity = "tarvikOpacity";
 
 // Swallows the tooltip requests of windows whose hints follow the menu item while it is off.
 class HintFilter final : public QObject {
@@ -50,16 +48,6 @@ QWidget* DefaultAnchor(TDialogAnchor a) {
 
 void DefaultPlaceBeside(QWidget* form) {
     graph_window::PlaceDialogBesideArea(form);
-}
-
-ModalRunner& Runner() {
-    static ModalRunner runner;
-    return runner;
-}
-
-ColorChooser& Chooser() {
-    static ColorChooser chooser;
-    return chooser;
 }
 
 } // namespace
@@ -148,34 +136,4 @@ bool TDialogBase::eventFilter(QObject* watched, QEvent* e) {
 void TDialogBase::TakePointerFocus() {
     if (FmSetColor && FmSetColor->isVisible()) FmSetColor->HidePicker();
     activateWindow();
-}
-
-void SetModalRunner(ModalRunner R) {
-    Runner() = std::move(R);
-}
-
-int RunModal(QDialog& Dialog) {
-    return Runner() ? Runner()(Dialog) : Dialog.exec();
-}
-
-void SetColorChooser(ColorChooser C) {
-    Chooser() = std::move(C);
-}
-
-bool ChooseColor(TColor& Color, QWidget* Parent) {
-    if (Chooser()) return Chooser()(Color, Parent);
-    const QColor chosen = QColorDialog::getColor(ToQColor(Color), Parent);
-    if (!chosen.isValid()) return false;
-    Color = FromQColor(chosen);
-    return true;
-}
-
-void SetFormOpacity(QWidget* Form, qreal Opacity) {
-    Form->setWindowOpacity(Opacity);
-    Form->setProperty(kOpacity, Opacity);
-}
-
-qreal FormOpacity(const QWidget* Form) {
-    const QVariant v = Form->property(kOpacity);
-    return v.isValid() ? v.toReal() : 1.0;
 }

@@ -1,8 +1,8 @@
-// The tool-window base of the property, option and note dialogs, and the seams through which
-// tests run modal dialogs, answer the colour dialog and read window opacity.
+// The tool-window base of the property, option and note dialogs.
 #pragma once
 
 #include "platform/color.h"
+#include "platform/modal_dialogs.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -51,20 +51,3 @@ private:
     TDialogAnchor anchor;
     bool prepared = false;
 };
-
-// Runs a dialog modally and returns its result. Tests put a runner in that fills the dialog and
-// returns the result instead of waiting for a user; an empty runner restores exec().
-using ModalRunner = std::function<int(QDialog&)>;
-void SetModalRunner(ModalRunner Runner);
-int RunModal(QDialog& Dialog);
-
-// The system colour dialog: true and Color set when a colour was chosen, false (Color unchanged)
-// after Cancel. Tests put a chooser in; an empty chooser restores the dialog.
-using ColorChooser = std::function<bool(TColor& Color, QWidget* Parent)>;
-void SetColorChooser(ColorChooser Chooser);
-bool ChooseColor(TColor& Color, QWidget* Parent);
-
-// Window opacity, also recorded on the window so that it can be read where the window system
-// ignores it.
-void SetFormOpacity(QWidget* Form, qreal Opacity);
-qreal FormOpacity(const QWidget* Form);

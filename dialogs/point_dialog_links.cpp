@@ -1,8 +1,8 @@
 #include "dialogs/point_dialog_links.h"
 
-#include "datapanel/row_editors.h"
 #include "dialogs/point_dialog.h"
 #include "links/dialog_link.h"
+#include "links/row_editors.h"
 
 void LinkPointDialog(DialogLink* Link) {
     TRowEditors& editors = RowEditors();

@@ -1,12 +1,12 @@
 #include "dialogs/segment_dialog_links.h"
 
-#include "datapanel/row_editors.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/segment_dialog.h"
 #include "links/dialog_link.h"
 #include "links/graph_window_calls.h"
 #include "links/graph_window_query.h"
 #include "links/graph_window_requests.h"
+#include "links/row_editors.h"
 
 #include <QLineEdit>
 

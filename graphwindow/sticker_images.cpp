@@ -1,10 +1,10 @@
 #include "graphwindow/sticker_images.h"
 
 #include "core/notes_services.h"
-#include "datapanel/project_hooks.h"
-#include "datapanel/row_editors.h"
 #include "graphwindow/sticker_drag.h"
 #include "graphwindow/sticker_menu.h"
+#include "links/project_hooks.h"
+#include "links/row_editors.h"
 #include "links/sticker_dock.h"
 #include "notes/doc_form.h"
 #include "script/macro_compile.h"

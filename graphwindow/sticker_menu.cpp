@@ -4,9 +4,9 @@
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
-#include "datapanel/row_editors.h"
 #include "document/document_history.h"
 #include "graphwindow/sticker_images.h"
+#include "links/row_editors.h"
 #include "script/sticker_layout.h"
 #include "script/sticker_render.h"
 

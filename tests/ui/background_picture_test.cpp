@@ -1,10 +1,10 @@
 // The background picture: loading from a file (missing, unreadable, a picture), from the
 // clipboard, the stretch menu and button, clearing, and the picture laid under the graph.
 #include "core/project_globals.h"
-#include "datapanel/project_hooks.h"
 #include "graphwindow/background_picture.h"
-#include "platform/metafile.h"
+#include "links/project_hooks.h"
 #include "platform/clipboard.h"
+#include "platform/metafile.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
 

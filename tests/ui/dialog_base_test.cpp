@@ -104,46 +104,6 @@ TEST_F(DialogBase, PlacementFollowsAnchorOffsetScreenEdgeAndGraph) {
     }
 }
 
-TEST_F(DialogBase, ScriptedModalRunReturnsItsResultAndRestoresExec) {
-    QPoint offset;
-    DummyDialog d(offset, TDialogAnchor::GraphWindow);
-    QString seen;
-    SetModalRunner([&](QDialog& dialog) {
-        seen = static_cast<DummyDialog&>(dialog).ok->text();
-        return int(QDialog::Accepted);
-    });
-    EXPECT_EQ(RunModal(d), QDialog::Accepted);
-    EXPECT_EQ(seen, QStringLiteral("OK"));
-    SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(RunModal(d), QDialog::Rejected);
-    SetModalRunner(nullptr);
-    // With the runner gone exec() runs again; the dialog closes itself once the loop is up.
-    QMetaObject::invokeMethod(
-        &d, [&d] { d.done(42); }, Qt::QueuedConnection);
-    EXPECT_EQ(RunModal(d), 42);
-}
-
-TEST_F(DialogBase, ColourChooserSeamKeepsTheColourOnCancel) {
-    TColor c = 0x123456;
-    SetColorChooser([](TColor&, QWidget*) { return false; });
-    EXPECT_FALSE(ChooseColor(c, nullptr));
-    EXPECT_EQ(c, 0x123456);
-    SetColorChooser([](TColor& color, QWidget*) {
-        color = 0x00FF00;
-        return true;
-    });
-    EXPECT_TRUE(ChooseColor(c, nullptr));
-    EXPECT_EQ(c, 0x00FF00);
-    SetColorChooser(nullptr);
-}
-
-TEST_F(DialogBase, OpacityIsRecordedOnTheWindow) {
-    QWidget w;
-    EXPECT_EQ(FormOpacity(&w), 1.0);
-    SetFormOpacity(&w, 200.0 / 255.0);
-    EXPECT_DOUBLE_EQ(FormOpacity(&w), 200.0 / 255.0);
-}
-
 TEST_F(DialogBase, TooltipsShowOnlyWhileHintsAreOn) {
     QPoint offset;
     DummyDialog d(offset, TDialogAnchor::Screen);

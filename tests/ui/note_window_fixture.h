@@ -2,8 +2,8 @@
 // editors a test changes are put back afterwards, and a note window left open is closed.
 #pragma once
 
-#include "datapanel/project_hooks.h"
-#include "datapanel/row_editors.h"
+#include "links/project_hooks.h"
+#include "links/row_editors.h"
 #include "notes/doc_form.h"
 #include "platform/input_state.h"
 #include "tests/support/scripted_messages.h"

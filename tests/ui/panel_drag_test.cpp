@@ -12,7 +12,6 @@
 #include "datapanel/object_rows.h"
 #include "datapanel/panel_layout.h"
 #include "datapanel/param_panel.h"
-#include "datapanel/row_editors.h"
 #include "datapanel/row_image.h"
 #include "document/panel_state.h"
 #include "document/project_reader.h"
@@ -21,6 +20,7 @@
 #include "engine/compile_entry.h"
 #include "graphwindow/paint_box.h"
 #include "graphwindow/sticker_images.h"
+#include "links/row_editors.h"
 #include "platform/drag_tracker.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The point dialog's opening, kinds and layout, the origin and locus-point restrictions, and the
 // graph window's plot clicks into the working copy.
-#include "datapanel/row_editors.h"
 #include "dialogs/picker_glyphs.h"
 #include "dialogs/point_dialog_links.h"
 #include "links/dialog_link.h"
+#include "links/row_editors.h"
 #include "point_dialog_fixture.h"
 
 #include <QCheckBox>

@@ -7,7 +7,6 @@
 #include "core/palette.h"
 #include "core/template_records.h"
 #include "core/undo_stores.h"
-#include "datapanel/row_editors.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/segment_dialog.h"
@@ -15,6 +14,7 @@
 #include "dialogs/set_color_form.h"
 #include "links/dialog_link.h"
 #include "links/graph_window_calls.h"
+#include "links/row_editors.h"
 #include "store_fixture.h"
 #include "tests/support/scripted_messages.h"
 

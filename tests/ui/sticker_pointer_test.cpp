@@ -9,12 +9,12 @@
 #include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "data_panel_fixture.h"
-#include "datapanel/row_editors.h"
 #include "document/panel_state.h"
 #include "graphwindow/paint_box.h"
 #include "graphwindow/sticker_drag.h"
 #include "graphwindow/sticker_images.h"
 #include "graphwindow/sticker_menu.h"
+#include "links/row_editors.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>

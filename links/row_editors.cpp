@@ -1,4 +1,4 @@
-#include "datapanel/row_editors.h"
+#include "links/row_editors.h"
 
 #include "links/graph_window_query.h"
 
