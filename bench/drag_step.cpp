@@ -98,7 +98,7 @@ void DragStep(benchmark::State& state, Extended x, Extended y, Extended dx, Exte
     const QPoint from = Pixel(x, y);
     const QPoint to = Pixel(x + dx, y + dy);
     Send(form, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    if (form.Ymode != 1) state.SkipWithError("nothing to drag there");
+    if (form.Pick().Ymode != 1) state.SkipWithError("nothing to drag there");
     Send(form, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     InRedraw = 0;
     double total = 0;

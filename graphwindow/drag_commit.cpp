@@ -14,8 +14,7 @@
 #include "document/point_position.h"
 #include "engine/compile_entry.h"
 #include "engine/token_table.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/paint_box.h"
+#include "graphwindow/pick_drag_tool.h"
 #include "platform/canvas.h"
 #include "render/change_tracking.h"
 #include "render/coordinate_text.h"
@@ -35,7 +34,7 @@ void MarkPointChanged(int n) {
 
 } // namespace
 
-void TGraphAreaForm::TakeDragSnapshot() {
+void TPickDragTool::TakeDragSnapshot() {
     // The first change of a drag keeps the document as it was before it, so that one undo
     // takes the whole drag back and nothing before it; PushUndo skips every later step.
     if (dragSnapshot || !GraphAreaForm().NowMouseDown) return;
@@ -43,7 +42,7 @@ void TGraphAreaForm::TakeDragSnapshot() {
     PushUndo();
 }
 
-void TGraphAreaForm::DragCommit(int x, int y) {
+void TPickDragTool::DragCommit(int x, int y) {
     if (Ymode != 1) return;
     ScaleT& S = *MainScale;
     const int pointNo = Sno >= 1 && Sno <= 22 ? Sno : 0;
@@ -95,8 +94,8 @@ void TGraphAreaForm::DragCommit(int x, int y) {
                     work.Pr.TextType = FormatNumberText(S.x, -1, std::sqrt(dx * dx + dy * dy));
                     break;
                 case pkHorizontalLines:
-                    work.Pr.TextType = FormatNumberText(
-                        Bshift.testFlag(Qt::ControlModifier) ? S.x : S.y, -1, dy);
+                    work.Pr.TextType =
+                        FormatNumberText(Bshift.testFlag(Qt::ControlModifier) ? S.x : S.y, -1, dy);
                     break;
                 case pkVerticalLines: work.Pr.TextType = FormatNumberText(S.x, -1, dx); break;
                 default: break;
@@ -135,22 +134,22 @@ void TGraphAreaForm::DragCommit(int x, int y) {
         SetScales(S, LImage);
         segx = x;
         segy = y;
-        SetXorPen();
+        SetXorPen(host.Screen());
         ShowDraggedPoints(moved);
     } else {
         SetScales(S, LImage);
     }
-    TCanvas& c = GPaint->Canvas();
+    TCanvas& c = host.Screen();
     c.Pen.Mode = pmCopy;
     c.Pen.Color = clBlack;
-    GPaint->update();
+    host.ScreenChanged();
     RevicePosX.effective = false;
     REviceposY.effective = false;
 }
 
-void TGraphAreaForm::showequationOnDragPoint(int Pno) {
+void TPickDragTool::showequationOnDragPoint(int Pno) {
     if (Pno < 1 || Pno > 22) return;
-    TBitmap* image = DataPanel.PntRowImage(Pno);
+    TBitmap* image = panel.PntRowImage(Pno);
     if (!image || image->Empty()) return;
     const TPointFunction& p = PntFunctions[Pno];
     QString text;
@@ -175,15 +174,15 @@ void TGraphAreaForm::showequationOnDragPoint(int Pno) {
     c.Brush.Style = bsSolid;
     c.Brush.Color = clWhite;
     c.TextOut(5, (image->Height() - c.TextHeight(text)) / 2, text);
-    DataPanel.PntRowImageChanged(Pno);
+    panel.PntRowImageChanged(Pno);
 }
 
-void TGraphAreaForm::ShowDraggedPoints(std::span<const int> list) {
+void TPickDragTool::ShowDraggedPoints(std::span<const int> list) {
     if (!list.empty() && list.front() == 0) list = list.subspan(1);
     for (const int n : list) {
         if (GraphAreaForm().NowMouseDown)
             showequationOnDragPoint(n);
         else if (n >= 1 && n <= 22)
-            DataPanel.ShowPntRowText(n);
+            panel.ShowPntRowText(n);
     }
 }

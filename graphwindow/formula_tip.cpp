@@ -11,6 +11,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "render/after_image_ring.h"
+#include "render/function_hit.h"
 #include "render/locus_hit.h"
 #include "render/point_hit.h"
 
@@ -23,7 +24,7 @@
 namespace {
 
 // The name and the display tokens of what lies under pixel (x, y); false over nothing.
-bool ObjectUnder(TGraphAreaForm& form, int x, int y, QString& prefix, std::u16string& tokens) {
+bool ObjectUnder(int x, int y, QString& prefix, std::u16string& tokens) {
     ScaleT& S = *MainScale;
     Extended rx = S.x.VtoW(x), ry = S.y.VtoW(y);
     int n = OnpointNo2(S, x, y, rx, ry, true);
@@ -35,12 +36,12 @@ bool ObjectUnder(TGraphAreaForm& form, int x, int y, QString& prefix, std::u16st
         tokens = FormatPntDef(PntFunctions[n]);
         return true;
     }
-    if ((n = form.OnYfxNo(x, y, rx, ry, -1)) >= 1) {
+    if ((n = OnYfxNo(S, x, y, rx, ry, -1)) >= 1) {
         prefix = QStringLiteral("y%1=").arg(n);
         tokens = YfxFunctions[n].equation.DispType;
         return true;
     }
-    if ((n = form.OnCfnNo(x, y, rx, ry, -1)) >= 1) {
+    if ((n = OnCfnNo(S, x, y, rx, ry, -1)) >= 1) {
         prefix = QStringLiteral("C%1:").arg(n);
         tokens = CfnFunctions[n].equation.DispType;
         return true;
@@ -55,7 +56,7 @@ constexpr int kTipSideLimit = 2500;
 void TGraphAreaForm::ShowFormulaTip(int x, int y) {
     QString prefix;
     std::u16string tokens;
-    if (!ObjectUnder(*this, x, y, prefix, tokens)) {
+    if (!ObjectUnder(x, y, prefix, tokens)) {
         CoImage->hide();
         return;
     }

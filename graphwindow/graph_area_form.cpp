@@ -151,10 +151,7 @@ TGraphAreaForm::TGraphAreaForm() {
         else if (IsLockedMode(Zmode))
             LockTools();
     };
-    DialogWindows.SetVertexPick = [this](int sno, int ymode) {
-        Sno = sno;
-        Ymode = ymode;
-    };
+    DialogWindows.SetVertexPick = [this](int sno, int ymode) { pickTool->SetVertexPick(sno, ymode); };
     InstallKeyPreview();
 
     FormCreate();
@@ -219,8 +216,6 @@ void TGraphAreaForm::FormCreate() {
     Recolor(PageControl, kFormColor);
     Recolor(this, kFormColor);
     setFont(FormFont());
-    Bshift = {};
-    Bmousepos = QPoint(-10, -10);
     resize(639, 516);
     ScaleFormControls(this);
     PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
@@ -232,7 +227,6 @@ void TGraphAreaForm::FormCreate() {
     SBarPanel1->setFixedWidth(Scaled(300));
     ToolbuttonsWIdth = Scaled(504);
     lastpoint1 = 8;
-    lastpointpos = QPoint(-100, -100);
     RegisterTouch();
 }
 
@@ -266,6 +260,7 @@ void TGraphAreaForm::FillServices() {
     // While the first two vertices of a figure are picked, an axis under the marker shows as
     // its whole line.
     g.VertexPickAxis = [this] {
+        const int Sno = pickTool->Sno;
         if (!IsFigureMode(Zmode) || (Sno != XAxisVertex && Sno != YAxisVertex)) return 0;
         return DialogWindows.SegVertexText().size() < 2 ? Sno : 0;
     };
@@ -411,6 +406,7 @@ void TGraphAreaForm::FormResize() {
 
 void TGraphAreaForm::GPaintPaint() {
     GPaint->CopyFrom(LImage[0], CopyRasterOp());
+    if (pickTool) pickTool->ScreenRepainted();
     GPaint->update();
 }
 
@@ -439,16 +435,6 @@ void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
     if (DataPanel.Window) panel = Outer(DataPanel.Window);
     Form->move(DialogBesideArea(Outer(Form), Outer(this), panel, desktop,
                                 {Scaled(340), Scaled(60), Scaled(100)}));
-}
-
-void TGraphAreaForm::SetXorPen() {
-    TCanvas& c = GPaint->Canvas();
-    constexpr TColor feedback = 0x55AAAA;
-    c.Pen.Mode = pmXor;
-    c.Pen.Color = feedback;
-    c.Pen.Style = psSolid;
-    c.Brush.Color = feedback;
-    c.Brush.Style = bsSolid;
 }
 
 void TGraphAreaForm::SBarClick() {
@@ -518,7 +504,11 @@ void TGraphAreaForm::showEvent(QShowEvent* e) {
 
 void TGraphAreaForm::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow())
+        FormActivate();
+    else
+        pickTool->Cancel(); // the release may go to another window
 }
 
 void TGraphAreaForm::enterEvent(QEnterEvent* e) {

@@ -10,6 +10,7 @@
 #include "graphwindow/background_picture.h"
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
+#include "graphwindow/pick_drag_tool.h"
 #include "graphwindow/tool_palette.h"
 #include "graphwindow/touch_mouse.h"
 #include "graphwindow/touch_pinch.h"
@@ -57,24 +58,12 @@ public:
     void setInitCaption();
     // Keeps a dialog on the screen and clear of the graph window.
     void PlaceDialogBesideArea(QWidget* Form);
-    // The drawing area's canvas draws XOR feedback.
-    void SetXorPen();
     // A click on the status bar trims the data panel to end above it.
     void SBarClick();
     // Whether the window may close; the settings are written whatever the answer.
     bool FormCloseQuery();
     void FormActivate();
     void FormMouseEnter();
-
-    // The hit tests of the functions and relations over MainScale.
-    int OnYfxNo(Extended px, Extended py, Extended& rx, Extended& ry, Extended nearL);
-    int OnCfnNo(Extended px, Extended py, Extended& rx, Extended& ry, Extended nearL);
-    bool OnCfnNo3(const TEquationFunction& cfunc, Extended px, Extended py, Extended& rx,
-                  Extended& ry);
-    bool Setcfnpos(const TEquationFunction& cfunc, Extended& rx, Extended& ry);
-    // Snaps the drag position (x, y) of Sno or SCclNo; the world position goes to RevicePosX
-    // and REviceposY, the keys to Bshift. Placing: a position that belongs to no point.
-    void ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing);
 
     void SetStatus();
 
@@ -105,14 +94,13 @@ public:
     void SetMode(TGraphMode Mode1);
     TGraphMode CurrentMode() const { return Zmode; }
     // The marker of the placing modes goes off the view: the next move draws none.
-    void ForgetMarker() { lastpointpos = QPoint(-100, -100); }
+    void ForgetMarker() { pickTool->ForgetMarker(); }
     void SetMouseIvent(TGraphMode mode);
     void StatusHintForMode(int x, int y);
     // The view range in the status bar, as the last redraw wrote it; the redraw shows it when
     // the range changed, a zoom gesture's end always (it replaces the zoom factors).
     QString ViewRangeText() const;
     void ShowViewRange();
-    void GPaintMouseLeave();
     void PageControlChange();
     void LockTools();
     void UnlockTools();
@@ -126,40 +114,12 @@ public:
     // The context menu: what lies under (endposX, endposY) and which items it shows.
     void PopupMenuGraphPopup();
 
-    // Pointer handlers of the drawing area in the normal and the placing modes: hover, pick,
-    // drag, release
-    // (pointer_handlers.cpp).
-    void GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
-    void GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y);
-    void GImageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
-    // The marker of the placing modes at lastpointpos (XOR: drawn twice it vanishes).
-    void setXpos();
-    // The XOR highlight of the point pno, or of the circle or line cno.
-    void ShowDragFeedback(int pno, int cno);
-    // The XOR line of a dragged end of the integration interval at endposX.
-    void DrawIntervalMarker();
-    void ResetPick();
+    // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).
+    TPickDragTool& Pick() { return *pickTool; }
     // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
     TValue MouseIsV() const;
     // The formula tip CoImage for the object under pixel (x, y); hidden over nothing.
     void ShowFormulaTip(int x, int y);
-
-    // Writes the dragged position into the document and redraws (drag_commit.cpp).
-    void DragCommit(int x, int y);
-    // The plain text of point Pno in its data-panel row while the drag lasts.
-    void showequationOnDragPoint(int Pno);
-    // Live texts while the press lasts, typeset rows after it; a leading 0 is skipped.
-    void ShowDraggedPoints(std::span<const int> list);
-
-    // Plotting by click (plot_click.cpp). The click of the drawing area, at pixel `at`: comes
-    // before the mouse-up logic, for a press and a release both inside the drawing area.
-    void GPaintClick(QPoint at, Qt::KeyboardModifiers Shift);
-    // A free point slot, searched from id1 (from lastpoint1 outside 1..21); 0 when all are in use.
-    int nextpoint(int id1);
-    // Stores point PntNo at pixel (x, y), or a copy of the point under the marker.
-    void plot(int PntNo, int x, int y);
-    // The context menu's letter item Tag (1..22): that point where the menu was opened.
-    void P1Click(int Tag);
 
     // Touch (graph_touch.cpp): one finger works as the left button, two pinch with the zoom
     // tool. The drawing area takes touch events when a touch screen reports two points or more.
@@ -217,9 +177,7 @@ public:
     QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;
     bool keydown = false;
-    int Ymode = 0;           // what a press drags (0 nothing, 1 an object, 3 and 4 interval ends)
-    bool xorpointon = false; // the hover mark of the placing modes is on the screen
-    int endposX = 0; // the last pointer position seen by the pointer handlers
+    int endposX = 0; // where the last zoom or pan press was (the context menu's place)
     int endposY = 0;
     // What lay under the pointer when the context menu opened.
     int SnoMn = 0, SegNoMn = 0, YfxNoMn = 0, CfnNoMn = 0, CrvnoMn = 0;
@@ -229,20 +187,6 @@ public:
     int lastpoint1 = 8;
     // Plotting continues from the point the document stored last.
     std::unique_ptr<TDocumentObserver> pointStored;
-    QPoint Bmousepos{-10, -10};
-    Qt::KeyboardModifiers Bshift;
-    int Sno = -1;    // the dragged point, circle centre or line
-    int SCclNo = -1; // the figure whose radius or line offset is dragged
-    int segno = 0;   // the connected figure dragged as a whole
-    TValue RevicePosX; // the world position of the last revised drag position
-    TValue REviceposY;
-    int startposx = 0; // the position last committed during the drag
-    int startposy = 0;
-    int LastEffectiveX = 0; // the last accepted position
-    int LastEffectiveY = 0;
-    int segx = 0; // where the next move of a connected figure is measured from
-    int segy = 0;
-    bool DragCommitted = false; // the document was rewritten since the press
     TTouchMouse touchMouse;     // one finger as the left button while no pinch is on
     TBitmap Imgbackup2;
 
@@ -259,7 +203,6 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
-    QPoint lastpointpos{-100, -100};       // where the marker of the placing modes stands
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
     // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;
@@ -276,10 +219,9 @@ private:
     int StatusBarHeight() const;
 
     QSize laidOutClient; // client size of the last layout; its resize event is not the user's
-    bool dragSnapshot = false;    // the drag took its undo snapshot
-    bool pressInside = false;     // the left button went down inside the drawing area
-    // The handler set of the normal and the placing modes for SetMouseIvent.
+    // The pick tool with the handler set of the normal and the placing modes.
     void FillPointerHandlers();
+    std::unique_ptr<TPickDragTool> pickTool;
     // The free pen tool with its handler set, the pen's buttons and the stroke services.
     void FillFreePenHandlers();
     std::unique_ptr<TFreePenTool> penTool;
@@ -289,17 +231,6 @@ private:
     void ResetBackgroundTools();
     // The point rows as the drag reaches them, and the store routines' point move.
     void FillPanelLinks();
-    // The one-axis constraint of a point: one coordinate written, the other evaluated.
-    void ConstrainOneAxis(int& x, int& y);
-    // The undo snapshot of a drag, taken once before its first change of the document.
-    void TakeDragSnapshot();
-    // The normal mode without a press: what a press would pick, the cursor and the tip.
-    void Hover(int x, int y);
-    // The end of a drag (release or a second button): the last accepted position committed
-    // when it is new, the rows typeset, the project marked modified after any commit.
-    void FinishDrag(int x, int y);
-    // A position placed by the pointer belongs to no draggable point.
-    bool Placing();
 
     // The zoom tool with its handler set and the double click.
     void FillZoomHandlers();

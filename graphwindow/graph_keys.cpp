@@ -42,6 +42,8 @@ bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool auto
         return true;
     }
     if (Key == Qt::Key_Escape) {
+        // A pick or drag under way ends even when the key only stops a drawing.
+        pickTool->Cancel();
         if (!IsDrawCancelled(false)) SetMode(TGraphMode::Normal);
         return false;
     }

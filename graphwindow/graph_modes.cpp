@@ -37,7 +37,7 @@ std::optional<TPointerSet> PointerSetForMode(TGraphMode mode) {
 
 void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     if (!IsFigureMode(Mode1) && Calls.SegmentDialogExists()) Calls.CancelSegmentDialog();
-    xorpointon = false;
+    pickTool->Cancel();
     Calls.Enable();
     if (Mode1 == Zmode) return;
     // A stroke under way ends with its marks before another mode takes the drawing area.
@@ -164,16 +164,6 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     }
 }
 
-void TGraphAreaForm::GPaintMouseLeave() {
-    if (xorpointon) {
-        SetXorPen();
-        ShowPointsub(*MainScale, TPoint{lastpointpos.x(), lastpointpos.y()});
-        GPaint->update();
-    }
-    xorpointon = false;
-    if (Zmode == TGraphMode::Zoom) GPaintPaint();
-}
-
 void TGraphAreaForm::PageControlChange() {
     if (PageControl->currentWidget() != panelTool->parentWidget()) SetMode(TGraphMode::Normal);
 }
@@ -184,7 +174,9 @@ void TGraphAreaForm::StatusHintForMode(int x, int y) {
                         PixelNumberText(y, MainScale->y, 0) + QStringLiteral(")");
     SBarPanel0->setText(QStringLiteral(" ") + pos.left(26));
     QString hint;
-    if (GraphAreaForm().NowMouseDown && Ymode == 1) {
+    const TPickDragTool& pick = *pickTool;
+    if (GraphAreaForm().NowMouseDown && pick.Ymode == 1) {
+        const int Sno = pick.Sno;
         const int kind = Sno >= 1 && Sno <= MaxPoints ? int(PntFunctions[Sno].kind) : 0;
         hint = kind >= pkPolarCurve && kind <= pkPointSequence
                    ? QStringLiteral("移動：drag   頂点固定：Ctrl+drag")

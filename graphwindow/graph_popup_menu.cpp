@@ -8,6 +8,7 @@
 #include "core/registry_settings.h"
 #include "graphwindow/graph_area_form.h"
 #include "render/after_images.h"
+#include "render/function_hit.h"
 #include "render/locus_hit.h"
 #include "render/point_hit.h"
 #include "render/segment_list.h"
@@ -156,8 +157,8 @@ void TGraphAreaForm::PopupMenuGraphPopup() {
     ScaleT& S = *MainScale;
     const int x = endposX;
     const int y = endposY;
-    Sno = 0;
-    Ymode = 0;
+    pickTool->Sno = 0;
+    pickTool->Ymode = 0;
     Extended rx = 0;
     Extended ry = 0;
     auto noAxis = [](int n) { return n == 250 || n == 251 ? 0 : n; };
@@ -166,8 +167,8 @@ void TGraphAreaForm::PopupMenuGraphPopup() {
     if (SnoMn == 0) SnoMn = noAxis(OnCircleNo(S, x, y, rx, ry, -1, 0));
     SegNoMn = Segments.ExistOnDragNo(S, x, y);
     if (SegNoMn == 0) SegNoMn = Segments.ExistOnNo(S, x, y);
-    YfxNoMn = OnYfxNo(x, y, rx, ry, -1);
-    CfnNoMn = OnCfnNo(x, y, rx, ry, -1);
+    YfxNoMn = OnYfxNo(S, x, y, rx, ry, -1);
+    CfnNoMn = OnCfnNo(S, x, y, rx, ry, -1);
     CrvnoMn = OnCrvNo(S, x, y, rx, ry, 0);
 
     TGraphPopupMenu& m = *PopupMenuGraph;

@@ -68,7 +68,7 @@ void HidePalette() {
 }
 
 int nextpoint(int id1) {
-    return GraphAreaWindow ? GraphAreaWindow->nextpoint(id1) : 0;
+    return GraphAreaWindow ? GraphAreaWindow->Pick().nextpoint(id1) : 0;
 }
 
 void SetBGReported(const QString& filename) {

@@ -12,8 +12,7 @@
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/dependency_queries.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/paint_box.h"
+#include "graphwindow/pick_drag_tool.h"
 #include "platform/canvas.h"
 #include "render/coordinate_text.h"
 #include "render/hover_marks.h"
@@ -34,8 +33,8 @@ void TellNoFreePoint() {
 
 } // namespace
 
-int TGraphAreaForm::nextpoint(int id1) {
-    if (id1 < 1 || id1 > 21) id1 = lastpoint1;
+int TPickDragTool::nextpoint(int id1) {
+    if (id1 < 1 || id1 > 21) id1 = host.LastStoredPoint();
     if (id1 < 1 || id1 > 20) id1 = 1;
     // The origin O (22) is never given; with every slot in use there is no answer, so that no
     // point (perhaps a vertex of other figures) is overwritten.
@@ -46,7 +45,7 @@ int TGraphAreaForm::nextpoint(int id1) {
     return 0;
 }
 
-void TGraphAreaForm::plot(int PntNo, int x, int y) {
+void TPickDragTool::plot(int PntNo, int x, int y) {
     if (PntNo < 1 || PntNo >= 22) return;
     TPointFunction rec;
     if (Sno >= 1 && Sno <= 22) {
@@ -74,18 +73,19 @@ void TGraphAreaForm::plot(int PntNo, int x, int y) {
     SetPntData(PntNo, rec);
 }
 
-void TGraphAreaForm::P1Click(int Tag) {
-    plot(Tag, endposX, endposY);
+void TPickDragTool::P1Click(int Tag) {
+    const QPoint at = host.MenuAt();
+    plot(Tag, at.x(), at.y());
 }
 
-void TGraphAreaForm::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
+void TPickDragTool::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
     // A second click without a move: the marker was taken by the first; place it again here.
     if (lastpointpos == NoMarker) GImageMouseMove(Shift, at.x(), at.y());
     const QPoint pos = lastpointpos;
     ScaleT& S = *MainScale;
-    if (DialogWindows.PointDialogOpen()) {
-        const int slot = DialogWindows.PointDialogSlot();
-        TPointFunction* edited = DialogWindows.PointDialogRecord();
+    if (dialogs.PointDialogOpen()) {
+        const int slot = dialogs.PointDialogSlot();
+        TPointFunction* edited = dialogs.PointDialogRecord();
         if (slot < 1 || slot >= 22 || !edited) return;
         TPointFunction candidate = *edited;
         if (Sno >= 1 && Sno <= 22) {
@@ -108,11 +108,11 @@ void TGraphAreaForm::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
             return;
         }
         *edited = candidate;
-        DialogWindows.PointDialogShowRecord();
+        dialogs.PointDialogShowRecord();
         SetPntData(slot, candidate);
         return;
     }
-    if (Zmode == TGraphMode::Plot) {
+    if (host.Mode() == TGraphMode::Plot) {
         const int n = nextpoint(-2);
         if (n == 0) {
             TellNoFreePoint();
@@ -121,9 +121,9 @@ void TGraphAreaForm::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
         plot(n, pos.x(), pos.y());
         Sno = 0;
         lastpointpos = NoMarker;
-    } else if (Calls.SegmentDialogExists()) {
+    } else if (host.SegmentDialogExists()) {
         if (Sno <= 0) {
-            const QString text = DialogWindows.SegVertexText();
+            const QString text = dialogs.SegVertexText();
             const int start = text.isEmpty() ? 0 : PointIndexOfLetter(text.right(1));
             const int n = nextpoint(start);
             if (n == 0) {
@@ -133,12 +133,12 @@ void TGraphAreaForm::GPaintClick(QPoint at, Qt::KeyboardModifiers Shift) {
             plot(n, pos.x(), pos.y());
             Sno = n;
         }
-        GPaint->Canvas().Pen.Mode = pmMask;
-        DialogWindows.SegInsertVertex(QString(PointLetter(Sno)));
+        host.Screen().Pen.Mode = pmMask;
+        dialogs.SegInsertVertex(QString(PointLetter(Sno)));
         Sno = 0;
         // The mark stays at the clicked place until the next redraw.
         ShowPointsub(S, TPoint{pos.x(), pos.y()});
-        GPaint->update();
-        activateWindow();
+        host.ScreenChanged();
+        host.Activate();
     }
 }

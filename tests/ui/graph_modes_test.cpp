@@ -73,11 +73,11 @@ TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
     RecordCalls();
     form->SetMode(TGraphMode::Plot);
     form->Tools.tbplot->setChecked(false);
-    form->xorpointon = true;
+    form->Pick().xorpointon = true;
     calls.clear();
     form->SetMode(TGraphMode::Plot);
     EXPECT_EQ(calls, std::vector<std::string>{"Enable"});
-    EXPECT_FALSE(form->xorpointon);
+    EXPECT_FALSE(form->Pick().xorpointon);
     EXPECT_FALSE(form->Tools.tbplot->isChecked());
 
     // Leaving for any mode but 4 and 5 cancels an open connected-figure dialog first.
@@ -158,8 +158,8 @@ TEST_F(GraphModes, StatusBarTexts) {
     // A drag of a curve point or of another object.
     form->SetMode(TGraphMode::Normal);
     GraphAreaForm().NowMouseDown = true;
-    form->Ymode = 1;
-    form->Sno = 3;
+    form->Pick().Ymode = 1;
+    form->Pick().Sno = 3;
     PntFunctions[3].kind = pkParametricCurve;
     form->StatusHintForMode(0, 0);
     EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("移動：drag   頂点固定：Ctrl+drag"));

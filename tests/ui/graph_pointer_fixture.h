@@ -28,6 +28,7 @@
 #include "render/segment_list.h"
 #include "render/set_scales.h"
 #include "tests/support/recording_services.h"
+#include "tests/ui/drag_document.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,7 +39,7 @@
 #include <optional>
 
 // 401 x 401 pixels over -10..10: 20 pixels a unit, world (0, 0) at pixel (200, 200).
-class GraphPointerTest : public ::testing::Test {
+class GraphPointerTest : public ::testing::Test, public DragDocument {
 protected:
     void SetUp() override {
         InitializeModules();
@@ -71,52 +72,11 @@ protected:
         InitializeModules();
     }
 
-    static void Point(int i, std::uint8_t kind, const QString& x, const QString& y,
-                      const QString& r = QStringLiteral("0")) {
-        TPointFunction& p = PntFunctions[i];
-        p = DefaultPoint;
-        p.kind = kind;
-        p.visible = true;
-        p.canDrag = true;
-        p.candragR = kind != pkPoint;
-        p.RcolorNo = 0;
-        p.px.TextType = x;
-        p.Py.TextType = y;
-        p.Pr.TextType = r;
-        SyncPointFunctionText(p, true);
-        ASSERT_TRUE(CompileFormulaText(p.px, i)) << x.toStdString();
-        ASSERT_TRUE(CompileFormulaText(p.Py, i)) << y.toStdString();
-        ASSERT_TRUE(CompileFormulaText(p.Pr, i));
-        ASSERT_TRUE(CompileFormulaText(p.pV, i));
-    }
-    static int Figure(std::initializer_list<int> vertices) {
-        Segments.AddItem();
-        const int n = Segments.lastSegmentNo();
-        Tsegment& s = Segments.PItem->Data[n];
-        s.SegType = stSegment;
-        int k = 1;
-        for (int v : vertices) s.vertex[k++] = static_cast<std::uint8_t>(v);
-        s.visible = true;
-        s.canDrag = true;
-        s.Lwidth = 1;
-        s.Lstyle = 1;
-        return n;
-    }
-    static void Redraw() {
-        for (int i = 1; i <= MaxPoints; ++i) MarkNamesChanged(std::u16string(1, PointTokenCodes[i]));
-        MarkAllChanged();
-        MarkValuesChanged();
-        SetScales(*MainScale, LImage);
-    }
-
     int Redraws() const {
         return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
     }
     int Calls(const std::string& name) const {
         return int(std::count(services->calls.begin(), services->calls.end(), name));
-    }
-    static QPoint Pixel(Extended x, Extended y) {
-        return QPoint(MainScale->x.WtoV(x), MainScale->y.WtoV(y));
     }
     // The pointer moves to pixel p; with a button held it drags.
     void Move(QPoint p, Qt::KeyboardModifiers keys = {}) {

@@ -246,7 +246,7 @@ TEST_F(GraphWindow, XorFeedbackDrawnTwiceDisappears) {
     LImage[0].Fill(clWhite);
     form->GPaintPaint();
     const QImage before = form->GPaint->ScreenImage().copy();
-    form->SetXorPen();
+    SetXorPen(form->GPaint->Canvas());
     TCanvas& c = form->GPaint->Canvas();
     c.Rectangle(10, 10, 50, 40);
     EXPECT_EQ(c.GetPixel(20, 20), clWhite ^ 0x55AAAA);

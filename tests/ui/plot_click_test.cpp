@@ -53,7 +53,7 @@ TEST_F(PlotClick, NextPointSearchesFromTheStartAndNeverGivesTheOrigin) {
         ClearAllObjects();
         Fill(c.usedFrom, c.usedTo);
         form->lastpoint1 = c.lastpoint1;
-        EXPECT_EQ(form->nextpoint(c.id1), c.expected) << c.id1 << " " << c.lastpoint1;
+        EXPECT_EQ(form->Pick().nextpoint(c.id1), c.expected) << c.id1 << " " << c.lastpoint1;
     }
 }
 

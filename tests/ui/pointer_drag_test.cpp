@@ -23,8 +23,8 @@ TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
     Redraw();
 
     Move(Pixel(2, 3));
-    EXPECT_EQ(form->Sno, P);
-    EXPECT_EQ(form->Ymode, 1);
+    EXPECT_EQ(form->Pick().Sno, P);
+    EXPECT_EQ(form->Pick().Ymode, 1);
     EXPECT_EQ(form->GPaint->cursor().shape(), CursorOf(crPickUp).shape());
     Press(Pixel(2, 3));
     const int before = Redraws();
@@ -62,7 +62,7 @@ TEST_F(PointerDrag, AFigureDragUndoesInOneStepAfterTheEditBeforeIt) {
     Redraw();
 
     Move(Pixel(3, -6));
-    ASSERT_GE(form->segno, 1);
+    ASSERT_GE(form->Pick().segno, 1);
     Press(Pixel(3, -6));
     Move(Pixel(4, -5));
     Move(Pixel(5, -4));
@@ -89,7 +89,7 @@ TEST_F(PointerDrag, TheRowDuringADragIsTheTextDrawnFresh) {
     ASSERT_FALSE(live.empty());
     const QImage midDrag = rowImage.Image().copy();
     rowImage.Fill(clWhite);
-    form->showequationOnDragPoint(P);
+    form->Pick().showequationOnDragPoint(P);
     EXPECT_EQ(midDrag, rowImage.Image());
     Release(Pixel(4, 1));
 }
@@ -114,17 +114,17 @@ TEST_F(PointerDrag, APointWithAFormulaXMovesOnlyVertically) {
     const QString x = PntFunctions[Q].px.TextType;
     Redraw();
     Move(Pixel(2, 4));
-    ASSERT_EQ(form->Sno, Q);
+    ASSERT_EQ(form->Pick().Sno, Q);
     Press(Pixel(2, 4));
     Move(Pixel(5, 1));
     EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
     EXPECT_EQ(PntFunctions[Q].px.TextType, x);
-    EXPECT_EQ(form->LastEffectiveX, Pixel(1, 1).x());
+    EXPECT_EQ(form->Pick().LastEffectiveX, Pixel(1, 1).x());
     const int before = Redraws();
     Move(Pixel(5, -2)); // sqrt of a negative: refused
     EXPECT_EQ(Redraws(), before);
     EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
-    EXPECT_EQ(form->LastEffectiveY, Pixel(1, 1).y());
+    EXPECT_EQ(form->Pick().LastEffectiveY, Pixel(1, 1).y());
     Release(Pixel(5, -2));
     EXPECT_EQ(PntFunctions[Q].Py.TextType, QStringLiteral("1.00"));
     EXPECT_EQ(MainScale->Pntvalue[Q].Pyv, 1);
@@ -137,7 +137,7 @@ TEST_F(PointerDrag, TheOneAxisWriteHasNoExponent) {
     Point(Q, pkPoint, QStringLiteral("Q.y"), QStringLiteral("0"));
     Redraw();
     Move(Pixel(0, 0));
-    ASSERT_EQ(form->Sno, Q);
+    ASSERT_EQ(form->Pick().Sno, Q);
     Press(Pixel(0, 0));
     Move(Pixel(0, 1.25E-6L));
     const QString y = PntFunctions[Q].Py.TextType;
@@ -169,7 +169,7 @@ TEST_F(PointerDrag, ACurvePointMovesItsParameter) {
     Parameters[t].value = 0;
     Redraw();
     Move(Pixel(0, 0));
-    ASSERT_EQ(form->Sno, R);
+    ASSERT_EQ(form->Pick().Sno, R);
     Press(Pixel(0, 0));
     Move(Pixel(4, 2));
     Release(Pixel(4, 2));
@@ -187,7 +187,7 @@ TEST_F(PointerDrag, TheIntervalEndWinsOverAPoint) {
     form->DialogWindows.IntervalStartDraggable = [] { return true; };
     form->DialogWindows.SetIntervalS = [&](Extended v) { limit = v; };
     Move(Pixel(2, 3));
-    EXPECT_EQ(form->Ymode, 3);
+    EXPECT_EQ(form->Pick().Ymode, 3);
     EXPECT_EQ(form->GPaint->cursor().shape(), Qt::SizeHorCursor);
     Press(Pixel(2, 3));
     Move(Pixel(5, 3));
@@ -257,42 +257,42 @@ TEST_F(PointerDrag, TheCommitWritesOnlyWhatIsDragged) {
     GraphAreaForm().NowMouseDown = true;
 
     // A point whose y is a formula: only px and pV are written.
-    form->Ymode = 1;
-    form->Sno = P;
-    form->SCclNo = 0;
-    form->segno = 0;
-    form->RevicePosX = RealValue(4);
-    form->REviceposY = RealValue(9);
-    form->DragCommit(0, 0);
+    form->Pick().Ymode = 1;
+    form->Pick().Sno = P;
+    form->Pick().SCclNo = 0;
+    form->Pick().segno = 0;
+    form->Pick().RevicePosX = RealValue(4);
+    form->Pick().REviceposY = RealValue(9);
+    form->Pick().DragCommit(0, 0);
     EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("4.00"));
     EXPECT_EQ(PntFunctions[P].Py.TextType, QStringLiteral("P.x+1"));
     EXPECT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(4.00,P.x+1)"));
 
     // A radius: only Pr.
-    form->Sno = 0;
-    form->SCclNo = C;
-    form->LastEffectiveX = Pixel(-2, -5).x();
-    form->LastEffectiveY = Pixel(-2, -5).y();
-    form->DragCommit(0, 0);
+    form->Pick().Sno = 0;
+    form->Pick().SCclNo = C;
+    form->Pick().LastEffectiveX = Pixel(-2, -5).x();
+    form->Pick().LastEffectiveY = Pixel(-2, -5).y();
+    form->Pick().DragCommit(0, 0);
     EXPECT_EQ(PntFunctions[C].Pr.TextType, QStringLiteral(" 3.00"));
     EXPECT_EQ(PntFunctions[C].pV.TextType, QStringLiteral("(-5,-5)"));
 
     // The offset of the second horizontal line, measured from the first.
-    form->SCclNo = H;
-    form->LastEffectiveX = 0;
-    form->LastEffectiveY = Pixel(0, 5).y();
-    form->DragCommit(0, 0);
+    form->Pick().SCclNo = H;
+    form->Pick().LastEffectiveX = 0;
+    form->Pick().LastEffectiveY = Pixel(0, 5).y();
+    form->Pick().DragCommit(0, 0);
     EXPECT_EQ(PntFunctions[H].Pr.TextType, QStringLiteral("-2.00"));
 
     // A figure moves by the pointer's offset; S, listed twice, moves once.
-    form->SCclNo = 0;
-    form->segno = seg;
-    form->segx = 100;
-    form->segy = 100;
-    form->DragCommit(120, 80); // one unit right and up
+    form->Pick().SCclNo = 0;
+    form->Pick().segno = seg;
+    form->Pick().segx = 100;
+    form->Pick().segy = 100;
+    form->Pick().DragCommit(120, 80); // one unit right and up
     EXPECT_EQ(PntFunctions[S].pV.TextType, QStringLiteral("(2.00,-5.00)"));
     EXPECT_EQ(PntFunctions[T].pV.TextType, QStringLiteral("(4.00,-5.00)"));
-    EXPECT_EQ(form->segx, 120);
+    EXPECT_EQ(form->Pick().segx, 120);
     GraphAreaForm().NowMouseDown = false;
 }
 
@@ -300,11 +300,64 @@ TEST_F(PointerDrag, TheCommitWritesOnlyWhatIsDragged) {
 TEST_F(PointerDrag, AnEmptyFigureCommitsNothing) {
     const int seg = Figure({});
     const int before = Redraws();
-    form->Ymode = 1;
-    form->Sno = form->SCclNo = 0;
-    form->segno = seg;
-    form->DragCommit(10, 10);
+    form->Pick().Ymode = 1;
+    form->Pick().Sno = form->Pick().SCclNo = 0;
+    form->Pick().segno = seg;
+    form->Pick().DragCommit(10, 10);
     EXPECT_EQ(Redraws(), before);
+}
+
+} // namespace
+
+namespace {
+
+using PointerGestureEnd = GraphPointerTest;
+
+// Esc and a focus loss end a drag under way as a second button does, with the highlight gone;
+// a switch to the zoom tool, which shows the screen as it is, takes the placing marker away.
+TEST_F(PointerGestureEnd, EscFocusLossAndModeChangeLeaveNoMark) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    auto screenShowsLayer = [this] { return form->GPaint->ScreenImage() == LImage[0].Image(); };
+    ASSERT_TRUE(screenShowsLayer());
+    ASSERT_FALSE(form->isActiveWindow());
+    const std::function<void()> ends[] = {
+        [this] { QTest::keyClick(form.get(), Qt::Key_Escape); },
+        [this] {
+            QEvent e(QEvent::ActivationChange);
+            QApplication::sendEvent(form.get(), &e);
+        },
+    };
+    for (const auto& end : ends) {
+        ProjectModified = false;
+        Move(Pixel(2, 3));
+        Press(Pixel(2, 3));
+        Move(Pixel(3, 3));
+        end();
+        EXPECT_FALSE(GraphAreaForm().NowMouseDown);
+        EXPECT_TRUE(ProjectModified);
+        EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("3.00"));
+        EXPECT_TRUE(screenShowsLayer());
+        Release(Pixel(3, 3));
+        Move(Pixel(2, 3)); // the point is back under the pointer for the next round
+        PntFunctions[P].px.TextType = QStringLiteral("2");
+        CompileFormulaText(PntFunctions[P].px, P);
+        SyncPointFunctionText(PntFunctions[P], true);
+        Redraw();
+    }
+
+    // A press that picks and is released without a move takes its highlight away.
+    Move(Pixel(2, 3));
+    Press(Pixel(2, 3));
+    EXPECT_FALSE(screenShowsLayer());
+    Release(Pixel(2, 3));
+    EXPECT_TRUE(screenShowsLayer());
+
+    form->SetMode(TGraphMode::Plot);
+    Move(Pixel(-4, -4));
+    EXPECT_FALSE(screenShowsLayer());
+    form->SetMode(TGraphMode::Zoom);
+    EXPECT_TRUE(screenShowsLayer());
 }
 
 } // namespace
