@@ -215,6 +215,16 @@ void CfnGridRow::FindSigns() {
     for (int k = 0; k < count; ++k) {
         const int c0 = k * S, end = std::min(c0 + S - 1, high);
         const std::int8_t a = sample[k], b = sample[k + 1];
+        if (a != 0 && k + 8 < count - 1) {
+            // Nine samples of one sign: eight spans of it, none of them the last one.
+            const std::uint64_t same = std::uint64_t(std::uint8_t(a)) * 0x0101010101010101ULL;
+            if (SpanWord(sample + k) == same && sample[k + 8] == a) {
+                FillWords(out + c0, S, same);
+                std::memcpy(spans.data() + k, &same, sizeof same);
+                k += 7;
+                continue;
+            }
+        }
         if (a == b) {
             FillSpan(out + c0, a);
             if (a != 0 && c0 + S <= high) spans[static_cast<std::size_t>(k)] = a;
@@ -276,8 +286,16 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
         pairSpans.resize(static_cast<std::size_t>(count));
         const std::int8_t* const a = prevGrid->Spans();
         const std::int8_t* const b = nextGrid->Spans();
-        for (int k = 0; k < count; ++k)
-            pairSpans[static_cast<std::size_t>(k)] = a[k] == b[k] ? a[k] : MixedSpan;
+        std::int8_t* const pair = pairSpans.data();
+        int k = 0;
+        // Eight at a time: the bytes where the two words differ become MixedSpan (0).
+        for (; k + 8 <= count; k += 8) {
+            const std::uint64_t wa = SpanWord(a + k);
+            const std::uint64_t differ = (NonzeroBytes(wa ^ SpanWord(b + k)) >> 7) * 0xFF;
+            const std::uint64_t w = wa & ~differ;
+            std::memcpy(pair + k, &w, sizeof w);
+        }
+        for (; k < count; ++k) pair[k] = a[k] == b[k] ? a[k] : MixedSpan;
     }
     if (r == 0)
         returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans()};
