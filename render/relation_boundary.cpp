@@ -51,7 +51,8 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
             if (!bounds) return;
             DrawCellContour(lines, c - 1, row - 1, corners.Between(previous, current, row, c));
         };
-        VisitRowCells(previous, current, width, S, cell, [](int, int, std::int8_t) {}, false);
+        VisitRowCells(
+            previous, current, width, S, cell, [](int, int, std::int8_t) {}, false);
         previous = current;
         lines.SortOut(ScaleByResolution(row - 1));
     }

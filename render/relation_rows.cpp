@@ -27,7 +27,7 @@ constexpr int SpanSlack = 8;
 // Eight columns from At on take the sign: a span and the columns after it, which the next span
 // writes over. One store instead of a call to fill at most eight bytes.
 void FillSpan(std::int8_t* At, std::int8_t Sign) {
-    const std::uint64_t pattern = std::uint64_t(std::uint8_t(Sign)) * 0x0101010101010101ULL;
+    const std::uint64_t pattern = EightTimes(Sign);
     std::memcpy(At, &pattern, sizeof pattern);
 }
 
@@ -217,7 +217,7 @@ void CfnGridRow::FindSigns() {
         const std::int8_t a = sample[k], b = sample[k + 1];
         if (a != 0 && k + 8 < count - 1) {
             // Nine samples of one sign: eight spans of it, none of them the last one.
-            const std::uint64_t same = std::uint64_t(std::uint8_t(a)) * 0x0101010101010101ULL;
+            const std::uint64_t same = EightTimes(a);
             if (SpanWord(sample + k) == same && sample[k + 8] == a) {
                 FillWords(out + c0, S, same);
                 std::memcpy(spans.data() + k, &same, sizeof same);
@@ -336,7 +336,7 @@ CfnRow CfnRowEvaluator::Between(Extended t) {
     for (int k = 0; k < count; ++k) {
         if (k + 8 < count) {
             const std::uint64_t w = SpanWord(spans + k);
-            const std::uint64_t same = std::uint64_t(std::uint8_t(spans[k])) * 0x0101010101010101ULL;
+            const std::uint64_t same = EightTimes(spans[k]);
             if (w == same && spans[k] != MixedSpan) {
                 // Eight spans of one sign: 8 S columns of it.
                 FillWords(o + k * S, S, same);

@@ -122,7 +122,7 @@ private:
     bool anyBreak = false;
     std::vector<Extended> v;        // dense: column c at c + 1; else the sample of column kS at k
     std::vector<std::int8_t> signs; // the sign code of column c at c + 1
-    std::vector<std::int8_t> sampleSigns; // not dense: the sign of sample k at k
+    std::vector<std::int8_t> sampleSigns;   // not dense: the sign of sample k at k
     std::array<Extended, 8> fraction{};     // r / S
     std::vector<std::uint8_t> brk;          // the break flag of compressed column k at k
     Extended leftValue = 0, rightValue = 0; // columns -1 and high + 1 when not dense
@@ -163,9 +163,8 @@ public:
         : values(2 * Stride(Width)), stamps(2 * Stride(Width), NoRow), stride(Stride(Width)) {}
 
     CellCorners Between(const CfnRow& Previous, const CfnRow& Current, int Row, int c) {
-        return {At(Previous, Row - 1, c - 1), At(Previous, Row - 1, c),
-                At(Current, Row, c - 1),      At(Current, Row, c),
-                Previous.Sign(c - 1),         Previous.Sign(c),
+        return {At(Previous, Row - 1, c - 1), At(Previous, Row - 1, c), At(Current, Row, c - 1),
+                At(Current, Row, c),          Previous.Sign(c - 1),     Previous.Sign(c),
                 Current.Sign(c - 1),          Current.Sign(c)};
     }
 
@@ -177,8 +176,8 @@ private:
     std::size_t stride;
 
     Extended At(const CfnRow& R, int Row, int c) {
-        const std::size_t i = static_cast<std::size_t>(Row & 1) * stride +
-                              static_cast<std::size_t>(c + 1);
+        const std::size_t i =
+            static_cast<std::size_t>(Row & 1) * stride + static_cast<std::size_t>(c + 1);
         if (stamps[i] != Row) {
             stamps[i] = Row;
             values[i] = R.Value(c);
@@ -217,6 +216,11 @@ private:
     CfnRow Between(Extended t);
 };
 
+// A word of eight bytes that each hold Code.
+inline std::uint64_t EightTimes(std::int8_t Code) {
+    return std::uint64_t(std::uint8_t(Code)) * 0x0101010101010101ULL;
+}
+
 // Eight span codes from At on, as one word.
 inline std::uint64_t SpanWord(const std::int8_t* At) {
     std::uint64_t w;
@@ -239,7 +243,7 @@ inline std::uint64_t NonzeroBytes(std::uint64_t W) {
 // Whether the N (at most 9) sign codes from At on are all Sign. Sign arrays hold eight codes
 // past their last column, so the word read at a column before the last stays inside them.
 inline bool OneSignCode(const std::int8_t* At, int N, std::int8_t Sign) {
-    const std::uint64_t pattern = std::uint64_t(std::uint8_t(Sign)) * 0x0101010101010101ULL;
+    const std::uint64_t pattern = EightTimes(Sign);
     std::uint64_t w;
     std::memcpy(&w, At, sizeof w);
     const std::uint64_t mask = N >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * N)) - 1;

@@ -121,7 +121,8 @@ void CfnScan::ScanCfnGrid() {
                 // A change of sign across a pole or a jump is no crossing of the zero line.
                 if (std::abs(sl + sc + pl + pc) < 4 &&
                     !(breaks && (current.BreakBefore(c) || previous.BreakBefore(c)))) {
-                    DrawCellContour(*lines, c - 1, row - 1, corners.Between(previous, current, row, c));
+                    DrawCellContour(*lines, c - 1, row - 1,
+                                    corners.Between(previous, current, row, c));
                 }
             }
             if (marking && Marks(sc)) MarkRegionPixel(c, row);
