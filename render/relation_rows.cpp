@@ -140,7 +140,8 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     shift = S == 8 ? 3 : S == 4 ? 2 : S == 2 ? 1 : 0;
     for (int r = 0; r < S; ++r) fraction[static_cast<std::size_t>(r)] = Extended(r) / Extended(S);
     high = Scale.x.VHigh;
-    const int last = S > 1 ? high / S + 1 : high;
+    // The last sample: at S = 1 the margin column high + 1, which EvaluateMargins fills.
+    const int last = S > 1 ? high / S + 1 : high + 1;
     brk.resize(static_cast<std::size_t>(last + 1));
     // Only the flags of columns 0..last are read below.
     ClearColumnContinuity(FirstSampleColumn, last);
@@ -152,7 +153,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     }
     EvaluateMargins(Scale, Cond, high, Scratch);
     const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values.D[0];
-    dense = S == 1 || !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
+    dense = !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
     if (!dense) {
         // The samples and their signs, in one pass that also finds an undefined one.
         v.resize(static_cast<std::size_t>(last + 1));
