@@ -20,6 +20,7 @@
 #include "graphwindow/sticker_images.h"
 #include "platform/fonts.h"
 #include "platform/frame_watch.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "render/view_history.h"
 
@@ -151,7 +152,9 @@ TGraphAreaForm::TGraphAreaForm() {
         else if (IsLockedMode(Zmode))
             LockTools();
     };
-    DialogWindows.SetVertexPick = [this](int sno, int ymode) { pickTool->SetVertexPick(sno, ymode); };
+    DialogWindows.SetVertexPick = [this](int sno, int ymode) {
+        pickTool->SetVertexPick(sno, ymode);
+    };
     InstallKeyPreview();
 
     FormCreate();
@@ -161,6 +164,8 @@ TGraphAreaForm::TGraphAreaForm() {
     FillPointerHandlers();
     FillFreePenHandlers();
     FillZoomHandlers();
+    touch = std::make_unique<TGraphTouch>(*GPaint, *zoomTool);
+    touch->RegisterTouch();
     FillPanelLinks();
     SetMouseIvent(Zmode);
 }
@@ -208,7 +213,6 @@ void TGraphAreaForm::FormCreate() {
     MarkScaleChanged();
     // Resizing is ignored until the data panel's creation has sized everything.
     ResizeNowOn = true;
-    touchMouse = TTouchMouse{};
     // The background of the drawing area is the document's background colour.
     GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;
@@ -226,8 +230,6 @@ void TGraphAreaForm::FormCreate() {
     SBarPanel0->setFixedWidth(Scaled(150));
     SBarPanel1->setFixedWidth(Scaled(300));
     ToolbuttonsWIdth = Scaled(504);
-    lastpoint1 = 8;
-    RegisterTouch();
 }
 
 void TGraphAreaForm::FillServices() {
@@ -252,11 +254,12 @@ void TGraphAreaForm::FillServices() {
     g.Imgbackup2 = [this] { return &Imgbackup2; };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
-    g.MouseIsV = [this] { return MouseIsV(); };
+    // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
+    g.MouseIsV = [this] {
+        const QPoint p = GPaint->mapFromGlobal(CursorPos());
+        return ComplexValue(MainScale->x.VtoWE(p.x()), MainScale->y.VtoWE(p.y()));
+    };
     g.PaintBoxCanvas = [this] { return &GPaint->Canvas(); };
-    pointStored = std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) {
-        if (n.change == TDocumentChange::PointStored) lastpoint1 = n.index;
-    });
     // While the first two vertices of a figure are picked, an axis under the marker shows as
     // its whole line.
     g.VertexPickAxis = [this] {
@@ -530,7 +533,8 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == GPaint && (TouchEventOnPaint(e) || DispatchPointer(e))) return true;
+    if (watched == GPaint && ((touch && touch->TouchEventOnPaint(e)) || DispatchPointer(e)))
+        return true;
     if (watched == SBar && e->type() == QEvent::MouseButtonRelease) SBarClick();
     if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
     return QMainWindow::eventFilter(watched, e);

@@ -10,9 +10,9 @@
 #include "graphwindow/background_picture.h"
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
+#include "graphwindow/graph_touch.h"
 #include "graphwindow/pick_drag_tool.h"
 #include "graphwindow/tool_palette.h"
-#include "graphwindow/touch_mouse.h"
 #include "graphwindow/touch_pinch.h"
 #include "graphwindow/zoom_pan.h"
 #include "links/data_panel_link.h"
@@ -111,24 +111,14 @@ public:
     // Keys of the graph window, seen before any of its controls; true when the key is used up.
     bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat);
     void FormKeyUp(int Key);
-    // The context menu: what lies under (endposX, endposY) and which items it shows.
-    void PopupMenuGraphPopup();
 
     // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).
     TPickDragTool& Pick() { return *pickTool; }
-    // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
-    TValue MouseIsV() const;
     // The formula tip CoImage for the object under pixel (x, y); hidden over nothing.
     void ShowFormulaTip(int x, int y);
 
-    // Touch (graph_touch.cpp): one finger works as the left button, two pinch with the zoom
-    // tool. The drawing area takes touch events when a touch screen reports two points or more.
-    void RegisterTouch();
-    // The drawing area's touch events, and mouse events made of touches during a pinch; true
-    // when the event was taken.
-    bool TouchEventOnPaint(QEvent* e);
-    // One finger's step as left-button mouse events on the drawing area.
-    void TouchAsMouse(const TTouchMouseStep& step);
+    // Touch on the drawing area (graph_touch.h).
+    TGraphTouch& Touch() { return *touch; }
 
     // Components.
     QTabWidget* PageControl = nullptr;
@@ -177,17 +167,9 @@ public:
     QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;
     bool keydown = false;
-    int endposX = 0; // where the last zoom or pan press was (the context menu's place)
-    int endposY = 0;
-    // What lay under the pointer when the context menu opened.
-    int SnoMn = 0, SegNoMn = 0, YfxNoMn = 0, CfnNoMn = 0, CrvnoMn = 0;
     int Bxvh = 0; // view size the bitmaps were last made for
     int ByVh = 0;
     int ToolbuttonsWIdth = 0;
-    int lastpoint1 = 8;
-    // Plotting continues from the point the document stored last.
-    std::unique_ptr<TDocumentObserver> pointStored;
-    TTouchMouse touchMouse;     // one finger as the left button while no pinch is on
     TBitmap Imgbackup2;
 
 protected:
@@ -238,6 +220,7 @@ private:
     void BindModeHandlers();
     std::unique_ptr<TZoomTool> zoomTool;
     friend class TZoomTool;
+    std::unique_ptr<TGraphTouch> touch;
 };
 
 // The one graph window while it exists, else null.

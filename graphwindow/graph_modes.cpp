@@ -155,7 +155,7 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         return false;
     case QEvent::ContextMenu:
         if (GPaintPopupOn && PopupMenuGraph) {
-            PopupMenuGraphPopup();
+            PopupMenuGraph->PopupMenuGraphPopup();
             PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
         }
         return true;

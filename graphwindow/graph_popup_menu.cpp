@@ -69,7 +69,7 @@ int TLetterGrid::ColumnOf(int slot) const {
     return column[slot];
 }
 
-TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
+TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f), f(f) {
     auto item = [this](const char* name, const QString& caption) {
         QAction* a = addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
@@ -112,8 +112,8 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
     for (QAction* a : {ppmPosition, ppmEquation}) a->setCheckable(true);
     ppmcopy = item("ppmcopy", QStringLiteral("画面コピー"));
     ppmprint = item("ppmprint", QStringLiteral("印刷"));
-    for (QAction* a : {N2, NZoom, Areaundo, Arearedo, N8, nmarker, NMarkererase, ppmPosition,
-                       ppmEquation})
+    for (QAction* a :
+         {N2, NZoom, Areaundo, Arearedo, N8, nmarker, NMarkererase, ppmPosition, ppmEquation})
         a->setVisible(false);
 
     TToolPalette& t = f.Tools;
@@ -126,20 +126,20 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
     connect(NZoom, &QAction::triggered, &f, [&t] { t.sbtnzoom->click(); });
     connect(Areaundo, &QAction::triggered, &f, [] { AreaUndo(); });
     connect(Arearedo, &QAction::triggered, &f, [] { AreaRedo(); });
-    connect(MnPOint, &QAction::triggered, &f, [&f] {
-        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(f.SnoMn);
+    connect(MnPOint, &QAction::triggered, &f, [this, &f] {
+        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(SnoMn);
     });
-    connect(mncrv, &QAction::triggered, &f, [&f] {
-        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(f.CrvnoMn);
+    connect(mncrv, &QAction::triggered, &f, [this, &f] {
+        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(CrvnoMn);
     });
-    connect(mnsegment, &QAction::triggered, &f, [&f] {
+    connect(mnsegment, &QAction::triggered, &f, [this, &f] {
         if (!f.Calls.DataPanelEnabled()) return;
         f.SetMode(TGraphMode::PickFigure);
-        f.Calls.OpenSegmentProperty(f.SegNoMn);
+        f.Calls.OpenSegmentProperty(SegNoMn);
     });
     connect(MnFunction, &QAction::triggered, &f,
-            [&f] { f.Calls.OpenFunctionProperty(f.YfxNoMn); });
-    connect(MnCfx, &QAction::triggered, &f, [&f] { f.Calls.OpenRelationProperty(f.CfnNoMn); });
+            [this, &f] { f.Calls.OpenFunctionProperty(YfxNoMn); });
+    connect(MnCfx, &QAction::triggered, &f, [this, &f] { f.Calls.OpenRelationProperty(CfnNoMn); });
     connect(nmarker, &QAction::triggered, &f, [&t] { t.tbfreepen->click(); });
     connect(NMarkererase, &QAction::triggered, &f, [&t] {
         if (!GraphAreaForm().FreePenEmpty()) t.sbFEraser->click();
@@ -153,12 +153,12 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f) {
     connect(ppmprint, &QAction::triggered, &f, [&f] { f.Calls.PrintDialog(); });
 }
 
-void TGraphAreaForm::PopupMenuGraphPopup() {
+void TGraphPopupMenu::PopupMenuGraphPopup() {
     ScaleT& S = *MainScale;
-    const int x = endposX;
-    const int y = endposY;
-    pickTool->Sno = 0;
-    pickTool->Ymode = 0;
+    const int x = f.Zoom().endposX;
+    const int y = f.Zoom().endposY;
+    f.Pick().Sno = 0;
+    f.Pick().Ymode = 0;
     Extended rx = 0;
     Extended ry = 0;
     auto noAxis = [](int n) { return n == 250 || n == 251 ? 0 : n; };
@@ -171,9 +171,9 @@ void TGraphAreaForm::PopupMenuGraphPopup() {
     CfnNoMn = OnCfnNo(S, x, y, rx, ry, -1);
     CrvnoMn = OnCrvNo(S, x, y, rx, ry, 0);
 
-    TGraphPopupMenu& m = *PopupMenuGraph;
-    m.ppmPosition->setChecked(Tools.sbShowPosition->isChecked());
-    m.ppmEquation->setChecked(Tools.sbShowEquation->isChecked());
+    TGraphPopupMenu& m = *this;
+    m.ppmPosition->setChecked(f.Tools.sbShowPosition->isChecked());
+    m.ppmEquation->setChecked(f.Tools.sbShowEquation->isChecked());
     const QString edit = QStringLiteral(" の編集");
     auto letter = [](int n) { return QString(PointLetters[n]); };
     m.MnPOint->setVisible(SnoMn > 0 && SnoMn != CrvnoMn);
@@ -186,8 +186,8 @@ void TGraphAreaForm::PopupMenuGraphPopup() {
     m.MnFunction->setText(QStringLiteral("関数 y") + QString::number(YfxNoMn) + edit);
     m.MnCfx->setVisible(CfnNoMn > 0);
     m.MnCfx->setText(QStringLiteral("関係式 C") + QString::number(CfnNoMn) + edit);
-    m.mnseg->setChecked(Zmode == TGraphMode::PickFigure);
-    m.NZoom->setChecked(Tools.sbtnzoom->isChecked());
+    m.mnseg->setChecked(f.CurrentMode() == TGraphMode::PickFigure);
+    m.NZoom->setChecked(f.Tools.sbtnzoom->isChecked());
 
     BoundedArray<bool, 1, 22> free{};
     int c = 0;

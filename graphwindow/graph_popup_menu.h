@@ -59,4 +59,13 @@ public:
     QAction* ppmEquation;
     QAction* ppmcopy;
     QAction* ppmprint;
+
+    // What lies under the place of the right press (the zoom tool's endposX, endposY), and
+    // which items show for it.
+    void PopupMenuGraphPopup();
+
+private:
+    TGraphAreaForm& f;
+    // What lay under the pointer when the menu opened.
+    int SnoMn = 0, SegNoMn = 0, YfxNoMn = 0, CfnNoMn = 0, CrvnoMn = 0;
 };

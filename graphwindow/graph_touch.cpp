@@ -1,8 +1,6 @@
-// Touch on the graph's drawing area: one finger is the left mouse button, the two-finger pinch
-// zooms and pans like the wheel.
-#include "coords/scale.h"
-#include "graphwindow/graph_area_form.h"
-#include "graphwindow/paint_box.h"
+#include "graphwindow/graph_touch.h"
+
+#include "graphwindow/zoom_pan.h"
 
 #include <QApplication>
 #include <QInputDevice>
@@ -10,18 +8,19 @@
 #include <QPointingDevice>
 #include <QTimer>
 #include <QTouchEvent>
+#include <QWidget>
 
-void TGraphAreaForm::RegisterTouch() {
+void TGraphTouch::RegisterTouch() {
     for (const QInputDevice* d : QInputDevice::devices()) {
         const auto* p = qobject_cast<const QPointingDevice*>(d);
         if (p && p->type() == QInputDevice::DeviceType::TouchScreen && p->maximumPoints() >= 2) {
-            GPaint->setAttribute(Qt::WA_AcceptTouchEvents);
+            area.setAttribute(Qt::WA_AcceptTouchEvents);
             return;
         }
     }
 }
 
-bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
+bool TGraphTouch::TouchEventOnPaint(QEvent* e) {
     switch (e->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -31,8 +30,8 @@ bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
         e->accept();
         const auto* t = static_cast<QTouchEvent*>(e);
         const TTouchRecords records = TouchRecords(*t);
-        if (!zoomTool->pinch.TouchOn) TouchAsMouse(touchMouse.Handle(records, t->timestamp()));
-        zoomTool->WMTouch(records);
+        if (!zoom.pinch.TouchOn) TouchAsMouse(touchMouse.Handle(records, t->timestamp()));
+        zoom.WMTouch(records);
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -42,21 +41,21 @@ bool TGraphAreaForm::TouchEventOnPaint(QEvent* e) {
         // A mouse event the system or Qt made of a touch must not pick or drag a point during a
         // pinch.
         const Qt::MouseEventSource source = static_cast<QMouseEvent*>(e)->source();
-        return zoomTool->pinch.TouchOn && (source == Qt::MouseEventSynthesizedBySystem ||
-                                           source == Qt::MouseEventSynthesizedByQt);
+        return zoom.pinch.TouchOn && (source == Qt::MouseEventSynthesizedBySystem ||
+                                      source == Qt::MouseEventSynthesizedByQt);
     }
     default: return false;
     }
 }
 
-void TGraphAreaForm::TouchAsMouse(const TTouchMouseStep& step) {
+void TGraphTouch::TouchAsMouse(const TTouchMouseStep& step) {
     if (step.kind == TTouchMouseStep::None) return;
     const auto send = [this, &step](QEvent::Type type, Qt::MouseButton button,
                                     Qt::MouseButtons held) {
         const QPointF at(step.pos);
-        QMouseEvent m(type, at, at, GPaint->mapToGlobal(at), button, held,
+        QMouseEvent m(type, at, at, area.mapToGlobal(at), button, held,
                       QGuiApplication::keyboardModifiers(), Qt::MouseEventSynthesizedByApplication);
-        QApplication::sendEvent(GPaint, &m);
+        QApplication::sendEvent(&area, &m);
     };
     // As the mouse would: the pointer comes to the place first, so a press picks what lies
     // under the finger.

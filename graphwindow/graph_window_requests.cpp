@@ -60,7 +60,7 @@ void ResetForNewProject() {
     g->Zoom().zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
     g->Zoom().zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
     g->SetMode(TGraphMode::Normal);
-    g->lastpoint1 = 8;
+    g->Pick().lastpoint1 = 8;
 }
 
 void HidePalette() {

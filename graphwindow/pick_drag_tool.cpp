@@ -43,7 +43,13 @@ void SetXorPen(TCanvas& c) {
 }
 
 TPickDragTool::TPickDragTool(TPickDragHost host, DialogLink& dialogs, DataPanelLink& panel)
-    : host(std::move(host)), dialogs(dialogs), panel(panel) {}
+    : host(std::move(host)),
+      pointStored(std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) {
+          if (n.change == TDocumentChange::PointStored) lastpoint1 = n.index;
+      })),
+      dialogs(dialogs), panel(panel) {}
+
+TPickDragTool::~TPickDragTool() = default;
 
 void TPickDragTool::MouseDown(const QMouseEvent& m) {
     const QPoint p = m.position().toPoint();

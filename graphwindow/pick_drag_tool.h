@@ -7,6 +7,7 @@
 // draws: each one is taken away by the tool again, also when the gesture is cancelled.
 #pragma once
 
+#include "core/document_notice.h"
 #include "core/graph_mode.h"
 #include "core/tvalue.h"
 #include "links/data_panel_link.h"
@@ -17,6 +18,7 @@
 #include <Qt>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 class QMouseEvent;
@@ -52,8 +54,6 @@ struct TPickDragHost {
     std::function<bool()> SegmentDialogExists = [] { return false; };
     // The click is bound in place of the release (the data panel is locked).
     std::function<bool()> ClickBound = [] { return false; };
-    // The point the document stored last, where plotting continues.
-    std::function<int()> LastStoredPoint = [] { return 8; };
     // Where the context menu was opened.
     std::function<QPoint()> MenuAt = [] { return QPoint(); };
 };
@@ -61,6 +61,9 @@ struct TPickDragHost {
 class TPickDragTool {
 public:
     TPickDragTool(TPickDragHost host, DialogLink& dialogs, DataPanelLink& panel);
+    ~TPickDragTool();
+    TPickDragTool(const TPickDragTool&) = delete;
+    TPickDragTool& operator=(const TPickDragTool&) = delete;
 
     // The events of the drawing area while this tool is bound to it.
     void MouseDown(const QMouseEvent& m);
@@ -134,6 +137,8 @@ public:
     int endposY = 0;
     bool DragCommitted = false;      // the document was rewritten since the press
     QPoint lastpointpos{-100, -100}; // where the marker of the placing modes stands
+    // Plotting continues from the point the document stored last.
+    int lastpoint1 = 8;
 
 private:
     // The normal mode without a press: what a press would pick, the cursor and the tip.
@@ -157,6 +162,7 @@ private:
     void SetIntervalPen(bool start);
 
     TPickDragHost host;
+    std::unique_ptr<TDocumentObserver> pointStored; // follows lastpoint1
     DialogLink& dialogs;
     DataPanelLink& panel;
     bool pressed = false;      // this tool's press is under way

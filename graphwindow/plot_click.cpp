@@ -34,7 +34,7 @@ void TellNoFreePoint() {
 } // namespace
 
 int TPickDragTool::nextpoint(int id1) {
-    if (id1 < 1 || id1 > 21) id1 = host.LastStoredPoint();
+    if (id1 < 1 || id1 > 21) id1 = lastpoint1;
     if (id1 < 1 || id1 > 20) id1 = 1;
     // The origin O (22) is never given; with every slot in use there is no answer, so that no
     // point (perhaps a vertex of other figures) is overwritten.

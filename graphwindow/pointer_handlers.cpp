@@ -4,7 +4,6 @@
 #include "core/graph_window_services.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/paint_box.h"
-#include "platform/input_state.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,8 +44,7 @@ void TGraphAreaForm::FillPointerHandlers() {
     host.Activate = [this] { activateWindow(); };
     host.SegmentDialogExists = [this] { return Calls.SegmentDialogExists(); };
     host.ClickBound = [this] { return bool(GPaintOnClick); };
-    host.LastStoredPoint = [this] { return lastpoint1; };
-    host.MenuAt = [this] { return QPoint(endposX, endposY); };
+    host.MenuAt = [this] { return QPoint(zoomTool->endposX, zoomTool->endposY); };
     pickTool = std::make_unique<TPickDragTool>(std::move(host), DialogWindows, DataPanel);
 
     TPointerHandlers& h = PointerSets.Normal;
@@ -58,9 +56,4 @@ void TGraphAreaForm::FillPointerHandlers() {
         pickTool->GPaintClick(m.position().toPoint(), m.modifiers());
     };
     PointerSets.MenuPlot = [this](int Tag) { pickTool->P1Click(Tag); };
-}
-
-TValue TGraphAreaForm::MouseIsV() const {
-    const QPoint p = GPaint->mapFromGlobal(CursorPos());
-    return ComplexValue(MainScale->x.VtoWE(p.x()), MainScale->y.VtoWE(p.y()));
 }

@@ -219,8 +219,8 @@ void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     MovX = movY = 0;
     g.NowMouseDown = true;
     dragOn = true;
-    win.endposX = X;
-    win.endposY = Y;
+    endposX = X;
+    endposY = Y;
     PreparePreviewImage();
     if (win.CurrentMode() == TGraphMode::Zoom) DrawZoomPreview(Shift, X, Y);
 }
@@ -231,15 +231,15 @@ void TZoomTool::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
         return;
     }
     win.StatusHintForMode(X, Y);
-    if (X == win.endposX && Y == win.endposY) return;
-    if (MovX == 0 && std::abs(startposx - X) > 15) MovX = Sign(win.endposX - X);
-    if (movY == 0 && std::abs(startposy - Y) > 15) movY = Sign(win.endposY - Y);
+    if (X == endposX && Y == endposY) return;
+    if (MovX == 0 && std::abs(startposx - X) > 15) MovX = Sign(endposX - X);
+    if (movY == 0 && std::abs(startposy - Y) > 15) movY = Sign(endposY - Y);
     if (Shift.testFlag(Qt::ShiftModifier) && Zoomtype != ztPan) {
-        shiftX += X - win.endposX;
-        shiftY += Y - win.endposY;
+        shiftX += X - endposX;
+        shiftY += Y - endposY;
     }
-    win.endposX = X;
-    win.endposY = Y;
+    endposX = X;
+    endposY = Y;
     win.GPaintPaint();
     DrawZoomPreview(Shift, X, Y);
 }
@@ -267,8 +267,8 @@ void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
     } else {
         DrawHoverFrame(c, W, H, ZoomColor(ZoomMark::OtherFrame));
     }
-    win.endposX = X;
-    win.endposY = Y;
+    endposX = X;
+    endposY = Y;
     win.GPaint->update();
 }
 
@@ -280,7 +280,7 @@ void TZoomTool::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
     const QPoint s(startposx, startposy);
     const QPoint marked(startposx + shiftX, startposy + shiftY);
     if (Zoomtype == ztZoomIn) {
-        const TZoomFactors f = ZoomInFactors(s, QPoint(win.endposX - shiftX, win.endposY - shiftY),
+        const TZoomFactors f = ZoomInFactors(s, QPoint(endposX - shiftX, endposY - shiftY),
                                              W, H, MovX, movY, ctrl);
         // An enlarging axis shows the rectangle over the whole view; a shrinking one the whole
         // picture in the part of the view it will take.
@@ -297,7 +297,7 @@ void TZoomTool::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
         ShowPreview(X - startposx, Y - startposy, W + 1, H + 1, 0, 0, W + 1, H + 1, std::nullopt);
     } else {
         const TZoomFactors f =
-            ZoomOutFactors(Zoomtype, s, QPoint(win.endposX, win.endposY), W, H, ctrl);
+            ZoomOutFactors(Zoomtype, s, QPoint(endposX, endposY), W, H, ctrl);
         ShowPreview(f.left + shiftX, f.top + shiftY, f.width, f.height, 0, 0, W, H, marked);
         win.SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
     }
@@ -318,7 +318,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     bool change = true;
     Extended Lx = 0, Ly = 0, Hx = 0, Hy = 0;
     if (Zoomtype == ztZoomIn) {
-        const TZoomFactors f = ZoomInFactors(s, QPoint(win.endposX - shiftX, win.endposY - shiftY),
+        const TZoomFactors f = ZoomInFactors(s, QPoint(endposX - shiftX, endposY - shiftY),
                                              W, H, MovX, movY, ctrl);
         const int left = f.left - RoundChecked(Extended(shiftX) * f.width / W);
         const int top = f.top - RoundChecked(Extended(shiftY) * f.height / H);
@@ -328,8 +328,8 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
         Hy = S.y.VtoW(top);
         change = f.fx != 1 || f.fy != 1 || shiftX != 0 || shiftY != 0;
     } else if (Zoomtype == ztPan) {
-        const int dx = win.endposX - startposx;
-        const int dy = win.endposY - startposy;
+        const int dx = endposX - startposx;
+        const int dy = endposY - startposy;
         Lx = 2 * S.x.Low - S.x.VtoW(dx);
         Hx = 2 * S.x.High - S.x.VtoW(W + dx);
         Ly = 2 * S.y.Low - S.y.VtoW(H + dy);
@@ -338,7 +338,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     } else {
         // Where the current view lies in the new one gives the new ranges.
         const TZoomFactors f =
-            ZoomOutFactors(Zoomtype, s, QPoint(win.endposX, win.endposY), W, H, ctrl);
+            ZoomOutFactors(Zoomtype, s, QPoint(endposX, endposY), W, H, ctrl);
         const int left = f.left + shiftX;
         const int top = f.top + shiftY;
         const Extended ax = S.x.VtoW(left), bx = S.x.VtoW(left + f.width);
@@ -359,7 +359,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     win.ShowViewRange();
     EndDrag();
     if (menu && win.GPaintPopupOn && win.PopupMenuGraph) {
-        win.PopupMenuGraphPopup();
+        win.PopupMenuGraph->PopupMenuGraphPopup();
         win.PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
     }
 }

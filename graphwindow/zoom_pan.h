@@ -74,6 +74,10 @@ public:
     TWheelRec wheelRec;
     TPinchGesture pinch;
     QTimer* TimerWheel = nullptr; // runs while a wheel or touch zoom is pending
+    // The last position the tool's drag saw: where its press was until the pointer moves, so
+    // the place of the right press that opens the context menu.
+    int endposX = 0;
+    int endposY = 0;
     static constexpr int WheelCommitMs =
         700; // a pending zoom commits this long after its last step
 

@@ -351,7 +351,7 @@ TEST_F(Startup, AddButtonsReachTheKeypadAndTheDialogs) {
     // The search starts at the last plotted slot, here one in use.
     auto* graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
     ASSERT_NE(graph, nullptr);
-    graph->lastpoint1 = 1;
+    graph->Pick().lastpoint1 = 1;
     PntFunctions[1].kind = pkPoint;
     console->AddButton[3]->click();
     TPntProperty* p = OpenPointDialog();

@@ -44,9 +44,9 @@ protected:
     // Opens the menu over the world position (x, y).
     TGraphPopupMenu& OpenAt(Extended x, Extended y) {
         const TPoint at = MainScale->WtoV(x, y);
-        form->endposX = at.x();
-        form->endposY = at.y();
-        form->PopupMenuGraphPopup();
+        form->Zoom().endposX = at.x();
+        form->Zoom().endposY = at.y();
+        form->PopupMenuGraph->PopupMenuGraphPopup();
         return *form->PopupMenuGraph;
     }
     // The names of the items shown, separators included.

@@ -60,7 +60,7 @@ TEST_F(GraphWindowRequests, EachToolButtonGoesUpAndDown) {
 // A new project leaves the zoom tool and the plotting slot where a fresh window has them.
 TEST_F(GraphWindowRequests, ANewProjectPutsModeAndPlottingBack) {
     form->SetMode(TGraphMode::Zoom);
-    form->lastpoint1 = 3;
+    form->Pick().lastpoint1 = 3;
     form->Zoom().zoompointX = 3;
     form->Zoom().zoompointY = -2;
     MainScale->SetArea(LImage, -4, -1, 2, 5, true);

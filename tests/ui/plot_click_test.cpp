@@ -52,7 +52,7 @@ TEST_F(PlotClick, NextPointSearchesFromTheStartAndNeverGivesTheOrigin) {
     for (const Case& c : cases) {
         ClearAllObjects();
         Fill(c.usedFrom, c.usedTo);
-        form->lastpoint1 = c.lastpoint1;
+        form->Pick().lastpoint1 = c.lastpoint1;
         EXPECT_EQ(form->Pick().nextpoint(c.id1), c.expected) << c.id1 << " " << c.lastpoint1;
     }
 }

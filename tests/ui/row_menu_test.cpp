@@ -292,9 +292,9 @@ TEST_F(RowMenuOnPanel, PlottingContinuesFromThePointStoredLast) {
     ASSERT_TRUE(CompileFormulaText(p.px, 5));
     ASSERT_TRUE(CompileFormulaText(p.Py, 5));
     SetPntData(5, p);
-    EXPECT_EQ(graph->lastpoint1, 5);
+    EXPECT_EQ(graph->Pick().lastpoint1, 5);
     SetPntData(5, DefaultPoint); // a deletion leaves it
-    EXPECT_EQ(graph->lastpoint1, 5);
+    EXPECT_EQ(graph->Pick().lastpoint1, 5);
     EXPECT_EQ(PntFunctions[5].kind, pkEmpty);
 }
 

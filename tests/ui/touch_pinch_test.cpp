@@ -183,7 +183,7 @@ TEST_F(TouchPinch, MouseEventsMadeOfTouchesDoNothingDuringAPinch) {
 
 TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     QPointingDevice* device = TouchScreen();
-    form->RegisterTouch(); // the device exists now
+    form->Touch().RegisterTouch(); // the device exists now
     ASSERT_TRUE(form->GPaint->testAttribute(Qt::WA_AcceptTouchEvents));
     QWidget* paint = form->GPaint;
     // The first finger alone presses the left button; the second one releases it before the
@@ -231,7 +231,7 @@ protected:
     void SetUp() override {
         TouchPinch::SetUp();
         device = TouchScreen();
-        form->RegisterTouch();
+        form->Touch().RegisterTouch();
         paint = form->GPaint;
         Point(1, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
         Redraw();
