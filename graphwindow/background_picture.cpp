@@ -120,7 +120,7 @@ void TGraphAreaForm::FillBackgroundTools() {
 
     // The two drop-down buttons take their arrows beside a glyph of full size.
     for (QToolButton* button : {Tools.SbbImgepast, Tools.sbStretch}) button->setFixedSize(36, 24);
-    TbAimage->resize(TbAimage->sizeHint().width(), TbAimage->height());
+    Tools.TbAimage->resize(Tools.TbAimage->sizeHint().width(), Tools.TbAimage->height());
     Tools.sbbImageOff->setIcon(PaletteGlyph(kClearSign));
     Tools.sbbImageOff->installEventFilter(new ClearButtonGlyph(this));
     connect(Tools.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });

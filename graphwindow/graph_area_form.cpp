@@ -100,23 +100,23 @@ TGraphAreaForm::TGraphAreaForm() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    PageControl = new QTabWidget(client);
-    PageControl->setGeometry(0, 0, 639, 60);
-    AreaSheet = new QWidget;
-    TabSheet2 = new QWidget;
-    TabSheet3 = new QWidget;
-    TabSheet1 = new QWidget;
-    PageControl->addTab(AreaSheet, QStringLiteral("領域"));
-    PageControl->addTab(TabSheet2, QStringLiteral("目盛"));
-    PageControl->addTab(TabSheet3, QStringLiteral("背景"));
-    PageControl->addTab(TabSheet1, QStringLiteral("ﾂｰﾙ"));
-    panelarea = ToolBar(AreaSheet, 0, 110);
-    panelarea1 = ToolBar(AreaSheet, 112, 165);
-    panelscale = ToolBar(TabSheet2, 0, 190);
-    TbAimage = ToolBar(TabSheet3, 0, 85);
-    panelTool = new QWidget(TabSheet1);
-    panelTool->setGeometry(0, 0, 140, 30);
-    TBGraph = ToolBar(panelTool, 0, 140);
+    Tools.PageControl = new QTabWidget(client);
+    Tools.PageControl->setGeometry(0, 0, 639, 60);
+    Tools.AreaSheet = new QWidget;
+    Tools.TabSheet2 = new QWidget;
+    Tools.TabSheet3 = new QWidget;
+    Tools.TabSheet1 = new QWidget;
+    Tools.PageControl->addTab(Tools.AreaSheet, QStringLiteral("領域"));
+    Tools.PageControl->addTab(Tools.TabSheet2, QStringLiteral("目盛"));
+    Tools.PageControl->addTab(Tools.TabSheet3, QStringLiteral("背景"));
+    Tools.PageControl->addTab(Tools.TabSheet1, QStringLiteral("ﾂｰﾙ"));
+    Tools.panelarea = ToolBar(Tools.AreaSheet, 0, 110);
+    Tools.panelarea1 = ToolBar(Tools.AreaSheet, 112, 165);
+    Tools.panelscale = ToolBar(Tools.TabSheet2, 0, 190);
+    Tools.TbAimage = ToolBar(Tools.TabSheet3, 0, 85);
+    Tools.panelTool = new QWidget(Tools.TabSheet1);
+    Tools.panelTool->setGeometry(0, 0, 140, 30);
+    Tools.TBGraph = ToolBar(Tools.panelTool, 0, 140);
 
     Shape1 = new TFrameShape(client);
     Shape1->setEnabled(false);
@@ -205,9 +205,9 @@ void TGraphAreaForm::FormCreate() {
     GraphAreaForm().AreaStringX.clear();
     GraphAreaForm().AreaStringY.clear();
     ResetTextSizes();
-    for (QWidget* bar : {static_cast<QWidget*>(panelarea1), static_cast<QWidget*>(panelscale),
-                         static_cast<QWidget*>(TBGraph), static_cast<QWidget*>(TbAimage)})
-        bar->setPalette(panelarea->palette());
+    for (QWidget* bar : {static_cast<QWidget*>(Tools.panelarea1), static_cast<QWidget*>(Tools.panelscale),
+                         static_cast<QWidget*>(Tools.TBGraph), static_cast<QWidget*>(Tools.TbAimage)})
+        bar->setPalette(Tools.panelarea->palette());
     GraphAreaForm().NowMouseDown = false;
     GraphAreaForm().DragFirst = false;
     MarkScaleChanged();
@@ -217,12 +217,12 @@ void TGraphAreaForm::FormCreate() {
     GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;
     MarkerSize = 3;
-    Recolor(PageControl, kFormColor);
+    Recolor(Tools.PageControl, kFormColor);
     Recolor(this, kFormColor);
     setFont(FormFont());
     resize(639, 516);
     ScaleFormControls(this);
-    PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
+    Tools.PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
     SBar->setFixedHeight(Scaled(20));
     QFont barFont = SBar->font();
     barFont.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(SBar->height() * 0.7))));
@@ -270,7 +270,7 @@ void TGraphAreaForm::FillServices() {
 }
 
 int TGraphAreaForm::PaletteHeight() const {
-    return PageControl->height();
+    return Tools.PageControl->height();
 }
 
 int TGraphAreaForm::StatusBarHeight() const {
@@ -312,15 +312,15 @@ void TGraphAreaForm::gresizesub() {
     laidOutClient = QSize(cw, ch);
     resize(cw, ch);
     // The aligned controls: the palette on top, the status bar at the bottom, the frame between.
-    PageControl->setGeometry(0, 0, cw, PaletteHeight());
+    Tools.PageControl->setGeometry(0, 0, cw, PaletteHeight());
     SBar->setGeometry(0, ch - StatusBarHeight(), cw, StatusBarHeight());
     const int frameTop = ControlPalette ? 0 : PaletteHeight();
     const int frameBottom = ControlPalette ? ch : ch - StatusBarHeight();
     Shape1->setGeometry(0, frameTop, cw, frameBottom - frameTop);
     Shape1->lower();
-    panelarea->move(0, panelarea->y());
-    panelarea1->move(panelarea->x() + panelarea->width() + 2, panelarea1->y());
-    const bool split = panelscale->parentWidget() != AreaSheet;
+    Tools.panelarea->move(0, Tools.panelarea->y());
+    Tools.panelarea1->move(Tools.panelarea->x() + Tools.panelarea->width() + 2, Tools.panelarea1->y());
+    const bool split = Tools.panelscale->parentWidget() != Tools.AreaSheet;
     if (cw >= ToolbuttonsWIdth && split)
         MergeTabs();
     else if (cw < ToolbuttonsWIdth && !split)
@@ -330,45 +330,45 @@ void TGraphAreaForm::gresizesub() {
 }
 
 void TGraphAreaForm::MergeTabs() {
-    QWidget* current = PageControl->currentWidget();
-    panelscale->setParent(AreaSheet);
-    panelscale->move(panelarea1->x() + panelarea1->width() + 2, panelscale->y());
-    panelscale->show();
-    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), false);
-    PageControl->setTabText(PageControl->indexOf(AreaSheet), QStringLiteral("  領域 / 目盛  "));
-    panelTool->setParent(TabSheet3);
-    panelTool->move(TbAimage->x() + TbAimage->width() + 2, panelTool->y());
-    panelTool->show();
-    PageControl->setTabVisible(PageControl->indexOf(TabSheet1), false);
-    PageControl->setTabText(PageControl->indexOf(TabSheet3), QStringLiteral("  背景 / ﾂｰﾙ  "));
+    QWidget* current = Tools.PageControl->currentWidget();
+    Tools.panelscale->setParent(Tools.AreaSheet);
+    Tools.panelscale->move(Tools.panelarea1->x() + Tools.panelarea1->width() + 2, Tools.panelscale->y());
+    Tools.panelscale->show();
+    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), false);
+    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.AreaSheet), QStringLiteral("  領域 / 目盛  "));
+    Tools.panelTool->setParent(Tools.TabSheet3);
+    Tools.panelTool->move(Tools.TbAimage->x() + Tools.TbAimage->width() + 2, Tools.panelTool->y());
+    Tools.panelTool->show();
+    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), false);
+    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.TabSheet3), QStringLiteral("  背景 / ﾂｰﾙ  "));
     // A sheet that was showing hands over to the sheet that now holds its tools.
-    if (current == TabSheet2)
-        PageControl->setCurrentWidget(AreaSheet);
-    else if (current == TabSheet1)
-        PageControl->setCurrentWidget(TabSheet3);
+    if (current == Tools.TabSheet2)
+        Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
+    else if (current == Tools.TabSheet1)
+        Tools.PageControl->setCurrentWidget(Tools.TabSheet3);
     else
-        PageControl->setCurrentWidget(current);
+        Tools.PageControl->setCurrentWidget(current);
 }
 
 void TGraphAreaForm::SplitTabs() {
-    panelscale->setParent(TabSheet2);
-    panelscale->move(0, panelscale->y());
-    panelscale->show();
-    PageControl->setTabVisible(PageControl->indexOf(TabSheet2), true);
-    PageControl->setTabText(PageControl->indexOf(AreaSheet), QStringLiteral("領域"));
-    panelTool->setParent(TabSheet1);
-    panelTool->move(0, panelTool->y());
-    panelTool->show();
-    PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
-    PageControl->setTabText(PageControl->indexOf(TabSheet3), QStringLiteral("背景"));
-    if (Zmode == TGraphMode::FreePen) PageControl->setCurrentWidget(TabSheet1);
+    Tools.panelscale->setParent(Tools.TabSheet2);
+    Tools.panelscale->move(0, Tools.panelscale->y());
+    Tools.panelscale->show();
+    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), true);
+    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.AreaSheet), QStringLiteral("領域"));
+    Tools.panelTool->setParent(Tools.TabSheet1);
+    Tools.panelTool->move(0, Tools.panelTool->y());
+    Tools.panelTool->show();
+    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), true);
+    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.TabSheet3), QStringLiteral("背景"));
+    if (Zmode == TGraphMode::FreePen) Tools.PageControl->setCurrentWidget(Tools.TabSheet1);
 }
 
 void TGraphAreaForm::FormResize() {
     if (ResizeNowOn) return;
     ResizeNowOn = true;
     int h = height();
-    PageControl->setVisible(!ControlPalette);
+    Tools.PageControl->setVisible(!ControlPalette);
     SBar->setVisible(!ControlPalette);
     if (!ControlPalette) h -= PaletteHeight() + StatusBarHeight();
     PushAreaUndo();
@@ -469,7 +469,7 @@ void TGraphAreaForm::FormMouseEnter() {
 }
 
 void TGraphAreaForm::SetStatus() {
-    PageControl->setCurrentWidget(AreaSheet);
+    Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
     SetMode(TGraphMode::Normal);
     setInitCaption();
     Tools.tbAxisOn->setChecked(MainScale->AxisOn);

@@ -121,17 +121,6 @@ public:
     TGraphTouch& Touch() { return *touch; }
 
     // Components.
-    QTabWidget* PageControl = nullptr;
-    QWidget* AreaSheet = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QToolBar* panelarea = nullptr;
-    QToolBar* panelarea1 = nullptr;
-    QToolBar* panelscale = nullptr;
-    QToolBar* TbAimage = nullptr;
-    QWidget* panelTool = nullptr;
-    QToolBar* TBGraph = nullptr;
     QWidget* Shape1 = nullptr;
     TPaintBox* GPaint = nullptr;
     QLabel* MImage = nullptr;

@@ -53,7 +53,7 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     Tools.tbfreepen->setChecked(Mode1 == TGraphMode::FreePen);
     Tools.panelFreePen->setVisible(Mode1 == TGraphMode::FreePen);
     SetMouseIvent(Mode1);
-    if (Mode1 == TGraphMode::FreePen) PageControl->setCurrentWidget(panelTool->parentWidget());
+    if (Mode1 == TGraphMode::FreePen) Tools.PageControl->setCurrentWidget(Tools.panelTool->parentWidget());
     if (Mode1 != TGraphMode::Zoom) {
         GPaintPaint();
     } else if (!GraphAreaForm().FreePenEmpty()) {
@@ -87,9 +87,9 @@ void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
 }
 
 void TGraphAreaForm::LockTools() {
-    for (QWidget* sheet : {TabSheet2, TabSheet3, TabSheet1})
-        PageControl->setTabVisible(PageControl->indexOf(sheet), false);
-    PageControl->setCurrentWidget(AreaSheet);
+    for (QWidget* sheet : {Tools.TabSheet2, Tools.TabSheet3, Tools.TabSheet1})
+        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(sheet), false);
+    Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
     Tools.sbtnzoom->setEnabled(false);
     Tools.btnOption->setEnabled(false);
     GPaintPopupOn = false;
@@ -100,13 +100,13 @@ void TGraphAreaForm::LockTools() {
 
 void TGraphAreaForm::UnlockTools() {
     setEnabled(true);
-    const bool merged = panelscale->parentWidget() == AreaSheet;
+    const bool merged = Tools.panelscale->parentWidget() == Tools.AreaSheet;
     if (!merged) {
-        PageControl->setTabVisible(PageControl->indexOf(TabSheet1), true);
-        PageControl->setTabVisible(PageControl->indexOf(TabSheet2), true);
+        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), true);
+        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), true);
     }
-    PageControl->setTabVisible(PageControl->indexOf(TabSheet3), true);
-    PageControl->setEnabled(true);
+    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet3), true);
+    Tools.PageControl->setEnabled(true);
     Tools.sbtnzoom->setEnabled(true);
     Tools.btnOption->setEnabled(true);
     GPaintPopupOn = true;
@@ -165,7 +165,7 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
 }
 
 void TGraphAreaForm::PageControlChange() {
-    if (PageControl->currentWidget() != panelTool->parentWidget()) SetMode(TGraphMode::Normal);
+    if (Tools.PageControl->currentWidget() != Tools.panelTool->parentWidget()) SetMode(TGraphMode::Normal);
 }
 
 void TGraphAreaForm::StatusHintForMode(int x, int y) {
@@ -216,7 +216,7 @@ void TGraphAreaForm::ShowViewRange() {
 
 void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
     if (!ControlPalette) return;
-    const bool visible = !PageControl->isHidden();
+    const bool visible = !Tools.PageControl->isHidden();
     bool show = false;
     bool hide = false;
     switch (set) {
@@ -234,7 +234,7 @@ void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
         break;
     }
     if (!show && !hide) return;
-    PageControl->setVisible(show);
+    Tools.PageControl->setVisible(show);
     SBar->setVisible(show);
     const int top = show ? PaletteHeight() : 0;
     const int frameHeight = GPaint->height() + 7;

@@ -64,7 +64,7 @@ void ResetForNewProject() {
 }
 
 void HidePalette() {
-    if (GraphAreaWindow && GraphAreaWindow->PageControl) GraphAreaWindow->PageControl->hide();
+    if (GraphAreaWindow && GraphAreaWindow->Tools.PageControl) GraphAreaWindow->Tools.PageControl->hide();
 }
 
 int nextpoint(int id1) {

@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QAction;
 class QMenu;
+class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -29,6 +30,20 @@ private:
 };
 
 struct TToolPalette {
+    // The palette's sheets and the tool bars on them; panelscale moves onto AreaSheet and
+    // panelTool onto TabSheet3 when the window is wide enough for both.
+    QTabWidget* PageControl = nullptr;
+    QWidget* AreaSheet = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QToolBar* panelarea = nullptr;
+    QToolBar* panelarea1 = nullptr;
+    QToolBar* panelscale = nullptr;
+    QToolBar* TbAimage = nullptr;
+    QWidget* panelTool = nullptr;
+    QToolBar* TBGraph = nullptr;
+
     // AreaSheet: panelarea.
     QToolButton* sbtnzoom = nullptr;
     QToolButton* sbSquare = nullptr;

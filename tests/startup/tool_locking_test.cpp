@@ -51,7 +51,7 @@ protected:
         return s;
     }
     bool PageShown(QWidget* sheet) const {
-        return graph->PageControl->isTabVisible(graph->PageControl->indexOf(sheet));
+        return graph->Tools.PageControl->isTabVisible(graph->Tools.PageControl->indexOf(sheet));
     }
     // Records the point dialog requests instead of opening it.
     void RecordPointDialog() {
@@ -85,7 +85,7 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
     // The palette's pages as they are before any picking mode.
     const auto pages = [this] {
         std::string s;
-        for (QWidget* sheet : {graph->TabSheet1, graph->TabSheet2, graph->TabSheet3})
+        for (QWidget* sheet : {graph->Tools.TabSheet1, graph->Tools.TabSheet2, graph->Tools.TabSheet3})
             s += PageShown(sheet) ? '1' : '0';
         return s;
     };
@@ -98,7 +98,7 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
         EXPECT_TRUE(graph->isEnabled());
         EXPECT_EQ(pages(), c.pages ? unlocked : "000");
         EXPECT_EQ(graph->Tools.sbtnzoom->isEnabled(), c.pages);
-        if (!c.pages) EXPECT_EQ(graph->PageControl->currentWidget(), graph->AreaSheet);
+        if (!c.pages) EXPECT_EQ(graph->Tools.PageControl->currentWidget(), graph->Tools.AreaSheet);
     }
     // A lock on behalf of the whole graph window.
     console->disable(true);

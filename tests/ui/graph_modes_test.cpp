@@ -58,7 +58,7 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
     }
     // The free pen brings its sheet up.
     form->SetMode(TGraphMode::FreePen);
-    EXPECT_EQ(form->PageControl->currentWidget(), form->panelTool->parentWidget());
+    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.panelTool->parentWidget());
     form->SetMode(TGraphMode::Normal);
 
     // Values 2, 3 and others are no modes: the handlers stay.
@@ -98,17 +98,17 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
     form->SetMouseIvent(TGraphMode::Normal);
     auto tabsShown = [this] {
         std::vector<bool> shown;
-        for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
-            shown.push_back(form->PageControl->isTabVisible(form->PageControl->indexOf(sheet)));
+        for (QWidget* sheet : {form->Tools.TabSheet1, form->Tools.TabSheet2, form->Tools.TabSheet3})
+            shown.push_back(form->Tools.PageControl->isTabVisible(form->Tools.PageControl->indexOf(sheet)));
         return shown;
     };
     const std::vector<bool> before = tabsShown();
     for (const TGraphMode mode : {TGraphMode::FigureDialog, TGraphMode::Plot}) {
         SCOPED_TRACE(static_cast<int>(mode));
         form->SetMode(mode);
-        EXPECT_EQ(form->PageControl->currentWidget(), form->AreaSheet);
-        for (QWidget* sheet : {form->TabSheet1, form->TabSheet2, form->TabSheet3})
-            EXPECT_FALSE(form->PageControl->isTabVisible(form->PageControl->indexOf(sheet)));
+        EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.AreaSheet);
+        for (QWidget* sheet : {form->Tools.TabSheet1, form->Tools.TabSheet2, form->Tools.TabSheet3})
+            EXPECT_FALSE(form->Tools.PageControl->isTabVisible(form->Tools.PageControl->indexOf(sheet)));
         EXPECT_FALSE(form->Tools.sbtnzoom->isEnabled());
         EXPECT_FALSE(form->Tools.btnOption->isEnabled());
         EXPECT_FALSE(form->GPaintPopupOn);
@@ -175,33 +175,33 @@ TEST_F(GraphModes, StatusBarTexts) {
 TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     ControlPalette = true;
     form->FormResize();
-    ASSERT_TRUE(form->PageControl->isHidden());
+    ASSERT_TRUE(form->Tools.PageControl->isHidden());
     const int frame = form->height();
-    const int chrome = form->PageControl->height() + form->SBar->height();
+    const int chrome = form->Tools.PageControl->height() + form->SBar->height();
     form->AutoHidePalette(TPointerSet::Normal, 20);
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::Normal, 5);
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
     EXPECT_FALSE(form->SBar->isHidden());
     EXPECT_EQ(form->height(), frame + chrome);
-    EXPECT_EQ(form->GPaint->y(), form->PageControl->height() + 4);
+    EXPECT_EQ(form->GPaint->y(), form->Tools.PageControl->height() + 4);
     form->AutoHidePalette(TPointerSet::Normal, 5);
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     EXPECT_EQ(form->height(), frame);
     EXPECT_EQ(form->GPaint->y(), 4);
 
     form->Calls.FreePenColorPanelHeight = [] { return 100; };
     form->AutoHidePalette(TPointerSet::FreePen, 9);
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::FreePen, 89);
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::FreePen, 90);
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     // The zoom tool shows it only at the very top.
     form->AutoHidePalette(TPointerSet::Zoom, 3);
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::Zoom, 2);
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
     ControlPalette = false;
 }
 

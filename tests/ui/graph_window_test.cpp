@@ -70,7 +70,7 @@ protected:
     int Redraws() const {
         return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
     }
-    int Chrome() const { return form->PageControl->height() + form->SBar->height(); }
+    int Chrome() const { return form->Tools.PageControl->height() + form->SBar->height(); }
     // The user gives the window a client area that leaves this much for the view and frame.
     void ResizeClient(int width, int heightBelowPalette) {
         form->resize(width, heightBelowPalette + Chrome());
@@ -78,8 +78,8 @@ protected:
     }
     int VisibleTabs() const {
         int n = 0;
-        for (int i = 0; i < form->PageControl->count(); ++i)
-            n += form->PageControl->isTabVisible(i);
+        for (int i = 0; i < form->Tools.PageControl->count(); ++i)
+            n += form->Tools.PageControl->isTabVisible(i);
         return n;
     }
 
@@ -114,16 +114,16 @@ TEST_F(GraphWindow, HiddenPaletteLeavesTheWholeClientToTheView) {
     ControlPalette = true;
     form->resize(608, 508);
     form->FormResize();
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     EXPECT_TRUE(form->SBar->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500);
     EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4));
     EXPECT_EQ(form->height(), 508);
     ControlPalette = false;
     form->FormResize();
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500 - Chrome());
-    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->PageControl->height()));
+    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->Tools.PageControl->height()));
 }
 
 // Growing the view by half its width: without AreaFixed the x range widens about its centre at
@@ -175,23 +175,23 @@ TEST_F(GraphWindow, PaletteTabsMergeAtTheThreshold) {
         ResizeClient(c.clientWidth, 408);
         ASSERT_EQ(form->width(), c.clientWidth);
         EXPECT_EQ(VisibleTabs(), c.tabs) << c.clientWidth;
-        EXPECT_EQ(form->PageControl->tabText(0), QString::fromUtf8(c.areaCaption));
-        EXPECT_EQ(form->PageControl->tabText(2), QString::fromUtf8(c.backCaption));
+        EXPECT_EQ(form->Tools.PageControl->tabText(0), QString::fromUtf8(c.areaCaption));
+        EXPECT_EQ(form->Tools.PageControl->tabText(2), QString::fromUtf8(c.backCaption));
         // The tools of a hidden sheet sit on the sheet that stays.
         const bool merged = c.tabs == 2;
-        EXPECT_EQ(form->panelscale->parentWidget(), merged ? form->AreaSheet : form->TabSheet2);
-        EXPECT_EQ(form->panelTool->parentWidget(), merged ? form->TabSheet3 : form->TabSheet1);
+        EXPECT_EQ(form->Tools.panelscale->parentWidget(), merged ? form->Tools.AreaSheet : form->Tools.TabSheet2);
+        EXPECT_EQ(form->Tools.panelTool->parentWidget(), merged ? form->Tools.TabSheet3 : form->Tools.TabSheet1);
     }
 }
 
 TEST_F(GraphWindow, MergingShowsTheSheetThatNowHoldsTheTools) {
     ResizeClient(400, 408);
-    form->PageControl->setCurrentWidget(form->TabSheet1);
+    form->Tools.PageControl->setCurrentWidget(form->Tools.TabSheet1);
     ResizeClient(600, 408);
-    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet3);
+    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.TabSheet3);
     form->SetMode(TGraphMode::FreePen); // the free pen's sheet comes back when the tabs split
     ResizeClient(400, 408);
-    EXPECT_EQ(form->PageControl->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.TabSheet1);
 }
 
 // The layers are made anew, and the relation rasters recomputed, only for a new view size.

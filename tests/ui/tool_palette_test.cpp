@@ -171,10 +171,10 @@ TEST_F(GraphModes, RightPressHoldsThePaletteMenu) {
     EXPECT_TRUE(items[1]->isChecked());
     items[0]->trigger();
     EXPECT_TRUE(ControlPalette);
-    EXPECT_TRUE(form->PageControl->isHidden());
+    EXPECT_TRUE(form->Tools.PageControl->isHidden());
     items[1]->trigger();
     EXPECT_FALSE(ControlPalette);
-    EXPECT_FALSE(form->PageControl->isHidden());
+    EXPECT_FALSE(form->Tools.PageControl->isHidden());
 }
 
 // Curve and grid snapping: at most one is down, both may be up, and the switches follow.
@@ -210,12 +210,12 @@ TEST_F(GraphModes, PaletteButtonsReachTheirWindows) {
     t.tbfreepen->click();
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     // Another sheet chosen by the user ends the pen mode unless it holds the tools.
-    form->PageControl->setCurrentWidget(form->AreaSheet);
+    form->Tools.PageControl->setCurrentWidget(form->Tools.AreaSheet);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     form->Tools.PageClicked = true;
-    form->PageControl->setCurrentWidget(form->TabSheet3 == form->panelTool->parentWidget()
-                                            ? form->TabSheet2
-                                            : form->TabSheet3);
+    form->Tools.PageControl->setCurrentWidget(form->Tools.TabSheet3 == form->Tools.panelTool->parentWidget()
+                                            ? form->Tools.TabSheet2
+                                            : form->Tools.TabSheet3);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }
 
@@ -226,10 +226,10 @@ TEST_F(GraphModes, PalettePictures) {
         MainScale->x.VHigh = width;
         form->GResize();
         form->show();
-        for (int i = 0; i < form->PageControl->count(); ++i) {
-            if (!form->PageControl->isTabVisible(i)) continue;
-            form->PageControl->setCurrentIndex(i);
-            const QPixmap picture = form->PageControl->grab();
+        for (int i = 0; i < form->Tools.PageControl->count(); ++i) {
+            if (!form->Tools.PageControl->isTabVisible(i)) continue;
+            form->Tools.PageControl->setCurrentIndex(i);
+            const QPixmap picture = form->Tools.PageControl->grab();
             EXPECT_TRUE(picture.save(
                 dir.filePath(QStringLiteral("palette_%1_sheet%2.png").arg(width).arg(i))));
         }
@@ -237,7 +237,7 @@ TEST_F(GraphModes, PalettePictures) {
     // The free-pen buttons show in the pen mode, on the sheet that holds the tools.
     form->SetMode(TGraphMode::FreePen);
     EXPECT_TRUE(form->Tools.panelFreePen->isVisible());
-    EXPECT_TRUE(form->PageControl->grab().save(dir.filePath(QStringLiteral("palette_pen.png"))));
+    EXPECT_TRUE(form->Tools.PageControl->grab().save(dir.filePath(QStringLiteral("palette_pen.png"))));
 }
 
 } // namespace
