@@ -40,29 +40,6 @@ Run Longer(Run a, Run b) {
     return b.Length() > a.Length() ? b : a;
 }
 
-// Makes room for n more points at the end of line, at least doubling its storage when it grows,
-// and returns its first point.
-TPoint* Extend(Tpolyline& line, std::ptrdiff_t n) {
-    const std::size_t size = line.size() + std::size_t(n);
-    if (line.capacity() < size) line.reserve(std::max(size, 2 * line.capacity()));
-    for (std::ptrdiff_t i = 0; i < n; ++i) line.push_back(TPoint());
-    return line.data();
-}
-
-// Puts the n points from src, or the same read backwards, after or before the points of line.
-// src lies in another line. The lines are short, so plain loops beat calls to copy memory.
-void Append(Tpolyline& line, const TPoint* src, std::ptrdiff_t n, bool backwards) {
-    const std::ptrdiff_t old = std::ptrdiff_t(line.size());
-    TPoint* p = Extend(line, n) + old;
-    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = src[backwards ? n - 1 - i : i];
-}
-void Prepend(Tpolyline& line, const TPoint* src, std::ptrdiff_t n, bool backwards) {
-    const std::ptrdiff_t old = std::ptrdiff_t(line.size());
-    TPoint* p = Extend(line, n);
-    for (std::ptrdiff_t i = old - 1; i >= 0; --i) p[i + n] = p[i];
-    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = src[backwards ? n - 1 - i : i];
-}
-
 } // namespace
 
 void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool AIonly,
@@ -87,25 +64,29 @@ void TconnectLines::Add(TPoint p1, TPoint p2) {
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
     std::vector<Tpolyline> open;
     for (const OpenLine& line : lines)
-        if (!line.gone) open.emplace_back(line.Data(), line.Data() + line.Size());
+        if (!line.gone) open.push_back(line.Copy());
     return open;
 }
 
 // Joins a into b where the ends meet; a is gone. The points known to stay under thinning move
 // with their polyline; of the two runs the longer is kept.
 void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
-    const TPoint a0 = a.ends[0], an = a.ends[1];
     a.gone = true;
     b.settled = false;
     const std::ptrdiff_t nA = a.Size(), nB = b.Size();
     // b's end at the meeting point gives way to a's other end.
+    TPoint ends[2] = {b.ends[0], b.ends[1]};
     switch (meet) {
-    case AnB0: b.ends[0] = a0; break;
-    case AnBm: b.ends[1] = a0; break;
-    case A0Bm: b.ends[1] = an; break;
-    case A0B0: b.ends[0] = an; break;
+    case AnB0: ends[0] = a.ends[0]; break;
+    case AnBm: ends[1] = a.ends[0]; break;
+    case A0Bm: ends[1] = a.ends[1]; break;
+    case A0B0: ends[0] = a.ends[1]; break;
     }
-    if (CrvToLine) return; // every line is the chord of its pieces
+    if (CrvToLine) { // every line is the chord of its pieces
+        b.ends[0] = ends[0];
+        b.ends[1] = ends[1];
+        return;
+    }
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
     switch (meet) {
@@ -114,42 +95,48 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
     case A0Bm: run = Longer(runB, Shifted(runA, nB - 1)); break;
     case A0B0: run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1)); break;
     }
-    // The joined points are made in the storage of the longer line, so that the shorter one is
-    // copied and the longer one at most moved within its storage; two single pieces take
-    // storage left by earlier joins.
+    // The joined points are made in the storage of the longer line, which at most grows at an
+    // end or turns round, so that only the shorter one is copied; two single pieces take
+    // storage left by earlier lines.
     if (!b.Single() && nB >= nA) {
-        Tpolyline& B = b.points;
-        const TPoint* A = a.Data();
         switch (meet) {
-        case AnB0: Prepend(B, A, nA - 1, false); break;
-        case AnBm: Append(B, A, nA - 1, true); break;
-        case A0Bm: Append(B, A + 1, nA - 1, false); break;
-        case A0B0: Prepend(B, A + 1, nA - 1, true); break;
+        case AnB0:
+            for (std::ptrdiff_t j = nA - 2; j >= 0; --j) b.PushFront(a.At(j));
+            break;
+        case AnBm:
+            for (std::ptrdiff_t j = nA - 2; j >= 0; --j) b.PushBack(a.At(j));
+            break;
+        case A0Bm:
+            for (std::ptrdiff_t j = 1; j < nA; ++j) b.PushBack(a.At(j));
+            break;
+        case A0B0:
+            for (std::ptrdiff_t j = 1; j < nA; ++j) b.PushFront(a.At(j));
+            break;
         }
     } else {
-        Tpolyline& A = a.points;
-        if (a.Single()) {
-            if (!spare.empty()) {
-                A.swap(spare.back());
-                spare.pop_back();
-            }
-            A.assign(a.ends, a.ends + 2);
-        }
-        const TPoint* B = b.Data();
+        if (a.Single()) TakeSpare(a);
         switch (meet) {
-        case AnB0: Append(A, B + 1, nB - 1, false); break;
-        case AnBm:
-            std::reverse(A.begin(), A.end());
-            Prepend(A, B, nB - 1, false);
+        case AnB0:
+            for (std::ptrdiff_t j = 1; j < nB; ++j) a.PushBack(b.At(j));
             break;
-        case A0Bm: Prepend(A, B, nB - 1, false); break;
+        case AnBm:
+            a.reversed = !a.reversed;
+            for (std::ptrdiff_t j = nB - 2; j >= 0; --j) a.PushFront(b.At(j));
+            break;
+        case A0Bm:
+            for (std::ptrdiff_t j = nB - 2; j >= 0; --j) a.PushFront(b.At(j));
+            break;
         case A0B0:
-            std::reverse(A.begin(), A.end());
-            Append(A, B + 1, nB - 1, false);
+            a.reversed = !a.reversed;
+            for (std::ptrdiff_t j = 1; j < nB; ++j) a.PushBack(b.At(j));
             break;
         }
-        b.points.swap(A);
+        b.points.swap(a.points);
+        std::swap(b.first, a.first);
+        std::swap(b.reversed, a.reversed);
     }
+    b.ends[0] = ends[0];
+    b.ends[1] = ends[1];
     // a's storage, if any, serves the next two pieces that join.
     if (a.points.capacity() > 0) {
         a.points.clear();
@@ -262,12 +249,65 @@ std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const
     return best;
 }
 
-// A finished polyline takes its storage along; a single piece is kept only as a chord.
+// A finished polyline takes its storage along when its points lie in it in order from its
+// start; a single piece is kept only as a chord.
 void TconnectLines::Retire(OpenLine& line) {
-    if (!line.Single())
+    if (line.Single()) {
+        if (CrvToLine) Wlines.push_back(Tpolyline{line.ends[0], line.ends[1]});
+    } else if (!line.reversed && line.first == 0) {
         Wlines.push_back(std::move(line.points));
-    else if (CrvToLine)
-        Wlines.push_back(Tpolyline{line.ends[0], line.ends[1]});
+    } else {
+        Wlines.push_back(line.Copy());
+        line.points.clear();
+        spare.push_back(std::move(line.points));
+    }
+}
+
+// Storage for a single piece about to grow, holding its two points.
+void TconnectLines::TakeSpare(OpenLine& line) {
+    if (!spare.empty()) {
+        line.points.swap(spare.back());
+        spare.pop_back();
+    }
+    line.points.assign(line.ends, line.ends + 2);
+    line.first = 0;
+    line.reversed = false;
+}
+
+Tpolyline TconnectLines::OpenLine::Copy() const {
+    Tpolyline copy;
+    copy.reserve(std::size_t(Size()));
+    for (std::ptrdiff_t i = 0; i < Size(); ++i) copy.push_back(At(i));
+    return copy;
+}
+
+void TconnectLines::OpenLine::PushBack(TPoint p) {
+    if (reversed)
+        PushAtStart(p);
+    else
+        points.push_back(p);
+}
+
+void TconnectLines::OpenLine::PushFront(TPoint p) {
+    if (reversed)
+        points.push_back(p);
+    else
+        PushAtStart(p);
+}
+
+// Puts a point before points[first], leaving room before the points as long as they are when
+// there is none.
+void TconnectLines::OpenLine::PushAtStart(TPoint p) {
+    if (first == 0) {
+        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 4);
+        Tpolyline grown;
+        grown.reserve(room + 2 * n);
+        grown.resize(room);
+        grown.insert(grown.end(), points.begin(), points.end());
+        points.swap(grown);
+        first = std::uint32_t(room);
+    }
+    points.data()[--first] = p;
 }
 
 // Retires line i when both its ends lie above cut, else thins it and moves it to place kept.
@@ -280,9 +320,9 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
     }
     // A thinning that drops nothing would drop nothing again.
     if (!line.settled && !line.Single()) {
-        const std::size_t size = line.points.size();
-        ReducePolyline(line.points, line.lo, line.hi);
-        line.settled = line.points.size() == size;
+        const std::ptrdiff_t size = line.Size();
+        line.Thin();
+        line.settled = line.Size() == size;
     }
     if (kept != i) {
         // The record at kept holds no storage: its line was retired, joined or moved on.
@@ -292,6 +332,8 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
         to.points.swap(line.points);
         to.lo = line.lo;
         to.hi = line.hi;
+        to.first = line.first;
+        to.reversed = line.reversed;
         to.settled = line.settled;
         to.gone = false;
     }
@@ -340,7 +382,7 @@ void TconnectLines::SortOut(int CutYposition) {
 void TconnectLines::AllOut() {
     for (OpenLine& line : lines) {
         if (line.gone) continue;
-        if (!line.Single()) ReducePolyline(line.points, line.lo, line.hi);
+        if (!line.Single()) line.Thin();
         Retire(line);
     }
     lines.clear();
@@ -357,8 +399,7 @@ void TconnectLines::monitor(TCanvas& Mcanvas) {
     for (std::size_t i = std::size_t(MonitorPt); i < Wlines.size(); ++i)
         DrawStyledPolyline(Mcanvas, Wlines[i]);
     for (const OpenLine& line : lines)
-        if (!line.gone)
-            DrawStyledPolyline(Mcanvas, std::span(line.Data(), std::size_t(line.Size())));
+        if (!line.gone) DrawStyledPolyline(Mcanvas, line.Copy());
     MonitorPt = int(Wlines.size());
 }
 
@@ -375,27 +416,25 @@ bool Dropped(TPoint P, TPoint Q, TPoint R, double limit) {
            double(cross) <= double(std::llabs(dot)) - 1E-9;
 }
 
-} // namespace
-
-void ReducePolyline(Tpolyline& Line) {
-    std::ptrdiff_t lo = 1, hi = 0;
-    ReducePolyline(Line, lo, hi);
-}
+// The number of points a thinning keeps, and lo..hi for the next thinning.
+struct Thinned {
+    std::ptrdiff_t size;
+    Run run;
+};
 
 // Each middle point Q is tested against the last point kept before it and the point after it
 // in the input, so a point whose test kept it, with the same point before it kept and the same
 // point after it, is kept again: the run lo..hi is copied without tests when the point before
 // it is kept. The test is symmetric in P and R, so a run stays valid in a reversed polyline.
-void ReducePolyline(Tpolyline& Line, std::ptrdiff_t& lo, std::ptrdiff_t& hi) {
-    if (Line.size() <= 3) return;
-    TPoint* const p = Line.data();
-    const std::ptrdiff_t high = Line.High();
+// at(i) is point i of n; the points kept become points 0.. in order.
+template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
+    const std::ptrdiff_t high = n - 1;
     const double limit = PrintMagnification + 1E-9;
     std::ptrdiff_t k = 0;        // the last point written
     std::ptrdiff_t pending = -1; // a point kept by its test, if its R is still to be decided
     bool lastKept = true;        // whether the input point before i was kept
     Run run{1, 0}, best{1, 0};   // output points whose next test would keep them
-    auto known = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+    auto keep = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
         if (run.lo <= run.hi && from == run.hi + 1)
             run.hi = to;
         else
@@ -403,30 +442,59 @@ void ReducePolyline(Tpolyline& Line, std::ptrdiff_t& lo, std::ptrdiff_t& hi) {
         best = Longer(best, run);
     };
     for (std::ptrdiff_t i = 1; i <= high - 2; ++i) {
-        if (lastKept && i >= lo && i <= hi) {
+        if (lastKept && i >= known.lo && i <= known.hi) {
             // The last but one point is never tested: it is written after the loop.
-            const std::ptrdiff_t last = std::min(hi, high - 2), n = last - i + 1;
-            if (k + 1 != i) std::copy(p + i, p + i + n, p + k + 1);
-            if (pending >= 0) known(pending, pending);
-            if (n > 1) known(k + 1, k + n - 1);
-            k += n;
+            const std::ptrdiff_t last = std::min(known.hi, high - 2), m = last - i + 1;
+            if (k + 1 != i)
+                for (std::ptrdiff_t j = 0; j < m; ++j) at(k + 1 + j) = at(i + j);
+            if (pending >= 0) keep(pending, pending);
+            if (m > 1) keep(k + 1, k + m - 1);
+            k += m;
             pending = k;
             i = last;
             continue;
         }
-        lastKept = !Dropped(p[k], p[i], p[i + 1], limit);
+        lastKept = !Dropped(at(k), at(i), at(i + 1), limit);
         if (lastKept) {
-            if (pending >= 0) known(pending, pending);
-            p[++k] = p[i];
+            if (pending >= 0) keep(pending, pending);
+            at(++k) = at(i);
             pending = k;
         } else {
             pending = -1;
         }
     }
-    if (pending >= 0) known(pending, pending); // its R, the last but one point, always stays
-    p[k + 1] = p[high - 1];
-    p[k + 2] = p[high];
-    Line.resize(std::size_t(k + 3));
-    lo = best.lo;
-    hi = best.hi;
+    if (pending >= 0) keep(pending, pending); // its R, the last but one point, always stays
+    at(k + 1) = at(high - 1);
+    at(k + 2) = at(high);
+    return {k + 3, best};
+}
+
+} // namespace
+
+void ReducePolyline(Tpolyline& Line) {
+    if (Line.size() <= 3) return;
+    TPoint* const p = Line.data();
+    const Thinned t = ThinPoints([p](std::ptrdiff_t i) -> TPoint& { return p[i]; },
+                                 std::ptrdiff_t(Line.size()), Run{1, 0});
+    Line.resize(std::size_t(t.size));
+}
+
+// The points kept stay at the start of the line, which for a reversed line is the end of its
+// storage.
+void TconnectLines::OpenLine::Thin() {
+    const std::ptrdiff_t n = Size();
+    if (n <= 3) return;
+    TPoint* const p = points.data();
+    const std::ptrdiff_t end = std::ptrdiff_t(points.size()), from = first;
+    const Thinned t =
+        reversed ? ThinPoints([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; }, n,
+                              Run{lo, hi})
+                 : ThinPoints([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; }, n,
+                              Run{lo, hi});
+    if (reversed)
+        first = std::uint32_t(end - t.size);
+    else
+        points.resize(std::size_t(from + t.size));
+    lo = t.run.lo;
+    hi = t.run.hi;
 }

@@ -29,20 +29,39 @@ public:
 private:
     // An open polyline: its end points and, once it holds more than one piece, its points. A
     // single piece keeps its two points in ends, so that it needs no storage of its own until
-    // it joins another. Its points lo..hi (indices; none when lo > hi) were kept by the last
-    // thinning with the same neighbours they have now, so the next thinning keeps them too;
-    // settled when that thinning dropped nothing and nothing joined it since, so that the next
-    // one would leave it as it is. gone once it has joined a later line.
+    // it joins another. The points are points[first..] in order, or read backwards when
+    // reversed, so that a line grows at either end and turns round without moving its points.
+    // Its points lo..hi (indices; none when lo > hi) were kept by the last thinning with the
+    // same neighbours they have now, so the next thinning keeps them too; settled when that
+    // thinning dropped nothing and nothing joined it since, so that the next one would leave it
+    // as it is. gone once it has joined a later line.
     struct OpenLine {
         TPoint ends[2];
         Tpolyline points;
         std::ptrdiff_t lo = 1, hi = 0;
+        std::uint32_t first = 0;
+        bool reversed = false;
         bool settled = false;
         bool gone = false;
 
         bool Single() const { return points.empty(); }
-        std::ptrdiff_t Size() const { return Single() ? 2 : std::ptrdiff_t(points.size()); }
-        const TPoint* Data() const { return Single() ? ends : points.data(); }
+        std::ptrdiff_t Size() const {
+            return Single() ? 2 : std::ptrdiff_t(points.size()) - std::ptrdiff_t(first);
+        }
+        // Point i of the line.
+        TPoint& At(std::ptrdiff_t i) {
+            if (Single()) return ends[i];
+            TPoint* p = points.data();
+            return reversed ? p[std::ptrdiff_t(points.size()) - 1 - i] : p[first + i];
+        }
+        TPoint At(std::ptrdiff_t i) const { return const_cast<OpenLine*>(this)->At(i); }
+        Tpolyline Copy() const;
+        void PushBack(TPoint p);
+        void PushFront(TPoint p);
+        void Thin();
+
+    private:
+        void PushAtStart(TPoint p);
     };
     // An end of a line added or changed in the current join pass: the key of its point and the
     // line's index. Entries of earlier passes count as free places.
@@ -91,13 +110,9 @@ private:
         return y >= bandTop && y <= bandBottom;
     }
     void Retire(OpenLine& line);
+    void TakeSpare(OpenLine& line);
 };
 
 // Drops middle points that lie almost on the line through their neighbours (area below
 // PrintMagnification / 2, turn under 45 degrees); the first and the last two points stay.
 void ReducePolyline(Tpolyline& Line);
-
-// The same, passing over the points lo..hi that are known to stay when the point before them
-// stays, and setting lo..hi to the longest run of points that the next pass would keep (with
-// their neighbours unchanged).
-void ReducePolyline(Tpolyline& Line, std::ptrdiff_t& lo, std::ptrdiff_t& hi);
