@@ -99,38 +99,11 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
     // end or turns round, so that only the shorter one is copied; two single pieces take
     // storage left by earlier lines.
     if (!b.Single() && nB >= nA) {
-        switch (meet) {
-        case AnB0:
-            for (std::ptrdiff_t j = nA - 2; j >= 0; --j) b.PushFront(a.At(j));
-            break;
-        case AnBm:
-            for (std::ptrdiff_t j = nA - 2; j >= 0; --j) b.PushBack(a.At(j));
-            break;
-        case A0Bm:
-            for (std::ptrdiff_t j = 1; j < nA; ++j) b.PushBack(a.At(j));
-            break;
-        case A0B0:
-            for (std::ptrdiff_t j = 1; j < nA; ++j) b.PushFront(a.At(j));
-            break;
-        }
+        b.Attach(a, meet == AnB0 || meet == A0B0, meet == AnBm || meet == A0B0);
     } else {
         if (a.Single()) TakeSpare(a);
-        switch (meet) {
-        case AnB0:
-            for (std::ptrdiff_t j = 1; j < nB; ++j) a.PushBack(b.At(j));
-            break;
-        case AnBm:
-            a.reversed = !a.reversed;
-            for (std::ptrdiff_t j = nB - 2; j >= 0; --j) a.PushFront(b.At(j));
-            break;
-        case A0Bm:
-            for (std::ptrdiff_t j = nB - 2; j >= 0; --j) a.PushFront(b.At(j));
-            break;
-        case A0B0:
-            a.reversed = !a.reversed;
-            for (std::ptrdiff_t j = 1; j < nB; ++j) a.PushBack(b.At(j));
-            break;
-        }
+        if (meet == AnBm || meet == A0B0) a.reversed = !a.reversed;
+        a.Attach(b, meet == AnBm || meet == A0Bm, false);
         b.points.swap(a.points);
         std::swap(b.first, a.first);
         std::swap(b.reversed, a.reversed);
@@ -279,6 +252,17 @@ Tpolyline TconnectLines::OpenLine::Copy() const {
     copy.reserve(std::size_t(Size()));
     for (std::ptrdiff_t i = 0; i < Size(); ++i) copy.push_back(At(i));
     return copy;
+}
+
+// The points of from, or the same read backwards, go after the points of the line but for the
+// first of them, or before them but for the last: that one is the end where the two meet.
+void TconnectLines::OpenLine::Attach(const OpenLine& from, bool atStart, bool backwards) {
+    const std::ptrdiff_t n = from.Size();
+    auto point = [&](std::ptrdiff_t j) { return from.At(backwards ? n - 1 - j : j); };
+    if (atStart)
+        for (std::ptrdiff_t j = n - 2; j >= 0; --j) PushFront(point(j));
+    else
+        for (std::ptrdiff_t j = 1; j < n; ++j) PushBack(point(j));
 }
 
 void TconnectLines::OpenLine::PushBack(TPoint p) {

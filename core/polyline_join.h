@@ -58,6 +58,7 @@ private:
         Tpolyline Copy() const;
         void PushBack(TPoint p);
         void PushFront(TPoint p);
+        void Attach(const OpenLine& from, bool atStart, bool backwards);
         void Thin();
 
     private:
