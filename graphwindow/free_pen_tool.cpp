@@ -251,7 +251,7 @@ void TGraphAreaForm::FillFreePenHandlers() {
     host.Repaint = [this] { GPaintPaint(); };
     host.Inside = [this](QPoint p) { return GPaint->rect().contains(p); };
     host.SetCursor = [this](TCursor c) { GPaint->setCursor(CursorOf(c)); };
-    host.SetPopupOn = [this](bool on) { GPaintPopupOn = on; };
+    host.SetPopupOn = [this](bool on) { pointer.GPaintPopupOn = on; };
     host.PinchOn = [this] { return zoomTool->pinch.TouchOn; };
     host.Activate = [this] {
         if (!isActiveWindow()) activateWindow();
@@ -259,7 +259,7 @@ void TGraphAreaForm::FillFreePenHandlers() {
     host.Hover = [this](int y) { AutoHidePalette(TPointerSet::FreePen, y); };
     penTool = std::make_unique<TFreePenTool>(std::move(host));
 
-    TPointerHandlers& h = PointerSets.FreePen;
+    TPointerHandlers& h = pointer.PointerSets.FreePen;
     h.MouseDown = [this](QMouseEvent& m) { penTool->MouseDown(m); };
     h.MouseMove = [this](QMouseEvent& m) { penTool->MouseMove(m); };
     h.MouseUp = [this](QMouseEvent& m) { penTool->MouseUp(m); };

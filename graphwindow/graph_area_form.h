@@ -142,11 +142,7 @@ public:
     GraphWindowCalls Calls;
 
     // The pointer handlers of each mode, and those bound to the drawing area now.
-    TPointerHandlerSets PointerSets;
-    TPointerHandlers GPaintHandlers;
-    std::function<void(QMouseEvent&)> GPaintOnClick;    // bound while the data panel is locked
-    std::function<void(QMouseEvent&)> GPaintOnDblClick; // in every mode
-    bool GPaintPopupOn = true;                          // a right click opens PopupMenuGraph
+    TPointerBinding& Pointer() { return pointer; }
     // The point dialog and the integral window as the pointer handlers use them.
     DialogLink DialogWindows;
     QLabel* CoImage = nullptr; // the formula tip
@@ -174,6 +170,7 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
+    TPointerBinding pointer;
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
     // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;

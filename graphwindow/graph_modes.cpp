@@ -68,22 +68,22 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
 
 void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
     GPaint->setToolTip(QString());
-    GPaintOnDblClick = PointerSets.DblClick;
+    pointer.GPaintOnDblClick = pointer.PointerSets.DblClick;
     const std::optional<TPointerSet> set = PointerSetForMode(mode);
     if (!set) return;
     switch (*set) {
     case TPointerSet::Normal:
-        GPaintHandlers = PointerSets.Normal;
+        pointer.GPaintHandlers = pointer.PointerSets.Normal;
         break;
     case TPointerSet::Zoom:
-        GPaintHandlers = PointerSets.Zoom;
-        GPaintHandlers.MouseLeave = nullptr;
+        pointer.GPaintHandlers = pointer.PointerSets.Zoom;
+        pointer.GPaintHandlers.MouseLeave = nullptr;
         break;
     case TPointerSet::FreePen:
-        GPaintHandlers = PointerSets.FreePen;
+        pointer.GPaintHandlers = pointer.PointerSets.FreePen;
         break;
     }
-    GPaintPopupOn = *set != TPointerSet::FreePen;
+    pointer.GPaintPopupOn = *set != TPointerSet::FreePen;
 }
 
 void TGraphAreaForm::LockTools() {
@@ -92,10 +92,10 @@ void TGraphAreaForm::LockTools() {
     Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
     Tools.sbtnzoom->setEnabled(false);
     Tools.btnOption->setEnabled(false);
-    GPaintPopupOn = false;
+    pointer.GPaintPopupOn = false;
     // A click places; the release alone does nothing.
-    GPaintHandlers.MouseUp = nullptr;
-    GPaintOnClick = PointerSets.Click;
+    pointer.GPaintHandlers.MouseUp = nullptr;
+    pointer.GPaintOnClick = pointer.PointerSets.Click;
 }
 
 void TGraphAreaForm::UnlockTools() {
@@ -109,8 +109,8 @@ void TGraphAreaForm::UnlockTools() {
     Tools.PageControl->setEnabled(true);
     Tools.sbtnzoom->setEnabled(true);
     Tools.btnOption->setEnabled(true);
-    GPaintPopupOn = true;
-    GPaintOnClick = nullptr;
+    pointer.GPaintPopupOn = true;
+    pointer.GPaintOnClick = nullptr;
     SetMouseIvent(Zmode);
 }
 
@@ -121,22 +121,22 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     };
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        call(GPaintHandlers.MouseDown, e);
+        call(pointer.GPaintHandlers.MouseDown, e);
         return true;
     case QEvent::MouseMove:
-        call(GPaintHandlers.MouseMove, e);
+        call(pointer.GPaintHandlers.MouseMove, e);
         return true;
     case QEvent::MouseButtonRelease: {
         auto& m = *static_cast<QMouseEvent*>(e);
-        call(GPaintHandlers.MouseUp, e);
-        if (GPaintOnClick && m.button() == Qt::LeftButton && GPaint->rect().contains(m.pos()))
-            GPaintOnClick(m);
+        call(pointer.GPaintHandlers.MouseUp, e);
+        if (pointer.GPaintOnClick && m.button() == Qt::LeftButton && GPaint->rect().contains(m.pos()))
+            pointer.GPaintOnClick(m);
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         // The double click comes first, then the press of the second click.
-        call(GPaintOnDblClick, e);
-        call(GPaintHandlers.MouseDown, e);
+        call(pointer.GPaintOnDblClick, e);
+        call(pointer.GPaintHandlers.MouseDown, e);
         // Only this press is kept from starting a zoom gesture.
         zoomTool->dblclickON = false;
         return true;
@@ -151,10 +151,10 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         return false;
     }
     case QEvent::Leave:
-        if (GPaintHandlers.MouseLeave) GPaintHandlers.MouseLeave();
+        if (pointer.GPaintHandlers.MouseLeave) pointer.GPaintHandlers.MouseLeave();
         return false;
     case QEvent::ContextMenu:
-        if (GPaintPopupOn && PopupMenuGraph) {
+        if (pointer.GPaintPopupOn && PopupMenuGraph) {
             PopupMenuGraph->PopupMenuGraphPopup();
             PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
         }

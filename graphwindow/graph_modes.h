@@ -39,5 +39,14 @@ struct TPointerHandlerSets {
 
 enum class TPointerSet { Normal, Zoom, FreePen };
 
+// The handler sets of the modes and what the drawing area has bound now.
+struct TPointerBinding {
+    TPointerHandlerSets PointerSets;
+    TPointerHandlers GPaintHandlers;
+    std::function<void(QMouseEvent&)> GPaintOnClick;    // bound while the data panel is locked
+    std::function<void(QMouseEvent&)> GPaintOnDblClick; // in every mode
+    bool GPaintPopupOn = true;                          // a right click opens the context menu
+};
+
 // The handler set of a mode; none for a value that is no mode (the handlers stay as they are).
 std::optional<TPointerSet> PointerSetForMode(TGraphMode mode);

@@ -120,7 +120,7 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f), f(f) {
     Letters->Chosen = [this, &f](int slot) {
         LetterMenu->close();
         close();
-        if (f.PointerSets.MenuPlot) f.PointerSets.MenuPlot(slot);
+        if (f.Pointer().PointerSets.MenuPlot) f.Pointer().PointerSets.MenuPlot(slot);
     };
     connect(mnseg, &QAction::triggered, &f, [&f] { f.Tools.tbconnect->click(); });
     connect(NZoom, &QAction::triggered, &f, [&t] { t.sbtnzoom->click(); });

@@ -21,17 +21,17 @@ void TGraphAreaForm::FillPointerHandlers() {
     };
     host.Mode = [this] { return Zmode; };
     host.SetMode = [this](TGraphMode mode) { SetMode(mode); };
-    host.SetPopupOn = [this](bool on) { GPaintPopupOn = on; };
+    host.SetPopupOn = [this](bool on) { pointer.GPaintPopupOn = on; };
     host.HandToZoom = [this](Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y) {
         // The zoom handlers take this press and the events up to their release, which binds
         // the mode's handlers again.
-        if (!PointerSets.Zoom.MouseDown) return;
-        GPaintHandlers = PointerSets.Zoom;
-        GPaintHandlers.MouseLeave = nullptr;
+        if (!pointer.PointerSets.Zoom.MouseDown) return;
+        pointer.GPaintHandlers = pointer.PointerSets.Zoom;
+        pointer.GPaintHandlers.MouseLeave = nullptr;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y),
                           GPaint->mapToGlobal(QPointF(x, y)), Button, Button, Shift);
         // Called from the set itself: the handler may bind the mode's set again.
-        PointerSets.Zoom.MouseDown(press);
+        pointer.PointerSets.Zoom.MouseDown(press);
     };
     host.StatusHint = [this](int x, int y) { StatusHintForMode(x, y); };
     host.Hover = [this](int y) { AutoHidePalette(TPointerSet::Normal, y); };
@@ -43,17 +43,17 @@ void TGraphAreaForm::FillPointerHandlers() {
     };
     host.Activate = [this] { activateWindow(); };
     host.SegmentDialogExists = [this] { return Calls.SegmentDialogExists(); };
-    host.ClickBound = [this] { return bool(GPaintOnClick); };
+    host.ClickBound = [this] { return bool(pointer.GPaintOnClick); };
     host.MenuAt = [this] { return QPoint(zoomTool->endposX, zoomTool->endposY); };
     pickTool = std::make_unique<TPickDragTool>(std::move(host), DialogWindows, DataPanel);
 
-    TPointerHandlers& h = PointerSets.Normal;
+    TPointerHandlers& h = pointer.PointerSets.Normal;
     h.MouseDown = [this](QMouseEvent& m) { pickTool->MouseDown(m); };
     h.MouseMove = [this](QMouseEvent& m) { pickTool->MouseMove(m); };
     h.MouseUp = [this](QMouseEvent& m) { pickTool->MouseUp(m); };
     h.MouseLeave = [this] { pickTool->MouseLeave(); };
-    PointerSets.Click = [this](QMouseEvent& m) {
+    pointer.PointerSets.Click = [this](QMouseEvent& m) {
         pickTool->GPaintClick(m.position().toPoint(), m.modifiers());
     };
-    PointerSets.MenuPlot = [this](int Tag) { pickTool->P1Click(Tag); };
+    pointer.PointerSets.MenuPlot = [this](int Tag) { pickTool->P1Click(Tag); };
 }

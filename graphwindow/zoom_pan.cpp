@@ -125,7 +125,7 @@ TZoomTool::~TZoomTool() = default;
 
 void TGraphAreaForm::FillZoomHandlers() {
     zoomTool = std::make_unique<TZoomTool>(*this);
-    TPointerHandlers& z = PointerSets.Zoom;
+    TPointerHandlers& z = pointer.PointerSets.Zoom;
     z.MouseDown = [this](QMouseEvent& m) {
         const QPoint p = m.position().toPoint();
         zoomTool->ZoomMouseDown(m.button(), m.modifiers(), p.x(), p.y());
@@ -140,7 +140,7 @@ void TGraphAreaForm::FillZoomHandlers() {
     };
     z.MouseLeave = nullptr;
     // Only the left button's double click centres the view.
-    PointerSets.DblClick = [this](QMouseEvent& m) {
+    pointer.PointerSets.DblClick = [this](QMouseEvent& m) {
         if (m.button() == Qt::LeftButton) zoomTool->GPaintDblClick(m.position().toPoint());
     };
 }
@@ -148,9 +148,9 @@ void TGraphAreaForm::FillZoomHandlers() {
 void TGraphAreaForm::BindModeHandlers() {
     SetMouseIvent(Zmode);
     // While the data panel is locked a click places and the release does nothing.
-    if (GPaintOnClick) {
-        GPaintHandlers.MouseUp = nullptr;
-        GPaintPopupOn = false;
+    if (pointer.GPaintOnClick) {
+        pointer.GPaintHandlers.MouseUp = nullptr;
+        pointer.GPaintPopupOn = false;
     }
 }
 
@@ -165,7 +165,7 @@ void TZoomTool::Cancel() {
     g.NowMouseDown = false;
     win.MImage->hide();
     Zoomtype = ztZoomIn;
-    win.GPaintPopupOn = true;
+    win.Pointer().GPaintPopupOn = true;
 }
 
 void TZoomTool::FixZoomOutCentre() {
@@ -191,7 +191,7 @@ void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
         Zoomtype = ztZoomIn;
         g.NowMouseDown = false;
         dragOn = false;
-        win.GPaintPopupOn = true;
+        win.Pointer().GPaintPopupOn = true;
         EndDrag();
         return;
     }
@@ -199,7 +199,7 @@ void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
         (Button == Qt::LeftButton && Shift.testFlag(Qt::ShiftModifier))) {
         Zoomtype = ztPan;
         win.GPaint->setCursor(CursorOf(crSizeAll));
-        win.GPaintPopupOn = false;
+        win.Pointer().GPaintPopupOn = false;
     } else if (Button != Qt::LeftButton) {
         return;
     }
@@ -308,7 +308,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     if (!g.NowMouseDown) return;
     g.NowMouseDown = false;
     dragOn = false;
-    win.GPaintPopupOn = true;
+    win.Pointer().GPaintPopupOn = true;
     win.MImage->hide();
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
@@ -358,7 +358,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
     win.ShowViewRange();
     EndDrag();
-    if (menu && win.GPaintPopupOn && win.PopupMenuGraph) {
+    if (menu && win.Pointer().GPaintPopupOn && win.PopupMenuGraph) {
         win.PopupMenuGraph->PopupMenuGraphPopup();
         win.PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
     }

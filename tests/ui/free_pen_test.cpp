@@ -194,7 +194,7 @@ TEST_F(FreePen, ADragDrawsAndTheReleaseFillsIn) {
     EXPECT_EQ(Layer(110, 100), kRed);
     EXPECT_EQ(Screen(140, 100), kRed);
     EXPECT_EQ(Layer(125, 100), clWhite); // between two samples
-    EXPECT_FALSE(form->GPaintPopupOn);
+    EXPECT_FALSE(form->Pointer().GPaintPopupOn);
     Up(QPoint(140, 100));
     EXPECT_FALSE(form->PenTool().State().PenDown);
     EXPECT_GT(freePen.lastPointNo, 3);

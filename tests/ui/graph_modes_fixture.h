@@ -82,11 +82,11 @@ protected:
         auto down = [this](std::string name) {
             return [this, name](QMouseEvent&) { pointer.push_back(name); };
         };
-        form->PointerSets.Normal.MouseDown = down("normal down");
-        form->PointerSets.Normal.MouseUp = down("normal up");
-        form->PointerSets.Zoom.MouseDown = down("zoom down");
-        form->PointerSets.FreePen.MouseDown = down("pen down");
-        form->PointerSets.Click = down("click");
+        form->Pointer().PointerSets.Normal.MouseDown = down("normal down");
+        form->Pointer().PointerSets.Normal.MouseUp = down("normal up");
+        form->Pointer().PointerSets.Zoom.MouseDown = down("zoom down");
+        form->Pointer().PointerSets.FreePen.MouseDown = down("pen down");
+        form->Pointer().PointerSets.Click = down("click");
     }
     void Click(Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(20, 20);

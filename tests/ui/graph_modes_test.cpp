@@ -111,7 +111,7 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
             EXPECT_FALSE(form->Tools.PageControl->isTabVisible(form->Tools.PageControl->indexOf(sheet)));
         EXPECT_FALSE(form->Tools.sbtnzoom->isEnabled());
         EXPECT_FALSE(form->Tools.btnOption->isEnabled());
-        EXPECT_FALSE(form->GPaintPopupOn);
+        EXPECT_FALSE(form->Pointer().GPaintPopupOn);
         EXPECT_EQ(form->Tools.tbplotAction->isVisible(), mode == TGraphMode::Plot);
         pointer.clear();
         Click();
@@ -120,7 +120,7 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
         EXPECT_TRUE(form->Tools.tbplotAction->isVisible());
         EXPECT_EQ(tabsShown(), before);
         EXPECT_TRUE(form->Tools.sbtnzoom->isEnabled());
-        EXPECT_TRUE(form->GPaintPopupOn);
+        EXPECT_TRUE(form->Pointer().GPaintPopupOn);
         pointer.clear();
         Click();
         EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "normal up"}));

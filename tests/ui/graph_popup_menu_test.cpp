@@ -138,7 +138,7 @@ TEST_F(GraphMenu, LetterSubmenuColumns) {
     }
     // Choosing a letter plots it at the place of the right click.
     std::vector<int> plotted;
-    form->PointerSets.MenuPlot = [&](int slot) { plotted.push_back(slot); };
+    form->Pointer().PointerSets.MenuPlot = [&](int slot) { plotted.push_back(slot); };
     OpenAt(-3, 2).Letters->Item(2)->click();
     EXPECT_EQ(plotted, std::vector<int>{2});
 }

@@ -163,7 +163,7 @@ TEST_F(TouchPinch, TimerCommitDuringAPinchMeasuresLaterMovesFromThere) {
 
 TEST_F(TouchPinch, MouseEventsMadeOfTouchesDoNothingDuringAPinch) {
     int presses = 0;
-    form->GPaintHandlers.MouseDown = [&presses](QMouseEvent&) { ++presses; };
+    form->Pointer().GPaintHandlers.MouseDown = [&presses](QMouseEvent&) { ++presses; };
     const auto press = [this](Qt::MouseEventSource source) {
         const QPointF at(150, 150);
         QMouseEvent e(QEvent::MouseButtonPress, at, at, form->GPaint->mapToGlobal(at),
@@ -189,9 +189,9 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     // The first finger alone presses the left button; the second one releases it before the
     // pinch starts, and the pinch makes no mouse event.
     int presses = 0, releases = 0, duringPinch = 0;
-    form->GPaintHandlers.MouseDown = [&](QMouseEvent&) { ++presses; };
-    form->GPaintHandlers.MouseUp = [&](QMouseEvent&) { ++releases; };
-    form->GPaintHandlers.MouseMove = [&](QMouseEvent&) {
+    form->Pointer().GPaintHandlers.MouseDown = [&](QMouseEvent&) { ++presses; };
+    form->Pointer().GPaintHandlers.MouseUp = [&](QMouseEvent&) { ++releases; };
+    form->Pointer().GPaintHandlers.MouseMove = [&](QMouseEvent&) {
         duringPinch += form->Zoom().pinch.TouchOn;
     };
     const int views = Views();

@@ -272,7 +272,7 @@ TEST_F(ZoomPan, DragsOfTheNormalModePan) {
         ExpectView(-12, 8, -11, 9);
         EXPECT_FALSE(form->PopupMenuGraph->isVisible());
         EXPECT_FALSE(GraphAreaForm().NowMouseDown);
-        EXPECT_TRUE(form->GPaintHandlers.MouseLeave != nullptr);
+        EXPECT_TRUE(form->Pointer().GPaintHandlers.MouseLeave != nullptr);
         AreaUndo();
     }
     const int redraws = Redraws();
@@ -319,7 +319,7 @@ TEST_F(ZoomPan, DoubleClickCentresTheView) {
     DoubleClick({200, 300}, Qt::ShiftModifier);
     ExpectView(-6, 14, -17, 3);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
-    EXPECT_TRUE(form->GPaintHandlers.MouseLeave != nullptr);
+    EXPECT_TRUE(form->Pointer().GPaintHandlers.MouseLeave != nullptr);
 
     // Each axis keeps its own half-range: over x -10..10, y -5..5 the point (4, -1) becomes
     // the middle of x -6..14, y -6..4.
