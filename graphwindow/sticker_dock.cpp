@@ -1,7 +1,11 @@
+// The dock is declared below the windows; it lives with the graph window, whose controls it
+// holds, since comparing its guarded pointers needs the whole widget class.
 #include "links/sticker_dock.h"
 
 #include "script/sticker_host.h"
 #include "script/sticker_places.h"
+
+#include <QWidget>
 
 TStickerDock& StickerDock() {
     static TStickerDock dock;
