@@ -147,15 +147,8 @@ public:
     DialogLink DialogWindows;
     QLabel* CoImage = nullptr; // the formula tip
 
-    // Fields.
-    QString titlecaption;
-    QString shownViewRange; // the range text the status bar showed last
-    bool ResizeNowOn = false;
-    bool keydown = false;
-    int Bxvh = 0; // view size the bitmaps were last made for
-    int ByVh = 0;
-    int ToolbuttonsWIdth = 0;
-    TBitmap Imgbackup2;
+    // The view size the bitmaps were last made for.
+    int Bxvh = 0;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -170,6 +163,13 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
+    QString titlecaption;
+    QString shownViewRange; // the range text the status bar showed last
+    bool ResizeNowOn = false;
+    bool keydown = false; // a command letter is held; its repeats run nothing
+    int ByVh = 0;         // the view height the bitmaps were last made for
+    int ToolbuttonsWIdth = 0;
+    TBitmap Imgbackup2; // the work picture of laying the background picture under the graph
     TPointerBinding pointer;
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
