@@ -30,7 +30,7 @@ void Setup() {
         MemoLines = QStringList{"a = !{a|3}", "", "", "P = !{P|2}", "", "",
                                 "d = !{d|2}, S = !{S|2}", "#// frame", "#a := a + 0.01",
                                 "#Draw"};
-        Notes().NotesReloaded();
+        NotifyDocument(TDocumentChange::NotesRead);
         SetScales(*MainScale, LImage);
         return true;
     }();

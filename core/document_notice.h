@@ -1,7 +1,7 @@
 // The one way the kernel tells the windows that the document changed. Every change is sent as one
-// notice to the observers in the order they registered; the windows register while they exist,
-// so a document without windows sends its notices to no one. Each kind of notice has one window
-// that acts on it, at the place in the edit where the change happened.
+// notice to the observers in the order they registered; the script module registers at start-up,
+// before any window, and the windows register while they exist. Each kind of notice has one
+// module or window that acts on it, at the place in the edit where the change happened.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,12 @@ enum class TDocumentChange : std::uint8_t {
     DocumentReplaced,
     // The document history gained or lost a step to go back or forward to.
     UndoState,
+    // The notes were read with a project or an undo snapshot: their scripts are compiled (or
+    // emptied when that fails), then the stickers are cut from them and an open note window
+    // shows them again.
+    NotesRead,
+    // A redraw starts: the scripts that watch a name in ChangedNames run before it draws.
+    RedrawStarting,
 };
 
 // Rows Row1..Row2 and columns Col1..Col2 of the data table.

@@ -1,10 +1,10 @@
 #include "datapanel/notes_panel.h"
 
 #include "core/macro_store.h"
-#include "core/notes_services.h"
 #include "core/ui_scale.h"
 #include "datapanel/main_console.h"
 #include "links/sticker_dock.h"
+#include "script/macro_interpreter.h"
 #include "script/sticker_host.h"
 #include "script/sticker_layout.h"
 
@@ -98,7 +98,7 @@ void SetSBScript(TMainConsole& c) {
             b->setFocusPolicy(Qt::NoFocus);
             // Glyph and caption from the left, 4 pixels in, as wide as the panel can get.
             b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
-            QObject::connect(b, &QPushButton::clicked, &c, [k] { Notes().RunMacroSub(k); });
+            QObject::connect(b, &QPushButton::clicked, &c, [k] { RunMacroSub(k); });
         }
         const TMacroCommandsub* sub = MacroCommands.block[k].get();
         b->setText(ScriptButtonCaption(sub ? sub->name : QString()));

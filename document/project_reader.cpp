@@ -2,11 +2,11 @@
 
 #include "coords/scale.h"
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
-#include "core/notes_services.h"
 #include "core/number_utils.h"
 #include "core/project_globals.h"
 #include "core/segment_records.h"
@@ -778,6 +778,6 @@ bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
     const bool complete = ReadProjectText(buffer, form, &tag);
     if (!MainScale) return false;
     CompileProjectFormulas(tag);
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     return complete;
 }

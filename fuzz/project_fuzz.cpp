@@ -6,7 +6,6 @@
 #include "coords/scale.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
-#include "core/notes_services.h"
 #include "core/start_globals.h"
 #include "core/template_records.h"
 #include "datapanel/project_file.h"
@@ -29,10 +28,6 @@ void SetUpProgram() {
     InitTokenTables();
     InitNumericTables();
     FillTemplateRecords();
-    Notes().NotesReloaded = [] {
-        CompileDocumentScripts();
-        ParseMemo(MemoLines);
-    };
     MainScale = new ScaleT;
     for (ScaleSubT* axis : {&MainScale->x, &MainScale->y}) {
         axis->Identity = axis == &MainScale->x ? QChar('x') : QChar('y');
@@ -57,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<QStringList&>(text) = ProjectFileLines(
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), encoding);
     ReadProjectText(text, TProjectTextForm::File, nullptr);
-    Notes().NotesReloaded();
+    CompileDocumentScripts();
+    ParseMemo(MemoLines);
     return 0;
 }

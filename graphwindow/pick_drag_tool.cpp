@@ -12,7 +12,6 @@
 #include "engine/evaluator.h"
 #include "graphwindow/drag_snap.h"
 #include "platform/canvas.h"
-#include "render/change_macros.h"
 #include "render/coordinate_text.h"
 #include "render/curve_hit.h"
 #include "render/ellipses.h"
@@ -23,6 +22,7 @@
 #include "render/point_hit.h"
 #include "render/segment_list.h"
 #include "render/value_lines.h"
+#include "script/change_scripts.h"
 
 #include <QMouseEvent>
 

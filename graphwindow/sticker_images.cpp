@@ -1,5 +1,6 @@
 #include "graphwindow/sticker_images.h"
 
+#include "core/document_notice.h"
 #include "core/notes_services.h"
 #include "graphwindow/sticker_drag.h"
 #include "graphwindow/sticker_menu.h"
@@ -7,7 +8,6 @@
 #include "links/row_editors.h"
 #include "links/sticker_dock.h"
 #include "notes/doc_form.h"
-#include "script/macro_compile.h"
 #include "script/sticker_host.h"
 #include "script/sticker_layout.h"
 #include "script/sticker_places.h"
@@ -109,12 +109,13 @@ TStickerImages::TStickerImages(QWidget* graphArea, QWidget* graphFrame)
     NotesServices& n = Notes();
     n.RefreshStickers = [stickers](bool Force) { RefreshStickers(stickers, Force); };
     n.DrawStickersTo = [stickers](TCanvas& Canvas) { DrawStickersTo(stickers, Canvas); };
-    // A read project's scripts are compiled before its notes are cut into stickers.
-    n.NotesReloaded = [stickers] {
-        CompileDocumentScripts();
+    // The script module, registered before any window, has compiled the read notes' scripts
+    // by the time they are cut into stickers here.
+    observer = std::make_unique<TDocumentObserver>([stickers](const TDocumentNotice& notice) {
+        if (notice.change != TDocumentChange::NotesRead) return;
         ReloadStickers(stickers);
         if (TdocForm* notes = NoteWindow()) notes->FillStickerPage();
-    };
+    });
     ProjectHooks().HideStickers = [stickers] { HideStickers(stickers); };
 }
 
@@ -129,7 +130,6 @@ TStickerImages::~TStickerImages() {
     NotesServices& n = Notes();
     n.RefreshStickers = none.RefreshStickers;
     n.DrawStickersTo = none.DrawStickersTo;
-    n.NotesReloaded = CompileDocumentScripts;
     ProjectHooks().HideStickers = TProjectHooks{}.HideStickers;
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class TDocumentObserver;
 class TStickerDrag;
 class TStickerImages;
 class TStickerMenu;
@@ -72,4 +73,5 @@ private:
     TMemoImageList list{};
     std::unique_ptr<TStickerDrag> drag;
     QPointer<TStickerMenu> menu;
+    std::unique_ptr<TDocumentObserver> observer;
 };

@@ -2,11 +2,11 @@
 
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "engine/evaluator.h"
 #include "engine/token_codes.h"
-#include "render/change_macros.h"
 #include "render/change_tracking.h"
 #include "render/layer_metafiles.h"
 #include "render/propagation.h"
@@ -51,7 +51,7 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
 
     MainConsole().SetAllParam();
     S.Bparameter = Parameters;
-    FireChangeMacros();
+    NotifyDocument(TDocumentChange::RedrawStarting);
     CfnRedraw.fill(false);
     if (IsValuesChanged()) {
         PropagateChanges();

@@ -1,4 +1,5 @@
-// Fills the kernel's notes service entries that the script module answers.
+// Makes the scripts follow the document: a project or an undo snapshot read compiles its
+// scripts, and a redraw starts the subs that watch its changed names.
 #pragma once
 
 void InstallScriptServices();

@@ -1,5 +1,6 @@
 #include "coords/scale.h"
 #include "core/data_panel_services.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
@@ -10,7 +11,6 @@
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
 #include "render/background.h"
-#include "render/change_macros.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
 #include "render/draw_graph.h"
@@ -40,7 +40,7 @@ constexpr TColor Grey = 0x808080;
 constexpr TColor Cyan = 0xFFFF00;
 
 // Parameters a, b and c by their token codes.
-constexpr char16_t ParamA = tk::a, ParamB = tk::a + 1, ParamC = tk::a + 2;
+constexpr char16_t ParamA = tk::a, ParamC = tk::a + 2;
 
 // What the test drawers draw and what they saw.
 struct DrawerState {
@@ -317,41 +317,20 @@ TEST_F(RedrawTest, AppliedParameterRowsLoseTheirMark) {
     EXPECT_FALSE(MainConsole().Prmchanged[14]);
 }
 
-// Scripts: sub 0 watches a, sub 1 watches b and c, sub 2 runs after a mouse-up.
-class ChangeScriptTest : public RedrawTest {
-protected:
-    void SetUp() override {
-        RedrawTest::SetUp();
-        MacroCommands.block[0]->onparamtable = QString(QChar(ParamA));
-        MacroCommands.block[1]->onparamtable = QString(QChar(ParamB)) + QChar(ParamC);
-        MacroCommands.block[2]->OnmouseupExec = true;
-        MacroCommands.SetCount(3);
-    }
-};
-
-TEST_F(ChangeScriptTest, WatchingSubsRunOncePerRedrawOfTheirNames) {
+// Each redraw tells the scripts that it starts, with the names it draws still marked; the
+// names are cleared after it.
+TEST_F(RedrawTest, EachRedrawTellsTheScriptsOfTheNamesItDraws) {
     RecordingServices services;
+    std::vector<bool> sawC;
+    const TDocumentObserver scripts([&sawC](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::RedrawStarting)
+            sawC.push_back(InTokenSet(ChangedNames, ParamC));
+    });
     MarkValuesChanged();
     MarkNamesChanged(std::u16string(1, ParamC));
     SetScales(S, Image);
-    SetScales(S, Image); // the names were cleared
-    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "RunMacroSub:1"), 1);
-    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "RunMacroSub:0"), 0);
-    FireMouseUpMacros();
-    EXPECT_EQ(services.calls.back(), "RunMacroSub:2");
-}
-
-TEST_F(ChangeScriptTest, NoSubRunsWhileReloadingOrWhileAScriptRuns) {
-    RecordingServices services;
-    MainConsole().DocReloading = true;
-    MarkNamesChanged(std::u16string{ParamA, ParamB});
-    FireChangeMacros();
-    FireMouseUpMacros();
-    MainConsole().DocReloading = false;
-    MacroDepth = 1;
-    FireChangeMacros();
-    FireMouseUpMacros();
-    EXPECT_TRUE(services.calls.empty());
+    SetScales(S, Image);
+    EXPECT_EQ(sawC, (std::vector<bool>{true, false}));
 }
 
 TEST_F(RedrawTest, ASecondDrawGraphWaitsUnlessAScriptRuns) {
@@ -367,17 +346,19 @@ TEST_F(RedrawTest, ASecondDrawGraphWaitsUnlessAScriptRuns) {
 
 // A script fired by a redraw redraws itself: inside it the outer redraw stays guarded, so a
 // plain redraw attempted meanwhile still waits; at the end the guard is free again.
-TEST_F(ChangeScriptTest, ANestedRedrawKeepsTheOuterGuard) {
+TEST_F(RedrawTest, ANestedRedrawKeepsTheOuterGuard) {
     RecordingServices services;
     std::vector<bool> guardAfterNested;
-    Notes().RunMacroSub = [&](int) {
+    bool scriptRan = false;
+    const TDocumentObserver script([&](const TDocumentNotice& n) {
+        if (n.change != TDocumentChange::RedrawStarting || scriptRan) return;
+        scriptRan = true;
         MacroDepth = 1;
         DrawGraph(S, Image, false);
         MacroDepth = 0;
         guardAfterNested.push_back(GraphDrawing);
         DrawGraph(S, Image, false); // no script runs now: ignored
-    };
-    MarkNamesChanged(std::u16string(1, ParamA));
+    });
     DrawGraph(S, Image, false);
     EXPECT_EQ(guardAfterNested, std::vector<bool>{true});
     EXPECT_EQ(Count("DrawYfxGraph"), 2); // the nested one and the outer one

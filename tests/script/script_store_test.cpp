@@ -1,5 +1,5 @@
 // Cutting the note list into script subs, the store's slots and the lookups by name.
-#include "core/notes_services.h"
+#include "core/document_notice.h"
 #include "script/macro_compile.h"
 #include "script/module_init.h"
 #include "tests/script/script_fixture.h"
@@ -110,19 +110,17 @@ TEST_F(ScriptStore, SetlineGrowsTheProgramAndKeepsFormulasForAnEmptyList) {
 // A project read or an undo compiles the scripts of the note list; scripts that do not compile
 // leave the store empty.
 TEST_F(ScriptStore, ReloadedNotesCompileTheirScriptsOrNone) {
-    const NotesServices saved = Notes();
     InitMacro();
     MemoLines = QStringList{"sticker", "#// go", "#a := 2"};
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     ASSERT_EQ(MacroCommands.count(), 1);
     EXPECT_TRUE(MacroCommands.block[0]->compiled);
 
     MemoLines = QStringList{"#// go", "#a := ", "#b := (1"};
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     EXPECT_EQ(MacroCommands.count(), 0);
     EXPECT_EQ(messages.shown, QStringList{"無効な式です : b := (1"});
     MemoLines.clear();
-    Notes() = saved;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The data panel in the program's windows: its panels and the graph window's tools locked in
 // the picking modes, Esc, the point letter bar with its auto-scroll, the graph window's
 // activation hooks with the semi-transparent mode, and what the first picture unblocks.
+#include "core/document_notice.h"
 #include "core/notes_services.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
@@ -236,7 +237,7 @@ TEST_F(DataPanelTools, TheFirstPictureEndsTheStartUp) {
     EXPECT_FALSE(StartingUp);
     MemoLines = QStringList{QStringLiteral("docked note")};
     PanelState.StickerDocked[1] = true;
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
     EXPECT_EQ(graph->MemoList->Control(1)->parentWidget(), console->Spanel[7]);
 

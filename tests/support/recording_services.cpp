@@ -39,7 +39,6 @@ RecordingServices::RecordingServices() {
     d.showIvalue = [note] { note("showIvalue"); };
 
     auto& n = Notes();
-    n.RunMacroSub = [note](int k) { note("RunMacroSub:" + std::to_string(k)); };
     n.RefreshStickers = [note](bool force) {
         note(force ? "RefreshStickers:all" : "RefreshStickers");
     };

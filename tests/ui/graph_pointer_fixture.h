@@ -27,6 +27,7 @@
 #include "render/coordinate_text.h"
 #include "render/segment_list.h"
 #include "render/set_scales.h"
+#include "script/macro_compile.h"
 #include "tests/support/recording_services.h"
 #include "tests/ui/drag_document.h"
 
@@ -75,6 +76,14 @@ protected:
     int Redraws() const {
         return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
     }
+    // One compiled sub that runs after a mouse-up on the graph; each run adds 1 to q.
+    static constexpr int ParamQ = 8;
+    static void MouseUpScript() {
+        ASSERT_TRUE(CompileMacroText({"#// up", "#q := q + 1"}));
+        MacroCommands.block[0]->OnmouseupExec = true;
+        Parameters[ParamQ].value = 0;
+    }
+    static int MouseUpRuns() { return int(Parameters[ParamQ].value); }
     int Calls(const std::string& name) const {
         return int(std::count(services->calls.begin(), services->calls.end(), name));
     }

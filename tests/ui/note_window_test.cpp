@@ -1,5 +1,6 @@
 // The note window in the program's windows, offscreen: its pages filled from the note list,
 // applying and closing, the undo snapshots it takes, and a script that runs while it applies.
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
@@ -56,7 +57,7 @@ protected:
     // The stored note list as a loaded project has it: scripts compiled, stickers parsed.
     static void Load(const QStringList& memo) {
         MemoLines = memo;
-        Notes().NotesReloaded();
+        NotifyDocument(TDocumentChange::NotesRead);
     }
     static QStringList Lines(const QPlainTextEdit* m) {
         return m->toPlainText().split(u'\n');

@@ -1,6 +1,7 @@
 // Drag and drop inside the data panel, driven by scripted mouse events on the offscreen panel:
 // rows reordered within their kind, panels moved in the stack, stickers docked, the cursor, Esc,
 // and short moves that stay clicks.
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/notes_services.h"
@@ -273,7 +274,7 @@ TEST_F(PanelDrag, AStickerDroppedOnThePanelIsDocked) {
     PanelState.StickerDocked[1] = false;
     PanelState.StickerLeft[1] = 40;
     PanelState.StickerTop[1] = 30;
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
     TStickerImage* sticker = graph->MemoList->Control(1);
     ASSERT_TRUE(sticker->isVisibleTo(graph.get()));
@@ -297,7 +298,7 @@ TEST_F(PanelDrag, AStickerDroppedOnThePanelIsDocked) {
     BuildProjectText(text);
     PanelState.StickerDocked[1] = false;
     ASSERT_TRUE(ParseProjectText(text));
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     EXPECT_TRUE(PanelState.StickerDocked[1]);
     EXPECT_TRUE(graph->MemoList->MemoList()[1]->Docked());
     EXPECT_EQ(sticker->parentWidget(), console->Spanel[NotesPanel]);

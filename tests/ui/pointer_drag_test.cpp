@@ -15,9 +15,7 @@ using PointerDrag = GraphPointerTest;
 TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Redraw();
-    MacroCommands.Init();
-    MacroCommands.block[0]->OnmouseupExec = true;
-    MacroCommands.SetCount(1);
+    MouseUpScript();
     PushUndo(); // an edit before the drag
     Point(Q, pkPoint, QStringLiteral("-7"), QStringLiteral("-7"));
     Redraw();
@@ -40,7 +38,7 @@ TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
     EXPECT_FALSE(ProjectModified);
     Release(Pixel(4, 1));
     EXPECT_EQ(typeset, std::vector<int>{P});
-    EXPECT_EQ(Calls("RunMacroSub:0"), 1);
+    EXPECT_EQ(MouseUpRuns(), 1);
     EXPECT_TRUE(ProjectModified);
     EXPECT_EQ(Redraws() - before, 2); // the release at the committed place writes nothing
 
@@ -202,9 +200,7 @@ TEST_F(PointerDrag, TheIntervalEndWinsOverAPoint) {
 TEST_F(PointerDrag, ARightPressEndsTheDrag) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Redraw();
-    MacroCommands.Init();
-    MacroCommands.block[0]->OnmouseupExec = true;
-    MacroCommands.SetCount(1);
+    MouseUpScript();
     Move(Pixel(2, 3));
     Press(Pixel(2, 3));
     Move(Pixel(3, 3));
@@ -215,7 +211,7 @@ TEST_F(PointerDrag, ARightPressEndsTheDrag) {
     Release(Pixel(6, 6), Qt::RightButton);
     Release(Pixel(6, 6));
     EXPECT_EQ(PntFunctions[P].px.TextType, QStringLiteral("3.00"));
-    EXPECT_EQ(Calls("RunMacroSub:0"), 0);
+    EXPECT_EQ(MouseUpRuns(), 0);
 }
 
 // Snapped onto a line with Alt, the point gets two more decimals; the release, at the position

@@ -1,9 +1,9 @@
 #include "core/data_panel_services.h"
 #include "core/data_table.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
-#include "core/notes_services.h"
 #include "core/project_globals.h"
 #include "core/registry_settings.h"
 #include "core/segment_records.h"
@@ -580,9 +580,12 @@ TEST_F(ProjectReader, NotesAndPlainNotesAreReadVerbatim) {
     const QStringList text = Built();
     ResetProjectDocument();
     int reloaded = 0;
-    Notes().NotesReloaded = [&] { ++reloaded; };
-    ASSERT_TRUE(Parse(text));
-    Notes().NotesReloaded = [] {};
+    {
+        const TDocumentObserver notesRead([&](const TDocumentNotice& n) {
+            if (n.change == TDocumentChange::NotesRead) ++reloaded;
+        });
+        ASSERT_TRUE(Parse(text));
+    }
     EXPECT_EQ(MemoLines, (QStringList{"  two blanks", "a\tb\t", "  "}));
     EXPECT_EQ(SimpleMemoLines, (QStringList{"\tindented", "end  "}));
     EXPECT_EQ(reloaded, 1);

@@ -2,6 +2,7 @@
 // button per compiled sub with its caption and show flag, a click running its sub, a project
 // loaded and edited with undo, the notes panel's height, and presentation mode toggled.
 #include "app/module_order.h"
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/macro_store.h"
@@ -26,6 +27,7 @@
 #include "links/project_hooks.h"
 #include "platform/settings_store.h"
 #include "script/macro_compile.h"
+#include "script/macro_state.h"
 #include "script/sticker_host.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/data_panel_fixture.h"
@@ -113,15 +115,18 @@ TEST_F(ScriptButtons, OneButtonPerSubWithItsCaptionAndShowFlag) {
 }
 
 TEST_F(ScriptButtons, ClickRunsItsSubUnlessOneRuns) {
-    Store({"s0", "s1", "s2"});
+    // Each sub appends its number to the digits of a, so a tells which ran in which order.
+    ASSERT_TRUE(CompileMacroText({"#// s0", "#a := a * 10 + 1", "", "#// s1", "#a := a * 10 + 2",
+                                  "", "#// s2", "#a := a * 10 + 3"}));
     SetSBScript(*console);
-    std::vector<int> runs;
-    const NotesServices saved = Notes();
-    Notes().RunMacroSub = [&runs](int k) { runs.push_back(k); };
+    Parameters[1].value = 0;
     console->SBScript[2]->click();
     console->SBScript[0]->click();
-    Notes() = saved;
-    EXPECT_EQ(runs, (std::vector<int>{2, 0}));
+    EXPECT_EQ(Parameters[1].value, 31);
+    MacroRunning = true;
+    console->SBScript[1]->click();
+    MacroRunning = false;
+    EXPECT_EQ(Parameters[1].value, 31);
 }
 
 // What a script writes shows in the panel as the user's own clicks would: the name button of a
@@ -230,7 +235,7 @@ TEST_F(ScriptButtons, PresentationToggledTwiceGivesTheSizesBack) {
 
 TEST_F(ScriptButtons, PictureOfThePanelInPresentationMode) {
     MemoLines = QStringList{"#// a をふやす", "#a := a + 1", "", "#// b & c", "#b := 2"};
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     TogglePresentationMode(*console);
     const QPixmap shot = console->Spanel[Notes7]->grab();
     ASSERT_FALSE(shot.isNull());
@@ -261,7 +266,7 @@ TEST_F(ScriptButtons, LoadedProjectGetsItsButtonsAndUndoFollowsTheNotes) {
     // The note window's OK with the second sub removed: the state before it is kept first.
     PushUndo();
     MemoLines = QStringList{"#// five", "#a := 5"};
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     EXPECT_EQ(Shown(), QStringList{"five"});
     Undo();
     EXPECT_EQ(Shown(), (QStringList{"five", "seven"}));

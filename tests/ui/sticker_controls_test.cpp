@@ -1,5 +1,6 @@
 // The graph window's sticker controls follow their records: over the drawing area, docked in the
 // notes panel, and hidden; the program's sticker services draw through them.
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
 #include "core/graph_window_services.h"
@@ -65,7 +66,7 @@ TEST_F(Stickers, ControlsFollowTheirImages) {
         PanelState.StickerLeft[1] = 60;
         PanelState.StickerTop[1] = 70;
         PanelState.StickerDocked[2] = true;
-        Notes().NotesReloaded();
+        NotifyDocument(TDocumentChange::NotesRead);
         Notes().RefreshStickers(true);
         EXPECT_EQ(controls.Control(1)->parentWidget(), &area);
         EXPECT_EQ(controls.Control(1)->geometry(),

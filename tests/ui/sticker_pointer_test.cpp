@@ -1,6 +1,7 @@
 // Stickers under the pointer, driven by scripted mouse events on the offscreen windows: moved
 // over the graph, dragged out of the view and docked, dropped from the data panel onto the
 // graph; their context menu, deleting them all, and the double click.
+#include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
@@ -58,7 +59,7 @@ protected:
         PanelState.StickerTop[1] = 30;
         PanelState.StickerLeft[2] = 200;
         PanelState.StickerTop[2] = 120;
-        Notes().NotesReloaded();
+        NotifyDocument(TDocumentChange::NotesRead);
         Notes().RefreshStickers(true);
     }
     TMemoImage& Image(int i) const { return *graph->MemoList->MemoList()[i]; }
@@ -186,7 +187,7 @@ TEST_F(StickerPointer, ADockedStickerDroppedOnTheGraphStandsWhereItIsDropped) {
         SCOPED_TRACE(c.where);
         MemoLines = QStringList{"a docked sticker"};
         PanelState.StickerDocked[1] = true;
-        Notes().NotesReloaded();
+        NotifyDocument(TDocumentChange::NotesRead);
         Notes().RefreshStickers(true);
         ProjectModified = false;
         TStickerImage* s = Sticker(1);
@@ -235,7 +236,7 @@ TEST_F(StickerPointer, TheStickerMenuShowsWhatApplies) {
         return names;
     };
     MemoLines.clear();
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     EXPECT_EQ(shown(), QStringList{"ppEditMemo"});
 
     TwoStickersOverTheGraph();

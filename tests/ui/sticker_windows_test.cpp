@@ -2,6 +2,7 @@
 // that changes a value it shows, and a docked sticker stacks in the data panel's notes panel.
 #include "app/module_order.h"
 #include "coords/scale.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/layer_images.h"
 #include "core/notes_services.h"
@@ -56,7 +57,7 @@ TEST_F(StickerWindows, AShownValueIsRenderedAgainByTheRedrawThatChangesIt) {
     PanelState.StickerLeft[1] = 40;
     PanelState.StickerTop[1] = 30;
     PanelState.StickerDocked[2] = true;
-    Notes().NotesReloaded();
+    NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
     const TMemoImageList memo = graph->MemoList->MemoList();
     const QImage before = memo[1]->Picture.Image().copy();

@@ -1,10 +1,10 @@
-#include "render/change_macros.h"
+#include "script/change_scripts.h"
 
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
-#include "core/notes_services.h"
 #include "render/change_tracking.h"
+#include "script/macro_interpreter.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ void FireChangeMacros() {
     if (!ScriptsMayFire()) return;
     for (int i = 0; i < MacroCommands.count(); ++i)
         if (MacroCommands.block[i] && WatchesChangedName(*MacroCommands.block[i]))
-            Notes().RunMacroSub(i);
+            RunMacroSub(i);
 }
 
 void FireMouseUpMacros() {
     if (!ScriptsMayFire()) return;
     for (int i = 0; i < MacroCommands.count(); ++i)
-        if (MacroCommands.block[i] && MacroCommands.block[i]->OnmouseupExec) Notes().RunMacroSub(i);
+        if (MacroCommands.block[i] && MacroCommands.block[i]->OnmouseupExec) RunMacroSub(i);
 }
