@@ -9,6 +9,7 @@
 #include "datapanel/row_image.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/dialog_store.h"
+#include "document/store_routines.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
 #include "engine/evaluator.h"
@@ -263,7 +264,7 @@ void TCalcForm::BtnSendToClick() {
         if (refused) return;
         const UserFunctionTarget t = *u;
         hide();
-        DialogStore().SetUsrData(t.No, Cfunction);
+        SetUsrData(t.No, Cfunction);
         DrawSentImage(t.Image);
         DialogStore().SetMode(TGraphMode::Normal);
     } else if (auto* p = std::get_if<ParameterTarget>(&kind)) {

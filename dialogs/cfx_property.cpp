@@ -13,6 +13,7 @@
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/dialog_store.h"
+#include "document/store_routines.h"
 #include "dialogs/set_color_form.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
@@ -290,7 +291,7 @@ void TCfxProperty::BtnOKClick() {
         YfxFunctions[n] = old;
         if (refused) return;
         hide();
-        DialogStore().SetYfxData(n, Sfunction);
+        SetYfxData(n, Sfunction);
     } else {
         const TEquationFunction old = CfnFunctions[n];
         const QString letter = stPntchar->text();
@@ -305,7 +306,7 @@ void TCfxProperty::BtnOKClick() {
             return;
         }
         hide();
-        DialogStore().SetCfnData(n, Sfunction);
+        SetCfnData(n, Sfunction);
     }
     if (!EmptyFormula(Sfunction)) {
         DefaultGraphStyle.ColorNo1 = Sfunction.Colorno;

@@ -1,16 +1,12 @@
-// The store routines and the graph window's mode as the dialogs call them. The defaults reach
-// the data panel's routines and the graph window; tests put recording fakes in.
+// The graph window's mode as the dialogs set it after storing what they edited. The default
+// reaches the graph window's tool buttons; tests put a recording fake in.
 #pragma once
 
-#include "core/formula_records.h"
 #include "core/graph_mode.h"
 
 #include <functional>
 
 struct DialogStoreServices {
-    std::function<void(int, const TTarvikfunction&)> SetUsrData;
-    std::function<void(int, const TEquationFunction&)> SetYfxData;
-    std::function<void(int, const TEquationFunction&)> SetCfnData;
     std::function<void(TGraphMode)> SetMode;
 };
 

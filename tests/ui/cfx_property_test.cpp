@@ -1,6 +1,7 @@
 #include "dialogs/cfx_property.h"
 
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/template_records.h"
 #include "dialogs/calc_form.h"
@@ -66,14 +67,6 @@ protected:
             return A == TDialogAnchor::DataPanel ? &panel : nullptr;
         };
         ResetDialogStore();
-        DialogStore().SetYfxData = [this](int n, const TEquationFunction& E) {
-            calls.push_back("y" + std::to_string(n) + ":" + E.equation.TextType.toStdString());
-            YfxFunctions[n] = E;
-        };
-        DialogStore().SetCfnData = [this](int n, const TEquationFunction& E) {
-            calls.push_back("C" + std::to_string(n) + ":" + E.equationO.TextType.toStdString());
-            CfnFunctions[n] = E;
-        };
         DialogStore().SetMode = [](TGraphMode) {};
         style = DefaultGraphStyle;
     }
@@ -103,7 +96,17 @@ protected:
     std::unique_ptr<TCalcForm> keypad;
     DialogPlacementServices placement;
     QWidget panel;
+    // What the store routines stored, as they announce it: "y3:sin(x)", "C2:x^2+y^2<4".
     std::vector<std::string> calls;
+    const TDocumentObserver stores{[this](const TDocumentNotice& n) {
+        if (n.change != TDocumentChange::Objects || n.index == 0) return;
+        if (n.kind == TRowKind::Yfx)
+            calls.push_back("y" + std::to_string(n.index) + ":" +
+                            YfxFunctions[n.index].equation.TextType.toStdString());
+        if (n.kind == TRowKind::Cfn)
+            calls.push_back("C" + std::to_string(n.index) + ":" +
+                            CfnFunctions[n.index].equationO.TextType.toStdString());
+    }};
     TGraphStyle style;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/calc_form.h"
 
 #include "core/dialog_services.h"
+#include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/dialog_store.h"
@@ -55,9 +56,6 @@ protected:
         StartEvaluationTest();
         form = std::make_unique<TCalcForm>();
         ResetDialogStore();
-        DialogStore().SetUsrData = [this](int n, const TTarvikfunction& F) {
-            stored.push_back({n, F});
-        };
         DialogStore().SetMode = [this](TGraphMode m) { modes.push_back(m); };
     }
     void TearDown() override {
@@ -82,7 +80,12 @@ protected:
     }
 
     std::unique_ptr<TCalcForm> form;
+    // The user functions the store routine stored, as it announces them.
     std::vector<std::pair<int, TTarvikfunction>> stored;
+    const TDocumentObserver stores{[this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::Objects && n.kind == TRowKind::Usr && n.index > 0)
+            stored.push_back({n.index, UserFunctions[n.index]});
+    }};
     std::vector<TGraphMode> modes;
     bool stayedOpen = false;
 };
@@ -165,7 +168,7 @@ TEST_F(KeypadSendTest, EachEntryPointWritesOnlyItsOwnTarget) {
         EXPECT_EQ(value, r.value);
         EXPECT_EQ(c.edit->text(), QString::fromLatin1(r.edit));
         EXPECT_EQ(c.combo->currentText(), QString::fromLatin1(r.combo));
-        EXPECT_TRUE(SameFormula(UserFunctions[1], usr));
+        if (!r.userFunction) EXPECT_TRUE(SameFormula(UserFunctions[1], usr));
         ASSERT_EQ(stored.size(), r.userFunction ? 1u : 0u);
         if (r.userFunction) {
             EXPECT_EQ(stored[0].first, 1);
