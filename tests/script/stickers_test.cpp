@@ -16,8 +16,7 @@
 #include "script/sticker_parse.h"
 #include "script/sticker_places.h"
 #include "script/sticker_render.h"
-#include "tests/engine/engine_setup.h"
-#include "tests/ui/project_document.h"
+#include "tests/script/sticker_document.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,15 +61,7 @@ protected:
     bool savedStartingUp = StartingUp;
 
     void SetUp() override {
-        ResetProjectDocument(); // a view of 800 x 600 pixels, the sticker style 3
-        UseDefaultLocaleTokenTables();
-        SetStandardPalette();
-        PrintMagnification = 1;
-        SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
-        SctickerSmallFont = QStringLiteral("Times New Roman");
-        StartingUp = false;
-        ClearChangedSets();
-        GraphAreaForm().NowMouseDown = false;
+        StartStickerTest();
         for (int i = 1; i <= 11; ++i) list[i] = &images[i];
         StickerHost().Images = list;
         StickerHost().SetPanel6Stat = [this] { ++panelLayouts; };

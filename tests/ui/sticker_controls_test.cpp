@@ -13,8 +13,7 @@
 #include "links/sticker_dock.h"
 #include "render/change_tracking.h"
 #include "script/sticker_host.h"
-#include "tests/engine/engine_setup.h"
-#include "tests/ui/project_document.h"
+#include "tests/script/sticker_document.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,15 +30,7 @@ protected:
     bool savedStartingUp = StartingUp;
 
     void SetUp() override {
-        ResetProjectDocument(); // a view of 800 x 600 pixels, the sticker style 3
-        UseDefaultLocaleTokenTables();
-        SetStandardPalette();
-        PrintMagnification = 1;
-        SctickerLargeFont = QStringLiteral("ＭＳ Ｐゴシック");
-        SctickerSmallFont = QStringLiteral("Times New Roman");
-        StartingUp = false;
-        ClearChangedSets();
-        GraphAreaForm().NowMouseDown = false;
+        StartStickerTest();
     }
     void TearDown() override {
         StartingUp = savedStartingUp;
