@@ -1,7 +1,7 @@
 // The one way the kernel tells the windows that the document changed. Every change is sent as one
-// notice to the observers in the order they registered; the script module registers at start-up,
-// before any window, and the windows register while they exist. Each kind of notice has one
-// module or window that acts on it, at the place in the edit where the change happened.
+// notice to the observers in the order they registered, at the place in the edit where it
+// happened; the script module registers at start-up, before any window, so the scripts have
+// followed a change before a window shows it, and the windows register while they exist.
 #pragma once
 
 #include <cstdint>
