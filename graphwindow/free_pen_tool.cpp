@@ -60,7 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::ToolTip) return penHintsOff;
         if (e->type() != QEvent::Enter || !FmSetColor) return false;
-        TToolPalette& t = form.Tools;
+        TToolPalette& t = form.Palette();
         if (watched == t.sbFPColor) FmSetColor->GetFPenColor(MarkerColorNo, *t.sbFPColor);
         if (watched == t.SbFPWidth) FmSetColor->GetPenWidth(MarkerSize, *t.SbFPWidth, false);
         return false;

@@ -91,7 +91,7 @@ TGraphAreaForm::TGraphAreaForm() {
     GraphAreaWindow = this;
     setWindowTitle(QStringLiteral("TARVIK"));
     new TFrameWatch(*this, [this] {
-        DataPanel.FrameChanged();
+        links.DataPanel.FrameChanged();
         return true;
     });
     // The window's own font before its controls: the tab captions are measured once, in it,
@@ -144,22 +144,22 @@ TGraphAreaForm::TGraphAreaForm() {
 
     BuildToolPalette(*this);
     FillBackgroundTools();
-    PopupMenuGraph = new TGraphPopupMenu(*this);
-    Calls.Enable = [this] { UnlockTools(); };
-    Calls.Disable = [this](bool origin) {
+    menus.PopupMenuGraph = new TGraphPopupMenu(*this);
+    links.Calls.Enable = [this] { UnlockTools(); };
+    links.Calls.Disable = [this](bool origin) {
         if (origin)
             setEnabled(false);
         else if (IsLockedMode(Zmode))
             LockTools();
     };
-    DialogWindows.SetVertexPick = [this](int sno, int ymode) {
+    links.DialogWindows.SetVertexPick = [this](int sno, int ymode) {
         pickTool->SetVertexPick(sno, ymode);
     };
     InstallKeyPreview();
 
     FormCreate();
     MemoList = std::make_unique<TStickerImages>(GPaint, Shape1);
-    MarkupMenu = new TMarkupMenu(this);
+    menus.MarkupMenu = new TMarkupMenu(this);
     FillServices();
     FillPointerHandlers();
     FillFreePenHandlers();
@@ -265,7 +265,7 @@ void TGraphAreaForm::FillServices() {
     g.VertexPickAxis = [this] {
         const int Sno = pickTool->Sno;
         if (!IsFigureMode(Zmode) || (Sno != XAxisVertex && Sno != YAxisVertex)) return 0;
-        return DialogWindows.SegVertexText().size() < 2 ? Sno : 0;
+        return links.DialogWindows.SegVertexText().size() < 2 ? Sno : 0;
     };
 }
 
@@ -325,8 +325,9 @@ void TGraphAreaForm::gresizesub() {
         MergeTabs();
     else if (cw < ToolbuttonsWIdth && !split)
         SplitTabs();
-    if (cw != oldWidth && DataPanel.Window && x() + Bxvh - 100 <= Outer(DataPanel.Window).x())
-        DataPanel.SetPosition();
+    if (cw != oldWidth && links.DataPanel.Window &&
+        x() + Bxvh - 100 <= Outer(links.DataPanel.Window).x())
+        links.DataPanel.SetPosition();
 }
 
 void TGraphAreaForm::MergeTabs() {
@@ -398,11 +399,11 @@ void TGraphAreaForm::FormResize() {
         ScaleSubT::NumRevise(s.y.NUmberR);
         s.SetArea(LImage, cx - dx, cy - dy, cx + dx, cy + dy, true);
     }
-    if (QWidget* panel = DataPanel.Window) {
+    if (QWidget* panel = links.DataPanel.Window) {
         if (s.y.VHigh != oldH)
             panel->resize(panel->width(),
                           Outer(this).height() - (Outer(panel).height() - panel->height()));
-        if (s.x.VHigh != oldW) DataPanel.SetPosition();
+        if (s.x.VHigh != oldW) links.DataPanel.SetPosition();
     }
     ResizeNowOn = false;
 }
@@ -435,13 +436,13 @@ void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect desktop = s ? s->virtualGeometry() : QRect();
     std::optional<QRect> panel;
-    if (DataPanel.Window) panel = Outer(DataPanel.Window);
+    if (links.DataPanel.Window) panel = Outer(links.DataPanel.Window);
     Form->move(DialogBesideArea(Outer(Form), Outer(this), panel, desktop,
                                 {Scaled(340), Scaled(60), Scaled(100)}));
 }
 
 void TGraphAreaForm::SBarClick() {
-    QWidget* panel = DataPanel.Window;
+    QWidget* panel = links.DataPanel.Window;
     if (!panel) return;
     const QRect graph = Outer(this);
     const QRect outer = Outer(panel);
@@ -461,11 +462,11 @@ bool TGraphAreaForm::FormCloseQuery() {
 }
 
 void TGraphAreaForm::FormActivate() {
-    if (SemiTransparent) DataPanel.GraphActivated();
+    if (SemiTransparent) links.DataPanel.GraphActivated();
 }
 
 void TGraphAreaForm::FormMouseEnter() {
-    DataPanel.GraphMouseEnter();
+    links.DataPanel.GraphMouseEnter();
 }
 
 void TGraphAreaForm::SetStatus() {
@@ -490,7 +491,7 @@ void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
 
 void TGraphAreaForm::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    if (!StartingUp) DataPanel.SetPosition();
+    if (!StartingUp) links.DataPanel.SetPosition();
 }
 
 void TGraphAreaForm::closeEvent(QCloseEvent* e) {
@@ -529,7 +530,7 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
         if (url.isLocalFile()) files << url.toLocalFile();
     if (files.isEmpty()) return;
     e->acceptProposedAction();
-    DataPanel.DropFiles(files);
+    links.DataPanel.DropFiles(files);
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {

@@ -11,13 +11,11 @@
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_touch.h"
+#include "graphwindow/graph_window_links.h"
 #include "graphwindow/pick_drag_tool.h"
 #include "graphwindow/tool_palette.h"
 #include "graphwindow/touch_pinch.h"
 #include "graphwindow/zoom_pan.h"
-#include "links/data_panel_link.h"
-#include "links/dialog_link.h"
-#include "links/graph_window_calls.h"
 #include "platform/bitmap.h"
 
 #include <QMainWindow>
@@ -128,23 +126,24 @@ public:
     QLabel* SBarPanel0 = nullptr; // pointer position
     QLabel* SBarPanel1 = nullptr; // hint or view range
 
-    TToolPalette Tools;
     TBackgroundTools Background;
-    // The sticker images over the drawing area (MemoList).
-    std::unique_ptr<TStickerImages> MemoList;
-    TGraphPopupMenu* PopupMenuGraph = nullptr;
-    // The markup menu of the text controls of other windows (pmMemo).
-    TMarkupMenu* MarkupMenu = nullptr;
 
-    // The data panel beside the graph.
-    DataPanelLink DataPanel;
-    // The data panel, dialogs and keypad as the modes, palette, menu and keys use them.
-    GraphWindowCalls Calls;
+    // The tool palette's sheets and buttons.
+    TToolPalette& Palette() { return Tools; }
+    // The sticker images over the drawing area.
+    TStickerImages& Stickers() { return *MemoList; }
+    // The context menu of the drawing area, and the markup menu of the text controls of other
+    // windows (pmMemo).
+    struct TMenus {
+        TGraphPopupMenu* PopupMenuGraph = nullptr;
+        TMarkupMenu* MarkupMenu = nullptr;
+    };
+    TMenus& Menus() { return menus; }
+    // The data panel, dialogs and keypad as the graph window reaches them.
+    TGraphWindowLinks& Links() { return links; }
 
     // The pointer handlers of each mode, and those bound to the drawing area now.
     TPointerBinding& Pointer() { return pointer; }
-    // The point dialog and the integral window as the pointer handlers use them.
-    DialogLink DialogWindows;
     QLabel* CoImage = nullptr; // the formula tip
 
     // The view size the bitmaps were last made for.
@@ -163,6 +162,10 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
+    TToolPalette Tools;
+    std::unique_ptr<TStickerImages> MemoList;
+    TMenus menus;
+    TGraphWindowLinks links;
     QString titlecaption;
     QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;

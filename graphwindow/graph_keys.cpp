@@ -38,7 +38,7 @@ private:
 
 bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat) {
     if ((Shift & Qt::AltModifier) && IsArrow(Key)) {
-        Calls.PanelKeyDown(Key, Shift);
+        links.Calls.PanelKeyDown(Key, Shift);
         return true;
     }
     if (Key == Qt::Key_Escape) {
@@ -59,24 +59,12 @@ bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool auto
     if (keydown) return false;
     keydown = true;
     switch (Key) {
-    case Qt::Key_Z:
-        Calls.Undo();
-        break;
-    case Qt::Key_Y:
-        Calls.Redo();
-        break;
-    case Qt::Key_S:
-        Calls.Save();
-        break;
-    case Qt::Key_O:
-        Calls.Open();
-        break;
-    case Qt::Key_P:
-        Calls.Print();
-        break;
-    default:
-        Calls.CopyGraph();
-        break;
+    case Qt::Key_Z: links.Calls.Undo(); break;
+    case Qt::Key_Y: links.Calls.Redo(); break;
+    case Qt::Key_S: links.Calls.Save(); break;
+    case Qt::Key_O: links.Calls.Open(); break;
+    case Qt::Key_P: links.Calls.Print(); break;
+    default: links.Calls.CopyGraph(); break;
     }
     return true;
 }

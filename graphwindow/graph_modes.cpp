@@ -36,16 +36,17 @@ std::optional<TPointerSet> PointerSetForMode(TGraphMode mode) {
 }
 
 void TGraphAreaForm::SetMode(TGraphMode Mode1) {
-    if (!IsFigureMode(Mode1) && Calls.SegmentDialogExists()) Calls.CancelSegmentDialog();
+    if (!IsFigureMode(Mode1) && links.Calls.SegmentDialogExists())
+        links.Calls.CancelSegmentDialog();
     pickTool->Cancel();
-    Calls.Enable();
+    links.Calls.Enable();
     if (Mode1 == Zmode) return;
     // A stroke under way ends with its marks before another mode takes the drawing area.
     if (Zmode == TGraphMode::FreePen) penTool->Cancel();
     zoomTool->Cancel();
     Zmode = Mode1;
-    Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
-    Calls.SetPlotDown(Mode1 == TGraphMode::Plot);
+    links.Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
+    links.Calls.SetPlotDown(Mode1 == TGraphMode::Plot);
     Tools.tbplot->setChecked(Mode1 == TGraphMode::Plot);
     Tools.tbconnect->setChecked(Mode1 == TGraphMode::FigureDialog);
     Tools.tbplotAction->setVisible(!IsFigureMode(Mode1));
@@ -59,11 +60,11 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     } else if (!GraphAreaForm().FreePenEmpty()) {
         GraphAreaForm().FreePenDrawAll(LImage[0].Canvas());
     }
-    if (IsFigureMode(Mode1)) Calls.ShowSegmentPanel();
+    if (IsFigureMode(Mode1)) links.Calls.ShowSegmentPanel();
     if (IsLockedMode(Mode1))
-        Calls.Disable(false);
+        links.Calls.Disable(false);
     else
-        Calls.Enable();
+        links.Calls.Enable();
 }
 
 void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
@@ -154,9 +155,9 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         if (pointer.GPaintHandlers.MouseLeave) pointer.GPaintHandlers.MouseLeave();
         return false;
     case QEvent::ContextMenu:
-        if (pointer.GPaintPopupOn && PopupMenuGraph) {
-            PopupMenuGraph->PopupMenuGraphPopup();
-            PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        if (pointer.GPaintPopupOn && menus.PopupMenuGraph) {
+            menus.PopupMenuGraph->PopupMenuGraphPopup();
+            menus.PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
         }
         return true;
     default:
@@ -230,7 +231,7 @@ void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
         break;
     case TPointerSet::FreePen:
         show = !visible && y < 10;
-        hide = visible && y >= Calls.FreePenColorPanelHeight() - 10;
+        hide = visible && y >= links.Calls.FreePenColorPanelHeight() - 10;
         break;
     }
     if (!show && !hide) return;

@@ -116,30 +116,31 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f), f(f) {
          {N2, NZoom, Areaundo, Arearedo, N8, nmarker, NMarkererase, ppmPosition, ppmEquation})
         a->setVisible(false);
 
-    TToolPalette& t = f.Tools;
+    TToolPalette& t = f.Palette();
     Letters->Chosen = [this, &f](int slot) {
         LetterMenu->close();
         close();
         if (f.Pointer().PointerSets.MenuPlot) f.Pointer().PointerSets.MenuPlot(slot);
     };
-    connect(mnseg, &QAction::triggered, &f, [&f] { f.Tools.tbconnect->click(); });
+    connect(mnseg, &QAction::triggered, &f, [&f] { f.Palette().tbconnect->click(); });
     connect(NZoom, &QAction::triggered, &f, [&t] { t.sbtnzoom->click(); });
     connect(Areaundo, &QAction::triggered, &f, [] { AreaUndo(); });
     connect(Arearedo, &QAction::triggered, &f, [] { AreaRedo(); });
     connect(MnPOint, &QAction::triggered, &f, [this, &f] {
-        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(SnoMn);
+        if (f.Links().Calls.DataPanelEnabled()) f.Links().Calls.OpenPointProperty(SnoMn);
     });
     connect(mncrv, &QAction::triggered, &f, [this, &f] {
-        if (f.Calls.DataPanelEnabled()) f.Calls.OpenPointProperty(CrvnoMn);
+        if (f.Links().Calls.DataPanelEnabled()) f.Links().Calls.OpenPointProperty(CrvnoMn);
     });
     connect(mnsegment, &QAction::triggered, &f, [this, &f] {
-        if (!f.Calls.DataPanelEnabled()) return;
+        if (!f.Links().Calls.DataPanelEnabled()) return;
         f.SetMode(TGraphMode::PickFigure);
-        f.Calls.OpenSegmentProperty(SegNoMn);
+        f.Links().Calls.OpenSegmentProperty(SegNoMn);
     });
     connect(MnFunction, &QAction::triggered, &f,
-            [this, &f] { f.Calls.OpenFunctionProperty(YfxNoMn); });
-    connect(MnCfx, &QAction::triggered, &f, [this, &f] { f.Calls.OpenRelationProperty(CfnNoMn); });
+            [this, &f] { f.Links().Calls.OpenFunctionProperty(YfxNoMn); });
+    connect(MnCfx, &QAction::triggered, &f,
+            [this, &f] { f.Links().Calls.OpenRelationProperty(CfnNoMn); });
     connect(nmarker, &QAction::triggered, &f, [&t] { t.tbfreepen->click(); });
     connect(NMarkererase, &QAction::triggered, &f, [&t] {
         if (!GraphAreaForm().FreePenEmpty()) t.sbFEraser->click();
@@ -149,8 +150,8 @@ TGraphPopupMenu::TGraphPopupMenu(TGraphAreaForm& f) : QMenu(&f), f(f) {
             [&t](bool checked) { t.sbShowPosition->setChecked(checked); });
     connect(ppmEquation, &QAction::triggered, &f,
             [&t](bool checked) { t.sbShowEquation->setChecked(checked); });
-    connect(ppmcopy, &QAction::triggered, &f, [&f] { f.Calls.CopyFlash(CopyMode); });
-    connect(ppmprint, &QAction::triggered, &f, [&f] { f.Calls.PrintDialog(); });
+    connect(ppmcopy, &QAction::triggered, &f, [&f] { f.Links().Calls.CopyFlash(CopyMode); });
+    connect(ppmprint, &QAction::triggered, &f, [&f] { f.Links().Calls.PrintDialog(); });
 }
 
 void TGraphPopupMenu::PopupMenuGraphPopup() {
@@ -172,8 +173,8 @@ void TGraphPopupMenu::PopupMenuGraphPopup() {
     CrvnoMn = OnCrvNo(S, x, y, rx, ry, 0);
 
     TGraphPopupMenu& m = *this;
-    m.ppmPosition->setChecked(f.Tools.sbShowPosition->isChecked());
-    m.ppmEquation->setChecked(f.Tools.sbShowEquation->isChecked());
+    m.ppmPosition->setChecked(f.Palette().sbShowPosition->isChecked());
+    m.ppmEquation->setChecked(f.Palette().sbShowEquation->isChecked());
     const QString edit = QStringLiteral(" の編集");
     auto letter = [](int n) { return QString(PointLetters[n]); };
     m.MnPOint->setVisible(SnoMn > 0 && SnoMn != CrvnoMn);
@@ -187,7 +188,7 @@ void TGraphPopupMenu::PopupMenuGraphPopup() {
     m.MnCfx->setVisible(CfnNoMn > 0);
     m.MnCfx->setText(QStringLiteral("関係式 C") + QString::number(CfnNoMn) + edit);
     m.mnseg->setChecked(f.CurrentMode() == TGraphMode::PickFigure);
-    m.NZoom->setChecked(f.Tools.sbtnzoom->isChecked());
+    m.NZoom->setChecked(f.Palette().sbtnzoom->isChecked());
 
     BoundedArray<bool, 1, 22> free{};
     int c = 0;

@@ -25,6 +25,6 @@ QRect GraphWindowFrame() {
 }
 
 QColor GraphToolBarColor() {
-    if (!GraphAreaWindow || !GraphAreaWindow->Tools.panelarea) return QColor();
-    return GraphAreaWindow->Tools.panelarea->palette().color(QPalette::Window);
+    if (!GraphAreaWindow || !GraphAreaWindow->Palette().panelarea) return QColor();
+    return GraphAreaWindow->Palette().panelarea->palette().color(QPalette::Window);
 }

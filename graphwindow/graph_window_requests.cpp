@@ -36,7 +36,7 @@ void UnlockTools() {
 
 void SetToolDown(TGraphToolButton Button, bool Down) {
     if (!GraphAreaWindow) return;
-    const TToolPalette& t = GraphAreaWindow->Tools;
+    const TToolPalette& t = GraphAreaWindow->Palette();
     QToolButton* b = nullptr;
     switch (Button) {
     case TGraphToolButton::tbAxisOn: b = t.tbAxisOn; break;
@@ -47,16 +47,16 @@ void SetToolDown(TGraphToolButton Button, bool Down) {
 }
 
 void SetConnectToolEnabled(bool On) {
-    if (GraphAreaWindow && GraphAreaWindow->Tools.tbconnect)
-        GraphAreaWindow->Tools.tbconnect->setEnabled(On);
+    if (GraphAreaWindow && GraphAreaWindow->Palette().tbconnect)
+        GraphAreaWindow->Palette().tbconnect->setEnabled(On);
 }
 
 void ResetForNewProject() {
     TGraphAreaForm* g = GraphAreaWindow;
     if (!g) return;
-    g->Tools.tbCurveon->setChecked(false);
-    g->Tools.tbscaleon->setChecked(false);
-    g->Tools.tbdraggableview->setChecked(DraggableView);
+    g->Palette().tbCurveon->setChecked(false);
+    g->Palette().tbscaleon->setChecked(false);
+    g->Palette().tbdraggableview->setChecked(DraggableView);
     g->Zoom().zoompointX = (MainScale->x.High + MainScale->x.Low) / 2;
     g->Zoom().zoompointY = (MainScale->y.High + MainScale->y.Low) / 2;
     g->SetMode(TGraphMode::Normal);
@@ -64,7 +64,8 @@ void ResetForNewProject() {
 }
 
 void HidePalette() {
-    if (GraphAreaWindow && GraphAreaWindow->Tools.PageControl) GraphAreaWindow->Tools.PageControl->hide();
+    if (GraphAreaWindow && GraphAreaWindow->Palette().PageControl)
+        GraphAreaWindow->Palette().PageControl->hide();
 }
 
 int nextpoint(int id1) {
@@ -76,15 +77,15 @@ void SetBGReported(const QString& filename) {
 }
 
 GraphWindowCalls* Calls() {
-    return GraphAreaWindow ? &GraphAreaWindow->Calls : nullptr;
+    return GraphAreaWindow ? &GraphAreaWindow->Links().Calls : nullptr;
 }
 
 DialogLink* DialogWindows() {
-    return GraphAreaWindow ? &GraphAreaWindow->DialogWindows : nullptr;
+    return GraphAreaWindow ? &GraphAreaWindow->Links().DialogWindows : nullptr;
 }
 
 DataPanelLink* DataPanel() {
-    return GraphAreaWindow ? &GraphAreaWindow->DataPanel : nullptr;
+    return GraphAreaWindow ? &GraphAreaWindow->Links().DataPanel : nullptr;
 }
 
 } // namespace graph_window

@@ -316,12 +316,12 @@ void AttachMarkupMenu(QWidget* Control, int Target) {
         host->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(host, &QWidget::customContextMenuRequested, Control,
                          [Control, host, Target](const QPoint& At) {
-                             if (!GraphAreaWindow || !GraphAreaWindow->MarkupMenu) return;
+                             if (!GraphAreaWindow || !GraphAreaWindow->Menus().MarkupMenu) return;
                              QWidget* area = host;
                              if (auto* page = qobject_cast<QPlainTextEdit*>(host))
                                  area = page->viewport();
-                             GraphAreaWindow->MarkupMenu->PopupFor(Control, Target,
-                                                                   area->mapToGlobal(At));
+                             GraphAreaWindow->Menus().MarkupMenu->PopupFor(Control, Target,
+                                                                           area->mapToGlobal(At));
                          });
     }
 }

@@ -15,12 +15,12 @@ TRowImage* PointRowImage(int n) {
 } // namespace
 
 void TGraphAreaForm::FillPanelLinks() {
-    DataPanel.PntRowImage = [](int n) -> TBitmap* {
+    links.DataPanel.PntRowImage = [](int n) -> TBitmap* {
         TRowImage* image = PointRowImage(n);
         return image ? &image->Picture : nullptr;
     };
-    DataPanel.PntRowImageChanged = [](int n) {
+    links.DataPanel.PntRowImageChanged = [](int n) {
         if (TRowImage* image = PointRowImage(n)) image->Changed();
     };
-    DataPanel.ShowPntRowText = [](int n) { ShowPntRowText(n); };
+    links.DataPanel.ShowPntRowText = [](int n) { ShowPntRowText(n); };
 }

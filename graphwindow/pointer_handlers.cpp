@@ -42,10 +42,11 @@ void TGraphAreaForm::FillPointerHandlers() {
             CoImage->hide();
     };
     host.Activate = [this] { activateWindow(); };
-    host.SegmentDialogExists = [this] { return Calls.SegmentDialogExists(); };
+    host.SegmentDialogExists = [this] { return links.Calls.SegmentDialogExists(); };
     host.ClickBound = [this] { return bool(pointer.GPaintOnClick); };
     host.MenuAt = [this] { return QPoint(zoomTool->endposX, zoomTool->endposY); };
-    pickTool = std::make_unique<TPickDragTool>(std::move(host), DialogWindows, DataPanel);
+    pickTool =
+        std::make_unique<TPickDragTool>(std::move(host), links.DialogWindows, links.DataPanel);
 
     TPointerHandlers& h = pointer.PointerSets.Normal;
     h.MouseDown = [this](QMouseEvent& m) { pickTool->MouseDown(m); };

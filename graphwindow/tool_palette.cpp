@@ -161,7 +161,7 @@ void LabelSizeClick(bool smaller) {
 }
 
 void BuildPaletteMenu(TGraphAreaForm& f) {
-    TToolPalette& t = f.Tools;
+    TToolPalette& t = f.Palette();
     t.pmHideAutoCtrlPalette = new QMenu(&f);
     auto* group = new QActionGroup(t.pmHideAutoCtrlPalette);
     QAction* hide = t.pmHideAutoCtrlPalette->addAction(QStringLiteral("自動的に隠す"));
@@ -184,56 +184,71 @@ void BuildPaletteMenu(TGraphAreaForm& f) {
         ControlPalette = false;
         f.FormResize();
     });
-    f.Tools.PageControl->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(f.Tools.PageControl, &QWidget::customContextMenuRequested, &f,
-                     [&f](const QPoint& at) {
-                         if (f.Tools.AutoPopup)
-                             f.Tools.pmHideAutoCtrlPalette->popup(f.Tools.PageControl->mapToGlobal(at));
-                     });
+    f.Palette().PageControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        f.Palette().PageControl, &QWidget::customContextMenuRequested, &f, [&f](const QPoint& at) {
+            if (f.Palette().AutoPopup)
+                f.Palette().pmHideAutoCtrlPalette->popup(f.Palette().PageControl->mapToGlobal(at));
+        });
 }
 
 } // namespace
 
 void BuildToolPalette(TGraphAreaForm& f) {
-    TToolPalette& t = f.Tools;
+    TToolPalette& t = f.Palette();
     // AreaSheet.
-    t.sbtnzoom = Button(f.Tools.panelarea, QStringLiteral("±"), QStringLiteral("グラフの伸縮/移動"), true);
-    t.sbSquare = Button(f.Tools.panelarea, QStringLiteral("1:1"), QStringLiteral("縦横比を１：１にする"), false);
-    t.tbUndo = Button(f.Tools.panelarea, QStringLiteral("←"), QStringLiteral("領域変更のUndo"), false);
-    t.tbRedo = Button(f.Tools.panelarea, QStringLiteral("→"), QStringLiteral("領域変更のRedo"), false);
-    t.tbCurveon = Button(f.Tools.panelarea1, QStringLiteral("～"), QStringLiteral("曲線上をドラッグ"), true);
-    t.tbscaleon = Button(f.Tools.panelarea1, QStringLiteral("井"), QStringLiteral("格子線上をドラッグ"), true);
-    t.tbdraggableview = Button(f.Tools.panelarea1, QStringLiteral("□"),
+    t.sbtnzoom = Button(f.Palette().panelarea, QStringLiteral("±"),
+                        QStringLiteral("グラフの伸縮/移動"), true);
+    t.sbSquare = Button(f.Palette().panelarea, QStringLiteral("1:1"),
+                        QStringLiteral("縦横比を１：１にする"), false);
+    t.tbUndo =
+        Button(f.Palette().panelarea, QStringLiteral("←"), QStringLiteral("領域変更のUndo"), false);
+    t.tbRedo =
+        Button(f.Palette().panelarea, QStringLiteral("→"), QStringLiteral("領域変更のRedo"), false);
+    t.tbCurveon = Button(f.Palette().panelarea1, QStringLiteral("～"),
+                         QStringLiteral("曲線上をドラッグ"), true);
+    t.tbscaleon = Button(f.Palette().panelarea1, QStringLiteral("井"),
+                         QStringLiteral("格子線上をドラッグ"), true);
+    t.tbdraggableview = Button(f.Palette().panelarea1, QStringLiteral("□"),
                                QStringLiteral("ドラッグ可能な図形に枠を付ける"), true);
-    t.tbplot = Button(f.Tools.panelarea1, QStringLiteral("・P"), QStringLiteral("点を打つ"), true,
-                      &t.tbplotAction);
-    t.tbconnect = Button(f.Tools.panelarea1, QStringLiteral("△"), QStringLiteral("点を結ぶ"), true);
-    t.btnOption = Button(f.Tools.panelarea1, QStringLiteral("設"), QString(), false);
+    t.tbplot = Button(f.Palette().panelarea1, QStringLiteral("・P"), QStringLiteral("点を打つ"),
+                      true, &t.tbplotAction);
+    t.tbconnect =
+        Button(f.Palette().panelarea1, QStringLiteral("△"), QStringLiteral("点を結ぶ"), true);
+    t.btnOption = Button(f.Palette().panelarea1, QStringLiteral("設"), QString(), false);
     t.SnapGroup = new TButtonGroup(&f);
     t.SnapGroup->Add(t.tbCurveon);
     t.SnapGroup->Add(t.tbscaleon);
     // TabSheet2.
-    t.tbAxisOn = Button(f.Tools.panelscale, QStringLiteral("⊥"), QStringLiteral("軸位置"), true);
-    t.btnSon = Button(f.Tools.panelscale, QStringLiteral("┼"), QStringLiteral("目盛/軸表示"), false);
-    t.sbLsize = Button(f.Tools.panelscale, QStringLiteral("A"), QStringLiteral("目盛文字サイズ"), false);
+    t.tbAxisOn =
+        Button(f.Palette().panelscale, QStringLiteral("⊥"), QStringLiteral("軸位置"), true);
+    t.btnSon =
+        Button(f.Palette().panelscale, QStringLiteral("┼"), QStringLiteral("目盛/軸表示"), false);
+    t.sbLsize = Button(f.Palette().panelscale, QStringLiteral("A"),
+                       QStringLiteral("目盛文字サイズ"), false);
     const QString xHint = QStringLiteral("x-目盛幅の伸縮,右clickで文字間隔");
     const QString yHint = QStringLiteral("y-目盛幅の伸縮,右clickで文字間隔");
-    t.BtnXN = Button(f.Tools.panelscale, QStringLiteral("x<"), xHint, false);
-    t.BtnXW = Button(f.Tools.panelscale, QStringLiteral("x>"), xHint, false);
-    t.btnYN = Button(f.Tools.panelscale, QStringLiteral("y<"), yHint, false);
-    t.btnYW = Button(f.Tools.panelscale, QStringLiteral("y>"), yHint, false);
+    t.BtnXN = Button(f.Palette().panelscale, QStringLiteral("x<"), xHint, false);
+    t.BtnXW = Button(f.Palette().panelscale, QStringLiteral("x>"), xHint, false);
+    t.btnYN = Button(f.Palette().panelscale, QStringLiteral("y<"), yHint, false);
+    t.btnYW = Button(f.Palette().panelscale, QStringLiteral("y>"), yHint, false);
     // TabSheet3: the background picture's buttons; their actions belong to the background.
-    t.SbbImgepast = Button(f.Tools.TbAimage, QStringLiteral("貼"), QStringLiteral("背景の貼り付け"), false);
-    t.sbStretch = Button(f.Tools.TbAimage, QStringLiteral("伸"),
+    t.SbbImgepast =
+        Button(f.Palette().TbAimage, QStringLiteral("貼"), QStringLiteral("背景の貼り付け"), false);
+    t.sbStretch = Button(f.Palette().TbAimage, QStringLiteral("伸"),
                          QStringLiteral("背景サイズを画面に合わせる"), false);
-    t.sbbImageOff = Button(f.Tools.TbAimage, QStringLiteral("消"), QStringLiteral("背景のクリア"), false);
+    t.sbbImageOff =
+        Button(f.Palette().TbAimage, QStringLiteral("消"), QStringLiteral("背景のクリア"), false);
     // TabSheet1.
-    t.sbShowEquation = Button(f.Tools.TBGraph, QStringLiteral("f="), QStringLiteral("グラフの式表示"), true);
-    t.sbIvalue = Button(f.Tools.TBGraph, QStringLiteral("∫"), QStringLiteral("定積分値を表示"), true);
-    t.sbcalc = Button(f.Tools.TBGraph, QStringLiteral("電"), QString(), false);
-    t.tbfreepen = Button(f.Tools.TBGraph, QStringLiteral("✎"), QStringLiteral("マーカー"), true);
-    f.Tools.TBGraph->setFixedWidth(f.Tools.TBGraph->sizeHint().width());
-    t.panelFreePen = new QWidget(f.Tools.panelTool);
+    t.sbShowEquation =
+        Button(f.Palette().TBGraph, QStringLiteral("f="), QStringLiteral("グラフの式表示"), true);
+    t.sbIvalue =
+        Button(f.Palette().TBGraph, QStringLiteral("∫"), QStringLiteral("定積分値を表示"), true);
+    t.sbcalc = Button(f.Palette().TBGraph, QStringLiteral("電"), QString(), false);
+    t.tbfreepen =
+        Button(f.Palette().TBGraph, QStringLiteral("✎"), QStringLiteral("マーカー"), true);
+    f.Palette().TBGraph->setFixedWidth(f.Palette().TBGraph->sizeHint().width());
+    t.panelFreePen = new QWidget(f.Palette().panelTool);
     auto* pen = new QToolBar(t.panelFreePen);
     pen->setIconSize(QSize(21, 21));
     t.sbFPColor = Button(pen, QStringLiteral("■"), QString(), false);
@@ -241,10 +256,12 @@ void BuildToolPalette(TGraphAreaForm& f) {
     t.sbFEraser = Button(pen, QStringLiteral("消"), QStringLiteral("マーク消去"), false);
     for (QToolButton* b : {t.sbFPColor, t.SbFPWidth}) b->setAutoRaise(true);
     pen->adjustSize();
-    t.panelFreePen->setGeometry(f.Tools.TBGraph->x() + f.Tools.TBGraph->width(), 0, pen->width(), 30);
+    t.panelFreePen->setGeometry(f.Palette().TBGraph->x() + f.Palette().TBGraph->width(), 0,
+                                pen->width(), 30);
     t.panelFreePen->hide();
-    f.Tools.panelTool->resize(t.panelFreePen->x() + t.panelFreePen->width(), f.Tools.panelTool->height());
-    t.ToolBar1 = new QToolBar(f.Tools.TabSheet1);
+    f.Palette().panelTool->resize(t.panelFreePen->x() + t.panelFreePen->width(),
+                                  f.Palette().panelTool->height());
+    t.ToolBar1 = new QToolBar(f.Palette().TabSheet1);
     t.sbYvalue = Button(t.ToolBar1, QStringLiteral("y="), QStringLiteral("関数や式の値を表示"), true);
     t.sbShowPosition = Button(t.ToolBar1, QStringLiteral("xy"), QStringLiteral("グラフの座標表示"), true);
     t.ToolBar1->hide();
@@ -274,9 +291,10 @@ void BuildToolPalette(TGraphAreaForm& f) {
         MarkScaleChanged();
         Redraw();
     });
-    QObject::connect(t.tbplot, &B::clicked, &f, [&f](bool down) { f.Calls.PlotClick(down); });
-    QObject::connect(t.tbconnect, &B::clicked, &f, [&f] { f.Calls.SegmentClick(); });
-    QObject::connect(t.btnOption, &B::clicked, &f, [&f] { f.Calls.Options(); });
+    QObject::connect(t.tbplot, &B::clicked, &f,
+                     [&f](bool down) { f.Links().Calls.PlotClick(down); });
+    QObject::connect(t.tbconnect, &B::clicked, &f, [&f] { f.Links().Calls.SegmentClick(); });
+    QObject::connect(t.btnOption, &B::clicked, &f, [&f] { f.Links().Calls.Options(); });
     QObject::connect(t.tbAxisOn, &B::clicked, &f, [](bool down) {
         MainScale->AxisOn = down;
         Redraw();
@@ -291,15 +309,15 @@ void BuildToolPalette(TGraphAreaForm& f) {
         });
     QObject::connect(t.sbIvalue, &B::toggled, &f,
                      [](bool down) { GraphAreaForm().sbIvalueDown = down; });
-    QObject::connect(t.sbIvalue, &B::clicked, &f, [&f] { f.Calls.ToggleIntegralWindow(); });
-    QObject::connect(t.sbcalc, &B::clicked, &f, [&f] { f.Calls.ToggleCalculator(); });
+    QObject::connect(t.sbIvalue, &B::clicked, &f, [&f] { f.Links().Calls.ToggleIntegralWindow(); });
+    QObject::connect(t.sbcalc, &B::clicked, &f, [&f] { f.Links().Calls.ToggleCalculator(); });
     QObject::connect(t.sbYvalue, &B::toggled, &f,
                      [](bool down) { GraphAreaForm().sbYvalueDown = down; });
-    QObject::connect(t.sbYvalue, &B::clicked, &f, [&f] { f.Calls.ToggleValueWindow(); });
+    QObject::connect(t.sbYvalue, &B::clicked, &f, [&f] { f.Links().Calls.ToggleValueWindow(); });
 
     auto* right = new RightButtonFilter(&f, t);
     right->Right = [&f](QObject* b) {
-        const TToolPalette& t = f.Tools;
+        const TToolPalette& t = f.Palette();
         if (b == t.btnSon)
             AxisLevelClick(true);
         else if (b == t.sbLsize)
@@ -318,12 +336,13 @@ void BuildToolPalette(TGraphAreaForm& f) {
         b->installEventFilter(right);
 
     // A sheet chosen by the user (not by the program) ends a mode unless it holds the tools.
-    QObject::connect(f.Tools.PageControl->tabBar(), &QTabBar::tabBarClicked, &f, [&f](int index) {
-        f.Tools.PageClicked = index != f.Tools.PageControl->currentIndex();
-    });
-    QObject::connect(f.Tools.PageControl, &QTabWidget::currentChanged, &f, [&f] {
-        if (!f.Tools.PageClicked) return;
-        f.Tools.PageClicked = false;
+    QObject::connect(f.Palette().PageControl->tabBar(), &QTabBar::tabBarClicked, &f,
+                     [&f](int index) {
+                         f.Palette().PageClicked = index != f.Palette().PageControl->currentIndex();
+                     });
+    QObject::connect(f.Palette().PageControl, &QTabWidget::currentChanged, &f, [&f] {
+        if (!f.Palette().PageClicked) return;
+        f.Palette().PageClicked = false;
         f.PageControlChange();
     });
     BuildPaletteMenu(f);

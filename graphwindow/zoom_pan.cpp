@@ -155,7 +155,7 @@ void TGraphAreaForm::BindModeHandlers() {
 }
 
 void TZoomTool::EndDrag() {
-    if (!win.Tools.sbtnzoom->isChecked()) win.BindModeHandlers();
+    if (!win.Palette().sbtnzoom->isChecked()) win.BindModeHandlers();
 }
 
 void TZoomTool::Cancel() {
@@ -358,9 +358,9 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
     win.ShowViewRange();
     EndDrag();
-    if (menu && win.Pointer().GPaintPopupOn && win.PopupMenuGraph) {
-        win.PopupMenuGraph->PopupMenuGraphPopup();
-        win.PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
+    if (menu && win.Pointer().GPaintPopupOn && win.Menus().PopupMenuGraph) {
+        win.Menus().PopupMenuGraph->PopupMenuGraphPopup();
+        win.Menus().PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
     }
 }
 

@@ -371,8 +371,8 @@ TEST_F(DialogClosing, ValueAndIntegralWindows) {
         std::function<QWidget*()> open;
     };
     const Window windows[] = {
-        {"value", graph->Tools.sbYvalue, [] { return FormYValue.data(); }},
-        {"integral", graph->Tools.sbIvalue, [] { return FormIvalue.data(); }},
+        {"value", graph->Palette().sbYvalue, [] { return FormYValue.data(); }},
+        {"integral", graph->Palette().sbIvalue, [] { return FormIvalue.data(); }},
     };
     for (const Window& w : windows) {
         for (bool byButton : {true, false}) {

@@ -344,7 +344,7 @@ TEST_F(OptionsDialog, ButtonAndMenuOpenThePresetPage) {
                                               : QString());
         return mrCancel;
     });
-    graph->Tools.btnOption->click();
+    graph->Palette().btnOption->click();
     console->menuoption->trigger();
     EXPECT_EQ(opened, (std::vector<QString>{"RegularSheet", "RegularSheet"}));
     EXPECT_TRUE(DetailForm.isNull());

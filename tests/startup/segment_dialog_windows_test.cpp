@@ -35,7 +35,7 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
         {"Esc", [](TSegProperty& d) { QTest::keyClick(d.Edit2, Qt::Key_Escape); }},
         {"close box", [](TSegProperty& d) { d.close(); }},
         {"mode change", [this](TSegProperty&) { graph->SetMode(TGraphMode::Normal); }},
-        {"second press", [this](TSegProperty&) { graph->Tools.tbconnect->click(); }},
+        {"second press", [this](TSegProperty&) { graph->Palette().tbconnect->click(); }},
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
@@ -45,8 +45,8 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(graph->CurrentMode(), TGraphMode::FigureDialog);
         EXPECT_EQ(SegmentItems.lastno, before + 1);
-        graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
-        graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
+        graph->Links().DialogWindows.SegInsertVertex(QStringLiteral("A"));
+        graph->Links().DialogWindows.SegInsertVertex(QStringLiteral("B"));
         EXPECT_EQ(SegmentItems.Data[before + 1].vertex[2], B);
         w.leave(*d);
         EXPECT_EQ(OpenSegmentDialog(), nullptr);
@@ -61,14 +61,14 @@ TEST_F(SegDialogWindows, EveryWayOutButOkTakesTheNewFigureAway) {
 // project counts as modified.
 TEST_F(SegDialogWindows, ConnectToolThenOkKeepsTheFigure) {
     const int before = SegmentItems.lastno;
-    graph->Tools.tbconnect->click();
+    graph->Palette().tbconnect->click();
     TSegProperty* d = OpenSegmentDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(graph->CurrentMode(), TGraphMode::FigureDialog);
-    EXPECT_TRUE(graph->Calls.SegmentDialogExists());
-    graph->DialogWindows.SegInsertVertex(QStringLiteral("A"));
-    graph->DialogWindows.SegInsertVertex(QStringLiteral("B"));
-    EXPECT_EQ(graph->DialogWindows.SegVertexText(), QStringLiteral("AB"));
+    EXPECT_TRUE(graph->Links().Calls.SegmentDialogExists());
+    graph->Links().DialogWindows.SegInsertVertex(QStringLiteral("A"));
+    graph->Links().DialogWindows.SegInsertVertex(QStringLiteral("B"));
+    EXPECT_EQ(graph->Links().DialogWindows.SegVertexText(), QStringLiteral("AB"));
     d->BtnOK->click();
     EXPECT_EQ(OpenSegmentDialog(), nullptr);
     ASSERT_EQ(SegmentItems.lastno, before + 1);
@@ -94,7 +94,7 @@ TEST_F(SegDialogWindows, FullListOpensNothing) {
         ++warnings;
         return mrOk;
     });
-    graph->Tools.tbconnect->click();
+    graph->Palette().tbconnect->click();
     SetMsgBoxResponder(nullptr);
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(OpenSegmentDialog(), nullptr);

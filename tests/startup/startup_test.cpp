@@ -228,11 +228,11 @@ TEST_F(Startup, TheConnectToolFollowsTheFigureButton) {
     SegmentItems.lastno = MaxSegments;
     for (int i = 1; i <= MaxSegments; ++i) SegmentItems.Data[i].SegType = 1;
     ShowSegRows();
-    EXPECT_FALSE(graph->Tools.tbconnect->isEnabled());
+    EXPECT_FALSE(graph->Palette().tbconnect->isEnabled());
     EXPECT_FALSE(panel->AddButton[8]->isEnabled());
     SegmentItems = TSegmentData{};
     ShowSegRows();
-    EXPECT_TRUE(graph->Tools.tbconnect->isEnabled());
+    EXPECT_TRUE(graph->Palette().tbconnect->isEnabled());
     EXPECT_FALSE(panel->Spanel[8]->isVisible());
     graph->SetMode(TGraphMode::PickFigure);
     EXPECT_TRUE(panel->Spanel[8]->isVisible());
@@ -277,15 +277,15 @@ TEST_F(Startup, GraphPlotButtonReachesTheDataPanel) {
     auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
     ASSERT_TRUE(graph && console);
     QToolButton* panelPlot = console->AddButton[4];
-    graph->Tools.tbplot->click();
+    graph->Palette().tbplot->click();
     EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
     EXPECT_TRUE(panelPlot->isChecked());
-    graph->Tools.tbplot->click();
+    graph->Palette().tbplot->click();
     EXPECT_EQ(graph->CurrentMode(), TGraphMode::Normal);
     EXPECT_FALSE(panelPlot->isChecked());
     panelPlot->click();
     EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
-    EXPECT_TRUE(graph->Tools.tbplot->isChecked());
+    EXPECT_TRUE(graph->Palette().tbplot->isChecked());
     graph->SetMode(TGraphMode::Normal);
     EXPECT_FALSE(panelPlot->isChecked());
 }

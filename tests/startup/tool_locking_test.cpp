@@ -52,7 +52,8 @@ protected:
         return s;
     }
     bool PageShown(QWidget* sheet) const {
-        return graph->Tools.PageControl->isTabVisible(graph->Tools.PageControl->indexOf(sheet));
+        return graph->Palette().PageControl->isTabVisible(
+            graph->Palette().PageControl->indexOf(sheet));
     }
     // Records the point dialog requests instead of opening it.
     void RecordPointDialog() {
@@ -86,7 +87,8 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
     // The palette's pages as they are before any picking mode.
     const auto pages = [this] {
         std::string s;
-        for (QWidget* sheet : {graph->Tools.TabSheet1, graph->Tools.TabSheet2, graph->Tools.TabSheet3})
+        for (QWidget* sheet :
+             {graph->Palette().TabSheet1, graph->Palette().TabSheet2, graph->Palette().TabSheet3})
             s += PageShown(sheet) ? '1' : '0';
         return s;
     };
@@ -98,8 +100,9 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
         EXPECT_EQ(EnabledPanels(), c.panels);
         EXPECT_TRUE(graph->isEnabled());
         EXPECT_EQ(pages(), c.pages ? unlocked : "000");
-        EXPECT_EQ(graph->Tools.sbtnzoom->isEnabled(), c.pages);
-        if (!c.pages) EXPECT_EQ(graph->Tools.PageControl->currentWidget(), graph->Tools.AreaSheet);
+        EXPECT_EQ(graph->Palette().sbtnzoom->isEnabled(), c.pages);
+        if (!c.pages)
+            EXPECT_EQ(graph->Palette().PageControl->currentWidget(), graph->Palette().AreaSheet);
     }
     // A lock on behalf of the whole graph window.
     console->disable(true);
@@ -239,7 +242,7 @@ TEST_F(DataPanelTools, TheFirstPictureEndsTheStartUp) {
     PanelState.StickerDocked[1] = true;
     NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
-    EXPECT_EQ(graph->MemoList->Control(1)->parentWidget(), console->Spanel[7]);
+    EXPECT_EQ(graph->Stickers().Control(1)->parentWidget(), console->Spanel[7]);
 
     // Both windows side by side on the screen, then the graph window moved by 40 pixels.
     graph->show();

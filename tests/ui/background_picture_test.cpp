@@ -102,7 +102,7 @@ protected:
             if (c.item)
                 c.item->trigger();
             else
-                form->Tools.sbStretch->click();
+                form->Palette().sbStretch->click();
             Save(prefix + QLatin1String(c.name));
             const auto [inside, outside] = Covered(c.covered, kPictureColor);
             const QRect shown = c.covered.intersected(QRect(0, 0, 401, 401));
@@ -132,7 +132,7 @@ TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
 
     ExpectPlacements(QStringLiteral("background_"));
     // The stretch button again: back to the stretching of the last mode.
-    form->Tools.sbStretch->click();
+    form->Palette().sbStretch->click();
     EXPECT_TRUE(BGStretch);
     EXPECT_EQ(BGMode, 2);
 }
@@ -147,7 +147,7 @@ TEST_F(BackgroundPicture, MetafilesLieUnderTheGraphLikeOtherPictures) {
     EXPECT_EQ(form->Background.BImage.Height(), 50);
     ExpectPlacements(QStringLiteral("background_emf_"));
 
-    form->Tools.sbbImageOff->click();
+    form->Palette().sbbImageOff->click();
     const QString dropped = Metafile(QStringLiteral("dropped.wmf"), kPictureColor);
     form->SetBGReported(dropped);
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -189,15 +189,15 @@ TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
     // A cancelled dialog does nothing.
     form->SetBG(good);
     chosen.clear();
-    form->Tools.SbbImgepast->click();
+    form->Palette().SbbImgepast->click();
     EXPECT_TRUE(BackgroundOn);
 
     redraws = Redraws();
-    form->Tools.sbbImageOff->click();
+    form->Palette().sbbImageOff->click();
     EXPECT_FALSE(BackgroundOn);
     EXPECT_TRUE(BGfile.isEmpty());
     EXPECT_EQ(Redraws(), redraws + 1);
-    form->Tools.sbbImageOff->click();
+    form->Palette().sbbImageOff->click();
     EXPECT_EQ(Redraws(), redraws + 1);
 }
 
@@ -279,7 +279,7 @@ TEST_F(BackgroundPicture, PictureFromTheClipboard) {
     QImage copied(30, 20, QImage::Format_RGB32);
     copied.fill(ToQColor(0x00C000));
     SetClipboardImage(copied);
-    form->Tools.SbbImgepast->click();
+    form->Palette().SbbImgepast->click();
     EXPECT_TRUE(BackgroundOn);
     EXPECT_TRUE(BGfile.isEmpty());
     EXPECT_EQ(form->Background.BImage.Width(), 30);

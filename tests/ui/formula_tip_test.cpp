@@ -11,7 +11,7 @@ namespace {
 using FormulaTip = GraphPointerTest;
 
 TEST_F(FormulaTip, ATipIsNoWiderThanTheLargestDrawingArea) {
-    form->Tools.sbShowPosition->setChecked(true);
+    form->Palette().sbShowPosition->setChecked(true);
     QString longSum = QStringLiteral("1");
     for (int i = 0; i < 3000; ++i) longSum += QStringLiteral("+0");
     const struct {

@@ -32,7 +32,7 @@ protected:
         InvertDisplay = false;
         LImage[0].Fill(clWhite);
         form->GPaintPaint();
-        form->Tools.tbfreepen->click();
+        form->Palette().tbfreepen->click();
         ASSERT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     }
     void TearDown() override {
@@ -262,8 +262,8 @@ TEST_F(FreePen, RightClickOpensTheMenuRightDragDoesNot) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(50, 50),
                             form->GPaint->mapToGlobal(QPoint(50, 50)));
         QCoreApplication::sendEvent(form->GPaint, &e);
-        const bool open = form->PopupMenuGraph->isVisible();
-        form->PopupMenuGraph->hide();
+        const bool open = form->Menus().PopupMenuGraph->isVisible();
+        form->Menus().PopupMenuGraph->hide();
         return open;
     };
     Down(QPoint(50, 50), Qt::RightButton);
@@ -344,13 +344,13 @@ TEST_F(FreePen, InvertedDisplayShowsTheOwnColours) {
 TEST_F(FreePen, ErasingRestoresTheCurrentGraph) {
     LImage[0].Fill(kGrey); // a redraw while no strokes were stored
     form->GPaintPaint();
-    form->Tools.sbFEraser->click();
+    form->Palette().sbFEraser->click();
     EXPECT_EQ(Layer(5, 5), kGrey);
     Drag({QPoint(100, 100), QPoint(130, 100)});
     Drag({QPoint(115, 120), QPoint(115, 100)}, Qt::RightButton);
     EXPECT_EQ(Layer(115, 100), kGrey);
     Drag({QPoint(100, 200), QPoint(130, 200)});
-    form->Tools.sbFEraser->click();
+    form->Palette().sbFEraser->click();
     EXPECT_TRUE(freePen.empty());
     EXPECT_EQ(Layer(115, 200), kGrey);
     EXPECT_EQ(Screen(115, 200), kGrey);

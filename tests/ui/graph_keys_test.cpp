@@ -68,7 +68,7 @@ TEST_F(GraphModes, EscAndThePenKey) {
 
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
-    EXPECT_TRUE(form->Tools.tbfreepen->isChecked());
+    EXPECT_TRUE(form->Palette().tbfreepen->isChecked());
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }

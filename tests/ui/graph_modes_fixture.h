@@ -45,7 +45,7 @@ protected:
 
     // Every call into the data panel, the dialogs and the keypad is recorded by name.
     void RecordCalls() {
-        GraphWindowCalls& c = form->Calls;
+        GraphWindowCalls& c = form->Links().Calls;
         auto rec = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
         c.Enable = rec("Enable");
         c.Disable = [this](bool origin) { calls.push_back(origin ? "Disable(true)" : "Disable"); };
@@ -100,7 +100,7 @@ protected:
     // Sends a key to a control of the window (the window sees it first).
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {
         QKeyEvent e(type, key, mods, QString(), repeat);
-        QCoreApplication::sendEvent(form->Tools.sbSquare, &e);
+        QCoreApplication::sendEvent(form->Palette().sbSquare, &e);
     }
     int Count(const std::string& name) const {
         return int(std::count(calls.begin(), calls.end(), name));

@@ -39,7 +39,7 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
         calls.clear();
         pointer.clear();
         form->SetMode(c.mode);
-        const TToolPalette& t = form->Tools;
+        const TToolPalette& t = form->Palette();
         EXPECT_EQ(form->CurrentMode(), c.mode);
         EXPECT_EQ(t.tbplot->isChecked(), c.plotDown);
         EXPECT_EQ(t.tbplotAction->isVisible(), c.plotShown);
@@ -58,7 +58,8 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
     }
     // The free pen brings its sheet up.
     form->SetMode(TGraphMode::FreePen);
-    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.panelTool->parentWidget());
+    EXPECT_EQ(form->Palette().PageControl->currentWidget(),
+              form->Palette().panelTool->parentWidget());
     form->SetMode(TGraphMode::Normal);
 
     // Values 2, 3 and others are no modes: the handlers stay.
@@ -72,13 +73,13 @@ TEST_F(GraphModes, SetModeSetsButtonsHandlersAndLocks) {
 TEST_F(GraphModes, SameModeAgainOnlyUnlocks) {
     RecordCalls();
     form->SetMode(TGraphMode::Plot);
-    form->Tools.tbplot->setChecked(false);
+    form->Palette().tbplot->setChecked(false);
     form->Pick().xorpointon = true;
     calls.clear();
     form->SetMode(TGraphMode::Plot);
     EXPECT_EQ(calls, std::vector<std::string>{"Enable"});
     EXPECT_FALSE(form->Pick().xorpointon);
-    EXPECT_FALSE(form->Tools.tbplot->isChecked());
+    EXPECT_FALSE(form->Palette().tbplot->isChecked());
 
     // Leaving for any mode but 4 and 5 cancels an open connected-figure dialog first.
     segmentDialog = true;
@@ -98,28 +99,32 @@ TEST_F(GraphModes, LockedModesTakeThePaletteAndTheMenu) {
     form->SetMouseIvent(TGraphMode::Normal);
     auto tabsShown = [this] {
         std::vector<bool> shown;
-        for (QWidget* sheet : {form->Tools.TabSheet1, form->Tools.TabSheet2, form->Tools.TabSheet3})
-            shown.push_back(form->Tools.PageControl->isTabVisible(form->Tools.PageControl->indexOf(sheet)));
+        for (QWidget* sheet :
+             {form->Palette().TabSheet1, form->Palette().TabSheet2, form->Palette().TabSheet3})
+            shown.push_back(form->Palette().PageControl->isTabVisible(
+                form->Palette().PageControl->indexOf(sheet)));
         return shown;
     };
     const std::vector<bool> before = tabsShown();
     for (const TGraphMode mode : {TGraphMode::FigureDialog, TGraphMode::Plot}) {
         SCOPED_TRACE(static_cast<int>(mode));
         form->SetMode(mode);
-        EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.AreaSheet);
-        for (QWidget* sheet : {form->Tools.TabSheet1, form->Tools.TabSheet2, form->Tools.TabSheet3})
-            EXPECT_FALSE(form->Tools.PageControl->isTabVisible(form->Tools.PageControl->indexOf(sheet)));
-        EXPECT_FALSE(form->Tools.sbtnzoom->isEnabled());
-        EXPECT_FALSE(form->Tools.btnOption->isEnabled());
+        EXPECT_EQ(form->Palette().PageControl->currentWidget(), form->Palette().AreaSheet);
+        for (QWidget* sheet :
+             {form->Palette().TabSheet1, form->Palette().TabSheet2, form->Palette().TabSheet3})
+            EXPECT_FALSE(form->Palette().PageControl->isTabVisible(
+                form->Palette().PageControl->indexOf(sheet)));
+        EXPECT_FALSE(form->Palette().sbtnzoom->isEnabled());
+        EXPECT_FALSE(form->Palette().btnOption->isEnabled());
         EXPECT_FALSE(form->Pointer().GPaintPopupOn);
-        EXPECT_EQ(form->Tools.tbplotAction->isVisible(), mode == TGraphMode::Plot);
+        EXPECT_EQ(form->Palette().tbplotAction->isVisible(), mode == TGraphMode::Plot);
         pointer.clear();
         Click();
         EXPECT_EQ(pointer, (std::vector<std::string>{"normal down", "click"}));
         form->SetMode(TGraphMode::Normal);
-        EXPECT_TRUE(form->Tools.tbplotAction->isVisible());
+        EXPECT_TRUE(form->Palette().tbplotAction->isVisible());
         EXPECT_EQ(tabsShown(), before);
-        EXPECT_TRUE(form->Tools.sbtnzoom->isEnabled());
+        EXPECT_TRUE(form->Palette().sbtnzoom->isEnabled());
         EXPECT_TRUE(form->Pointer().GPaintPopupOn);
         pointer.clear();
         Click();
@@ -175,33 +180,33 @@ TEST_F(GraphModes, StatusBarTexts) {
 TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     ControlPalette = true;
     form->FormResize();
-    ASSERT_TRUE(form->Tools.PageControl->isHidden());
+    ASSERT_TRUE(form->Palette().PageControl->isHidden());
     const int frame = form->height();
-    const int chrome = form->Tools.PageControl->height() + form->SBar->height();
+    const int chrome = form->Palette().PageControl->height() + form->SBar->height();
     form->AutoHidePalette(TPointerSet::Normal, 20);
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::Normal, 5);
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
     EXPECT_FALSE(form->SBar->isHidden());
     EXPECT_EQ(form->height(), frame + chrome);
-    EXPECT_EQ(form->GPaint->y(), form->Tools.PageControl->height() + 4);
+    EXPECT_EQ(form->GPaint->y(), form->Palette().PageControl->height() + 4);
     form->AutoHidePalette(TPointerSet::Normal, 5);
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     EXPECT_EQ(form->height(), frame);
     EXPECT_EQ(form->GPaint->y(), 4);
 
-    form->Calls.FreePenColorPanelHeight = [] { return 100; };
+    form->Links().Calls.FreePenColorPanelHeight = [] { return 100; };
     form->AutoHidePalette(TPointerSet::FreePen, 9);
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::FreePen, 89);
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::FreePen, 90);
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     // The zoom tool shows it only at the very top.
     form->AutoHidePalette(TPointerSet::Zoom, 3);
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::Zoom, 2);
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
     ControlPalette = false;
 }
 

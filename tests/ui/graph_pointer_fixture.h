@@ -58,10 +58,10 @@ protected:
         form->GResize();
         AreaRectify = false;
         MainScale->SetArea(LImage, -10, -10, 10, 10, true);
-        form->DataPanel.ShowPntRowText = [this](int n) { typeset.push_back(n); };
+        form->Links().DataPanel.ShowPntRowText = [this](int n) { typeset.push_back(n); };
         rowImage.SetSize(200, 30);
-        form->DataPanel.PntRowImage = [this](int) { return &rowImage; };
-        form->DataPanel.PntRowImageChanged = [this](int n) { live.push_back(n); };
+        form->Links().DataPanel.PntRowImage = [this](int) { return &rowImage; };
+        form->Links().DataPanel.PntRowImageChanged = [this](int n) { live.push_back(n); };
         form->show();
     }
     void TearDown() override {

@@ -46,13 +46,13 @@ protected:
         const TPoint at = MainScale->WtoV(x, y);
         form->Zoom().endposX = at.x();
         form->Zoom().endposY = at.y();
-        form->PopupMenuGraph->PopupMenuGraphPopup();
-        return *form->PopupMenuGraph;
+        form->Menus().PopupMenuGraph->PopupMenuGraphPopup();
+        return *form->Menus().PopupMenuGraph;
     }
     // The names of the items shown, separators included.
     std::vector<std::string> Shown() const {
         std::vector<std::string> names;
-        for (QAction* a : form->PopupMenuGraph->actions())
+        for (QAction* a : form->Menus().PopupMenuGraph->actions())
             if (a->isVisible()) names.push_back(a->objectName().toStdString());
         return names;
     }
@@ -62,11 +62,11 @@ TEST_F(GraphMenu, EmptyPlaceShowsOnlyTheFixedItems) {
     OpenAt(-3, 2);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"MnSetPoint", "mnseg", "N10", "N4", "ppmZClear",
                                                  "ppmcopy", "ppmprint"}));
-    EXPECT_TRUE(form->PopupMenuGraph->MnSetPoint->isEnabled());
-    EXPECT_FALSE(form->PopupMenuGraph->mnseg->isChecked());
+    EXPECT_TRUE(form->Menus().PopupMenuGraph->MnSetPoint->isEnabled());
+    EXPECT_FALSE(form->Menus().PopupMenuGraph->mnseg->isChecked());
     form->SetMode(TGraphMode::PickFigure);
     OpenAt(-3, 2);
-    EXPECT_TRUE(form->PopupMenuGraph->mnseg->isChecked());
+    EXPECT_TRUE(form->Menus().PopupMenuGraph->mnseg->isChecked());
 }
 
 // Over an object the item for it shows with its caption and opens its dialog.
@@ -95,7 +95,7 @@ TEST_F(GraphMenu, ObjectsUnderThePointerGetTheirItems) {
         EXPECT_EQ(calls, std::vector<std::string>{c.call});
     }
     // The point's dialog opens only while the data panel is enabled.
-    form->Calls.DataPanelEnabled = [] { return false; };
+    form->Links().Calls.DataPanelEnabled = [] { return false; };
     calls.clear();
     OpenAt(3, 3).MnPOint->trigger();
     EXPECT_TRUE(calls.empty());
@@ -149,8 +149,8 @@ TEST_F(GraphMenu, RightClickOpensTheMenuOutsideThePenMode) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(10, 10),
                             form->GPaint->mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(form->GPaint, &e);
-        const bool open = form->PopupMenuGraph->isVisible();
-        form->PopupMenuGraph->hide();
+        const bool open = form->Menus().PopupMenuGraph->isVisible();
+        form->Menus().PopupMenuGraph->hide();
         return open;
     };
     form->show();

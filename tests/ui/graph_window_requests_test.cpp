@@ -38,9 +38,9 @@ TEST_F(GraphWindowRequests, EachToolButtonGoesUpAndDown) {
         TGraphToolButton button;
         QToolButton* shown;
     } cases[] = {
-        {TGraphToolButton::tbAxisOn, form->Tools.tbAxisOn},
-        {TGraphToolButton::sbYvalue, form->Tools.sbYvalue},
-        {TGraphToolButton::sbIvalue, form->Tools.sbIvalue},
+        {TGraphToolButton::tbAxisOn, form->Palette().tbAxisOn},
+        {TGraphToolButton::sbYvalue, form->Palette().sbYvalue},
+        {TGraphToolButton::sbIvalue, form->Palette().sbIvalue},
     };
     for (const auto& c : cases) {
         for (bool down : {true, false}) {
@@ -52,9 +52,9 @@ TEST_F(GraphWindowRequests, EachToolButtonGoesUpAndDown) {
         }
     }
     graph_window::SetConnectToolEnabled(false);
-    EXPECT_FALSE(form->Tools.tbconnect->isEnabled());
+    EXPECT_FALSE(form->Palette().tbconnect->isEnabled());
     graph_window::SetConnectToolEnabled(true);
-    EXPECT_TRUE(form->Tools.tbconnect->isEnabled());
+    EXPECT_TRUE(form->Palette().tbconnect->isEnabled());
 }
 
 // A new project leaves the zoom tool and the plotting slot where a fresh window has them.

@@ -70,7 +70,7 @@ protected:
     int Redraws() const {
         return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
     }
-    int Chrome() const { return form->Tools.PageControl->height() + form->SBar->height(); }
+    int Chrome() const { return form->Palette().PageControl->height() + form->SBar->height(); }
     // The user gives the window a client area that leaves this much for the view and frame.
     void ResizeClient(int width, int heightBelowPalette) {
         form->resize(width, heightBelowPalette + Chrome());
@@ -78,8 +78,8 @@ protected:
     }
     int VisibleTabs() const {
         int n = 0;
-        for (int i = 0; i < form->Tools.PageControl->count(); ++i)
-            n += form->Tools.PageControl->isTabVisible(i);
+        for (int i = 0; i < form->Palette().PageControl->count(); ++i)
+            n += form->Palette().PageControl->isTabVisible(i);
         return n;
     }
 
@@ -114,16 +114,16 @@ TEST_F(GraphWindow, HiddenPaletteLeavesTheWholeClientToTheView) {
     ControlPalette = true;
     form->resize(608, 508);
     form->FormResize();
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     EXPECT_TRUE(form->SBar->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500);
     EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4));
     EXPECT_EQ(form->height(), 508);
     ControlPalette = false;
     form->FormResize();
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500 - Chrome());
-    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->Tools.PageControl->height()));
+    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->Palette().PageControl->height()));
 }
 
 // Growing the view by half its width: without AreaFixed the x range widens about its centre at
@@ -175,23 +175,25 @@ TEST_F(GraphWindow, PaletteTabsMergeAtTheThreshold) {
         ResizeClient(c.clientWidth, 408);
         ASSERT_EQ(form->width(), c.clientWidth);
         EXPECT_EQ(VisibleTabs(), c.tabs) << c.clientWidth;
-        EXPECT_EQ(form->Tools.PageControl->tabText(0), QString::fromUtf8(c.areaCaption));
-        EXPECT_EQ(form->Tools.PageControl->tabText(2), QString::fromUtf8(c.backCaption));
+        EXPECT_EQ(form->Palette().PageControl->tabText(0), QString::fromUtf8(c.areaCaption));
+        EXPECT_EQ(form->Palette().PageControl->tabText(2), QString::fromUtf8(c.backCaption));
         // The tools of a hidden sheet sit on the sheet that stays.
         const bool merged = c.tabs == 2;
-        EXPECT_EQ(form->Tools.panelscale->parentWidget(), merged ? form->Tools.AreaSheet : form->Tools.TabSheet2);
-        EXPECT_EQ(form->Tools.panelTool->parentWidget(), merged ? form->Tools.TabSheet3 : form->Tools.TabSheet1);
+        EXPECT_EQ(form->Palette().panelscale->parentWidget(),
+                  merged ? form->Palette().AreaSheet : form->Palette().TabSheet2);
+        EXPECT_EQ(form->Palette().panelTool->parentWidget(),
+                  merged ? form->Palette().TabSheet3 : form->Palette().TabSheet1);
     }
 }
 
 TEST_F(GraphWindow, MergingShowsTheSheetThatNowHoldsTheTools) {
     ResizeClient(400, 408);
-    form->Tools.PageControl->setCurrentWidget(form->Tools.TabSheet1);
+    form->Palette().PageControl->setCurrentWidget(form->Palette().TabSheet1);
     ResizeClient(600, 408);
-    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.TabSheet3);
+    EXPECT_EQ(form->Palette().PageControl->currentWidget(), form->Palette().TabSheet3);
     form->SetMode(TGraphMode::FreePen); // the free pen's sheet comes back when the tabs split
     ResizeClient(400, 408);
-    EXPECT_EQ(form->Tools.PageControl->currentWidget(), form->Tools.TabSheet1);
+    EXPECT_EQ(form->Palette().PageControl->currentWidget(), form->Palette().TabSheet1);
 }
 
 // The layers are made anew, and the relation rasters recomputed, only for a new view size.
@@ -338,9 +340,9 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
     QWidget panel;
     int placed = 0;
     QStringList dropped;
-    form->DataPanel.Window = &panel;
-    form->DataPanel.SetPosition = [&] { ++placed; };
-    form->DataPanel.DropFiles = [&](const QStringList& files) { dropped = files; };
+    form->Links().DataPanel.Window = &panel;
+    form->Links().DataPanel.SetPosition = [&] { ++placed; };
+    form->Links().DataPanel.DropFiles = [&](const QStringList& files) { dropped = files; };
     for (const bool starting : {true, false}) {
         StartingUp = starting;
         placed = 0;
@@ -352,8 +354,8 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
     // Activation turns the panel translucent only in the semi-transparent mode; the pointer
     // entering the drawing area tidies the panel.
     int activated = 0, entered = 0;
-    form->DataPanel.GraphActivated = [&] { ++activated; };
-    form->DataPanel.GraphMouseEnter = [&] { ++entered; };
+    form->Links().DataPanel.GraphActivated = [&] { ++activated; };
+    form->Links().DataPanel.GraphMouseEnter = [&] { ++entered; };
     for (const bool semi : {false, true}) {
         SemiTransparent = semi;
         form->FormActivate();

@@ -47,7 +47,7 @@ TEST_F(MainConsoleWindow, CreationStacksSevenPanelsInOrder) {
     EXPECT_TRUE(console->isVisible());
     EXPECT_TRUE(console->windowFlags().testFlag(Qt::Tool));
     EXPECT_EQ(console->windowTitle(), QStringLiteral("データパネル"));
-    EXPECT_EQ(graph->DataPanel.Window, console.get());
+    EXPECT_EQ(graph->Links().DataPanel.Window, console.get());
     int top = 0;
     const char* captions[] = {"関数", "関係式", "曲線", "基本図形", "パラメータ", "関数定義", "ノート"};
     for (int i = 1; i <= 7; ++i) {

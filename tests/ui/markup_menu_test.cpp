@@ -86,7 +86,7 @@ protected:
         DataPanelFixture::SetUp();
         keypad = std::make_unique<TCalcForm>();
         StartingUp = false;
-        menu = graph->MarkupMenu;
+        menu = graph->Menus().MarkupMenu;
         YfxFunctions[2].equation = Compiled(QStringLiteral("x^2+1"), -1);
         TPointFunction& p = PntFunctions[1];
         p.kind = pkPoint;

@@ -276,12 +276,12 @@ TEST_F(PanelDrag, AStickerDroppedOnThePanelIsDocked) {
     PanelState.StickerTop[1] = 30;
     NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
-    TStickerImage* sticker = graph->MemoList->Control(1);
+    TStickerImage* sticker = graph->Stickers().Control(1);
     ASSERT_TRUE(sticker->isVisibleTo(graph.get()));
     ASSERT_EQ(sticker->parentWidget(), graph->GPaint);
 
     DragTo(sticker, Centre(console->PanelLabel[FunctionsPanel]));
-    const TMemoImage& image = *graph->MemoList->MemoList()[1];
+    const TMemoImage& image = *graph->Stickers().MemoList()[1];
     EXPECT_TRUE(image.Docked());
     EXPECT_TRUE(PanelState.StickerDocked[1]);
     EXPECT_EQ(sticker->parentWidget(), console->Spanel[NotesPanel]);
@@ -300,7 +300,7 @@ TEST_F(PanelDrag, AStickerDroppedOnThePanelIsDocked) {
     ASSERT_TRUE(ParseProjectText(text));
     NotifyDocument(TDocumentChange::NotesRead);
     EXPECT_TRUE(PanelState.StickerDocked[1]);
-    EXPECT_TRUE(graph->MemoList->MemoList()[1]->Docked());
+    EXPECT_TRUE(graph->Stickers().MemoList()[1]->Docked());
     EXPECT_EQ(sticker->parentWidget(), console->Spanel[NotesPanel]);
 }
 

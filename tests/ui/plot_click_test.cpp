@@ -127,9 +127,9 @@ TEST_F(PlotClick, TheFigureDialogTakesLettersOfClickedPlaces) {
     Point(P, pkPoint, QStringLiteral("-5"), QStringLiteral("5"));
     Redraw();
     QString vertices = QStringLiteral("P");
-    form->Calls.SegmentDialogExists = [] { return true; };
-    form->DialogWindows.SegVertexText = [&] { return vertices; };
-    form->DialogWindows.SegInsertVertex = [&](const QString& s) { vertices += s; };
+    form->Links().Calls.SegmentDialogExists = [] { return true; };
+    form->Links().DialogWindows.SegVertexText = [&] { return vertices; };
+    form->Links().DialogWindows.SegInsertVertex = [&](const QString& s) { vertices += s; };
     form->SetMode(TGraphMode::FigureDialog);
     Click(Pixel(2, 3));
     EXPECT_EQ(vertices, QStringLiteral("PQ")); // searched from P, the last letter
@@ -149,10 +149,10 @@ TEST_F(PlotClick, ThePointDialogTakesTheClickedPlaceOrPoint) {
     TPointFunction edited = PntFunctions[P];
     edited.Caption = QStringLiteral("edited");
     int shows = 0;
-    form->DialogWindows.PointDialogOpen = [] { return true; };
-    form->DialogWindows.PointDialogSlot = [&] { return slot; };
-    form->DialogWindows.PointDialogRecord = [&] { return &edited; };
-    form->DialogWindows.PointDialogShowRecord = [&] { ++shows; };
+    form->Links().DialogWindows.PointDialogOpen = [] { return true; };
+    form->Links().DialogWindows.PointDialogSlot = [&] { return slot; };
+    form->Links().DialogWindows.PointDialogRecord = [&] { return &edited; };
+    form->Links().DialogWindows.PointDialogShowRecord = [&] { ++shows; };
     form->SetMode(TGraphMode::Plot);
 
     // Q refers to P: copying it into P would make P refer to itself.

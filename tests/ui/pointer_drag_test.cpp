@@ -182,8 +182,8 @@ TEST_F(PointerDrag, TheIntervalEndWinsOverAPoint) {
     Redraw();
     Iinterval.Svalue = RealValue(2);
     std::optional<Extended> limit;
-    form->DialogWindows.IntervalStartDraggable = [] { return true; };
-    form->DialogWindows.SetIntervalS = [&](Extended v) { limit = v; };
+    form->Links().DialogWindows.IntervalStartDraggable = [] { return true; };
+    form->Links().DialogWindows.SetIntervalS = [&](Extended v) { limit = v; };
     Move(Pixel(2, 3));
     EXPECT_EQ(form->Pick().Ymode, 3);
     EXPECT_EQ(form->GPaint->cursor().shape(), Qt::SizeHorCursor);

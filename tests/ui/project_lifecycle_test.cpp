@@ -329,7 +329,7 @@ TEST_F(ProjectLifecycle, DroppedProjectsOpenTheFirstWholeName) {
     EXPECT_FALSE(ProjectModified);
 
     // The graph window hands its drops over.
-    graph->DataPanel.DropFiles({Path(QStringLiteral("second.tvk"))});
+    graph->Links().DataPanel.DropFiles({Path(QStringLiteral("second.tvk"))});
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("second")));
 }
 
@@ -605,16 +605,16 @@ TEST_F(ProjectLifecycle, NewProjectShowsTheToolBarAsTheDefaultsSay) {
 // options say; a load shows the axis button as the project's axis setting.
 TEST_F(ProjectLifecycle, GraphWindowButtonsFollowTheDocument) {
     MainScale->curveon = true;
-    graph->Tools.tbCurveon->setChecked(true);
+    graph->Palette().tbCurveon->setChecked(true);
     NewProject();
     EXPECT_FALSE(MainScale->curveon);
-    EXPECT_FALSE(graph->Tools.tbCurveon->isChecked());
-    EXPECT_FALSE(graph->Tools.tbscaleon->isChecked());
-    EXPECT_EQ(graph->Tools.tbdraggableview->isChecked(), DraggableView);
+    EXPECT_FALSE(graph->Palette().tbCurveon->isChecked());
+    EXPECT_FALSE(graph->Palette().tbscaleon->isChecked());
+    EXPECT_EQ(graph->Palette().tbdraggableview->isChecked(), DraggableView);
     for (bool on : {true, false}) {
         MainScale->AxisOn = on;
         RefreshAllPanels(true);
-        EXPECT_EQ(graph->Tools.tbAxisOn->isChecked(), on);
+        EXPECT_EQ(graph->Palette().tbAxisOn->isChecked(), on);
     }
 }
 

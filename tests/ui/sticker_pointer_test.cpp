@@ -62,9 +62,9 @@ protected:
         NotifyDocument(TDocumentChange::NotesRead);
         Notes().RefreshStickers(true);
     }
-    TMemoImage& Image(int i) const { return *graph->MemoList->MemoList()[i]; }
-    TStickerImage* Sticker(int i) const { return graph->MemoList->Control(i); }
-    TStickerDrag& Drag() const { return graph->MemoList->Drag(); }
+    TMemoImage& Image(int i) const { return *graph->Stickers().MemoList()[i]; }
+    TStickerImage* Sticker(int i) const { return graph->Stickers().Control(i); }
+    TStickerDrag& Drag() const { return graph->Stickers().Drag(); }
     QPoint Place(int i) const { return {Image(i).Left, Image(i).Top}; }
     QPoint Global(QWidget* w, QPoint p) const { return w->mapToGlobal(p); }
     QPoint CentreOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
@@ -227,7 +227,7 @@ TEST_F(StickerPointer, ADockedStickerDroppedOnTheGraphStandsWhereItIsDropped) {
 // The menu shows hide or show by whether sticker 1 is visible, and delete, only while the note
 // has lines; editing is always there, reading never. Hide and show act on every sticker.
 TEST_F(StickerPointer, TheStickerMenuShowsWhatApplies) {
-    TStickerMenu& menu = graph->MemoList->PopupMenuMemo();
+    TStickerMenu& menu = graph->Stickers().PopupMenuMemo();
     const auto shown = [&menu] {
         QStringList names;
         menu.PopupMenuMemoPopup();
@@ -279,7 +279,7 @@ TEST_F(StickerPointer, DeletingAllStickers) {
         ClearUndo();
         ProjectModified = false;
         ScriptedMessages answers(c.answer);
-        graph->MemoList->PopupMenuMemo().PpClrMemo->trigger();
+        graph->Stickers().PopupMenuMemo().PpClrMemo->trigger();
         EXPECT_EQ(answers.shown.size(), c.confirm ? 1 : 0);
         if (c.confirm)
             EXPECT_EQ(answers.shown.value(0), QStringLiteral("すべてのステッカーを消去しますよ"));

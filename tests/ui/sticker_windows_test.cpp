@@ -59,7 +59,7 @@ TEST_F(StickerWindows, AShownValueIsRenderedAgainByTheRedrawThatChangesIt) {
     PanelState.StickerDocked[2] = true;
     NotifyDocument(TDocumentChange::NotesRead);
     Notes().RefreshStickers(true);
-    const TMemoImageList memo = graph->MemoList->MemoList();
+    const TMemoImageList memo = graph->Stickers().MemoList();
     const QImage before = memo[1]->Picture.Image().copy();
 
     Parameters[1].value = 123456;
@@ -70,10 +70,10 @@ TEST_F(StickerWindows, AShownValueIsRenderedAgainByTheRedrawThatChangesIt) {
     EXPECT_GT(after.width(), before.width());
     EXPECT_FALSE(MemoStr.ReWriteon[1]);
 
-    TStickerImage* over = graph->MemoList->Control(1);
+    TStickerImage* over = graph->Stickers().Control(1);
     EXPECT_EQ(over->parentWidget(), graph->GPaint);
     EXPECT_EQ(over->geometry(), QRect(40, 30, after.width(), after.height()));
-    TStickerImage* docked = graph->MemoList->Control(2);
+    TStickerImage* docked = graph->Stickers().Control(2);
     EXPECT_EQ(docked->parentWidget(), console->Spanel[7]);
     EXPECT_EQ(docked->geometry().topLeft(), QPoint(4, Scaled(27)));
     EXPECT_GE(console->Spanel[7]->height(), docked->geometry().bottom());

@@ -53,7 +53,7 @@ TEST_F(GraphModes, AxisDisplayLevelsCycleWithWrap) {
     // level is read from the x axis and written to both.
     SetAxisDisplayLevel(MainScale->x, 0);
     SetAxisDisplayLevel(MainScale->y, 3);
-    QToolButton* son = form->Tools.btnSon;
+    QToolButton* son = form->Palette().btnSon;
     son->click();
     EXPECT_EQ(AxisDisplayLevel(MainScale->x), 5);
     EXPECT_EQ(AxisDisplayLevel(MainScale->y), 5);
@@ -78,7 +78,7 @@ TEST_F(GraphModes, LabelSizeStepsBothWays) {
         EXPECT_EQ(NextLabelSize(c.from, false), c.larger) << c.from;
         EXPECT_EQ(NextLabelSize(c.from, true), c.smaller) << c.from;
     }
-    QToolButton* size = form->Tools.sbLsize;
+    QToolButton* size = form->Palette().sbLsize;
     FontSize = 20;
     size->click();
     EXPECT_EQ(FontSize, 28);
@@ -109,19 +109,19 @@ TEST_F(GraphModes, LabelSizeStepsBothWays) {
 TEST_F(GraphModes, TickStepButtonsAndLabelIntervals) {
     ScaleT& s = *MainScale;
     const Extended x0 = s.x.NUmberR;
-    form->Tools.BtnXN->click();
+    form->Palette().BtnXN->click();
     EXPECT_GT(s.x.NUmberR, x0);
     const Extended x1 = s.x.NUmberR;
-    form->Tools.BtnXW->click();
+    form->Palette().BtnXW->click();
     EXPECT_LT(s.x.NUmberR, x1);
 
     AxisType = 1;
     const Extended y0 = s.y.NUmberR;
     const int rays = s.ThetaNum;
-    form->Tools.btnYN->click();
+    form->Palette().btnYN->click();
     EXPECT_GT(s.ThetaNum, rays);
-    form->Tools.btnYW->click();
-    form->Tools.btnYW->click();
+    form->Palette().btnYW->click();
+    form->Palette().btnYW->click();
     EXPECT_LT(s.ThetaNum, rays);
     EXPECT_EQ(s.y.NUmberR, y0);
     AxisType = 0;
@@ -132,7 +132,7 @@ TEST_F(GraphModes, TickStepButtonsAndLabelIntervals) {
         int vkey; // 0: the right button
         int x, y; // LInterval after the step
     };
-    const TToolPalette& t = form->Tools;
+    const TToolPalette& t = form->Palette();
     s.x.LInterval = 1;
     s.y.LInterval = 4;
     const Step steps[] = {{t.BtnXN, vk::Shift, 1, 4},   {t.BtnXW, vk::Control, 2, 4},
@@ -155,7 +155,7 @@ TEST_F(GraphModes, TickStepButtonsAndLabelIntervals) {
 // A right press on a stepping button keeps the palette's menu shut until the pointer leaves a
 // button that lets it open again (the x buttons do not).
 TEST_F(GraphModes, RightPressHoldsThePaletteMenu) {
-    TToolPalette& t = form->Tools;
+    TToolPalette& t = form->Palette();
     PressRight(t.BtnXN);
     EXPECT_FALSE(t.AutoPopup);
     Leave(t.BtnXN);
@@ -171,15 +171,15 @@ TEST_F(GraphModes, RightPressHoldsThePaletteMenu) {
     EXPECT_TRUE(items[1]->isChecked());
     items[0]->trigger();
     EXPECT_TRUE(ControlPalette);
-    EXPECT_TRUE(form->Tools.PageControl->isHidden());
+    EXPECT_TRUE(form->Palette().PageControl->isHidden());
     items[1]->trigger();
     EXPECT_FALSE(ControlPalette);
-    EXPECT_FALSE(form->Tools.PageControl->isHidden());
+    EXPECT_FALSE(form->Palette().PageControl->isHidden());
 }
 
 // Curve and grid snapping: at most one is down, both may be up, and the switches follow.
 TEST_F(GraphModes, SnappingButtonsFormAGroup) {
-    TToolPalette& t = form->Tools;
+    TToolPalette& t = form->Palette();
     t.tbCurveon->click();
     EXPECT_TRUE(MainScale->curveon);
     t.tbscaleon->click();
@@ -196,7 +196,7 @@ TEST_F(GraphModes, SnappingButtonsFormAGroup) {
 // The buttons that reach the data panel and the dialogs, and the zoom button's mode.
 TEST_F(GraphModes, PaletteButtonsReachTheirWindows) {
     RecordCalls();
-    TToolPalette& t = form->Tools;
+    TToolPalette& t = form->Palette();
     t.tbplot->click();
     t.tbconnect->click();
     t.btnOption->click();
@@ -210,12 +210,13 @@ TEST_F(GraphModes, PaletteButtonsReachTheirWindows) {
     t.tbfreepen->click();
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
     // Another sheet chosen by the user ends the pen mode unless it holds the tools.
-    form->Tools.PageControl->setCurrentWidget(form->Tools.AreaSheet);
+    form->Palette().PageControl->setCurrentWidget(form->Palette().AreaSheet);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);
-    form->Tools.PageClicked = true;
-    form->Tools.PageControl->setCurrentWidget(form->Tools.TabSheet3 == form->Tools.panelTool->parentWidget()
-                                            ? form->Tools.TabSheet2
-                                            : form->Tools.TabSheet3);
+    form->Palette().PageClicked = true;
+    form->Palette().PageControl->setCurrentWidget(form->Palette().TabSheet3 ==
+                                                          form->Palette().panelTool->parentWidget()
+                                                      ? form->Palette().TabSheet2
+                                                      : form->Palette().TabSheet3);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 }
 
@@ -226,18 +227,19 @@ TEST_F(GraphModes, PalettePictures) {
         MainScale->x.VHigh = width;
         form->GResize();
         form->show();
-        for (int i = 0; i < form->Tools.PageControl->count(); ++i) {
-            if (!form->Tools.PageControl->isTabVisible(i)) continue;
-            form->Tools.PageControl->setCurrentIndex(i);
-            const QPixmap picture = form->Tools.PageControl->grab();
+        for (int i = 0; i < form->Palette().PageControl->count(); ++i) {
+            if (!form->Palette().PageControl->isTabVisible(i)) continue;
+            form->Palette().PageControl->setCurrentIndex(i);
+            const QPixmap picture = form->Palette().PageControl->grab();
             EXPECT_TRUE(picture.save(
                 dir.filePath(QStringLiteral("palette_%1_sheet%2.png").arg(width).arg(i))));
         }
     }
     // The free-pen buttons show in the pen mode, on the sheet that holds the tools.
     form->SetMode(TGraphMode::FreePen);
-    EXPECT_TRUE(form->Tools.panelFreePen->isVisible());
-    EXPECT_TRUE(form->Tools.PageControl->grab().save(dir.filePath(QStringLiteral("palette_pen.png"))));
+    EXPECT_TRUE(form->Palette().panelFreePen->isVisible());
+    EXPECT_TRUE(
+        form->Palette().PageControl->grab().save(dir.filePath(QStringLiteral("palette_pen.png"))));
 }
 
 } // namespace

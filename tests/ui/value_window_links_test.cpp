@@ -24,7 +24,7 @@ class ValueWindowButtons : public GraphModes {
 protected:
     void SetUp() override {
         GraphModes::SetUp();
-        LinkValueWindows(form->Calls, form->DialogWindows);
+        LinkValueWindows(form->Links().Calls, form->Links().DialogWindows);
         services->calls.clear();
     }
     void TearDown() override {
@@ -48,20 +48,20 @@ TEST_F(ValueWindowButtons, TheIntegralButtonOpensAndClosesTheWindow) {
     MarkNamesChanged(std::u16string(1, tk::y1));
     MarkAllChanged();
 
-    QToolButton* button = form->Tools.sbIvalue;
+    QToolButton* button = form->Palette().sbIvalue;
     button->click();
     ASSERT_NE(Integral(), nullptr);
     EXPECT_TRUE(button->isChecked());
     EXPECT_TRUE(GraphAreaForm().sbIvalueDown);
     EXPECT_TRUE(Dialogs().IntegralWindowExists());
     EXPECT_EQ(Integral()->ValueList[1].VEdit->text(), QStringLiteral("0.66666666666667"));
-    EXPECT_TRUE(form->DialogWindows.IntervalStartDraggable());
-    EXPECT_TRUE(form->DialogWindows.IntervalEndDraggable());
+    EXPECT_TRUE(form->Links().DialogWindows.IntervalStartDraggable());
+    EXPECT_TRUE(form->Links().DialogWindows.IntervalEndDraggable());
     EXPECT_TRUE(LImage[0].Image().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("integral_graph.png"))));
 
     // The graph's pointer drags the lower limit.
-    form->DialogWindows.SetIntervalS(0);
+    form->Links().DialogWindows.SetIntervalS(0);
     EXPECT_EQ(Iinterval.Sfunc.TextType, QStringLiteral("0"));
     EXPECT_EQ(Integral()->ValueList[1].VEdit->text(), QStringLiteral("0.33333333333333"));
 
@@ -70,7 +70,7 @@ TEST_F(ValueWindowButtons, TheIntegralButtonOpensAndClosesTheWindow) {
     EXPECT_EQ(FormIvalue, nullptr);
     EXPECT_FALSE(button->isChecked());
     EXPECT_FALSE(GraphAreaForm().sbIvalueDown);
-    EXPECT_FALSE(form->DialogWindows.IntervalStartDraggable());
+    EXPECT_FALSE(form->Links().DialogWindows.IntervalStartDraggable());
 
     // The close box releases the button too.
     button->click();
@@ -81,7 +81,7 @@ TEST_F(ValueWindowButtons, TheIntegralButtonOpensAndClosesTheWindow) {
 }
 
 TEST_F(ValueWindowButtons, TheValueButtonOpensAndClosesTheValueWindow) {
-    QToolButton* button = form->Tools.sbYvalue;
+    QToolButton* button = form->Palette().sbYvalue;
     button->click();
     ASSERT_NE(FormYValue, nullptr);
     EXPECT_TRUE(button->isChecked());

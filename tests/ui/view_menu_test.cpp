@@ -245,7 +245,7 @@ bool ToolTipShownFor(QWidget* w) {
 
 TEST_F(ViewMenu, HintsSwitchAndGoToAStatusBar) {
     QWidget* panelButton = console->SBInit;
-    QWidget* paletteButton = graph->Tools.sbtnzoom;
+    QWidget* paletteButton = graph->Palette().sbtnzoom;
     console->show();
     graph->show();
     EXPECT_TRUE(console->NShowHint->isChecked());

@@ -188,7 +188,7 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     EXPECT_EQ(Redraws(), before + 1);
     // The rectangle (88, 88) to (136, 136) becomes the view.
     ExpectView(-5.6, -3.2, 3.2, 5.6);
-    EXPECT_TRUE(form->Tools.tbUndo->isEnabled());
+    EXPECT_TRUE(form->Palette().tbUndo->isEnabled());
     Save(form->GPaint->ScreenImage(), "zoom_after_in.png");
     AreaUndo();
     ExpectView(-10, 10, -10, 10);
@@ -270,7 +270,7 @@ TEST_F(ZoomPan, DragsOfTheNormalModePan) {
         SCOPED_TRACE(int(c.button));
         Drag({200, 200}, {240, 180}, c.button, c.keys);
         ExpectView(-12, 8, -11, 9);
-        EXPECT_FALSE(form->PopupMenuGraph->isVisible());
+        EXPECT_FALSE(form->Menus().PopupMenuGraph->isVisible());
         EXPECT_FALSE(GraphAreaForm().NowMouseDown);
         EXPECT_TRUE(form->Pointer().GPaintHandlers.MouseLeave != nullptr);
         AreaUndo();
@@ -278,8 +278,8 @@ TEST_F(ZoomPan, DragsOfTheNormalModePan) {
     const int redraws = Redraws();
     Press({200, 200}, Qt::RightButton);
     Release({200, 200}, Qt::RightButton);
-    EXPECT_TRUE(form->PopupMenuGraph->isVisible());
-    form->PopupMenuGraph->hide();
+    EXPECT_TRUE(form->Menus().PopupMenuGraph->isVisible());
+    form->Menus().PopupMenuGraph->hide();
     EXPECT_EQ(Redraws(), redraws);
     ExpectView(-10, 10, -10, 10);
 }
@@ -295,9 +295,9 @@ TEST_F(ZoomPan, ASecondButtonCancelsTheGesture) {
     EXPECT_FALSE(form->MImage->isVisible());
     Release({300, 300}, Qt::RightButton);
     Release({300, 300});
-    form->PopupMenuGraph->hide();
+    form->Menus().PopupMenuGraph->hide();
     ExpectView(-10, 10, -10, 10);
-    EXPECT_TRUE(form->Tools.sbtnzoom->isChecked());
+    EXPECT_TRUE(form->Palette().sbtnzoom->isChecked());
 }
 
 // A double click centres the view on the pointer at the same scale; its press starts no zoom,
@@ -393,7 +393,7 @@ TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
              Drag({100, 100}, {300, 200});
              form->SetMode(TGraphMode::Normal);
          }},
-        {"view undo", [&] { form->Tools.tbUndo->click(); }},
+        {"view undo", [&] { form->Palette().tbUndo->click(); }},
         {"double click",
          [&] {
              DoubleClick({280, 240});
@@ -458,7 +458,7 @@ TEST_F(ZoomPan, AModeChangeCancelsTheDrag) {
         DragTo({300, 300}, {320, 320});
         EXPECT_EQ(Redraws(), redraws);
         ExpectView(-10, 10, -10, 10);
-        form->PopupMenuGraph->hide();
+        form->Menus().PopupMenuGraph->hide();
         form->SetMode(Normal);
     }
 }
