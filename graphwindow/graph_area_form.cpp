@@ -134,13 +134,17 @@ TGraphAreaForm::TGraphAreaForm() {
     MImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     MImage->hide();
 
-    SBar = new QStatusBar(client);
-    SBar->setSizeGripEnabled(false);
-    SBarPanel0 = new QLabel(SBar);
-    SBarPanel1 = new QLabel(SBar);
-    SBar->addWidget(SBarPanel0);
-    SBar->addWidget(SBarPanel1);
-    SBar->installEventFilter(this);
+    status = std::make_unique<TGraphStatusBar>(client, [this] {
+        TStatusHintState s;
+        s.mode = Zmode;
+        const TPickDragTool& pick = *pickTool;
+        s.figureDrag = GraphAreaForm().NowMouseDown && pick.Ymode == 1;
+        if (s.figureDrag && pick.Sno >= 1 && pick.Sno <= MaxPoints)
+            s.pointKind = int(PntFunctions[pick.Sno].kind);
+        s.zoomType = zoomTool->Zoomtype;
+        return s;
+    });
+    status->Bar()->installEventFilter(this);
 
     BuildToolPalette(*this);
     FillBackgroundTools();
@@ -223,12 +227,7 @@ void TGraphAreaForm::FormCreate() {
     resize(639, 516);
     ScaleFormControls(this);
     Tools.PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
-    SBar->setFixedHeight(Scaled(20));
-    QFont barFont = SBar->font();
-    barFont.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(SBar->height() * 0.7))));
-    SBar->setFont(barFont);
-    SBarPanel0->setFixedWidth(Scaled(150));
-    SBarPanel1->setFixedWidth(Scaled(300));
+    status->ScaleToUI();
     ToolbuttonsWIdth = Scaled(504);
 }
 
@@ -238,8 +237,7 @@ void TGraphAreaForm::FillServices() {
     g.Repaint = [this] {
         GPaintPaint();
         GPaint->repaint();
-        // A committed zoom, pan or view undo shows its range at once, not at the next move.
-        if (ViewRangeText() != shownViewRange) ShowViewRange();
+        status->ShowViewRangeWhenChanged();
     };
     g.GetCaption = [this] { return windowTitle(); };
     g.SetCaption = [this](const QString& s) { setWindowTitle(s); };
@@ -274,7 +272,7 @@ int TGraphAreaForm::PaletteHeight() const {
 }
 
 int TGraphAreaForm::StatusBarHeight() const {
-    return SBar->height();
+    return status->Bar()->height();
 }
 
 void TGraphAreaForm::GResize() {
@@ -313,7 +311,7 @@ void TGraphAreaForm::gresizesub() {
     resize(cw, ch);
     // The aligned controls: the palette on top, the status bar at the bottom, the frame between.
     Tools.PageControl->setGeometry(0, 0, cw, PaletteHeight());
-    SBar->setGeometry(0, ch - StatusBarHeight(), cw, StatusBarHeight());
+    status->Bar()->setGeometry(0, ch - StatusBarHeight(), cw, StatusBarHeight());
     const int frameTop = ControlPalette ? 0 : PaletteHeight();
     const int frameBottom = ControlPalette ? ch : ch - StatusBarHeight();
     Shape1->setGeometry(0, frameTop, cw, frameBottom - frameTop);
@@ -370,7 +368,7 @@ void TGraphAreaForm::FormResize() {
     ResizeNowOn = true;
     int h = height();
     Tools.PageControl->setVisible(!ControlPalette);
-    SBar->setVisible(!ControlPalette);
+    status->Bar()->setVisible(!ControlPalette);
     if (!ControlPalette) h -= PaletteHeight() + StatusBarHeight();
     PushAreaUndo();
     ScaleT& s = *MainScale;
@@ -439,17 +437,6 @@ void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
     if (links.DataPanel.Window) panel = Outer(links.DataPanel.Window);
     Form->move(DialogBesideArea(Outer(Form), Outer(this), panel, desktop,
                                 {Scaled(340), Scaled(60), Scaled(100)}));
-}
-
-void TGraphAreaForm::SBarClick() {
-    QWidget* panel = links.DataPanel.Window;
-    if (!panel) return;
-    const QRect graph = Outer(this);
-    const QRect outer = Outer(panel);
-    const int barTop = graph.y() + graph.height() - StatusBarHeight();
-    if (outer.y() + outer.height() < barTop) return;
-    const int frame = outer.height() - panel->height();
-    panel->resize(panel->width(), barTop - outer.y() - frame);
 }
 
 bool TGraphAreaForm::FormCloseQuery() {
@@ -536,7 +523,8 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == GPaint && ((touch && touch->TouchEventOnPaint(e)) || DispatchPointer(e)))
         return true;
-    if (watched == SBar && e->type() == QEvent::MouseButtonRelease) SBarClick();
+    if (status && watched == status->Bar() && e->type() == QEvent::MouseButtonRelease)
+        status->SBarClick(links.DataPanel.Window, Outer(this));
     if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
     return QMainWindow::eventFilter(watched, e);
 }

@@ -10,6 +10,7 @@
 #include "graphwindow/background_picture.h"
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_modes.h"
+#include "graphwindow/graph_status_bar.h"
 #include "graphwindow/graph_touch.h"
 #include "graphwindow/graph_window_links.h"
 #include "graphwindow/pick_drag_tool.h"
@@ -28,7 +29,6 @@
 
 class QLabel;
 class QMouseEvent;
-class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -56,8 +56,6 @@ public:
     void setInitCaption();
     // Keeps a dialog on the screen and clear of the graph window.
     void PlaceDialogBesideArea(QWidget* Form);
-    // A click on the status bar trims the data panel to end above it.
-    void SBarClick();
     // Whether the window may close; the settings are written whatever the answer.
     bool FormCloseQuery();
     void FormActivate();
@@ -86,19 +84,14 @@ public:
     void NwidthClick(QObject* Sender);
     void SBBimageOffClick();
 
-    // Modes: the mode switch, the mode in use, the pointer handlers of a mode, the status bar
-    // texts, leaving the drawing area, the palette's sheet change, and the graph window's part
-    // of the tool locking of the data panel (LockTools in the locked modes; UnlockTools).
+    // Modes: the mode switch, the mode in use, the pointer handlers of a mode, leaving the
+    // drawing area, the palette's sheet change, and the graph window's part of the tool locking
+    // of the data panel (LockTools in the locked modes; UnlockTools).
     void SetMode(TGraphMode Mode1);
     TGraphMode CurrentMode() const { return Zmode; }
     // The marker of the placing modes goes off the view: the next move draws none.
     void ForgetMarker() { pickTool->ForgetMarker(); }
     void SetMouseIvent(TGraphMode mode);
-    void StatusHintForMode(int x, int y);
-    // The view range in the status bar, as the last redraw wrote it; the redraw shows it when
-    // the range changed, a zoom gesture's end always (it replaces the zoom factors).
-    QString ViewRangeText() const;
-    void ShowViewRange();
     void PageControlChange();
     void LockTools();
     void UnlockTools();
@@ -115,6 +108,11 @@ public:
     // The formula tip CoImage for the object under pixel (x, y); hidden over nothing.
     void ShowFormulaTip(int x, int y);
 
+    // The status bar (graph_status_bar.h): the pointer's position and the hint or view range;
+    // the redraw shows the range when it changed, a zoom gesture's end always (it replaces the
+    // zoom factors).
+    TGraphStatusBar& Status() { return *status; }
+
     // Touch on the drawing area (graph_touch.h).
     TGraphTouch& Touch() { return *touch; }
 
@@ -122,9 +120,6 @@ public:
     QWidget* Shape1 = nullptr;
     TPaintBox* GPaint = nullptr;
     QLabel* MImage = nullptr;
-    QStatusBar* SBar = nullptr;
-    QLabel* SBarPanel0 = nullptr; // pointer position
-    QLabel* SBarPanel1 = nullptr; // hint or view range
 
     TBackgroundTools Background;
 
@@ -167,7 +162,6 @@ private:
     TMenus menus;
     TGraphWindowLinks links;
     QString titlecaption;
-    QString shownViewRange; // the range text the status bar showed last
     bool ResizeNowOn = false;
     bool keydown = false; // a command letter is held; its repeats run nothing
     int ByVh = 0;         // the view height the bitmaps were last made for
@@ -210,6 +204,7 @@ private:
     std::unique_ptr<TZoomTool> zoomTool;
     friend class TZoomTool;
     std::unique_ptr<TGraphTouch> touch;
+    std::unique_ptr<TGraphStatusBar> status;
 };
 
 // The one graph window while it exists, else null.

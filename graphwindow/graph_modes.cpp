@@ -1,17 +1,14 @@
 // The mode switch of the graph window, the pointer handlers bound in each mode, the tool
-// locking around the picking modes, the status bar texts and the palette's auto-hide.
+// locking around the picking modes and the palette's auto-hide.
 #include "graphwindow/graph_modes.h"
 
 #include "coords/scale.h"
-#include "core/data_panel_services.h"
-#include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
 #include "core/registry_settings.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/paint_box.h"
-#include "render/coordinate_text.h"
 #include "render/hover_marks.h"
 
 #include <QContextMenuEvent>
@@ -169,52 +166,6 @@ void TGraphAreaForm::PageControlChange() {
     if (Tools.PageControl->currentWidget() != Tools.panelTool->parentWidget()) SetMode(TGraphMode::Normal);
 }
 
-void TGraphAreaForm::StatusHintForMode(int x, int y) {
-    const QString sep = ListSeparatorChar();
-    const QString pos = QStringLiteral("(") + PixelNumberText(x, MainScale->x, 0) + sep +
-                        PixelNumberText(y, MainScale->y, 0) + QStringLiteral(")");
-    SBarPanel0->setText(QStringLiteral(" ") + pos.left(26));
-    QString hint;
-    const TPickDragTool& pick = *pickTool;
-    if (GraphAreaForm().NowMouseDown && pick.Ymode == 1) {
-        const int Sno = pick.Sno;
-        const int kind = Sno >= 1 && Sno <= MaxPoints ? int(PntFunctions[Sno].kind) : 0;
-        hint = kind >= pkPolarCurve && kind <= pkPointSequence
-                   ? QStringLiteral("移動：drag   頂点固定：Ctrl+drag")
-                   : QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag");
-    } else if (Zmode == TGraphMode::Zoom) {
-        switch (zoomTool->Zoomtype) {
-        case 0:
-            hint = QStringLiteral("拡大：drag  移動：Shift+drag　縮小：端からdrag");
-            break;
-        case 1:
-        case 2:
-        case 3:
-            hint = QStringLiteral("縮小：drag　移動：Shift+drag　拡大：内部でdrag");
-            break;
-        case 4:
-            hint = QStringLiteral("移動：drag");
-            break;
-        default:
-            break;
-        }
-    } else {
-        hint = ViewRangeText();
-    }
-    SBarPanel1->setText(hint);
-}
-
-QString TGraphAreaForm::ViewRangeText() const {
-    const GraphWindowServices& g = GraphAreaForm();
-    return g.AreaStringX + QStringLiteral(" ") + ListSeparatorChar() + QStringLiteral(" ") +
-           g.AreaStringY;
-}
-
-void TGraphAreaForm::ShowViewRange() {
-    shownViewRange = ViewRangeText();
-    SBarPanel1->setText(shownViewRange);
-}
-
 void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
     if (!ControlPalette) return;
     const bool visible = !Tools.PageControl->isHidden();
@@ -236,7 +187,7 @@ void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
     }
     if (!show && !hide) return;
     Tools.PageControl->setVisible(show);
-    SBar->setVisible(show);
+    status->Bar()->setVisible(show);
     const int top = show ? PaletteHeight() : 0;
     const int frameHeight = GPaint->height() + 7;
     Shape1->setGeometry(0, top, width(), frameHeight);
@@ -246,6 +197,6 @@ void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
         const int h = show ? PaletteHeight() + frameHeight + StatusBarHeight() : frameHeight;
         laidOutClient = QSize(width(), h);
         resize(width(), h);
-        SBar->setGeometry(0, h - StatusBarHeight(), width(), StatusBarHeight());
+        status->Bar()->setGeometry(0, h - StatusBarHeight(), width(), StatusBarHeight());
     }
 }

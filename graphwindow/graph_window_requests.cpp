@@ -23,7 +23,7 @@ void PlaceDialogBesideArea(QWidget* Form) {
 }
 
 void SetStatusHint(const QString& hint) {
-    if (GraphAreaWindow && GraphAreaWindow->SBarPanel1) GraphAreaWindow->SBarPanel1->setText(hint);
+    if (GraphAreaWindow) GraphAreaWindow->Status().SetHint(hint);
 }
 
 void LockTools() {

@@ -33,7 +33,7 @@ void TGraphAreaForm::FillPointerHandlers() {
         // Called from the set itself: the handler may bind the mode's set again.
         pointer.PointerSets.Zoom.MouseDown(press);
     };
-    host.StatusHint = [this](int x, int y) { StatusHintForMode(x, y); };
+    host.StatusHint = [this](int x, int y) { status->StatusHintForMode(x, y); };
     host.Hover = [this](int y) { AutoHidePalette(TPointerSet::Normal, y); };
     host.Tip = [this](int x, int y) {
         if (Tools.sbShowEquation->isChecked() || Tools.sbShowPosition->isChecked())

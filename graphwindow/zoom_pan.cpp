@@ -230,7 +230,7 @@ void TZoomTool::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
         ZoomHover(Shift, X, Y);
         return;
     }
-    win.StatusHintForMode(X, Y);
+    win.Status().StatusHintForMode(X, Y);
     if (X == endposX && Y == endposY) return;
     if (MovX == 0 && std::abs(startposx - X) > 15) MovX = Sign(endposX - X);
     if (movY == 0 && std::abs(startposy - Y) > 15) movY = Sign(endposY - Y);
@@ -245,7 +245,7 @@ void TZoomTool::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
 }
 
 void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
-    win.StatusHintForMode(X, Y);
+    win.Status().StatusHintForMode(X, Y);
     win.AutoHidePalette(TPointerSet::Zoom, Y);
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
@@ -292,14 +292,14 @@ void TZoomTool::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
         const int dh = inY ? H : RoundChecked(H * f.fy);
         ShowPreview(dx + shiftX, dy + shiftY, dw, dh, inX ? f.left : 0, inY ? f.top : 0,
                     inX ? f.width : W, inY ? f.height : H, marked);
-        win.SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
+        win.Status().SetHint(ZoomFactorText(f.fx, f.fy));
     } else if (Zoomtype == ztPan) {
         ShowPreview(X - startposx, Y - startposy, W + 1, H + 1, 0, 0, W + 1, H + 1, std::nullopt);
     } else {
         const TZoomFactors f =
             ZoomOutFactors(Zoomtype, s, QPoint(endposX, endposY), W, H, ctrl);
         ShowPreview(f.left + shiftX, f.top + shiftY, f.width, f.height, 0, 0, W, H, marked);
-        win.SBarPanel1->setText(ZoomFactorText(f.fx, f.fy));
+        win.Status().SetHint(ZoomFactorText(f.fx, f.fy));
     }
 }
 
@@ -356,7 +356,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                       (Button == Qt::RightButton && !(Zoomtype == ztPan && change));
     Zoomtype = ztZoomIn;
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
-    win.ShowViewRange();
+    win.Status().ShowViewRange();
     EndDrag();
     if (menu && win.Pointer().GPaintPopupOn && win.Menus().PopupMenuGraph) {
         win.Menus().PopupMenuGraph->PopupMenuGraphPopup();

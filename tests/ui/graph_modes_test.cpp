@@ -143,11 +143,11 @@ TEST_F(GraphModes, StatusBarTexts) {
     GraphAreaForm().AreaStringY = QStringLiteral("Y");
     const QString sep = ListSeparatorChar();
     const TPoint at = MainScale->WtoV(1, -2);
-    form->StatusHintForMode(at.x(), at.y());
-    EXPECT_TRUE(form->SBarPanel0->text().startsWith(QStringLiteral(" ( 1")));
-    EXPECT_TRUE(form->SBarPanel0->text().contains(sep + QStringLiteral("-2")));
-    EXPECT_LE(form->SBarPanel0->text().size(), 27);
-    EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("X ") + sep + QStringLiteral(" Y"));
+    form->Status().StatusHintForMode(at.x(), at.y());
+    EXPECT_TRUE(form->Status().PositionText().startsWith(QStringLiteral(" ( 1")));
+    EXPECT_TRUE(form->Status().PositionText().contains(sep + QStringLiteral("-2")));
+    EXPECT_LE(form->Status().PositionText().size(), 27);
+    EXPECT_EQ(form->Status().HintText(), QStringLiteral("X ") + sep + QStringLiteral(" Y"));
 
     form->SetMode(TGraphMode::Zoom);
     const char* zoom[] = {"拡大：drag  移動：Shift+drag　縮小：端からdrag",
@@ -156,8 +156,8 @@ TEST_F(GraphModes, StatusBarTexts) {
                           "縮小：drag　移動：Shift+drag　拡大：内部でdrag", "移動：drag"};
     for (int type = 0; type <= 4; ++type) {
         form->Zoom().Zoomtype = type;
-        form->StatusHintForMode(0, 0);
-        EXPECT_EQ(form->SBarPanel1->text(), QString::fromUtf8(zoom[type])) << type;
+        form->Status().StatusHintForMode(0, 0);
+        EXPECT_EQ(form->Status().HintText(), QString::fromUtf8(zoom[type])) << type;
     }
 
     // A drag of a curve point or of another object.
@@ -166,11 +166,11 @@ TEST_F(GraphModes, StatusBarTexts) {
     form->Pick().Ymode = 1;
     form->Pick().Sno = 3;
     PntFunctions[3].kind = pkParametricCurve;
-    form->StatusHintForMode(0, 0);
-    EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("移動：drag   頂点固定：Ctrl+drag"));
+    form->Status().StatusHintForMode(0, 0);
+    EXPECT_EQ(form->Status().HintText(), QStringLiteral("移動：drag   頂点固定：Ctrl+drag"));
     PntFunctions[3].kind = pkCircle;
-    form->StatusHintForMode(0, 0);
-    EXPECT_EQ(form->SBarPanel1->text(),
+    form->Status().StatusHintForMode(0, 0);
+    EXPECT_EQ(form->Status().HintText(),
               QStringLiteral("移動：drag   格子点固定：Ctrl+drag   曲線上：Alt+drag"));
     GraphAreaForm().NowMouseDown = false;
 }
@@ -182,12 +182,12 @@ TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     form->FormResize();
     ASSERT_TRUE(form->Palette().PageControl->isHidden());
     const int frame = form->height();
-    const int chrome = form->Palette().PageControl->height() + form->SBar->height();
+    const int chrome = form->Palette().PageControl->height() + form->Status().Bar()->height();
     form->AutoHidePalette(TPointerSet::Normal, 20);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
     form->AutoHidePalette(TPointerSet::Normal, 5);
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
-    EXPECT_FALSE(form->SBar->isHidden());
+    EXPECT_FALSE(form->Status().Bar()->isHidden());
     EXPECT_EQ(form->height(), frame + chrome);
     EXPECT_EQ(form->GPaint->y(), form->Palette().PageControl->height() + 4);
     form->AutoHidePalette(TPointerSet::Normal, 5);

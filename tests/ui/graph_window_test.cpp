@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QMoveEvent>
+#include <QTest>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -70,7 +71,7 @@ protected:
     int Redraws() const {
         return int(std::count(services->calls.begin(), services->calls.end(), "SavebmpMovie"));
     }
-    int Chrome() const { return form->Palette().PageControl->height() + form->SBar->height(); }
+    int Chrome() const { return form->Palette().PageControl->height() + form->Status().Bar()->height(); }
     // The user gives the window a client area that leaves this much for the view and frame.
     void ResizeClient(int width, int heightBelowPalette) {
         form->resize(width, heightBelowPalette + Chrome());
@@ -115,7 +116,7 @@ TEST_F(GraphWindow, HiddenPaletteLeavesTheWholeClientToTheView) {
     form->resize(608, 508);
     form->FormResize();
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
-    EXPECT_TRUE(form->SBar->isHidden());
+    EXPECT_TRUE(form->Status().Bar()->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500);
     EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4));
     EXPECT_EQ(form->height(), 508);
@@ -367,13 +368,13 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
     EXPECT_EQ(entered, 1);
 
     form->setGeometry(0, 0, 608, 408 + Chrome());
-    const int barTop = form->height() - form->SBar->height();
+    const int barTop = form->height() - form->Status().Bar()->height();
     struct Case {
         int top, height, trimmed;
     } cases[] = {{10, 600, barTop - 10}, {10, barTop - 10, barTop - 10}, {10, 300, 300}};
     for (const Case& c : cases) {
         panel.setGeometry(700, c.top, 200, c.height);
-        form->SBarClick();
+        QTest::mouseClick(form->Status().Bar(), Qt::LeftButton);
         EXPECT_EQ(panel.height(), c.trimmed) << c.height;
     }
 

@@ -130,7 +130,7 @@ TEST_F(StickerPointer, DraggedOutOfTheViewTheStickerDocks) {
     };
     const Case cases[] = {
         {"over the data panel", [this] { return CentreOf(console->Spanel[1]); }, false},
-        {"over the status bar", [this] { return CentreOf(graph->SBar); }, false},
+        {"over the status bar", [this] { return CentreOf(graph->Status().Bar()); }, false},
         {"over no window", [] { return QPoint(790, 790); }, false},
         {"by Esc", [this] { return CentreOf(console->Spanel[1]); }, true},
     };

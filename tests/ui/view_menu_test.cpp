@@ -266,10 +266,10 @@ TEST_F(ViewMenu, HintsSwitchAndGoToAStatusBar) {
         QApplication::sendEvent(paletteButton, &e);
     };
     enter(paletteButton->mapToGlobal(QPoint(2, 2)));
-    EXPECT_EQ(graph->SBarPanel1->text(), hint);
+    EXPECT_EQ(graph->Status().HintText(), hint);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(paletteButton, &leave);
-    EXPECT_TRUE(graph->SBarPanel1->text().isEmpty());
+    EXPECT_TRUE(graph->Status().HintText().isEmpty());
 
     // ...and into the keypad's hint bar while the pointer is over the shown keypad; beside the
     // shown keypad it still goes to the status bar.
@@ -289,11 +289,11 @@ TEST_F(ViewMenu, HintsSwitchAndGoToAStatusBar) {
     };
     for (const auto& h : hovers) {
         SCOPED_TRACE(h.where);
-        graph->SBarPanel1->clear();
+        graph->Status().SetHint(QString());
         keypad.hintbar->clear();
         enter(h.at);
         EXPECT_EQ(keypad.hintbar->text(), h.onKeypad ? hint : QString());
-        EXPECT_EQ(graph->SBarPanel1->text(), h.onKeypad ? QString() : hint);
+        EXPECT_EQ(graph->Status().HintText(), h.onKeypad ? QString() : hint);
     }
     keypad.hide();
     CalcForm = nullptr;

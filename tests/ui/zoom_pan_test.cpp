@@ -180,7 +180,7 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     Press({100, 100});
     DragTo({100, 100}, {300, 300});
     EXPECT_TRUE(form->MImage->isVisible());
-    EXPECT_EQ(form->SBarPanel1->text(), QStringLiteral("x: ×8.37 , y: ×8.37"));
+    EXPECT_EQ(form->Status().HintText(), QStringLiteral("x: ×8.37 , y: ×8.37"));
     Save(form->grab().toImage(), "zoom_preview_in.png");
     const int before = Redraws();
     Release({300, 300});
@@ -404,7 +404,7 @@ TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
         const QString before = rangeOfView();
         step.commit();
         ASSERT_NE(rangeOfView(), before);
-        EXPECT_EQ(form->SBarPanel1->text(), rangeOfView());
+        EXPECT_EQ(form->Status().HintText(), rangeOfView());
     }
 }
 
