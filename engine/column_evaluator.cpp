@@ -87,6 +87,8 @@ public:
     ColumnEvaluation(const ColumnEvaluation&) = delete;
     ColumnEvaluation& operator=(const ColumnEvaluation&) = delete;
 
+    // Runs the whole formula.
+    void RunFormula();
     // Runs the tokens from..to - 1.
     void Run(std::size_t from, std::size_t to);
     bool Failed() const { return failed_ || count_ == 0; }
@@ -180,6 +182,10 @@ private:
     int depth_;
     TAValue* result_;
     std::size_t lastAction_ = std::u16string_view::npos; // the last token that does anything
+    // Where a formula ends "K 0 -", K a kernel token and 0 the constant +0 (every condition of a
+    // relation does): the place of that 0. K's pass then writes the result, cleaned, and the
+    // subtraction only visits the columns that are not plain reals.
+    std::size_t zeroTail_ = std::u16string_view::npos;
     TPassPlanInput plan_;
     bool resultWritten_ = false;
     int count_ = 0;
@@ -211,6 +217,35 @@ ColumnEvaluation::ColumnEvaluation(const TFormulaView& F, const ColumnInputs& in
         lastAction_ = i;
         break;
     }
+    if (lastAction_ == std::u16string_view::npos || lastAction_ < 2 || !F.Consts) return;
+    const char16_t k = F.Exec[lastAction_ - 2], zero = F.Exec[lastAction_ - 1];
+    if (F.Exec[lastAction_] != tk::Minus || !IsKernelToken(k) ||
+        ClassifyToken(k, routines) != TTokenAction::TwoArg ||
+        ClassifyToken(zero, routines) != TTokenAction::ConstantSlot)
+        return;
+    const TValue& z = (*F.Consts)[tk::SlotOfCode(zero)];
+    if (z.dimension != 1 || !z.effective || z.value != 0 || std::signbit(z.value)) return;
+    zeroTail_ = lastAction_ - 1;
+    lastAction_ -= 2;
+}
+
+void ColumnEvaluation::RunFormula() {
+    const std::size_t end = f_.Exec.size();
+    if (zeroTail_ == std::u16string_view::npos) {
+        Run(0, end);
+        return;
+    }
+    Run(0, zeroTail_);
+    if (!failed_ && resultWritten_ && count_ > 0 && stack_[count_ - 1].a == result_) {
+        if (SpecialTokens[f_.Exec[zeroTail_]] || SpecialTokens[f_.Exec[zeroTail_ + 1]])
+            MarkSpecialToken();
+        CleanedMinusZeroColumns(cols_, (*f_.Consts)[tk::SlotOfCode(f_.Exec[zeroTail_])], *result_);
+        return;
+    }
+    // K's pass did not write the result: the subtraction's pass does, as it would have.
+    resultWritten_ = false;
+    lastAction_ = zeroTail_ + 1;
+    Run(zeroTail_, end);
 }
 
 ColumnEvaluation::~ColumnEvaluation() {
@@ -995,7 +1030,7 @@ void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAV
         return;
     }
     ColumnEvaluation e(F, in, X, Y, Z, W, Depth, R);
-    e.Run(0, F.Exec.size());
+    e.RunFormula();
     if (e.Failed()) {
         FillSpan(in.cols, EmptyValue(1), R);
         return;

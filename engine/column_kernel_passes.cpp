@@ -6,9 +6,27 @@
 #include "engine/column_ops.h"
 #include "engine/token_codes.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 using namespace column_kernels;
+
+// A defined real that is 0 or between 2^-900 and 2^901 in size (well inside the range), told from
+// its bytes: loading each 80-bit value onto the floating-point stack would cost more than the
+// rest of the test.
+bool IsPlainRealInRange(const TValue& v) {
+    if (v.dimension != 1 || !v.effective) return false;
+    std::uint64_t mantissa;
+    std::uint16_t signExponent;
+    std::memcpy(&mantissa, &v.value, sizeof mantissa);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v.value) + 8,
+                sizeof signExponent);
+    const int exponent = signExponent & 0x7FFF;
+    constexpr int bias = 16383;
+    return (exponent >= bias - 900 && exponent <= bias + 900) || (exponent == 0 && mantissa == 0);
+}
 
 // A division pass that marks the divisor's sign changes as it goes, each column's operands read
 // before its result is written (R may be A or B); a constant dividend is read from its copy.
@@ -133,6 +151,13 @@ bool IsKernelToken(char16_t Token) {
 
 bool TakesFusedOperand(char16_t Token) {
     return Token == tk::Plus || Token == tk::Minus || Token == tk::Dot;
+}
+
+void CleanedMinusZeroColumns(const ColumnSpan& cols, const TValue& Zero, TAValue& R) {
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i)
+        if (!IsPlainRealInRange(r[i])) Then<Sub>{true}(r[i], Zero, r[i]);
 }
 
 void KernelColumns(char16_t t, const ColumnSpan& cols, const TAValue& A, const TAValue& B,

@@ -10,6 +10,11 @@
 // + - · / ^: the tokens with a column kernel.
 bool IsKernelToken(char16_t Token);
 
+// R - Zero (the real +0) in place, R a kernel pass's result cleaned as the formula's result: the
+// same as that pass's result uncleaned, then - Zero cleaned. A real well inside the range already
+// is that; only the other columns are computed.
+void CleanedMinusZeroColumns(const ColumnSpan& cols, const TValue& Zero, TAValue& R);
+
 // + - ·: the kernel tokens that may take another kernel token's result in the same pass. They
 // have no continuity rule of their own and are not step-valued.
 bool TakesFusedOperand(char16_t Token);

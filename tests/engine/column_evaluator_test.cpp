@@ -378,6 +378,22 @@ const DiffCase FusedCases[] = {
     {"10^(-400)*x-x", 1},
     {"2*(1,x)+(x,1)", 1},
     {"1-sqrt(x)*x", 1},
+    // A formula ending "- 0" after a kernel token, as every condition of a relation does: the
+    // kernel's pass writes the result and the subtraction computes only what is no plain real
+    // (undefined, complex, tiny or huge values); after any other token, and - (-0).
+    {"sin(x*y)-0.2-0", 1},
+    {"x^2+y^2-4-0", 1},
+    {"1/(x-0.5)-0", 1},
+    {"(x,1)*x-0", 1, true},
+    {"x*(x,1)-(x,1)*x-0", 1, true},
+    {"sqrt(x-2)*3-0", 1, true},
+    {"10^(-4000)*x-0", 1},
+    {"10^(-310)*x-0", 1},
+    {"10^310*x-0", 1},
+    {"(x+0.1)*10-1-0", 1},
+    {"sqrt(x)-0", 1},
+    {"x-0-0", 1},
+    {"x*2-(-0)", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(FusedPasses, ColumnsMatchScalar, ::testing::ValuesIn(FusedCases));
@@ -708,6 +724,23 @@ TEST_F(ColumnEvaluatorTest, FewerColumnsLeaveTheViewAndTheOtherColumnsAlone) {
         EXPECT_EQ(MainScale->x.VHigh, before.VHigh) << lc.text;
         EXPECT_EQ(MainScale->x.Low, before.Low) << lc.text;
         EXPECT_EQ(MainScale->x.High, before.High) << lc.text;
+    }
+}
+
+// Subtracting the real 0 from a point leaves no value outside complex mode, also where the
+// subtraction ends the formula after a kernel token's pass.
+TEST_F(ColumnEvaluatorTest, PointMinusZeroIsUndefinedOutsideComplexMode) {
+    for (const bool complex : {false, true}) {
+        ComplexMode = complex;
+        for (const char* text : {"2*(x,1)", "2*(x,1)-0"}) {
+            TAValue R;
+            Columns(Typed(text), R);
+            const bool defined =
+                complex || std::string_view(text).find('-') == std::string_view::npos;
+            for (int c : {0, 200, ViewColumns})
+                EXPECT_EQ(R.D[c].effective, defined)
+                    << text << (complex ? " complex" : "") << " column " << c;
+        }
     }
 }
 
