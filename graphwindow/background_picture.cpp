@@ -10,7 +10,6 @@
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
 #include "core/text_utils.h"
-#include "graphwindow/graph_area_form.h"
 #include "graphwindow/tool_palette.h"
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
@@ -82,9 +81,21 @@ QString PictureRefusalText(const TPictureRefusal& why) {
 
 } // namespace
 
-void TGraphAreaForm::FillBackgroundTools() {
-    TBackgroundTools& b = Background;
-    b.PopupBG = new QMenu(this);
+TBackgroundPicture::TBackgroundPicture(QWidget& window, TToolPalette& palette)
+    : window(window), palette(palette) {
+    FillBackgroundTools();
+}
+
+TBackgroundPicture::~TBackgroundPicture() {
+    GraphWindowServices& g = GraphAreaForm();
+    const GraphWindowServices none;
+    g.BackgroundPicture = none.BackgroundPicture;
+    g.Imgbackup2 = none.Imgbackup2;
+}
+
+void TBackgroundPicture::FillBackgroundTools() {
+    TBackgroundTools& b = tools;
+    b.PopupBG = new QMenu(&window);
     b.mnBGFile = b.PopupBG->addAction(PaletteGlyph(kFileSign), QStringLiteral("ファイルから"));
     b.mnBGClip =
         b.PopupBG->addAction(PaletteGlyph(kClipSign), QStringLiteral("クリップボードから"));
@@ -92,16 +103,16 @@ void TGraphAreaForm::FillBackgroundTools() {
     b.mnBGClip->setObjectName(QStringLiteral("mnBGClip"));
     connect(b.mnBGFile, &QAction::triggered, this, [this] { mnBGFileClick(); });
     connect(b.mnBGClip, &QAction::triggered, this, [this] { mnBGClipClick(); });
-    Tools.SbbImgepast->setMenu(b.PopupBG);
-    Tools.SbbImgepast->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(Tools.SbbImgepast, &QToolButton::clicked, this, [this] {
-        if (Background.pasteFromClipboard)
+    palette.SbbImgepast->setMenu(b.PopupBG);
+    palette.SbbImgepast->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(palette.SbbImgepast, &QToolButton::clicked, this, [this] {
+        if (tools.pasteFromClipboard)
             mnBGClipClick();
         else
             mnBGFileClick();
     });
 
-    b.pmBGStretch = new QMenu(this);
+    b.pmBGStretch = new QMenu(&window);
     const QString captions[] = {QStringLiteral("幅を揃える"), QStringLiteral("高さを揃える"),
                                 QStringLiteral("画面全体に引き伸ばす")};
     const char* names[] = {"Nwidth", "NHeight", "NAll"};
@@ -114,30 +125,33 @@ void TGraphAreaForm::FillBackgroundTools() {
         *items[tag - 1] = a;
         connect(a, &QAction::triggered, this, [this, a] { NwidthClick(a); });
     }
-    Tools.sbStretch->setMenu(b.pmBGStretch);
-    Tools.sbStretch->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(Tools.sbStretch, &QToolButton::clicked, this, [this] { NwidthClick(Tools.sbStretch); });
+    palette.sbStretch->setMenu(b.pmBGStretch);
+    palette.sbStretch->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(palette.sbStretch, &QToolButton::clicked, this,
+            [this] { NwidthClick(palette.sbStretch); });
 
     // The two drop-down buttons take their arrows beside a glyph of full size.
-    for (QToolButton* button : {Tools.SbbImgepast, Tools.sbStretch}) button->setFixedSize(36, 24);
-    Tools.TbAimage->resize(Tools.TbAimage->sizeHint().width(), Tools.TbAimage->height());
-    Tools.sbbImageOff->setIcon(PaletteGlyph(kClearSign));
-    Tools.sbbImageOff->installEventFilter(new ClearButtonGlyph(this));
-    connect(Tools.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });
+    for (QToolButton* button : {palette.SbbImgepast, palette.sbStretch})
+        button->setFixedSize(36, 24);
+    palette.TbAimage->resize(palette.TbAimage->sizeHint().width(), palette.TbAimage->height());
+    palette.sbbImageOff->setIcon(PaletteGlyph(kClearSign));
+    palette.sbbImageOff->installEventFilter(new ClearButtonGlyph(this));
+    connect(palette.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });
     ResetBackgroundTools();
 
     GraphAreaForm().BackgroundPicture = [this]() -> const TBitmap* {
-        return Background.BImage.Empty() ? nullptr : &Background.BImage;
+        return tools.BImage.Empty() ? nullptr : &tools.BImage;
     };
+    GraphAreaForm().Imgbackup2 = [this] { return &work; };
 }
 
-void TGraphAreaForm::ResetBackgroundTools() {
-    Background.pasteFromClipboard = false;
-    Tools.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
-    Tools.sbStretch->setIcon(PaletteGlyph(kStretchSigns[0]));
+void TBackgroundPicture::ResetBackgroundTools() {
+    tools.pasteFromClipboard = false;
+    palette.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
+    palette.sbStretch->setIcon(PaletteGlyph(kStretchSigns[0]));
 }
 
-void TGraphAreaForm::SetBG(const QString& filename) {
+void TBackgroundPicture::SetBG(const QString& filename) {
     if (!QFileInfo(filename).isFile()) {
         BackgroundOn = false;
         return;
@@ -147,12 +161,12 @@ void TGraphAreaForm::SetBG(const QString& filename) {
     const QImage picture = ReadPictureFile(filename, &why);
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
-    Background.BImage.Assign(picture);
+    tools.BImage.Assign(picture);
     BackgroundOn = true;
     Redraw();
 }
 
-void TGraphAreaForm::SetBGReported(const QString& filename) {
+void TBackgroundPicture::SetBGReported(const QString& filename) {
     try {
         SetBG(filename);
     } catch (const std::exception& e) {
@@ -161,17 +175,17 @@ void TGraphAreaForm::SetBGReported(const QString& filename) {
     }
 }
 
-void TGraphAreaForm::SetBGStretChMode() {
+void TBackgroundPicture::SetBGStretChMode() {
     if (BGMode >= 1 && BGMode <= 3)
-        Tools.sbStretch->setIcon(PaletteGlyph(kStretchSigns[BGMode - 1]));
+        palette.sbStretch->setIcon(PaletteGlyph(kStretchSigns[BGMode - 1]));
 }
 
-void TGraphAreaForm::mnBGFileClick() {
-    Background.pasteFromClipboard = false;
-    Tools.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
+void TBackgroundPicture::mnBGFileClick() {
+    tools.pasteFromClipboard = false;
+    palette.SbbImgepast->setIcon(PaletteGlyph(kFileSign));
     TProjectHooks::TFileDialog d;
     d.filter = FileDialogFilter(BackgroundPictureFilter);
-    const QString file = ProjectHooks().OpenFileName(this, d);
+    const QString file = ProjectHooks().OpenFileName(&window, d);
     if (file.isEmpty()) return;
     try {
         SetBG(file);
@@ -180,31 +194,31 @@ void TGraphAreaForm::mnBGFileClick() {
     }
 }
 
-void TGraphAreaForm::mnBGClipClick() {
-    Background.pasteFromClipboard = true;
-    Tools.SbbImgepast->setIcon(PaletteGlyph(kClipSign));
+void TBackgroundPicture::mnBGClipClick() {
+    tools.pasteFromClipboard = true;
+    palette.SbbImgepast->setIcon(PaletteGlyph(kClipSign));
     // Without a picture on the clipboard nothing changes and nothing is said.
     const QImage picture = ClipboardImage();
     if (picture.isNull()) return;
-    Background.BImage.Assign(OnWhite(picture));
+    tools.BImage.Assign(OnWhite(picture));
     BGfile.clear();
     BackgroundOn = true;
     Redraw();
 }
 
-void TGraphAreaForm::NwidthClick(QObject* Sender) {
-    const TBackgroundTools& b = Background;
+void TBackgroundPicture::NwidthClick(QObject* Sender) {
+    const TBackgroundTools& b = tools;
     if (Sender == b.Nwidth || Sender == b.NHeight || Sender == b.NAll) {
         BGMode = static_cast<QAction*>(Sender)->data().toInt();
         SetBGStretChMode();
         BGStretch = true;
-    } else if (Sender == Tools.sbStretch) {
+    } else if (Sender == palette.sbStretch) {
         BGStretch = !BGStretch;
     }
     if (BackgroundOn) Redraw();
 }
 
-void TGraphAreaForm::SBBimageOffClick() {
+void TBackgroundPicture::SBBimageOffClick() {
     if (!BackgroundOn) return;
     BGfile.clear();
     BackgroundOn = false;

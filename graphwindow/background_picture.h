@@ -1,14 +1,16 @@
-// The background picture's holder and the menus of the palette's background
-// sheet: the source menu of the paste button (a file or the clipboard) and the
-// stretch menu.
+// The background picture and the palette's background sheet: the picture's holder, the source
+// menu of the paste button (a file or the clipboard), the stretch menu and the clear button.
 #pragma once
 
 #include "platform/bitmap.h"
 
+#include <QObject>
 #include <QString>
 
 class QAction;
 class QMenu;
+class QWidget;
+struct TToolPalette;
 
 struct TBackgroundTools {
     TBitmap BImage; // the picture; empty until one is loaded
@@ -21,6 +23,44 @@ struct TBackgroundTools {
     QAction* NAll = nullptr;
     bool pasteFromClipboard =
         false; // the paste button repeats the clipboard item, else the file item
+};
+
+// The background picture of the graph window: loaded from a file or taken from the clipboard,
+// laid under the graph by the renderer at its own size or stretched by BGMode, and cleared;
+// the handlers of the background sheet's buttons and menus.
+class TBackgroundPicture final : public QObject {
+public:
+    // Builds the sheet's menus on the palette's buttons and offers the picture to the renderer.
+    TBackgroundPicture(QWidget& window, TToolPalette& palette);
+    ~TBackgroundPicture() override;
+    TBackgroundPicture(const TBackgroundPicture&) = delete;
+    TBackgroundPicture& operator=(const TBackgroundPicture&) = delete;
+
+    // Loading from a file (a missing file hides the picture; an unreadable one throws, keeping
+    // the picture), for callers that cannot take the error (reported, no background left), from
+    // the clipboard; the stretch mode's glyph; the menus' and buttons' handlers (Sender: a
+    // stretch item or sbStretch).
+    void SetBG(const QString& filename);
+    void SetBGReported(const QString& filename);
+    void SetBGStretChMode();
+    void mnBGFileClick();
+    void mnBGClipClick();
+    void NwidthClick(QObject* Sender);
+    void SBBimageOffClick();
+    // The paste button's source and the stretch glyph as after creation.
+    void ResetBackgroundTools();
+
+    const TBackgroundTools& Tools() const { return tools; }
+    // The work picture of laying the picture under the graph, at the size of the view.
+    TBitmap& Imgbackup2() { return work; }
+
+private:
+    void FillBackgroundTools();
+
+    QWidget& window;
+    TToolPalette& palette;
+    TBackgroundTools tools;
+    TBitmap work;
 };
 
 // The open dialog's filter, as "description|patterns|..." pairs.

@@ -147,7 +147,7 @@ TGraphAreaForm::TGraphAreaForm() {
     status->Bar()->installEventFilter(this);
 
     BuildToolPalette(*this);
-    FillBackgroundTools();
+    background = std::make_unique<TBackgroundPicture>(*this, Tools);
     menus.PopupMenuGraph = new TGraphPopupMenu(*this);
     links.Calls.Enable = [this] { UnlockTools(); };
     links.Calls.Disable = [this](bool origin) {
@@ -189,8 +189,6 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.ImageBackup = none.ImageBackup;
     g.FreePenEmpty = none.FreePenEmpty;
     g.FreePenDrawAll = none.FreePenDrawAll;
-    g.BackgroundPicture = none.BackgroundPicture;
-    g.Imgbackup2 = none.Imgbackup2;
     g.SetViewUndoEnabled = none.SetViewUndoEnabled;
     g.SetViewRedoEnabled = none.SetViewRedoEnabled;
     g.MouseIsV = none.MouseIsV;
@@ -249,7 +247,6 @@ void TGraphAreaForm::FillServices() {
     g.PaletteHeight = [this] { return PaletteHeight(); };
     g.StatusBarHeight = [this] { return StatusBarHeight(); };
     g.ImageBackup = [this](const TBitmap& b) { penTool->ImageBackup(b); };
-    g.Imgbackup2 = [this] { return &Imgbackup2; };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
     // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
@@ -284,7 +281,7 @@ void TGraphAreaForm::GResize() {
         MImage->setPixmap(QPixmap());
         MImage->resize(W + 1, H + 1);
         penTool->SetBackupSize(W + 1, H + 1);
-        Imgbackup2.SetSize(W + 1, H + 1);
+        background->Imgbackup2().SetSize(W + 1, H + 1);
     }
     const int top = ControlPalette ? 4 : PaletteHeight() + 4;
     GPaint->SetBoxSize(W + 1, H + 1);
@@ -464,7 +461,7 @@ void TGraphAreaForm::SetStatus() {
     Tools.tbfreepen->setChecked(false);
     tbfreepenClick(false);
     freePen.init();
-    ResetBackgroundTools();
+    background->ResetBackgroundTools();
     Tools.sbShowPosition->setChecked(false);
     Tools.sbShowEquation->setChecked(false);
     Tools.tbdraggableview->setChecked(DraggableView);

@@ -72,17 +72,8 @@ public:
     // pan in every mode, the double click, the wheel and the pinch.
     TZoomTool& Zoom() { return *zoomTool; }
 
-    // The background picture (background_picture.cpp): loading from a file (a missing file
-    // hides the picture; an unreadable one throws, keeping the picture), for callers that cannot
-    // take the error (reported, no background left), from the clipboard; the stretch mode's
-    // glyph; the menus' and buttons' handlers (Sender: a stretch item or sbStretch).
-    void SetBG(const QString& filename);
-    void SetBGReported(const QString& filename);
-    void SetBGStretChMode();
-    void mnBGFileClick();
-    void mnBGClipClick();
-    void NwidthClick(QObject* Sender);
-    void SBBimageOffClick();
+    // The background picture and the background sheet's handlers (background_picture.h).
+    TBackgroundPicture& Background() { return *background; }
 
     // Modes: the mode switch, the mode in use, the pointer handlers of a mode, leaving the
     // drawing area, the palette's sheet change, and the graph window's part of the tool locking
@@ -120,8 +111,6 @@ public:
     QWidget* Shape1 = nullptr;
     TPaintBox* GPaint = nullptr;
     QLabel* MImage = nullptr;
-
-    TBackgroundTools Background;
 
     // The tool palette's sheets and buttons.
     TToolPalette& Palette() { return Tools; }
@@ -166,7 +155,6 @@ private:
     bool keydown = false; // a command letter is held; its repeats run nothing
     int ByVh = 0;         // the view height the bitmaps were last made for
     int ToolbuttonsWIdth = 0;
-    TBitmap Imgbackup2; // the work picture of laying the background picture under the graph
     TPointerBinding pointer;
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
@@ -190,10 +178,7 @@ private:
     // The free pen tool with its handler set, the pen's buttons and the stroke services.
     void FillFreePenHandlers();
     std::unique_ptr<TFreePenTool> penTool;
-    // The background sheet's menus and the picture service; the paste button's source and the
-    // stretch glyph as after creation.
-    void FillBackgroundTools();
-    void ResetBackgroundTools();
+    std::unique_ptr<TBackgroundPicture> background;
     // The point rows as the drag reaches them, and the store routines' point move.
     void FillPanelLinks();
 

@@ -73,7 +73,7 @@ int nextpoint(int id1) {
 }
 
 void SetBGReported(const QString& filename) {
-    if (GraphAreaWindow) GraphAreaWindow->SetBGReported(filename);
+    if (GraphAreaWindow) GraphAreaWindow->Background().SetBGReported(filename);
 }
 
 GraphWindowCalls* Calls() {

@@ -442,9 +442,9 @@ void TZoomTool::PreparePreviewImage() {
     // Over a background picture the preview holds the graph alone, its white transparent, so
     // that the picture stays where it is.
     previewTransparent =
-        BackgroundOn && g.BackgroundPicture() != nullptr && !win.Imgbackup2.Empty();
+        BackgroundOn && g.BackgroundPicture() != nullptr && !win.Background().Imgbackup2().Empty();
     if (previewTransparent) {
-        previewSource.Assign(win.Imgbackup2);
+        previewSource.Assign(win.Background().Imgbackup2());
         if (!g.FreePenEmpty()) g.FreePenDrawAll(previewSource.Canvas());
     } else {
         previewSource.Assign(LImage[0]);

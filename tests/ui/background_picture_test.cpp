@@ -91,7 +91,7 @@ protected:
             QAction* item; // null: the stretch button switches stretching off
             QRect covered; // the picture's place on the 401 x 401 view
         };
-        TBackgroundTools& b = form->Background;
+        const TBackgroundTools& b = form->Background().Tools();
         const Case cases[] = {
             {"fill.png", b.NAll, QRect(QPoint(0, 0), QPoint(400, 400))},
             {"width.png", b.Nwidth, QRect(QPoint(0, 100), QPoint(401, 300))},
@@ -122,7 +122,7 @@ protected:
 TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
     chosen = Picture(QStringLiteral("paper.png"), 100, 50, kPictureColor);
     const int before = Redraws();
-    form->Background.mnBGFile->trigger();
+    form->Background().Tools().mnBGFile->trigger();
     EXPECT_EQ(Redraws(), before + 1);
     EXPECT_TRUE(BackgroundOn);
     EXPECT_EQ(BGfile, chosen);
@@ -141,15 +141,15 @@ TEST_F(BackgroundPicture, APictureFromAFileLiesUnderTheGraph) {
 // is, and a WMF taken the way a dropped file or a project's picture is shows too.
 TEST_F(BackgroundPicture, MetafilesLieUnderTheGraphLikeOtherPictures) {
     ScriptedMessages messages;
-    form->SetBG(Metafile(QStringLiteral("paper.emf"), kPictureColor));
+    form->Background().SetBG(Metafile(QStringLiteral("paper.emf"), kPictureColor));
     EXPECT_TRUE(BackgroundOn);
-    EXPECT_EQ(form->Background.BImage.Width(), 100);
-    EXPECT_EQ(form->Background.BImage.Height(), 50);
+    EXPECT_EQ(form->Background().Tools().BImage.Width(), 100);
+    EXPECT_EQ(form->Background().Tools().BImage.Height(), 50);
     ExpectPlacements(QStringLiteral("background_emf_"));
 
     form->Palette().sbbImageOff->click();
     const QString dropped = Metafile(QStringLiteral("dropped.wmf"), kPictureColor);
-    form->SetBGReported(dropped);
+    form->Background().SetBGReported(dropped);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(BackgroundOn);
     EXPECT_EQ(BGfile, dropped);
@@ -161,33 +161,33 @@ TEST_F(BackgroundPicture, MetafilesLieUnderTheGraphLikeOtherPictures) {
 TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
     ScriptedMessages messages;
     const QString good = Picture(QStringLiteral("good.bmp"), 8, 8, kPictureColor);
-    form->SetBG(good);
+    form->Background().SetBG(good);
     ASSERT_TRUE(BackgroundOn);
     int redraws = Redraws();
 
-    form->SetBG(dir.filePath(QStringLiteral("gone.png")));
+    form->Background().SetBG(dir.filePath(QStringLiteral("gone.png")));
     EXPECT_FALSE(BackgroundOn);
     EXPECT_EQ(BGfile, good);
     EXPECT_EQ(Redraws(), redraws);
 
-    form->SetBG(good);
+    form->Background().SetBG(good);
     redraws = Redraws();
     chosen = Broken(QStringLiteral("broken.png"));
-    form->Background.mnBGFile->trigger();
+    form->Background().Tools().mnBGFile->trigger();
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.types, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
     EXPECT_TRUE(BackgroundOn);
     EXPECT_EQ(BGfile, chosen);
-    EXPECT_EQ(form->Background.BImage.Width(), 8);
+    EXPECT_EQ(form->Background().Tools().BImage.Width(), 8);
     EXPECT_EQ(Redraws(), redraws);
 
     // A dropped or project picture that cannot be read leaves no background.
-    form->SetBGReported(chosen);
+    form->Background().SetBGReported(chosen);
     EXPECT_EQ(messages.shown.size(), 2);
     EXPECT_FALSE(BackgroundOn);
 
     // A cancelled dialog does nothing.
-    form->SetBG(good);
+    form->Background().SetBG(good);
     chosen.clear();
     form->Palette().SbbImgepast->click();
     EXPECT_TRUE(BackgroundOn);
@@ -255,7 +255,7 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedMessages messages;
-        form->SetBGReported(c.path);
+        form->Background().SetBGReported(c.path);
         EXPECT_EQ(BackgroundOn, c.shown.isEmpty());
         EXPECT_EQ(messages.shown,
                   c.shown.isEmpty() ? QStringList{} : QStringList{c.shown + u'\n' + c.path});
@@ -266,15 +266,15 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
 // the clipboard item; a picture becomes the background without a file name.
 TEST_F(BackgroundPicture, PictureFromTheClipboard) {
     ScriptedMessages messages;
-    form->SetBG(Picture(QStringLiteral("old.png"), 8, 8, kPictureColor));
+    form->Background().SetBG(Picture(QStringLiteral("old.png"), 8, 8, kPictureColor));
     const int redraws = Redraws();
     SetClipboardText(QStringLiteral("just text"));
-    form->Background.mnBGClip->trigger();
+    form->Background().Tools().mnBGClip->trigger();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(BackgroundOn);
     EXPECT_FALSE(BGfile.isEmpty());
     EXPECT_EQ(Redraws(), redraws);
-    EXPECT_TRUE(form->Background.pasteFromClipboard);
+    EXPECT_TRUE(form->Background().Tools().pasteFromClipboard);
 
     QImage copied(30, 20, QImage::Format_RGB32);
     copied.fill(ToQColor(0x00C000));
@@ -282,12 +282,12 @@ TEST_F(BackgroundPicture, PictureFromTheClipboard) {
     form->Palette().SbbImgepast->click();
     EXPECT_TRUE(BackgroundOn);
     EXPECT_TRUE(BGfile.isEmpty());
-    EXPECT_EQ(form->Background.BImage.Width(), 30);
+    EXPECT_EQ(form->Background().Tools().BImage.Width(), 30);
     EXPECT_EQ(Redraws(), redraws + 1);
 
     // A new document: the paste button goes back to the file item.
     form->SetStatus();
-    EXPECT_FALSE(form->Background.pasteFromClipboard);
+    EXPECT_FALSE(form->Background().Tools().pasteFromClipboard);
 }
 
 // Choosing a stretch mode without a picture sets the mode and stretching without a redraw; the
@@ -295,11 +295,11 @@ TEST_F(BackgroundPicture, PictureFromTheClipboard) {
 TEST_F(BackgroundPicture, StretchModeWithoutAPicture) {
     BGStretch = false;
     const int redraws = Redraws();
-    form->Background.NHeight->trigger();
+    form->Background().Tools().NHeight->trigger();
     EXPECT_EQ(BGMode, 2);
     EXPECT_TRUE(BGStretch);
     EXPECT_EQ(Redraws(), redraws);
-    form->SetBG(Picture(QStringLiteral("tall.png"), 50, 100, kPictureColor));
+    form->Background().SetBG(Picture(QStringLiteral("tall.png"), 50, 100, kPictureColor));
     const auto [inside, outside] = Covered(QRect(QPoint(101, 0), QPoint(301, 400)), kPictureColor);
     EXPECT_GT(inside, 200 * 400 / 2);
     EXPECT_EQ(outside, 0);

@@ -784,13 +784,13 @@ QByteArray Bytes(const QString& file) {
 // A background picture from another folder is copied beside the project on saving, so the
 // project opens with it from wherever its folder goes, without a word.
 TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
-    ProjectHooks().SetBG = [this](const QString& file) { graph->SetBGReported(file); };
+    ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lesson")));
     const QString picture = Path(QStringLiteral("pictures/red.png"));
     ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
     ScriptedMessages messages;
-    graph->SetBG(picture);
+    graph->Background().SetBG(picture);
     StoreLesson();
     ProjectPath = Path(QStringLiteral("lesson/lesson"));
     ASSERT_TRUE(SaveProject());
@@ -832,7 +832,7 @@ TEST_F(ProjectLifecycle, APictureOfTheSameNameIsReplacedOnlyOnYes) {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lesson")));
         ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
         ASSERT_TRUE(WritePicture(there, c.thereColour));
-        graph->SetBG(picture);
+        graph->Background().SetBG(picture);
         ProjectPath = Path(QStringLiteral("lesson/lesson"));
         ScriptedMessages messages(c.answer);
         ASSERT_TRUE(SaveProject());
@@ -852,10 +852,10 @@ TEST_F(ProjectLifecycle, APictureOfTheSameNameIsReplacedOnlyOnYes) {
 // A project whose picture is missing opens with a message naming the picture; the rest of the
 // project is there, and saving it again still names the picture.
 TEST_F(ProjectLifecycle, AMissingBackgroundIsReportedAndTheRestOpens) {
-    ProjectHooks().SetBG = [this](const QString& file) { graph->SetBGReported(file); };
+    ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
     const QString picture = Path(QStringLiteral("gone.png"));
     ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
-    graph->SetBG(picture);
+    graph->Background().SetBG(picture);
     SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
     ASSERT_TRUE(QFile::remove(picture));
     ScriptedMessages messages;
