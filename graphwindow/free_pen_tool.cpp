@@ -242,60 +242,75 @@ void TFreePenTool::Cancel() {
     HideEraserSquare();
 }
 
-void TGraphAreaForm::FillFreePenHandlers() {
+TFreePenButtons::TFreePenButtons(TGraphAreaForm& form) : form(form) {
+    FillFreePenHandlers();
+}
+
+TFreePenButtons::~TFreePenButtons() {
+    GraphWindowServices& g = GraphAreaForm();
+    const GraphWindowServices none;
+    g.ImageBackup = none.ImageBackup;
+    g.FreePenEmpty = none.FreePenEmpty;
+    g.FreePenDrawAll = none.FreePenDrawAll;
+}
+
+void TFreePenButtons::FillFreePenHandlers() {
     freePen.init();
     SetPenHints(true);
+    TGraphAreaForm& f = form;
     TFreePenHost host;
-    host.Screen = [this]() -> TCanvas& { return GPaint->Canvas(); };
-    host.ScreenChanged = [this] { GPaint->update(); };
-    host.Repaint = [this] { GPaintPaint(); };
-    host.Inside = [this](QPoint p) { return GPaint->rect().contains(p); };
-    host.SetCursor = [this](TCursor c) { GPaint->setCursor(CursorOf(c)); };
-    host.SetPopupOn = [this](bool on) { pointer.GPaintPopupOn = on; };
-    host.PinchOn = [this] { return zoomTool->pinch.TouchOn; };
-    host.Activate = [this] {
-        if (!isActiveWindow()) activateWindow();
+    host.Screen = [&f]() -> TCanvas& { return f.GPaint->Canvas(); };
+    host.ScreenChanged = [&f] { f.GPaint->update(); };
+    host.Repaint = [&f] { f.GPaintPaint(); };
+    host.Inside = [&f](QPoint p) { return f.GPaint->rect().contains(p); };
+    host.SetCursor = [&f](TCursor c) { f.GPaint->setCursor(CursorOf(c)); };
+    host.SetPopupOn = [&f](bool on) { f.Pointer().GPaintPopupOn = on; };
+    host.PinchOn = [&f] { return f.Zoom().pinch.TouchOn; };
+    host.Activate = [&f] {
+        if (!f.isActiveWindow()) f.activateWindow();
     };
-    host.Hover = [this](int y) { AutoHidePalette(TPointerSet::FreePen, y); };
-    penTool = std::make_unique<TFreePenTool>(std::move(host));
+    host.Hover = [&f](int y) { f.AutoHidePalette(TPointerSet::FreePen, y); };
+    tool = std::make_unique<TFreePenTool>(std::move(host));
 
-    TPointerHandlers& h = pointer.PointerSets.FreePen;
-    h.MouseDown = [this](QMouseEvent& m) { penTool->MouseDown(m); };
-    h.MouseMove = [this](QMouseEvent& m) { penTool->MouseMove(m); };
-    h.MouseUp = [this](QMouseEvent& m) { penTool->MouseUp(m); };
-    h.MouseLeave = [this] { penTool->MouseLeave(); };
+    TPointerHandlers& h = f.Pointer().PointerSets.FreePen;
+    h.MouseDown = [this](QMouseEvent& m) { tool->MouseDown(m); };
+    h.MouseMove = [this](QMouseEvent& m) { tool->MouseMove(m); };
+    h.MouseUp = [this](QMouseEvent& m) { tool->MouseUp(m); };
+    h.MouseLeave = [this] { tool->MouseLeave(); };
 
-    auto* filter = new FreePenFilter(*this);
-    GPaint->installEventFilter(filter);
-    Tools.sbFPColor->installEventFilter(filter);
-    Tools.SbFPWidth->installEventFilter(filter);
-    connect(Tools.tbfreepen, &QToolButton::clicked, this,
-            [this](bool down) { tbfreepenClick(down); });
-    connect(Tools.sbFEraser, &QToolButton::clicked, this, [this] { sbFEraserClick(); });
+    TToolPalette& t = f.Palette();
+    auto* filter = new FreePenFilter(f);
+    f.GPaint->installEventFilter(filter);
+    t.sbFPColor->installEventFilter(filter);
+    t.SbFPWidth->installEventFilter(filter);
+    connect(t.tbfreepen, &QToolButton::clicked, this, [this](bool down) { tbfreepenClick(down); });
+    connect(t.sbFEraser, &QToolButton::clicked, this, [this] { sbFEraserClick(); });
 
     GraphWindowServices& g = GraphAreaForm();
+    g.ImageBackup = [this](const TBitmap& b) { tool->ImageBackup(b); };
     g.FreePenEmpty = [] { return freePen.empty(); };
     g.FreePenDrawAll = [](TCanvas& c) { freePen.DrawAll(c); };
 }
 
-void TGraphAreaForm::tbfreepenClick(bool down) {
+void TFreePenButtons::tbfreepenClick(bool down) {
+    TToolPalette& t = form.Palette();
     if (!down) {
-        SetMode(TGraphMode::Normal);
-        setCursor(Qt::ArrowCursor);
+        form.SetMode(TGraphMode::Normal);
+        form.setCursor(Qt::ArrowCursor);
         return;
     }
     if (FmSetColor) {
-        FmSetColor->SetFPenColor(MarkerColorNo, *Tools.sbFPColor);
-        FmSetColor->SetPenWidth(MarkerSize, *Tools.SbFPWidth);
+        FmSetColor->SetFPenColor(MarkerColorNo, *t.sbFPColor);
+        FmSetColor->SetPenWidth(MarkerSize, *t.SbFPWidth);
     }
-    Tools.sbFEraser->setDown(false);
-    GPaint->setCursor(CursorOf(crPen));
-    SetMode(TGraphMode::FreePen);
+    t.sbFEraser->setDown(false);
+    form.GPaint->setCursor(CursorOf(crPen));
+    form.SetMode(TGraphMode::FreePen);
     // After the mode switch, which clears the paint box's hint.
-    GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
-    if (freePen.empty()) penTool->ImageBackup(LImage[0]);
+    form.GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
+    if (freePen.empty()) tool->ImageBackup(LImage[0]);
 }
 
-void TGraphAreaForm::sbFEraserClick() {
-    penTool->EraseAll();
+void TFreePenButtons::sbFEraserClick() {
+    tool->EraseAll();
 }

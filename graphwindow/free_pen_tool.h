@@ -10,12 +10,15 @@
 #include "platform/bitmap.h"
 #include "platform/cursors.h"
 
+#include <QObject>
 #include <QPoint>
 #include <Qt>
 
 #include <functional>
+#include <memory>
 
 class QMouseEvent;
+class TGraphAreaForm;
 
 // What the pen asks of the window it draws on.
 struct TFreePenHost {
@@ -80,4 +83,25 @@ private:
     bool penOutside = false; // a pointer move with the button held left the drawing area
     bool eraserShown = false;
     QPoint eraserAt;
+};
+
+// The pen as the graph window binds it: the tool with its handler set over the drawing area,
+// the pen tool button and the eraser button, and the stroke services.
+class TFreePenButtons final : public QObject {
+public:
+    explicit TFreePenButtons(TGraphAreaForm& form);
+    ~TFreePenButtons() override;
+    TFreePenButtons(const TFreePenButtons&) = delete;
+    TFreePenButtons& operator=(const TFreePenButtons&) = delete;
+
+    // The pen tool button (down: the pen mode, up: the normal mode) and the eraser button.
+    void tbfreepenClick(bool down);
+    void sbFEraserClick();
+    TFreePenTool& Tool() { return *tool; }
+
+private:
+    void FillFreePenHandlers();
+
+    TGraphAreaForm& form;
+    std::unique_ptr<TFreePenTool> tool;
 };

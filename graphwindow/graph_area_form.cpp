@@ -166,7 +166,7 @@ TGraphAreaForm::TGraphAreaForm() {
     menus.MarkupMenu = new TMarkupMenu(this);
     FillServices();
     FillPointerHandlers();
-    FillFreePenHandlers();
+    pen = std::make_unique<TFreePenButtons>(*this);
     FillZoomHandlers();
     touch = std::make_unique<TGraphTouch>(*GPaint, *zoomTool);
     touch->RegisterTouch();
@@ -186,9 +186,6 @@ TGraphAreaForm::~TGraphAreaForm() {
     g.NonClientHeight = none.NonClientHeight;
     g.PaletteHeight = none.PaletteHeight;
     g.StatusBarHeight = none.StatusBarHeight;
-    g.ImageBackup = none.ImageBackup;
-    g.FreePenEmpty = none.FreePenEmpty;
-    g.FreePenDrawAll = none.FreePenDrawAll;
     g.SetViewUndoEnabled = none.SetViewUndoEnabled;
     g.SetViewRedoEnabled = none.SetViewRedoEnabled;
     g.MouseIsV = none.MouseIsV;
@@ -246,7 +243,6 @@ void TGraphAreaForm::FillServices() {
     g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
     g.PaletteHeight = [this] { return PaletteHeight(); };
     g.StatusBarHeight = [this] { return StatusBarHeight(); };
-    g.ImageBackup = [this](const TBitmap& b) { penTool->ImageBackup(b); };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
     // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
@@ -280,7 +276,7 @@ void TGraphAreaForm::GResize() {
     if (sizeChanged) {
         MImage->setPixmap(QPixmap());
         MImage->resize(W + 1, H + 1);
-        penTool->SetBackupSize(W + 1, H + 1);
+        pen->Tool().SetBackupSize(W + 1, H + 1);
         background->Imgbackup2().SetSize(W + 1, H + 1);
     }
     const int top = ControlPalette ? 4 : PaletteHeight() + 4;
@@ -459,7 +455,7 @@ void TGraphAreaForm::SetStatus() {
     setInitCaption();
     Tools.tbAxisOn->setChecked(MainScale->AxisOn);
     Tools.tbfreepen->setChecked(false);
-    tbfreepenClick(false);
+    pen->tbfreepenClick(false);
     freePen.init();
     background->ResetBackgroundTools();
     Tools.sbShowPosition->setChecked(false);

@@ -63,11 +63,8 @@ public:
 
     void SetStatus();
 
-    // The free pen (free_pen_tool.cpp): the pen tool button and the eraser button, and the
-    // tool as it stands.
-    void tbfreepenClick(bool down);
-    void sbFEraserClick();
-    const TFreePenTool& PenTool() const { return *penTool; }
+    // The free pen tool as it stands (free_pen_tool.h).
+    const TFreePenTool& PenTool() const { return pen->Tool(); }
     // The zoom and pan tool (zoom_pan.h): the zoom tool's drags and the gestures that zoom or
     // pan in every mode, the double click, the wheel and the pinch.
     TZoomTool& Zoom() { return *zoomTool; }
@@ -176,8 +173,7 @@ private:
     void FillPointerHandlers();
     std::unique_ptr<TPickDragTool> pickTool;
     // The free pen tool with its handler set, the pen's buttons and the stroke services.
-    void FillFreePenHandlers();
-    std::unique_ptr<TFreePenTool> penTool;
+    std::unique_ptr<TFreePenButtons> pen;
     std::unique_ptr<TBackgroundPicture> background;
     // The point rows as the drag reaches them, and the store routines' point move.
     void FillPanelLinks();

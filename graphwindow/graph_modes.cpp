@@ -39,7 +39,7 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
     links.Calls.Enable();
     if (Mode1 == Zmode) return;
     // A stroke under way ends with its marks before another mode takes the drawing area.
-    if (Zmode == TGraphMode::FreePen) penTool->Cancel();
+    if (Zmode == TGraphMode::FreePen) pen->Tool().Cancel();
     zoomTool->Cancel();
     Zmode = Mode1;
     links.Calls.SetSegmentDown(Mode1 == TGraphMode::FigureDialog);
