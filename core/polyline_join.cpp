@@ -119,6 +119,14 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
     b.hi = run.hi;
 }
 
+// The first of the four end pairs of a and b that match.
+TconnectLines::Meet TconnectLines::MeetOf(const OpenLine& a, const OpenLine& b) {
+    if (a.ends[1] == b.ends[0]) return AnB0;
+    if (a.ends[1] == b.ends[1]) return AnBm;
+    if (a.ends[0] == b.ends[1]) return A0Bm;
+    return A0B0;
+}
+
 // Joins line a into line b at the first of the four end pairs that match, and brings b's
 // entries in the table of ends up to date; a has none. b's end at the meeting point gives way
 // to a's other end.
@@ -127,17 +135,9 @@ void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
     OpenLine& into = lines[b];
     const std::uint64_t a0 = Key(from.ends[0]), an = Key(from.ends[1]);
     const std::uint64_t b0 = Key(into.ends[0]), bm = Key(into.ends[1]);
-    Meet meet;
-    std::uint64_t lost, kept, gained;
-    if (an == b0) {
-        meet = AnB0, lost = b0, kept = bm, gained = a0;
-    } else if (an == bm) {
-        meet = AnBm, lost = bm, kept = b0, gained = a0;
-    } else if (a0 == bm) {
-        meet = A0Bm, lost = bm, kept = b0, gained = an;
-    } else {
-        meet = A0B0, lost = b0, kept = bm, gained = an;
-    }
+    const Meet meet = MeetOf(from, into);
+    const bool atB0 = meet == AnB0 || meet == A0B0, fromA0 = meet == A0Bm || meet == A0B0;
+    const std::uint64_t lost = atB0 ? b0 : bm, kept = atB0 ? bm : b0, gained = fromA0 ? an : a0;
     Join(from, into, meet);
     if (lost != gained && lost != kept && InBand(lost)) EraseEnd(lost, b);
     if (gained != lost && gained != kept && InBand(gained)) InsertEnd(gained, b);
@@ -222,6 +222,35 @@ std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const
     return best;
 }
 
+// Joins line a, one the last pass left, into the first later line that shares an end with it.
+// The lines the last pass left share no end, so at a's turn a piece has an end of a only if it
+// had it when added, and the table of ends lists those pieces. Mostly only one end of a lies in
+// the band, the piece after the one the line before joined has it, and no other piece has its
+// ends: that piece is the one sought, and as no line can have a's meeting point later and a's
+// other end lies outside the band, the table stays as it is.
+void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
+    const OpenLine& line = lines[a];
+    const bool in0 = InBand(Key(line.ends[0])), in1 = InBand(Key(line.ends[1]));
+    std::uint32_t b = NoLine;
+    if (in0 && in1) {
+        b = std::min(FirstLaterAt(line.ends[0], a), FirstLaterAt(line.ends[1], a));
+    } else if (in0 || in1) {
+        const TPoint end = line.ends[in0 ? 0 : 1];
+        if (next < lines.size() && !meets[next - older]) {
+            OpenLine& piece = lines[next];
+            if (piece.ends[0] != piece.ends[1] && (piece.ends[0] == end || piece.ends[1] == end)) {
+                Join(lines[a], piece, MeetOf(lines[a], piece));
+                ++next;
+                return;
+            }
+        }
+        b = FirstLaterAt(end, a);
+    }
+    if (b == NoLine) return;
+    JoinInto(a, b);
+    next = b + 1;
+}
+
 // A finished polyline takes its storage along when its points lie in it in order from its
 // start; a single piece is kept only as a chord.
 void TconnectLines::Retire(OpenLine& line) {
@@ -241,6 +270,8 @@ void TconnectLines::TakeSpare(OpenLine& line) {
     if (!spare.empty()) {
         line.points.swap(spare.back());
         spare.pop_back();
+    } else {
+        line.points.reserve(8); // a line mostly grows by a few points between thinnings
     }
     line.points.assign(line.ends, line.ends + 2);
     line.first = 0;
@@ -280,15 +311,14 @@ void TconnectLines::OpenLine::PushFront(TPoint p) {
 }
 
 // Puts a point before points[first], leaving room before the points as long as they are when
-// there is none.
+// there is none. Thinning keeps a line short, so its storage mostly has the room already and the
+// points only move up within it.
 void TconnectLines::OpenLine::PushAtStart(TPoint p) {
     if (first == 0) {
         const std::size_t n = points.size(), room = std::max<std::size_t>(n, 4);
-        Tpolyline grown;
-        grown.reserve(room + 2 * n);
-        grown.resize(room);
-        grown.insert(grown.end(), points.begin(), points.end());
-        points.swap(grown);
+        if (points.capacity() < room + n) points.reserve(room + 2 * n);
+        points.resize(room + n);
+        std::move_backward(points.begin(), points.begin() + std::ptrdiff_t(n), points.end());
         first = std::uint32_t(room);
     }
     points.data()[--first] = p;
@@ -337,13 +367,9 @@ void TconnectLines::SortOut(int CutYposition) {
     const bool pieces = older < count;
     if (pieces) IndexPieces();
     std::size_t kept = 0;
+    std::uint32_t next = std::uint32_t(older);
     for (std::size_t a = 0; a < older; ++a) {
-        if (pieces) {
-            const OpenLine& line = lines[a];
-            const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(a)),
-                                             FirstLaterAt(line.ends[1], std::uint32_t(a)));
-            if (b != NoLine) JoinInto(std::uint32_t(a), b);
-        }
+        if (pieces) JoinOlder(std::uint32_t(a), next);
         Settle(a, CutYposition, kept);
     }
     for (std::size_t j = older; j < count; ++j) {

@@ -98,7 +98,9 @@ private:
     // Which ends of a and b meet when a joins into b: a's back and b's front, and so on.
     enum Meet { AnB0, AnBm, A0Bm, A0B0 };
 
+    static Meet MeetOf(const OpenLine& a, const OpenLine& b);
     void JoinInto(std::uint32_t a, std::uint32_t b);
+    void JoinOlder(std::uint32_t a, std::uint32_t& next);
     void Join(OpenLine& a, OpenLine& b, Meet meet);
     std::uint32_t FirstLaterAt(TPoint end, std::uint32_t after) const;
     void IndexPieces();
