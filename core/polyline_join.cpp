@@ -157,16 +157,28 @@ void TconnectLines::IndexPieces() {
     if (table.size() < capacity) table.assign(capacity, EndEntry{0, NoLine, 0});
     tableCount = 0;
     meets.assign(pieces, 0);
-    bandTop = bandBottom = lines[older].ends[0].y();
+    int top = lines[older].ends[0].y(), bottom = top;
+    const std::size_t mask = table.size() - 1;
+    // The table has room for every end here, so nothing grows.
+    auto enter = [&](std::uint64_t key, std::uint32_t line) {
+        std::size_t h = Hash(key) & mask;
+        for (; table[h].pass == pass; h = (h + 1) & mask)
+            if (table[h].key == key) {
+                meets[table[h].line - older] = 1;
+                meets[line - older] = 1;
+            }
+        table[h] = {key, line, pass};
+        ++tableCount;
+    };
     for (std::size_t j = older; j < lines.size(); ++j) {
         const OpenLine& piece = lines[j];
-        for (const TPoint& end : piece.ends) {
-            if (end.y() < bandTop) bandTop = end.y();
-            if (end.y() > bandBottom) bandBottom = end.y();
-        }
-        InsertEnd(Key(piece.ends[0]), std::uint32_t(j));
-        if (piece.ends[1] != piece.ends[0]) InsertEnd(Key(piece.ends[1]), std::uint32_t(j));
+        top = std::min({top, piece.ends[0].y(), piece.ends[1].y()});
+        bottom = std::max({bottom, piece.ends[0].y(), piece.ends[1].y()});
+        enter(Key(piece.ends[0]), std::uint32_t(j));
+        if (piece.ends[1] != piece.ends[0]) enter(Key(piece.ends[1]), std::uint32_t(j));
     }
+    bandTop = top;
+    bandBottom = bottom;
 }
 
 // Enters an end of line; the table stays at most half full, erased entries included.
@@ -288,6 +300,13 @@ Tpolyline TconnectLines::OpenLine::Copy() const {
 // The points of from, or the same read backwards, go after the points of the line but for the
 // first of them, or before them but for the last: that one is the end where the two meet.
 void TconnectLines::OpenLine::Attach(const OpenLine& from, bool atStart, bool backwards) {
+    if (from.Single()) { // mostly a line grows by a piece, that is by one point
+        if (atStart)
+            PushFront(from.ends[backwards ? 1 : 0]);
+        else
+            PushBack(from.ends[backwards ? 0 : 1]);
+        return;
+    }
     const std::ptrdiff_t n = from.Size();
     auto point = [&](std::ptrdiff_t j) { return from.At(backwards ? n - 1 - j : j); };
     if (atStart)
@@ -479,6 +498,25 @@ template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
     return {k + 3, best};
 }
 
+// The same as ThinPoints when the points known to stay leave one middle point untested at an
+// end, as after a piece joined there: then only that point is tested, and nothing moves unless
+// it is dropped next to the last two points.
+template <class At> Thinned ThinNearEnd(At at, std::ptrdiff_t n, Run known) {
+    const std::ptrdiff_t last = n - 3; // the middle points are 1..last
+    const bool fromFirst = known.lo <= known.hi && known.lo <= 1;
+    if (fromFirst && known.hi >= last) return {n, {1, last}};
+    const double limit = PrintMagnification + 1E-9;
+    if (last == 1 || (fromFirst && known.hi == last - 1)) {
+        if (!Dropped(at(last - 1), at(last), at(last + 1), limit)) return {n, {1, last}};
+        at(last) = at(last + 1);
+        at(last + 1) = at(last + 2);
+        return {n - 1, last >= 3 ? Run{1, last - 2} : Run{1, 0}};
+    }
+    if (known.lo == 2 && known.hi >= last && !Dropped(at(0), at(1), at(2), limit))
+        return {n, {1, last}};
+    return ThinPoints(at, n, known);
+}
+
 } // namespace
 
 void ReducePolyline(Tpolyline& Line) {
@@ -497,10 +535,10 @@ void TconnectLines::OpenLine::Thin() {
     TPoint* const p = points.data();
     const std::ptrdiff_t end = std::ptrdiff_t(points.size()), from = first;
     const Thinned t =
-        reversed ? ThinPoints([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; }, n,
-                              Run{lo, hi})
-                 : ThinPoints([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; }, n,
-                              Run{lo, hi});
+        reversed ? ThinNearEnd([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; },
+                               n, Run{lo, hi})
+                 : ThinNearEnd([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; },
+                               n, Run{lo, hi});
     if (reversed)
         first = std::uint32_t(end - t.size);
     else

@@ -112,7 +112,44 @@ void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord =
     EXPECT_EQ(c.FinishedLines(), m.finished) << "seed " << seed;
 }
 
+// Curves that each grow by one piece a row, stepping a few columns sideways, with pieces of
+// either direction, so that lines grow at their back, at their front and turned round; at print
+// magnification thinning also drops points a little off the line, whose neighbours then change.
+void CompareWalks(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> step(-3, 3), coin(0, 1);
+    TconnectLines c;
+    c.Init(nullptr, nullptr, false, false, false);
+    ModelJoin m;
+    std::vector<int> x{0, 100, 200, 300};
+    for (int row = 0; row < 80; ++row) {
+        for (int& at : x) {
+            const TPoint p(at, row), q(at += step(random), row + 1);
+            if (coin(random)) {
+                c.Add(p, q);
+                m.Add(p, q);
+            } else {
+                c.Add(q, p);
+                m.Add(q, p);
+            }
+        }
+        c.SortOut(row - 1);
+        m.SortOut(row - 1);
+        ASSERT_EQ(Open(c), m.lines) << "seed " << seed << " row " << row;
+    }
+}
+
 } // namespace
+
+TEST(PolylineJoinEquivalence, CurvesGrowingRowByRowMatchThePlainModel) {
+    struct Guard {
+        ~Guard() { PrintMagnification = 1; }
+    } guard;
+    for (int magnification : {1, 4, 16}) {
+        PrintMagnification = magnification;
+        for (unsigned seed = 1; seed <= 30; ++seed) CompareWalks(seed);
+    }
+}
 
 TEST(PolylineJoinEquivalence, RandomPieceStreamsMatchThePlainModel) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
