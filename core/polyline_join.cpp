@@ -87,6 +87,12 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
         b.ends[1] = ends[1];
         return;
     }
+    if (b.Single() && !a.Single()) {
+        AppendPiece(a, b, meet);
+        b.ends[0] = ends[0];
+        b.ends[1] = ends[1];
+        return;
+    }
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     Run run{1, 0};
     switch (meet) {
@@ -115,6 +121,40 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
         a.points.clear();
         spare.push_back(std::move(a.points));
     }
+    b.lo = run.lo;
+    b.hi = run.hi;
+}
+
+// The common join: a piece b, with no points of its own, gives a's points its far end, and a's
+// points, turned round where the meet needs it, pass to b's place. The same as Join's copying
+// and runs, without the loops.
+void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
+    const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
+    const std::ptrdiff_t nA = a.Size();
+    Run run{1, 0};
+    switch (meet) {
+    case AnB0:
+        a.PushBack(b.ends[1]);
+        run = Longer(runA, Shifted(runB, nA - 1));
+        break;
+    case AnBm:
+        a.reversed = !a.reversed;
+        a.PushFront(b.ends[0]);
+        run = Longer(runB, Mirrored(runA, nA, 1));
+        break;
+    case A0Bm:
+        a.PushFront(b.ends[0]);
+        run = Longer(runB, Shifted(runA, 1));
+        break;
+    case A0B0:
+        a.reversed = !a.reversed;
+        a.PushBack(b.ends[1]);
+        run = Longer(Mirrored(runA, nA, 0), Shifted(runB, nA - 1));
+        break;
+    }
+    b.points.swap(a.points);
+    b.first = a.first;
+    b.reversed = a.reversed;
     b.lo = run.lo;
     b.hi = run.hi;
 }

@@ -102,6 +102,7 @@ private:
     void JoinInto(std::uint32_t a, std::uint32_t b);
     void JoinOlder(std::uint32_t a, std::uint32_t& next);
     void Join(OpenLine& a, OpenLine& b, Meet meet);
+    static void AppendPiece(OpenLine& a, OpenLine& b, Meet meet);
     std::uint32_t FirstLaterAt(TPoint end, std::uint32_t after) const;
     void IndexPieces();
     void Settle(std::size_t i, int cut, std::size_t& kept);
