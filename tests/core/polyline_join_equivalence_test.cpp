@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,13 @@ private:
     }
 };
 
+// The piece from p to q, or from q to p when turned, to both joiners.
+void AddBoth(TconnectLines& c, ModelJoin& m, TPoint p, TPoint q, bool turned) {
+    if (turned) std::swap(p, q);
+    c.Add(p, q);
+    m.Add(p, q);
+}
+
 // The open polylines, without emptied slots.
 std::vector<Tpolyline> Open(const TconnectLines& c) {
     std::vector<Tpolyline> open;
@@ -94,13 +102,7 @@ void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord =
             const TPoint p = coin(random) ? top : side;
             const TPoint q = coin(random) ? bottom : top;
             if (p == q) continue;
-            if (coin(random)) {
-                c.Add(p, q);
-                m.Add(p, q);
-            } else {
-                c.Add(q, p);
-                m.Add(q, p);
-            }
+            AddBoth(c, m, p, q, coin(random) == 0);
         }
         c.SortOut(row - lag);
         m.SortOut(row - lag);
@@ -125,13 +127,7 @@ void CompareWalks(unsigned seed) {
     for (int row = 0; row < 80; ++row) {
         for (int& at : x) {
             const TPoint p(at, row), q(at += step(random), row + 1);
-            if (coin(random)) {
-                c.Add(p, q);
-                m.Add(p, q);
-            } else {
-                c.Add(q, p);
-                m.Add(q, p);
-            }
+            AddBoth(c, m, p, q, coin(random) == 0);
         }
         c.SortOut(row - 1);
         m.SortOut(row - 1);
