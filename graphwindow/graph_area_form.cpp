@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -159,7 +158,10 @@ TGraphAreaForm::TGraphAreaForm() {
     links.DialogWindows.SetVertexPick = [this](int sno, int ymode) {
         pickTool->SetVertexPick(sno, ymode);
     };
-    InstallKeyPreview();
+    keys = std::make_unique<TGraphKeys>(*this, links.Calls,
+                                        TGraphKeyHost{[this] { pickTool->Cancel(); },
+                                                      [this] { SetMode(TGraphMode::Normal); },
+                                                      [this] { Tools.tbfreepen->click(); }});
 
     FormCreate();
     MemoList = std::make_unique<TStickerImages>(GPaint, Shape1);
@@ -175,7 +177,7 @@ TGraphAreaForm::TGraphAreaForm() {
 }
 
 TGraphAreaForm::~TGraphAreaForm() {
-    delete keyPreview;
+    keys.reset();
     const GraphWindowServices none;
     GraphWindowServices& g = GraphAreaForm();
     g.GResize = none.GResize;
@@ -198,9 +200,8 @@ void TGraphAreaForm::FormCreate() {
     // The UI factor is fixed here, before this or any other form scales itself.
     InitDisplayScale(this);
     if (const QScreen* s = screen()) move(x(), s->geometry().top());
-    titlecaption = windowTitle();
+    caption = std::make_unique<TGraphCaption>(*this);
     ResizeNowOn = false;
-    keydown = false;
     GraphAreaForm().AreaStringX.clear();
     GraphAreaForm().AreaStringY.clear();
     ResetTextSizes();
@@ -405,23 +406,6 @@ void TGraphAreaForm::GPaintPaint() {
     GPaint->update();
 }
 
-void TGraphAreaForm::setcaption() {
-    if (ProjectPath.isEmpty()) {
-        setInitCaption();
-        return;
-    }
-    const QString name = QFileInfo(ProjectPath).fileName();
-    setWindowTitle(
-        QStringLiteral("TARVIK : ") + name +
-        (ProjectEncoding == TProjectEncoding::Ansi ? QStringLiteral("(Shift-Jis)") : QString()));
-    QApplication::setApplicationName(name);
-}
-
-void TGraphAreaForm::setInitCaption() {
-    setWindowTitle(titlecaption);
-    QApplication::setApplicationName(QStringLiteral("TARVIK"));
-}
-
 void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
     if (!Form) return;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -452,7 +436,7 @@ void TGraphAreaForm::FormMouseEnter() {
 void TGraphAreaForm::SetStatus() {
     Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
     SetMode(TGraphMode::Normal);
-    setInitCaption();
+    caption->setInitCaption();
     Tools.tbAxisOn->setChecked(MainScale->AxisOn);
     Tools.tbfreepen->setChecked(false);
     pen->tbfreepenClick(false);

@@ -9,6 +9,8 @@
 #include "core/tvalue.h"
 #include "graphwindow/background_picture.h"
 #include "graphwindow/free_pen_tool.h"
+#include "graphwindow/graph_caption.h"
+#include "graphwindow/graph_keys.h"
 #include "graphwindow/graph_modes.h"
 #include "graphwindow/graph_status_bar.h"
 #include "graphwindow/graph_touch.h"
@@ -52,8 +54,6 @@ public:
     void FormResize();
     // Copies layer 0 into the drawing area's screen image (inverted on the inverted display).
     void GPaintPaint();
-    void setcaption();
-    void setInitCaption();
     // Keeps a dialog on the screen and clear of the graph window.
     void PlaceDialogBesideArea(QWidget* Form);
     // Whether the window may close; the settings are written whatever the answer.
@@ -87,9 +87,6 @@ public:
     void AutoHidePalette(TPointerSet set, int y);
     // The four tick spacing buttons (Tag 1..4); alt: Shift or Ctrl held or the right button.
     void TickStepButtons(int Tag, bool alt);
-    // Keys of the graph window, seen before any of its controls; true when the key is used up.
-    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat);
-    void FormKeyUp(int Key);
 
     // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).
     TPickDragTool& Pick() { return *pickTool; }
@@ -100,6 +97,8 @@ public:
     // the redraw shows the range when it changed, a zoom gesture's end always (it replaces the
     // zoom factors).
     TGraphStatusBar& Status() { return *status; }
+    // The caption (graph_caption.h): the open project's name, or the first caption.
+    TGraphCaption& Caption() { return *caption; }
 
     // Touch on the drawing area (graph_touch.h).
     TGraphTouch& Touch() { return *touch; }
@@ -147,19 +146,15 @@ private:
     std::unique_ptr<TStickerImages> MemoList;
     TMenus menus;
     TGraphWindowLinks links;
-    QString titlecaption;
     bool ResizeNowOn = false;
-    bool keydown = false; // a command letter is held; its repeats run nothing
     int ByVh = 0;         // the view height the bitmaps were last made for
     int ToolbuttonsWIdth = 0;
     TPointerBinding pointer;
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
-    // Gives the keys for this window or any of its controls to FormKeyDown and FormKeyUp first;
-    // true when the key is used up.
-    bool PreviewKey(QObject* receiver, QEvent* e);
-    void InstallKeyPreview();
-    QObject* keyPreview = nullptr; // removed first when the window goes
+    // The keys of the window and its controls, seen before the controls get them; removed first
+    // when the window goes.
+    std::unique_ptr<TGraphKeys> keys;
     void FormCreate();
     void gresizesub();
     void MergeTabs();
@@ -186,6 +181,7 @@ private:
     friend class TZoomTool;
     std::unique_ptr<TGraphTouch> touch;
     std::unique_ptr<TGraphStatusBar> status;
+    std::unique_ptr<TGraphCaption> caption;
 };
 
 // The one graph window while it exists, else null.

@@ -1,12 +1,10 @@
-// The graph window's keys: seen before any control of the window gets them.
-#include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_keys.h"
+
 #include "render/draw_cancel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QToolButton>
-
-#include <functional>
+#include <QWidget>
 
 namespace {
 
@@ -36,20 +34,29 @@ private:
 
 } // namespace
 
-bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat) {
+TGraphKeys::TGraphKeys(QWidget& window, GraphWindowCalls& calls, TGraphKeyHost host)
+    : window(window), calls(calls), host(std::move(host)) {
+    InstallKeyPreview();
+}
+
+TGraphKeys::~TGraphKeys() {
+    delete keyPreview;
+}
+
+bool TGraphKeys::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepeat) {
     if ((Shift & Qt::AltModifier) && IsArrow(Key)) {
-        links.Calls.PanelKeyDown(Key, Shift);
+        calls.PanelKeyDown(Key, Shift);
         return true;
     }
     if (Key == Qt::Key_Escape) {
         // A pick or drag under way ends even when the key only stops a drawing.
-        pickTool->Cancel();
-        if (!IsDrawCancelled(false)) SetMode(TGraphMode::Normal);
+        host.CancelGesture();
+        if (!IsDrawCancelled(false)) host.NormalMode();
         return false;
     }
     if (!(Shift & Qt::ControlModifier)) return false;
     if (Key == Qt::Key_M) {
-        Tools.tbfreepen->click();
+        host.PenButton();
         return true;
     }
     if (!IsCommandLetter(Key)) return false;
@@ -59,24 +66,24 @@ bool TGraphAreaForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool auto
     if (keydown) return false;
     keydown = true;
     switch (Key) {
-    case Qt::Key_Z: links.Calls.Undo(); break;
-    case Qt::Key_Y: links.Calls.Redo(); break;
-    case Qt::Key_S: links.Calls.Save(); break;
-    case Qt::Key_O: links.Calls.Open(); break;
-    case Qt::Key_P: links.Calls.Print(); break;
-    default: links.Calls.CopyGraph(); break;
+    case Qt::Key_Z: calls.Undo(); break;
+    case Qt::Key_Y: calls.Redo(); break;
+    case Qt::Key_S: calls.Save(); break;
+    case Qt::Key_O: calls.Open(); break;
+    case Qt::Key_P: calls.Print(); break;
+    default: calls.CopyGraph(); break;
     }
     return true;
 }
 
-void TGraphAreaForm::FormKeyUp(int Key) {
+void TGraphKeys::FormKeyUp(int Key) {
     if (IsCommandLetter(Key)) keydown = false;
 }
 
-bool TGraphAreaForm::PreviewKey(QObject* receiver, QEvent* e) {
+bool TGraphKeys::PreviewKey(QObject* receiver, QEvent* e) {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(receiver);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
+    if (!w || (w != &window && !window.isAncestorOf(w))) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (e->type() == QEvent::KeyPress) return FormKeyDown(k->key(), k->modifiers(), k->isAutoRepeat());
     // A held key's repeats come as release and press pairs; only the real release counts.
@@ -84,7 +91,7 @@ bool TGraphAreaForm::PreviewKey(QObject* receiver, QEvent* e) {
     return false;
 }
 
-void TGraphAreaForm::InstallKeyPreview() {
-    keyPreview = new TKeyPreview(this, [this](QObject* r, QEvent* e) { return PreviewKey(r, e); });
+void TGraphKeys::InstallKeyPreview() {
+    keyPreview = new TKeyPreview(&window, [this](QObject* r, QEvent* e) { return PreviewKey(r, e); });
     qApp->installEventFilter(keyPreview);
 }

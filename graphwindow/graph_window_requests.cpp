@@ -15,7 +15,7 @@ void SetStatus() {
 }
 
 void setcaption() {
-    if (GraphAreaWindow) GraphAreaWindow->setcaption();
+    if (GraphAreaWindow) GraphAreaWindow->Caption().setcaption();
 }
 
 void PlaceDialogBesideArea(QWidget* Form) {

@@ -272,7 +272,7 @@ TEST_F(GraphWindow, CaptionNamesTheProjectAndItsEncoding) {
     for (const Case& c : cases) {
         ProjectPath = QString::fromUtf8(c.path);
         ProjectEncoding = c.encoding;
-        form->setcaption();
+        form->Caption().setcaption();
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(QApplication::applicationName(), QString::fromUtf8(c.title));
     }
