@@ -69,13 +69,13 @@ void Prepare(int width, int height) {
     Segments.PItem->Data[figure].canDrag = true;
     classroom::MarkEverything();
     for (int i = 1; i <= MaxPoints; ++i) IncludeToken(ChangedNames, PointTokenCodes[i]);
-    form.GResize();
+    form.Layout().GResize();
     SetScales(*MainScale, LImage);
     Real = RedrawDrawers;
     RedrawDrawers.BpntEmpty = &TimedBpntEmpty;
     GraphAreaForm().Repaint = [&form] {
         form.GPaintPaint();
-        form.GPaint->repaint();
+        form.Area().GPaint->repaint();
         InRedraw += std::chrono::duration<double>(Clock::now() - RedrawStart).count();
         Started = false;
     };
@@ -87,8 +87,8 @@ QPoint Pixel(Extended x, Extended y) {
 
 void Send(TGraphAreaForm& form, QEvent::Type type, QPoint p, Qt::MouseButton button,
           Qt::MouseButtons held) {
-    QMouseEvent e(type, p, form.GPaint->mapToGlobal(p), button, held, Qt::NoModifier);
-    QApplication::sendEvent(form.GPaint, &e);
+    QMouseEvent e(type, p, form.Area().GPaint->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(form.Area().GPaint, &e);
 }
 
 // Picks the object at world (x, y) and drags it by (dx, dy) and back, one step per iteration.
@@ -116,7 +116,7 @@ void DragStep(benchmark::State& state, Extended x, Extended y, Extended dx, Exte
     state.counters["window_ms"] = (total - InRedraw) * 1000 / n;
     GraphAreaForm().Repaint = [&form] {
         form.GPaintPaint();
-        form.GPaint->repaint();
+        form.Area().GPaint->repaint();
     };
     classroom::Clear();
 }

@@ -33,7 +33,7 @@ TGraphAreaForm& Form() {
         auto* f = new TGraphAreaForm;
         MainScale->x.VHigh = 2500;
         MainScale->y.VHigh = 1600;
-        f->GResize();
+        f->Layout().GResize();
         return f;
     }();
     return *form;
@@ -45,7 +45,7 @@ void Paint(benchmark::State& state, bool inverted) {
     LImage[0].Fill(0x336699);
     for (auto _ : state) {
         form.GPaintPaint();
-        benchmark::DoNotOptimize(form.GPaint->ScreenImage().constBits());
+        benchmark::DoNotOptimize(form.Area().GPaint->ScreenImage().constBits());
     }
     InvertDisplay = false;
     state.counters["per_paint"] = benchmark::Counter(
@@ -74,7 +74,7 @@ void Resize(benchmark::State& state, bool newSize) {
     for (auto _ : state) {
         narrow = newSize && !narrow;
         MainScale->x.VHigh = narrow ? 2499 : 2500;
-        form.GResize();
+        form.Layout().GResize();
         benchmark::DoNotOptimize(LImage[0].Image().constBits());
     }
     state.counters["per_resize"] = benchmark::Counter(

@@ -26,7 +26,7 @@ void Setup() {
     static bool done = [] {
         TGraphAreaForm& graph = StartWindows();
         classroom::Build(1280, 800);
-        graph.GResize();
+        graph.Layout().GResize();
         MemoLines = QStringList{"a = !{a|3}", "", "", "P = !{P|2}", "", "",
                                 "d = !{d|2}, S = !{S|2}", "#// frame", "#a := a + 0.01",
                                 "#Draw"};

@@ -57,7 +57,7 @@ void TGraphAreaForm::ShowFormulaTip(int x, int y) {
     QString prefix;
     std::u16string tokens;
     if (!ObjectUnder(x, y, prefix, tokens)) {
-        CoImage->hide();
+        area.CoImage->hide();
         return;
     }
     prefix += QChar(' ');
@@ -81,8 +81,8 @@ void TGraphAreaForm::ShowFormulaTip(int x, int y) {
                   width, top, bottom, true, false);
     c.Brush.Style = bsClear;
     c.TextOut(0, (h - prefixSize.cy) / 2, prefix);
-    CoImage->setPixmap(QPixmap::fromImage(picture.Image()));
-    CoImage->setGeometry(x + 18, GPaint->y() + y - h / 2, picture.Width(), picture.Height());
-    CoImage->show();
-    CoImage->raise();
+    area.CoImage->setPixmap(QPixmap::fromImage(picture.Image()));
+    area.CoImage->setGeometry(x + 18, area.GPaint->y() + y - h / 2, picture.Width(), picture.Height());
+    area.CoImage->show();
+    area.CoImage->raise();
 }

@@ -259,11 +259,11 @@ void TFreePenButtons::FillFreePenHandlers() {
     SetPenHints(true);
     TGraphAreaForm& f = form;
     TFreePenHost host;
-    host.Screen = [&f]() -> TCanvas& { return f.GPaint->Canvas(); };
-    host.ScreenChanged = [&f] { f.GPaint->update(); };
+    host.Screen = [&f]() -> TCanvas& { return f.Area().GPaint->Canvas(); };
+    host.ScreenChanged = [&f] { f.Area().GPaint->update(); };
     host.Repaint = [&f] { f.GPaintPaint(); };
-    host.Inside = [&f](QPoint p) { return f.GPaint->rect().contains(p); };
-    host.SetCursor = [&f](TCursor c) { f.GPaint->setCursor(CursorOf(c)); };
+    host.Inside = [&f](QPoint p) { return f.Area().GPaint->rect().contains(p); };
+    host.SetCursor = [&f](TCursor c) { f.Area().GPaint->setCursor(CursorOf(c)); };
     host.SetPopupOn = [&f](bool on) { f.Pointer().GPaintPopupOn = on; };
     host.PinchOn = [&f] { return f.Zoom().pinch.TouchOn; };
     host.Activate = [&f] {
@@ -280,7 +280,7 @@ void TFreePenButtons::FillFreePenHandlers() {
 
     TToolPalette& t = f.Palette();
     auto* filter = new FreePenFilter(f);
-    f.GPaint->installEventFilter(filter);
+    f.Area().GPaint->installEventFilter(filter);
     t.sbFPColor->installEventFilter(filter);
     t.SbFPWidth->installEventFilter(filter);
     connect(t.tbfreepen, &QToolButton::clicked, this, [this](bool down) { tbfreepenClick(down); });
@@ -304,10 +304,10 @@ void TFreePenButtons::tbfreepenClick(bool down) {
         FmSetColor->SetPenWidth(MarkerSize, *t.SbFPWidth);
     }
     t.sbFEraser->setDown(false);
-    form.GPaint->setCursor(CursorOf(crPen));
+    form.Area().GPaint->setCursor(CursorOf(crPen));
     form.SetMode(TGraphMode::FreePen);
     // After the mode switch, which clears the paint box's hint.
-    form.GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
+    form.Area().GPaint->setToolTip(QStringLiteral("描画：左drag   消去：Shift+drag,右drag"));
     if (freePen.empty()) tool->ImageBackup(LImage[0]);
 }
 

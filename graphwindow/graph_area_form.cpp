@@ -43,22 +43,6 @@ TGraphAreaForm* GraphAreaWindow = nullptr;
 namespace {
 
 constexpr TColor kFormColor = 0xC7C7C7;
-constexpr TColor kFrameColor = 0xFFC1A0;
-
-// The two-pixel frame around the drawing area; it takes no input.
-class TFrameShape final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(QPen(ToQColor(kFrameColor), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
-
 void Recolor(QWidget* w, TColor c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, ToQColor(c));
@@ -117,21 +101,8 @@ TGraphAreaForm::TGraphAreaForm() {
     Tools.panelTool->setGeometry(0, 0, 140, 30);
     Tools.TBGraph = ToolBar(Tools.panelTool, 0, 140);
 
-    Shape1 = new TFrameShape(client);
-    Shape1->setEnabled(false);
-    GPaint = new TPaintBox(client);
-    GPaint->setCursor(Qt::CrossCursor);
-    GPaint->setMouseTracking(true);
-    GPaint->installEventFilter(this);
-    CoImage = new QLabel(client);
-    CoImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CoImage->hide();
-    MImage = new QLabel(client);
-    MImage->setScaledContents(true);
-    // The preview lies over the drawing area; the pointer still works the area beneath. (A
-    // disabled label would grey its picture.)
-    MImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    MImage->hide();
+    area = MakeDrawingArea(client);
+    area.GPaint->installEventFilter(this);
 
     status = std::make_unique<TGraphStatusBar>(client, [this] {
         TStatusHintState s;
@@ -164,13 +135,13 @@ TGraphAreaForm::TGraphAreaForm() {
                                                       [this] { Tools.tbfreepen->click(); }});
 
     FormCreate();
-    MemoList = std::make_unique<TStickerImages>(GPaint, Shape1);
+    MemoList = std::make_unique<TStickerImages>(area.GPaint, area.Shape1);
     menus.MarkupMenu = new TMarkupMenu(this);
     FillServices();
     FillPointerHandlers();
     pen = std::make_unique<TFreePenButtons>(*this);
     FillZoomHandlers();
-    touch = std::make_unique<TGraphTouch>(*GPaint, *zoomTool);
+    touch = std::make_unique<TGraphTouch>(*area.GPaint, *zoomTool);
     touch->RegisterTouch();
     FillPanelLinks();
     SetMouseIvent(Zmode);
@@ -201,7 +172,6 @@ void TGraphAreaForm::FormCreate() {
     InitDisplayScale(this);
     if (const QScreen* s = screen()) move(x(), s->geometry().top());
     caption = std::make_unique<TGraphCaption>(*this);
-    ResizeNowOn = false;
     GraphAreaForm().AreaStringX.clear();
     GraphAreaForm().AreaStringY.clear();
     ResetTextSizes();
@@ -211,10 +181,16 @@ void TGraphAreaForm::FormCreate() {
     GraphAreaForm().NowMouseDown = false;
     GraphAreaForm().DragFirst = false;
     MarkScaleChanged();
-    // Resizing is ignored until the data panel's creation has sized everything.
-    ResizeNowOn = true;
+    TGraphLayoutHost layoutHost;
+    layoutHost.BitmapsResized = [this](int w, int h) {
+        pen->Tool().SetBackupSize(w, h);
+        background->Imgbackup2().SetSize(w, h);
+    };
+    layoutHost.Mode = [this] { return Zmode; };
+    layout = std::make_unique<TGraphLayout>(*this, area, Tools, *status, links.DataPanel,
+                                            std::move(layoutHost));
     // The background of the drawing area is the document's background colour.
-    GPaint->SetColor(static_cast<TColor>(BackColor));
+    area.GPaint->SetColor(static_cast<TColor>(BackColor));
     MarkerColorNo = 0;
     MarkerSize = 3;
     Recolor(Tools.PageControl, kFormColor);
@@ -224,15 +200,15 @@ void TGraphAreaForm::FormCreate() {
     ScaleFormControls(this);
     Tools.PageControl->setFixedHeight(static_cast<int>(std::nearbyint(60 + (60 * UIScale - 60) * 0.7L)));
     status->ScaleToUI();
-    ToolbuttonsWIdth = Scaled(504);
+    layout->ScaleToUI();
 }
 
 void TGraphAreaForm::FillServices() {
     GraphWindowServices& g = GraphAreaForm();
-    g.GResize = [this] { GResize(); };
+    g.GResize = [this] { layout->GResize(); };
     g.Repaint = [this] {
         GPaintPaint();
-        GPaint->repaint();
+        area.GPaint->repaint();
         status->ShowViewRangeWhenChanged();
     };
     g.GetCaption = [this] { return windowTitle(); };
@@ -242,16 +218,16 @@ void TGraphAreaForm::FillServices() {
         return s ? s->availableGeometry().height() : -1;
     };
     g.NonClientHeight = [this] { return frameGeometry().height() - height(); };
-    g.PaletteHeight = [this] { return PaletteHeight(); };
-    g.StatusBarHeight = [this] { return StatusBarHeight(); };
+    g.PaletteHeight = [this] { return layout->PaletteHeight(); };
+    g.StatusBarHeight = [this] { return layout->StatusBarHeight(); };
     g.SetViewUndoEnabled = [this](bool on) { Tools.tbUndo->setEnabled(on); };
     g.SetViewRedoEnabled = [this](bool on) { Tools.tbRedo->setEnabled(on); };
     // The pointer's position over the drawing area in world coordinates (value x, Ivalue y).
     g.MouseIsV = [this] {
-        const QPoint p = GPaint->mapFromGlobal(CursorPos());
+        const QPoint p = area.GPaint->mapFromGlobal(CursorPos());
         return ComplexValue(MainScale->x.VtoWE(p.x()), MainScale->y.VtoWE(p.y()));
     };
-    g.PaintBoxCanvas = [this] { return &GPaint->Canvas(); };
+    g.PaintBoxCanvas = [this] { return &area.GPaint->Canvas(); };
     // While the first two vertices of a figure are picked, an axis under the marker shows as
     // its whole line.
     g.VertexPickAxis = [this] {
@@ -261,149 +237,10 @@ void TGraphAreaForm::FillServices() {
     };
 }
 
-int TGraphAreaForm::PaletteHeight() const {
-    return Tools.PageControl->height();
-}
-
-int TGraphAreaForm::StatusBarHeight() const {
-    return status->Bar()->height();
-}
-
-void TGraphAreaForm::GResize() {
-    ResizeNowOn = true;
-    const int W = MainScale->x.VHigh;
-    const int H = MainScale->y.VHigh;
-    const bool sizeChanged = W != Bxvh || H != ByVh;
-    if (sizeChanged) {
-        MImage->setPixmap(QPixmap());
-        MImage->resize(W + 1, H + 1);
-        pen->Tool().SetBackupSize(W + 1, H + 1);
-        background->Imgbackup2().SetSize(W + 1, H + 1);
-    }
-    const int top = ControlPalette ? 4 : PaletteHeight() + 4;
-    GPaint->SetBoxSize(W + 1, H + 1);
-    GPaint->move(4, top);
-    MImage->move(4, top);
-    gresizesub();
-    if (sizeChanged) {
-        // The layers are made anew, empty until the next redraw, which also recomputes every
-        // relation raster.
-        for (int i = 0; i <= LastLayer; ++i) LImage[i].SetSize(W + 1, H + 1);
-        for (int i = 1; i <= MaxCfn; ++i) RegionImageValid(CfnImage[i]) = 0;
-        Bxvh = W;
-        ByVh = H;
-    }
-    ResizeNowOn = false;
-}
-
-void TGraphAreaForm::gresizesub() {
-    const int oldWidth = width();
-    const int cw = GPaint->width() + 7;
-    int ch = GPaint->height() + 7;
-    if (!ControlPalette) ch += PaletteHeight() + StatusBarHeight();
-    laidOutClient = QSize(cw, ch);
-    resize(cw, ch);
-    // The aligned controls: the palette on top, the status bar at the bottom, the frame between.
-    Tools.PageControl->setGeometry(0, 0, cw, PaletteHeight());
-    status->Bar()->setGeometry(0, ch - StatusBarHeight(), cw, StatusBarHeight());
-    const int frameTop = ControlPalette ? 0 : PaletteHeight();
-    const int frameBottom = ControlPalette ? ch : ch - StatusBarHeight();
-    Shape1->setGeometry(0, frameTop, cw, frameBottom - frameTop);
-    Shape1->lower();
-    Tools.panelarea->move(0, Tools.panelarea->y());
-    Tools.panelarea1->move(Tools.panelarea->x() + Tools.panelarea->width() + 2, Tools.panelarea1->y());
-    const bool split = Tools.panelscale->parentWidget() != Tools.AreaSheet;
-    if (cw >= ToolbuttonsWIdth && split)
-        MergeTabs();
-    else if (cw < ToolbuttonsWIdth && !split)
-        SplitTabs();
-    if (cw != oldWidth && links.DataPanel.Window &&
-        x() + Bxvh - 100 <= Outer(links.DataPanel.Window).x())
-        links.DataPanel.SetPosition();
-}
-
-void TGraphAreaForm::MergeTabs() {
-    QWidget* current = Tools.PageControl->currentWidget();
-    Tools.panelscale->setParent(Tools.AreaSheet);
-    Tools.panelscale->move(Tools.panelarea1->x() + Tools.panelarea1->width() + 2, Tools.panelscale->y());
-    Tools.panelscale->show();
-    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), false);
-    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.AreaSheet), QStringLiteral("  領域 / 目盛  "));
-    Tools.panelTool->setParent(Tools.TabSheet3);
-    Tools.panelTool->move(Tools.TbAimage->x() + Tools.TbAimage->width() + 2, Tools.panelTool->y());
-    Tools.panelTool->show();
-    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), false);
-    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.TabSheet3), QStringLiteral("  背景 / ﾂｰﾙ  "));
-    // A sheet that was showing hands over to the sheet that now holds its tools.
-    if (current == Tools.TabSheet2)
-        Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
-    else if (current == Tools.TabSheet1)
-        Tools.PageControl->setCurrentWidget(Tools.TabSheet3);
-    else
-        Tools.PageControl->setCurrentWidget(current);
-}
-
-void TGraphAreaForm::SplitTabs() {
-    Tools.panelscale->setParent(Tools.TabSheet2);
-    Tools.panelscale->move(0, Tools.panelscale->y());
-    Tools.panelscale->show();
-    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), true);
-    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.AreaSheet), QStringLiteral("領域"));
-    Tools.panelTool->setParent(Tools.TabSheet1);
-    Tools.panelTool->move(0, Tools.panelTool->y());
-    Tools.panelTool->show();
-    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), true);
-    Tools.PageControl->setTabText(Tools.PageControl->indexOf(Tools.TabSheet3), QStringLiteral("背景"));
-    if (Zmode == TGraphMode::FreePen) Tools.PageControl->setCurrentWidget(Tools.TabSheet1);
-}
-
-void TGraphAreaForm::FormResize() {
-    if (ResizeNowOn) return;
-    ResizeNowOn = true;
-    int h = height();
-    Tools.PageControl->setVisible(!ControlPalette);
-    status->Bar()->setVisible(!ControlPalette);
-    if (!ControlPalette) h -= PaletteHeight() + StatusBarHeight();
-    PushAreaUndo();
-    ScaleT& s = *MainScale;
-    const int oldW = s.x.VHigh;
-    const int oldH = s.y.VHigh;
-    Bxvh = ByVh = 100; // new bitmaps whatever the size
-    const QSize view = ViewSizeForClient(width(), h);
-    s.x.VHigh = view.width();
-    s.y.VHigh = view.height();
-    GResize();
-    ResizeNowOn = true;
-    if (AreaFixed) {
-        s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true);
-    } else {
-        // The same units per pixel: the range grows or shrinks about its centre, and so does
-        // the number of ticks.
-        const Extended rx = Extended(s.x.VHigh) / oldW;
-        const Extended ry = Extended(s.y.VHigh) / oldH;
-        const Extended cx = (s.x.Low + s.x.High) / 2;
-        const Extended dx = (s.x.High - cx) * rx;
-        const Extended cy = (s.y.Low + s.y.High) / 2;
-        const Extended dy = (s.y.High - cy) * ry;
-        s.x.NUmberR *= rx;
-        ScaleSubT::NumRevise(s.x.NUmberR);
-        s.y.NUmberR *= ry;
-        ScaleSubT::NumRevise(s.y.NUmberR);
-        s.SetArea(LImage, cx - dx, cy - dy, cx + dx, cy + dy, true);
-    }
-    if (QWidget* panel = links.DataPanel.Window) {
-        if (s.y.VHigh != oldH)
-            panel->resize(panel->width(),
-                          Outer(this).height() - (Outer(panel).height() - panel->height()));
-        if (s.x.VHigh != oldW) links.DataPanel.SetPosition();
-    }
-    ResizeNowOn = false;
-}
-
 void TGraphAreaForm::GPaintPaint() {
-    GPaint->CopyFrom(LImage[0], CopyRasterOp());
+    area.GPaint->CopyFrom(LImage[0], CopyRasterOp());
     if (pickTool) pickTool->ScreenRepainted();
-    GPaint->update();
+    area.GPaint->update();
 }
 
 void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
@@ -450,7 +287,7 @@ void TGraphAreaForm::SetStatus() {
 void TGraphAreaForm::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     // The window's own layouts come back as resize events; only the user's sizes count.
-    if (size() != laidOutClient) FormResize();
+    if (layout) layout->WindowResized();
 }
 
 void TGraphAreaForm::moveEvent(QMoveEvent* e) {
@@ -498,10 +335,10 @@ void TGraphAreaForm::dropEvent(QDropEvent* e) {
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == GPaint && ((touch && touch->TouchEventOnPaint(e)) || DispatchPointer(e)))
+    if (watched == area.GPaint && ((touch && touch->TouchEventOnPaint(e)) || DispatchPointer(e)))
         return true;
     if (status && watched == status->Bar() && e->type() == QEvent::MouseButtonRelease)
         status->SBarClick(links.DataPanel.Window, Outer(this));
-    if (watched == GPaint && e->type() == QEvent::Enter) FormMouseEnter();
+    if (watched == area.GPaint && e->type() == QEvent::Enter) FormMouseEnter();
     return QMainWindow::eventFilter(watched, e);
 }

@@ -8,6 +8,7 @@
 #include "core/formula_records.h"
 #include "core/tvalue.h"
 #include "graphwindow/background_picture.h"
+#include "graphwindow/drawing_area.h"
 #include "graphwindow/free_pen_tool.h"
 #include "graphwindow/graph_caption.h"
 #include "graphwindow/graph_keys.h"
@@ -15,6 +16,7 @@
 #include "graphwindow/graph_status_bar.h"
 #include "graphwindow/graph_touch.h"
 #include "graphwindow/graph_window_links.h"
+#include "graphwindow/graph_window_layout.h"
 #include "graphwindow/pick_drag_tool.h"
 #include "graphwindow/tool_palette.h"
 #include "graphwindow/touch_pinch.h"
@@ -46,12 +48,11 @@ public:
     TGraphAreaForm(const TGraphAreaForm&) = delete;
     TGraphAreaForm& operator=(const TGraphAreaForm&) = delete;
 
-    // Layout: the drawing area and every bitmap take the view size of MainScale; the form is
-    // laid out around the drawing area.
-    void GResize();
-    // The user's resize: the view follows the client area, clamped, and the world window is
-    // kept (AreaFixed) or widened about its centre at the same scale.
-    void FormResize();
+    // The layout (graph_window_layout.h): the drawing area and every bitmap at the view size,
+    // the window around them, and the user's resize.
+    TGraphLayout& Layout() { return *layout; }
+    // The drawing area's parts: the frame, the paint box, the zoom preview and the formula tip.
+    const TDrawingArea& Area() const { return area; }
     // Copies layer 0 into the drawing area's screen image (inverted on the inverted display).
     void GPaintPaint();
     // Keeps a dialog on the screen and clear of the graph window.
@@ -103,10 +104,6 @@ public:
     // Touch on the drawing area (graph_touch.h).
     TGraphTouch& Touch() { return *touch; }
 
-    // Components.
-    QWidget* Shape1 = nullptr;
-    TPaintBox* GPaint = nullptr;
-    QLabel* MImage = nullptr;
 
     // The tool palette's sheets and buttons.
     TToolPalette& Palette() { return Tools; }
@@ -124,10 +121,6 @@ public:
 
     // The pointer handlers of each mode, and those bound to the drawing area now.
     TPointerBinding& Pointer() { return pointer; }
-    QLabel* CoImage = nullptr; // the formula tip
-
-    // The view size the bitmaps were last made for.
-    int Bxvh = 0;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -142,13 +135,11 @@ protected:
 
 private:
     TGraphMode Zmode = TGraphMode::Normal; // written by SetMode alone
+    TDrawingArea area;
     TToolPalette Tools;
     std::unique_ptr<TStickerImages> MemoList;
     TMenus menus;
     TGraphWindowLinks links;
-    bool ResizeNowOn = false;
-    int ByVh = 0;         // the view height the bitmaps were last made for
-    int ToolbuttonsWIdth = 0;
     TPointerBinding pointer;
     // Hands an event of the drawing area to the bound pointer handlers; true when used up.
     bool DispatchPointer(QEvent* e);
@@ -156,14 +147,8 @@ private:
     // when the window goes.
     std::unique_ptr<TGraphKeys> keys;
     void FormCreate();
-    void gresizesub();
-    void MergeTabs();
-    void SplitTabs();
     void FillServices();
-    int PaletteHeight() const;
-    int StatusBarHeight() const;
 
-    QSize laidOutClient; // client size of the last layout; its resize event is not the user's
     // The pick tool with the handler set of the normal and the placing modes.
     void FillPointerHandlers();
     std::unique_ptr<TPickDragTool> pickTool;
@@ -182,6 +167,7 @@ private:
     std::unique_ptr<TGraphTouch> touch;
     std::unique_ptr<TGraphStatusBar> status;
     std::unique_ptr<TGraphCaption> caption;
+    std::unique_ptr<TGraphLayout> layout;
 };
 
 // The one graph window while it exists, else null.

@@ -7,6 +7,19 @@ QSize ViewSizeForClient(int clientWidth, int clientHeight) {
                  std::clamp(clientHeight - 2 * GraphBorderWidth, MinViewSize, MaxViewHeight));
 }
 
+QSize ClientForBox(QSize box, bool withPaletteAndBar, int paletteHeight, int statusBarHeight) {
+    const int frame = 2 * GraphBorderWidth - 1;
+    int h = box.height() + frame;
+    if (withPaletteAndBar) h += paletteHeight + statusBarHeight;
+    return QSize(box.width() + frame, h);
+}
+
+TRange RangeAboutCentre(Extended low, Extended high, Extended ratio) {
+    const Extended c = (low + high) / 2;
+    const Extended d = (high - c) * ratio;
+    return {c - d, c + d};
+}
+
 QPoint DialogBesideArea(const QRect& dialog, const QRect& graph,
                         const std::optional<QRect>& dataPanel, const QRect& desktop,
                         const DialogPlacementMetrics& m) {

@@ -1,6 +1,9 @@
-// The sizes and places the graph window works out: the view size a client area leaves, and
-// where a dialog goes beside the graph.
+// The sizes and places the graph window works out: the view size a client area leaves, the
+// client area the drawing area needs, the range a resize leaves at the same scale, and where a
+// dialog goes beside the graph.
 #pragma once
+
+#include "platform/extended.h"
 
 #include <QPoint>
 #include <QRect>
@@ -18,6 +21,16 @@ constexpr int MaxViewHeight = 1600;
 // The view size (VHigh of x and y) for a client width and the client height left below the
 // palette and above the status bar, clamped to the limits.
 QSize ViewSizeForClient(int clientWidth, int clientHeight);
+
+// The client size around a drawing area of size `box`: the frame, and the palette and status bar
+// heights when they are laid out (not hiding themselves).
+QSize ClientForBox(QSize box, bool withPaletteAndBar, int paletteHeight, int statusBarHeight);
+
+// An axis range scaled by `ratio` about its centre.
+struct TRange {
+    Extended low, high;
+};
+TRange RangeAboutCentre(Extended low, Extended high, Extended ratio);
 
 // The top-left (frame position) of a dialog placed beside the graph window: a dialog never
 // placed (left or top below -100) starts right of the graph's palette; then it is kept below

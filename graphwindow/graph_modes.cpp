@@ -65,7 +65,7 @@ void TGraphAreaForm::SetMode(TGraphMode Mode1) {
 }
 
 void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
-    GPaint->setToolTip(QString());
+    area.GPaint->setToolTip(QString());
     pointer.GPaintOnDblClick = pointer.PointerSets.DblClick;
     const std::optional<TPointerSet> set = PointerSetForMode(mode);
     if (!set) return;
@@ -127,7 +127,7 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     case QEvent::MouseButtonRelease: {
         auto& m = *static_cast<QMouseEvent*>(e);
         call(pointer.GPaintHandlers.MouseUp, e);
-        if (pointer.GPaintOnClick && m.button() == Qt::LeftButton && GPaint->rect().contains(m.pos()))
+        if (pointer.GPaintOnClick && m.button() == Qt::LeftButton && area.GPaint->rect().contains(m.pos()))
             pointer.GPaintOnClick(m);
         return true;
     }
@@ -186,17 +186,5 @@ void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
         break;
     }
     if (!show && !hide) return;
-    Tools.PageControl->setVisible(show);
-    status->Bar()->setVisible(show);
-    const int top = show ? PaletteHeight() : 0;
-    const int frameHeight = GPaint->height() + 7;
-    Shape1->setGeometry(0, top, width(), frameHeight);
-    GPaint->move(GPaint->x(), top + 4);
-    MImage->move(MImage->x(), top + 4);
-    if (set == TPointerSet::Normal) {
-        const int h = show ? PaletteHeight() + frameHeight + StatusBarHeight() : frameHeight;
-        laidOutClient = QSize(width(), h);
-        resize(width(), h);
-        status->Bar()->setGeometry(0, h - StatusBarHeight(), width(), StatusBarHeight());
-    }
+    layout->PaletteShown(show, set == TPointerSet::Normal);
 }

@@ -11,13 +11,13 @@
 
 void TGraphAreaForm::FillPointerHandlers() {
     TPickDragHost host;
-    host.Screen = [this]() -> TCanvas& { return GPaint->Canvas(); };
-    host.ScreenChanged = [this] { GPaint->update(); };
-    host.Inside = [this](QPoint p) { return GPaint->rect().contains(p); };
-    host.SetCursor = [this](TCursor c) { GPaint->setCursor(CursorOf(c)); };
+    host.Screen = [this]() -> TCanvas& { return area.GPaint->Canvas(); };
+    host.ScreenChanged = [this] { area.GPaint->update(); };
+    host.Inside = [this](QPoint p) { return area.GPaint->rect().contains(p); };
+    host.SetCursor = [this](TCursor c) { area.GPaint->setCursor(CursorOf(c)); };
     host.Released = [this] {
-        MImage->hide();
-        GPaint->setToolTip(QString());
+        area.MImage->hide();
+        area.GPaint->setToolTip(QString());
     };
     host.Mode = [this] { return Zmode; };
     host.SetMode = [this](TGraphMode mode) { SetMode(mode); };
@@ -29,7 +29,7 @@ void TGraphAreaForm::FillPointerHandlers() {
         pointer.GPaintHandlers = pointer.PointerSets.Zoom;
         pointer.GPaintHandlers.MouseLeave = nullptr;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y),
-                          GPaint->mapToGlobal(QPointF(x, y)), Button, Button, Shift);
+                          area.GPaint->mapToGlobal(QPointF(x, y)), Button, Button, Shift);
         // Called from the set itself: the handler may bind the mode's set again.
         pointer.PointerSets.Zoom.MouseDown(press);
     };
@@ -39,7 +39,7 @@ void TGraphAreaForm::FillPointerHandlers() {
         if (Tools.sbShowEquation->isChecked() || Tools.sbShowPosition->isChecked())
             ShowFormulaTip(x, y);
         else
-            CoImage->hide();
+            area.CoImage->hide();
     };
     host.Activate = [this] { activateWindow(); };
     host.SegmentDialogExists = [this] { return links.Calls.SegmentDialogExists(); };

@@ -178,11 +178,11 @@ void BuildPaletteMenu(TGraphAreaForm& f) {
     });
     QObject::connect(hide, &QAction::triggered, &f, [&f] {
         ControlPalette = true;
-        f.FormResize();
+        f.Layout().FormResize();
     });
     QObject::connect(show, &QAction::triggered, &f, [&f] {
         ControlPalette = false;
-        f.FormResize();
+        f.Layout().FormResize();
     });
     f.Palette().PageControl->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(

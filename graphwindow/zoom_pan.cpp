@@ -163,7 +163,7 @@ void TZoomTool::Cancel() {
     if (!dragOn) return;
     dragOn = false;
     g.NowMouseDown = false;
-    win.MImage->hide();
+    win.Area().MImage->hide();
     Zoomtype = ztZoomIn;
     win.Pointer().GPaintPopupOn = true;
 }
@@ -187,7 +187,7 @@ void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     }
     if (g.NowMouseDown) {
         // A second button cancels the gesture; the view stays.
-        win.MImage->hide();
+        win.Area().MImage->hide();
         Zoomtype = ztZoomIn;
         g.NowMouseDown = false;
         dragOn = false;
@@ -198,7 +198,7 @@ void TZoomTool::ZoomMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     if (Button == Qt::RightButton || Button == Qt::MiddleButton ||
         (Button == Qt::LeftButton && Shift.testFlag(Qt::ShiftModifier))) {
         Zoomtype = ztPan;
-        win.GPaint->setCursor(CursorOf(crSizeAll));
+        win.Area().GPaint->setCursor(CursorOf(crSizeAll));
         win.Pointer().GPaintPopupOn = false;
     } else if (Button != Qt::LeftButton) {
         return;
@@ -255,8 +255,8 @@ void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
     const int before = Zoomtype;
     Zoomtype = ZoomKindAt(X, Y, xc, yc);
     if (Shift.testFlag(Qt::ShiftModifier)) Zoomtype = ztPan;
-    win.GPaint->setCursor(CursorOf(CursorForZoomType(Zoomtype, RisingCorner(X, Y, xc, yc))));
-    TCanvas& c = win.GPaint->Canvas();
+    win.Area().GPaint->setCursor(CursorOf(CursorForZoomType(Zoomtype, RisingCorner(X, Y, xc, yc))));
+    TCanvas& c = win.Area().GPaint->Canvas();
     if (Zoomtype >= ztOutX && Zoomtype <= ztOutXY) {
         FixZoomOutCentre();
         DrawCross(c, startposx, startposy);
@@ -269,7 +269,7 @@ void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
     }
     endposX = X;
     endposY = Y;
-    win.GPaint->update();
+    win.Area().GPaint->update();
 }
 
 void TZoomTool::DrawZoomPreview(Qt::KeyboardModifiers Shift, int X, int Y) {
@@ -309,7 +309,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     g.NowMouseDown = false;
     dragOn = false;
     win.Pointer().GPaintPopupOn = true;
-    win.MImage->hide();
+    win.Area().MImage->hide();
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
     const int H = S.y.VHigh;
@@ -360,7 +360,7 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     EndDrag();
     if (menu && win.Pointer().GPaintPopupOn && win.Menus().PopupMenuGraph) {
         win.Menus().PopupMenuGraph->PopupMenuGraphPopup();
-        win.Menus().PopupMenuGraph->popup(win.GPaint->mapToGlobal(QPoint(X, Y)));
+        win.Menus().PopupMenuGraph->popup(win.Area().GPaint->mapToGlobal(QPoint(X, Y)));
     }
 }
 
@@ -375,8 +375,8 @@ void TZoomTool::GPaintDblClick(QPoint at) {
 }
 
 void TZoomTool::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, QPoint MousePos) {
-    const QPoint P = win.GPaint->mapFromGlobal(MousePos);
-    if (P.x() >= 0 && P.x() <= win.GPaint->width() && P.y() >= 0 && P.y() <= win.GPaint->height())
+    const QPoint P = win.Area().GPaint->mapFromGlobal(MousePos);
+    if (P.x() >= 0 && P.x() <= win.Area().GPaint->width() && P.y() >= 0 && P.y() <= win.Area().GPaint->height())
         WheelZoomStep(P, WheelDelta, WheelDivisor);
 }
 
@@ -426,7 +426,7 @@ void TZoomTool::TimerWheelTimer() {
     wheelRec.WheelStart = true;
     MainScale->SetAreaplus(LImage, wheelRec.NewXLow, wheelRec.NewYLow, wheelRec.NewXHigh,
                            wheelRec.NewYHigh, true);
-    win.MImage->hide();
+    win.Area().MImage->hide();
 }
 
 void TZoomTool::ZoomPreview(Extended cx, Extended cy, Extended fx, Extended fy) {
@@ -455,18 +455,18 @@ void TZoomTool::PreparePreviewImage() {
     TCanvas& c = previewPicture.Canvas();
     c.CopyMode = CopyRasterOp();
     c.Draw(0, 0, previewSource);
-    win.MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
-    win.MImage->setGeometry(win.GPaint->geometry());
-    win.MImage->show();
+    win.Area().MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
+    win.Area().MImage->setGeometry(win.Area().GPaint->geometry());
+    win.Area().MImage->show();
 }
 
 void TZoomTool::ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                             std::optional<QPoint> cross) {
     // Only the part over the drawing area is made: a picture dragged far out costs nothing.
     const TStretchPart part =
-        ClipStretch(dx, dy, dw, dh, sx, sy, sw, sh, win.GPaint->width(), win.GPaint->height());
+        ClipStretch(dx, dy, dw, dh, sx, sy, sw, sh, win.Area().GPaint->width(), win.Area().GPaint->height());
     if (part.Empty()) {
-        win.MImage->hide();
+        win.Area().MImage->hide();
         return;
     }
     previewPicture.SetSize(part.destWidth, part.destHeight);
@@ -482,10 +482,10 @@ void TZoomTool::ShowPreview(int dx, int dy, int dw, int dh, int sx, int sy, int 
         c.Rectangle(ox, oy, ox + dw, oy + dh);
     }
     if (cross) DrawCross(c, cross->x() - part.destLeft, cross->y() - part.destTop);
-    win.MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
-    win.MImage->setGeometry(win.GPaint->x() + part.destLeft, win.GPaint->y() + part.destTop,
+    win.Area().MImage->setPixmap(PreviewPixmap(previewPicture.Image(), previewTransparent));
+    win.Area().MImage->setGeometry(win.Area().GPaint->x() + part.destLeft, win.Area().GPaint->y() + part.destTop,
                             part.destWidth, part.destHeight);
-    win.MImage->show();
+    win.Area().MImage->show();
 }
 
 void TZoomTool::WMTouch(const TTouchRecords& records) {

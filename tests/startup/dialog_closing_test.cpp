@@ -156,10 +156,10 @@ protected:
     // A click on the graph at the world point (x, y).
     void GraphClick(Extended x, Extended y) const {
         const QPoint p(MainScale->x.WtoV(x), MainScale->y.WtoV(y));
-        QMouseEvent move(QEvent::MouseMove, p, graph->GPaint->mapToGlobal(p), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, p, graph->Area().GPaint->mapToGlobal(p), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(graph->GPaint, &move);
-        QTest::mouseClick(graph->GPaint, Qt::LeftButton, {}, p);
+        QApplication::sendEvent(graph->Area().GPaint, &move);
+        QTest::mouseClick(graph->Area().GPaint, Qt::LeftButton, {}, p);
     }
 
     // The note window from the Edit menu, on its table page.

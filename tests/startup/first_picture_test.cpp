@@ -22,7 +22,7 @@ TEST(GraphWindowStart, FirstPictureShowsTheAxes) {
     StartWindows windows = CreateStartWindows();
     auto* form = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
     ASSERT_NE(form, nullptr);
-    const QImage picture = form->GPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = form->Area().GPaint->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(MainScale->x.VHigh + 1, MainScale->y.VHigh + 1));
     const QDir dir(QCoreApplication::applicationDirPath());
     EXPECT_TRUE(picture.save(dir.filePath(QStringLiteral("graph_window_first_picture.png"))));

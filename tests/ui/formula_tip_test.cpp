@@ -24,13 +24,13 @@ TEST_F(FormulaTip, ATipIsNoWiderThanTheLargestDrawingArea) {
         Point(1, pkPoint, c.x, QStringLiteral("2"));
         Redraw();
         Move(Pixel(1, 2));
-        EXPECT_TRUE(form->CoImage->isVisible());
-        EXPECT_GT(form->CoImage->width(), 10);
-        EXPECT_LE(form->CoImage->width(), c.widest);
+        EXPECT_TRUE(form->Area().CoImage->isVisible());
+        EXPECT_GT(form->Area().CoImage->width(), 10);
+        EXPECT_LE(form->Area().CoImage->width(), c.widest);
         Move(Pixel(-4, -3));
-        EXPECT_FALSE(form->CoImage->isVisible());
+        EXPECT_FALSE(form->Area().CoImage->isVisible());
     }
-    EXPECT_EQ(form->CoImage->pixmap().width(), 2500);
+    EXPECT_EQ(form->Area().CoImage->pixmap().width(), 2500);
 }
 
 } // namespace

@@ -41,8 +41,8 @@ protected:
     }
 
     void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
-        QMouseEvent e(type, p, form->GPaint->mapToGlobal(p), button, buttons, keys);
-        QApplication::sendEvent(form->GPaint, &e);
+        QMouseEvent e(type, p, form->Area().GPaint->mapToGlobal(p), button, buttons, keys);
+        QApplication::sendEvent(form->Area().GPaint, &e);
     }
     void Down(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
         buttons |= b;
@@ -65,7 +65,7 @@ protected:
 
     static TColor Layer(int x, int y) { return LImage[0].Canvas().GetPixel(x, y); }
     TColor Screen(int x, int y) const {
-        return Rgb32ToColor(form->GPaint->ScreenImage().pixel(x, y));
+        return Rgb32ToColor(form->Area().GPaint->ScreenImage().pixel(x, y));
     }
     static void Save(const TBitmap& b, const char* name) {
         EXPECT_TRUE(b.Image().save(QDir(QCoreApplication::applicationDirPath()).filePath(name)));
@@ -260,8 +260,8 @@ TEST_F(FreePen, RightOrShiftDragErases) {
 TEST_F(FreePen, RightClickOpensTheMenuRightDragDoesNot) {
     auto menuOpens = [this] {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(50, 50),
-                            form->GPaint->mapToGlobal(QPoint(50, 50)));
-        QCoreApplication::sendEvent(form->GPaint, &e);
+                            form->Area().GPaint->mapToGlobal(QPoint(50, 50)));
+        QCoreApplication::sendEvent(form->Area().GPaint, &e);
         const bool open = form->Menus().PopupMenuGraph->isVisible();
         form->Menus().PopupMenuGraph->hide();
         return open;
@@ -334,7 +334,7 @@ TEST_F(FreePen, InvertedDisplayShowsTheOwnColours) {
     EXPECT_EQ(Screen(110, 200), kBlue);
     EXPECT_EQ(Screen(111, 200), clBlack); // the graph's white, inverted
     TBitmap screen;
-    screen.Assign(form->GPaint->ScreenImage());
+    screen.Assign(form->Area().GPaint->ScreenImage());
     Save(screen, "free_pen_inverted.png");
 }
 

@@ -32,7 +32,7 @@ protected:
         InitializeModules();
         services.emplace();
         form = std::make_unique<TGraphAreaForm>();
-        form->GResize();
+        form->Layout().GResize();
         AreaRectify = false;
         MainScale->SetArea(LImage, -5, -5, 5, 5, true);
     }
@@ -90,12 +90,12 @@ protected:
     }
     void Click(Qt::MouseButton button = Qt::LeftButton) {
         const QPointF at(20, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, at, form->GPaint->mapToGlobal(at), button,
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->Area().GPaint->mapToGlobal(at), button,
                           button, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->GPaint, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, form->GPaint->mapToGlobal(at),
+        QCoreApplication::sendEvent(form->Area().GPaint, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, form->Area().GPaint->mapToGlobal(at),
                             button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->GPaint, &release);
+        QCoreApplication::sendEvent(form->Area().GPaint, &release);
     }
     // Sends a key to a control of the window (the window sees it first).
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat = false) {

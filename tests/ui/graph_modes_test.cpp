@@ -179,7 +179,7 @@ TEST_F(GraphModes, StatusBarTexts) {
 // comes back; over the free pen it stays while the pointer may be over the colour panel.
 TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     ControlPalette = true;
-    form->FormResize();
+    form->Layout().FormResize();
     ASSERT_TRUE(form->Palette().PageControl->isHidden());
     const int frame = form->height();
     const int chrome = form->Palette().PageControl->height() + form->Status().Bar()->height();
@@ -189,11 +189,11 @@ TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
     EXPECT_FALSE(form->Status().Bar()->isHidden());
     EXPECT_EQ(form->height(), frame + chrome);
-    EXPECT_EQ(form->GPaint->y(), form->Palette().PageControl->height() + 4);
+    EXPECT_EQ(form->Area().GPaint->y(), form->Palette().PageControl->height() + 4);
     form->AutoHidePalette(TPointerSet::Normal, 5);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
     EXPECT_EQ(form->height(), frame);
-    EXPECT_EQ(form->GPaint->y(), 4);
+    EXPECT_EQ(form->Area().GPaint->y(), 4);
 
     form->Links().Calls.FreePenColorPanelHeight = [] { return 100; };
     form->AutoHidePalette(TPointerSet::FreePen, 9);

@@ -55,7 +55,7 @@ protected:
         };
         form = std::make_unique<TGraphAreaForm>();
         MainScale->x.VHigh = MainScale->y.VHigh = 400;
-        form->GResize();
+        form->Layout().GResize();
         AreaRectify = false;
         MainScale->SetArea(LImage, -10, -10, 10, 10, true);
         form->Links().DataPanel.ShowPntRowText = [this](int n) { typeset.push_back(n); };
@@ -89,18 +89,18 @@ protected:
     }
     // The pointer moves to pixel p; with a button held it drags.
     void Move(QPoint p, Qt::KeyboardModifiers keys = {}) {
-        QMouseEvent e(QEvent::MouseMove, p, form->GPaint->mapToGlobal(p), Qt::NoButton, held,
+        QMouseEvent e(QEvent::MouseMove, p, form->Area().GPaint->mapToGlobal(p), Qt::NoButton, held,
                       keys);
-        QApplication::sendEvent(form->GPaint, &e);
+        QApplication::sendEvent(form->Area().GPaint, &e);
     }
     void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
         held |= b;
-        QTest::mousePress(form->GPaint, b, keys, p);
+        QTest::mousePress(form->Area().GPaint, b, keys, p);
     }
     // The platform moves the pointer to p first when it is elsewhere, with the same keys.
     void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
         held &= ~b;
-        QTest::mouseRelease(form->GPaint, b, keys, p);
+        QTest::mouseRelease(form->Area().GPaint, b, keys, p);
     }
 
     std::optional<RecordingServices> services;

@@ -147,8 +147,8 @@ TEST_F(GraphMenu, LetterSubmenuColumns) {
 TEST_F(GraphMenu, RightClickOpensTheMenuOutsideThePenMode) {
     auto rightClick = [this] {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(10, 10),
-                            form->GPaint->mapToGlobal(QPoint(10, 10)));
-        QCoreApplication::sendEvent(form->GPaint, &e);
+                            form->Area().GPaint->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(form->Area().GPaint, &e);
         const bool open = form->Menus().PopupMenuGraph->isVisible();
         form->Menus().PopupMenuGraph->hide();
         return open;

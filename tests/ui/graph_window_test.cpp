@@ -55,7 +55,7 @@ protected:
         services.emplace();
         form = std::make_unique<TGraphAreaForm>();
         // As the data panel's creation: the first layout, then the first view.
-        form->GResize();
+        form->Layout().GResize();
         AreaRectify = false;
         MainScale->SetArea(LImage, -5, -5, 5, 5, true);
     }
@@ -75,7 +75,7 @@ protected:
     // The user gives the window a client area that leaves this much for the view and frame.
     void ResizeClient(int width, int heightBelowPalette) {
         form->resize(width, heightBelowPalette + Chrome());
-        form->FormResize();
+        form->Layout().FormResize();
     }
     int VisibleTabs() const {
         int n = 0;
@@ -101,7 +101,7 @@ TEST_F(GraphWindow, ViewFollowsTheClientAreaWithinItsLimits) {
         EXPECT_EQ(MainScale->x.VHigh, c.viewWidth) << c.clientWidth;
         EXPECT_EQ(MainScale->y.VHigh, c.viewHeight) << c.heightBelowPalette;
         // The drawing area, the layers and the window all follow the clamped view.
-        EXPECT_EQ(form->GPaint->size(), QSize(c.viewWidth + 1, c.viewHeight + 1));
+        EXPECT_EQ(form->Area().GPaint->size(), QSize(c.viewWidth + 1, c.viewHeight + 1));
         EXPECT_EQ(LImage[LastLayer].Width(), c.viewWidth + 1);
         EXPECT_EQ(LImage[0].Height(), c.viewHeight + 1);
         EXPECT_EQ(form->width(), c.viewWidth + 8);
@@ -114,17 +114,17 @@ TEST_F(GraphWindow, ViewFollowsTheClientAreaWithinItsLimits) {
 TEST_F(GraphWindow, HiddenPaletteLeavesTheWholeClientToTheView) {
     ControlPalette = true;
     form->resize(608, 508);
-    form->FormResize();
+    form->Layout().FormResize();
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
     EXPECT_TRUE(form->Status().Bar()->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500);
-    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4));
+    EXPECT_EQ(form->Area().GPaint->pos(), QPoint(4, 4));
     EXPECT_EQ(form->height(), 508);
     ControlPalette = false;
-    form->FormResize();
+    form->Layout().FormResize();
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
     EXPECT_EQ(MainScale->y.VHigh, 500 - Chrome());
-    EXPECT_EQ(form->GPaint->pos(), QPoint(4, 4 + form->Palette().PageControl->height()));
+    EXPECT_EQ(form->Area().GPaint->pos(), QPoint(4, 4 + form->Palette().PageControl->height()));
 }
 
 // Growing the view by half its width: without AreaFixed the x range widens about its centre at
@@ -211,15 +211,15 @@ TEST_F(GraphWindow, LayersAreRemadeOnlyForANewSize) {
         return valid && drawn;
     };
     mark();
-    form->GResize();
+    form->Layout().GResize();
     EXPECT_TRUE(kept());
     MainScale->x.VHigh = 300;
-    form->GResize();
+    form->Layout().GResize();
     EXPECT_FALSE(kept());
     for (int i = 1; i <= MaxCfn; ++i) EXPECT_EQ(RegionImageValid(CfnImage[i]), 0) << i;
     EXPECT_EQ(LImage[7].Width(), 301);
     EXPECT_EQ(LImage[7].Canvas().GetPixel(3, 3), clWhite);
-    EXPECT_EQ(form->Bxvh, 300);
+    EXPECT_EQ(form->Layout().BitmapWidth(), 300);
     // The user's resize always makes them anew, even at the same size.
     mark();
     ResizeClient(form->width(), form->height() - Chrome());
@@ -235,7 +235,7 @@ TEST_F(GraphWindow, PaintingCopiesLayerZero) {
         LImage[0].Fill(0x204080);
         LImage[0].Canvas().SetPixel(10, 20, clBlack);
         form->GPaintPaint();
-        const QImage shown = form->GPaint->grab().toImage();
+        const QImage shown = form->Area().GPaint->grab().toImage();
         const QRgb ground =
             inverted ? qRgb(0xFF - 0x80, 0xFF - 0x40, 0xFF - 0x20) : qRgb(0x80, 0x40, 0x20);
         EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, ground & 0xFFFFFF) << inverted;
@@ -248,13 +248,13 @@ TEST_F(GraphWindow, PaintingCopiesLayerZero) {
 TEST_F(GraphWindow, XorFeedbackDrawnTwiceDisappears) {
     LImage[0].Fill(clWhite);
     form->GPaintPaint();
-    const QImage before = form->GPaint->ScreenImage().copy();
-    SetXorPen(form->GPaint->Canvas());
-    TCanvas& c = form->GPaint->Canvas();
+    const QImage before = form->Area().GPaint->ScreenImage().copy();
+    SetXorPen(form->Area().GPaint->Canvas());
+    TCanvas& c = form->Area().GPaint->Canvas();
     c.Rectangle(10, 10, 50, 40);
     EXPECT_EQ(c.GetPixel(20, 20), clWhite ^ 0x55AAAA);
     c.Rectangle(10, 10, 50, 40);
-    EXPECT_EQ(form->GPaint->ScreenImage(), before);
+    EXPECT_EQ(form->Area().GPaint->ScreenImage(), before);
 }
 
 TEST_F(GraphWindow, CaptionNamesTheProjectAndItsEncoding) {
@@ -364,7 +364,7 @@ TEST_F(GraphWindow, DataPanelFollowsTheGraphWindow) {
     SemiTransparent = false;
     EXPECT_EQ(activated, 1);
     QEvent enterBox(QEvent::Enter);
-    QCoreApplication::sendEvent(form->GPaint, &enterBox);
+    QCoreApplication::sendEvent(form->Area().GPaint, &enterBox);
     EXPECT_EQ(entered, 1);
 
     form->setGeometry(0, 0, 608, 408 + Chrome());

@@ -278,7 +278,7 @@ TEST_F(PanelDrag, AStickerDroppedOnThePanelIsDocked) {
     Notes().RefreshStickers(true);
     TStickerImage* sticker = graph->Stickers().Control(1);
     ASSERT_TRUE(sticker->isVisibleTo(graph.get()));
-    ASSERT_EQ(sticker->parentWidget(), graph->GPaint);
+    ASSERT_EQ(sticker->parentWidget(), graph->Area().GPaint);
 
     DragTo(sticker, Centre(console->PanelLabel[FunctionsPanel]));
     const TMemoImage& image = *graph->Stickers().MemoList()[1];

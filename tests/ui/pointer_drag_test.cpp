@@ -23,7 +23,7 @@ TEST_F(PointerDrag, DragOfAConstantPointRewritesItAndUndoesInOneStep) {
     Move(Pixel(2, 3));
     EXPECT_EQ(form->Pick().Sno, P);
     EXPECT_EQ(form->Pick().Ymode, 1);
-    EXPECT_EQ(form->GPaint->cursor().shape(), CursorOf(crPickUp).shape());
+    EXPECT_EQ(form->Area().GPaint->cursor().shape(), CursorOf(crPickUp).shape());
     Press(Pixel(2, 3));
     const int before = Redraws();
     Move(Pixel(3, 3));
@@ -186,7 +186,7 @@ TEST_F(PointerDrag, TheIntervalEndWinsOverAPoint) {
     form->Links().DialogWindows.SetIntervalS = [&](Extended v) { limit = v; };
     Move(Pixel(2, 3));
     EXPECT_EQ(form->Pick().Ymode, 3);
-    EXPECT_EQ(form->GPaint->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(form->Area().GPaint->cursor().shape(), Qt::SizeHorCursor);
     Press(Pixel(2, 3));
     Move(Pixel(5, 3));
     Release(Pixel(5, 3));
@@ -314,7 +314,7 @@ using PointerGestureEnd = GraphPointerTest;
 TEST_F(PointerGestureEnd, EscFocusLossAndModeChangeLeaveNoMark) {
     Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
     Redraw();
-    auto screenShowsLayer = [this] { return form->GPaint->ScreenImage() == LImage[0].Image(); };
+    auto screenShowsLayer = [this] { return form->Area().GPaint->ScreenImage() == LImage[0].Image(); };
     ASSERT_TRUE(screenShowsLayer());
     ASSERT_FALSE(form->isActiveWindow());
     const std::function<void()> ends[] = {

@@ -90,7 +90,7 @@ protected:
 TEST_F(StickerPointer, AStickerFollowsThePointerOverTheGraph) {
     TwoStickersOverTheGraph();
     TStickerImage* s = Sticker(1);
-    ASSERT_EQ(s->parentWidget(), graph->GPaint);
+    ASSERT_EQ(s->parentWidget(), graph->Area().GPaint);
     ASSERT_EQ(s->geometry().topLeft(), QPoint(40, 30));
     const int undo = BackUpData.lastpt;
 
@@ -139,11 +139,11 @@ TEST_F(StickerPointer, DraggedOutOfTheViewTheStickerDocks) {
         TwoStickersOverTheGraph();
         ProjectModified = false;
         TStickerImage* s = Sticker(1);
-        ASSERT_EQ(s->parentWidget(), graph->GPaint);
+        ASSERT_EQ(s->parentWidget(), graph->Area().GPaint);
         const QPoint start = Global(s, QPoint(5, 5));
         QTest::mousePress(s, Qt::LeftButton, {}, QPoint(5, 5));
         // Still inside the view: moved.
-        const int inside = graph->GPaint->width() - Image(1).Left - Image(1).Width() / 2 - 2;
+        const int inside = graph->Area().GPaint->width() - Image(1).Left - Image(1).Width() / 2 - 2;
         MoveTo(s, start + QPoint(inside, 0));
         EXPECT_FALSE(Drag().Tracker().Dragging());
         EXPECT_EQ(Image(1).Left, 40 + inside);
@@ -176,7 +176,7 @@ TEST_F(StickerPointer, ADockedStickerDroppedOnTheGraphStandsWhereItIsDropped) {
         QPoint drop; // in the drawing area
         std::function<QPoint(int w, int h)> place;
     };
-    const int W = graph->GPaint->width(), H = graph->GPaint->height();
+    const int W = graph->Area().GPaint->width(), H = graph->Area().GPaint->height();
     const Case cases[] = {
         {"at (200, 150)", QPoint(200, 150),
          [](int w, int h) { return QPoint(200 - w / 2, 150 - h / 2); }},
@@ -201,7 +201,7 @@ TEST_F(StickerPointer, ADockedStickerDroppedOnTheGraphStandsWhereItIsDropped) {
         EXPECT_EQ(s->geometry().topLeft(), docked);
         EXPECT_FALSE(ProjectModified);
 
-        const QPoint to = Global(graph->GPaint, c.drop);
+        const QPoint to = Global(graph->Area().GPaint, c.drop);
         QTest::mousePress(s, Qt::LeftButton, {}, QPoint(5, 5));
         MoveTo(s, Global(s, QPoint(25, 15)));
         ASSERT_TRUE(Drag().Tracker().Dragging());
@@ -210,7 +210,7 @@ TEST_F(StickerPointer, ADockedStickerDroppedOnTheGraphStandsWhereItIsDropped) {
         ReleaseAt(s, to);
         EXPECT_EQ(Image(1).Parent, TStickerParent::Graph);
         EXPECT_FALSE(PanelState.StickerDocked[1]);
-        EXPECT_EQ(s->parentWidget(), graph->GPaint);
+        EXPECT_EQ(s->parentWidget(), graph->Area().GPaint);
         EXPECT_EQ(Place(1), c.place(Image(1).Width(), Image(1).Height()));
         EXPECT_EQ(s->geometry().topLeft(), Place(1));
         EXPECT_EQ(PanelState.StickerLeft[1], Image(1).Left);

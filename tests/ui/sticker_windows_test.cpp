@@ -71,7 +71,7 @@ TEST_F(StickerWindows, AShownValueIsRenderedAgainByTheRedrawThatChangesIt) {
     EXPECT_FALSE(MemoStr.ReWriteon[1]);
 
     TStickerImage* over = graph->Stickers().Control(1);
-    EXPECT_EQ(over->parentWidget(), graph->GPaint);
+    EXPECT_EQ(over->parentWidget(), graph->Area().GPaint);
     EXPECT_EQ(over->geometry(), QRect(40, 30, after.width(), after.height()));
     TStickerImage* docked = graph->Stickers().Control(2);
     EXPECT_EQ(docked->parentWidget(), console->Spanel[7]);

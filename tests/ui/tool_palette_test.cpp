@@ -225,7 +225,7 @@ TEST_F(GraphModes, PalettePictures) {
     const QDir dir(QCoreApplication::applicationDirPath());
     for (const int width : {400, 700}) {
         MainScale->x.VHigh = width;
-        form->GResize();
+        form->Layout().GResize();
         form->show();
         for (int i = 0; i < form->Palette().PageControl->count(); ++i) {
             if (!form->Palette().PageControl->isTabVisible(i)) continue;

@@ -84,7 +84,7 @@ TEST_F(TouchPinch, DiagonalSpreadZoomsBothAxesAboutTheMidpointAndLiftingCommits)
     EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     Spread();
     EXPECT_TRUE(form->Zoom().pinch.TouchOn);
-    EXPECT_TRUE(form->MImage->isVisible());
+    EXPECT_TRUE(form->Area().MImage->isVisible());
     EXPECT_TRUE(form->Zoom().TimerWheel->isActive());
     EXPECT_EQ(form->Zoom().TimerWheel->interval(), 700);
     ExpectView(-10, 10, -10, 10); // only the preview so far
@@ -92,7 +92,7 @@ TEST_F(TouchPinch, DiagonalSpreadZoomsBothAxesAboutTheMidpointAndLiftingCommits)
 
     Touch({140, 120}, Up, {260, 280}, Moved); // a finger lifts: committed at once
     EXPECT_FALSE(form->Zoom().pinch.TouchOn);
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     EXPECT_FALSE(form->Zoom().TimerWheel->isActive());
     const double f = Spread2;
     ExpectView(-10 / f, 10 / f, -10 / f, 10 / f);
@@ -122,9 +122,9 @@ TEST_F(TouchPinch, NearlyHorizontalStartStretchesXOnly) {
 TEST_F(TouchPinch, FingersDownTogetherStartWhenApart) {
     Touch({200, 200}, Moved, {200, 200}, Down);  // no distance to measure from
     Touch({200, 200}, Moved, {201, 200}, Moved); // half distance 0: still nothing
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     Touch({170, 160}, Moved, {230, 240}, Moved); // half distance 50: the pinch starts here
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     Touch({140, 120}, Moved, {260, 280}, Moved);
     Touch({140, 120}, Up);
     const double f = Spread2;
@@ -166,9 +166,9 @@ TEST_F(TouchPinch, MouseEventsMadeOfTouchesDoNothingDuringAPinch) {
     form->Pointer().GPaintHandlers.MouseDown = [&presses](QMouseEvent&) { ++presses; };
     const auto press = [this](Qt::MouseEventSource source) {
         const QPointF at(150, 150);
-        QMouseEvent e(QEvent::MouseButtonPress, at, at, form->GPaint->mapToGlobal(at),
+        QMouseEvent e(QEvent::MouseButtonPress, at, at, form->Area().GPaint->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, source);
-        QApplication::sendEvent(form->GPaint, &e);
+        QApplication::sendEvent(form->Area().GPaint, &e);
     };
     Touch({170, 160}, Moved, {230, 240}, Down);
     press(Qt::MouseEventSynthesizedByQt);
@@ -184,8 +184,8 @@ TEST_F(TouchPinch, MouseEventsMadeOfTouchesDoNothingDuringAPinch) {
 TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
     QPointingDevice* device = TouchScreen();
     form->Touch().RegisterTouch(); // the device exists now
-    ASSERT_TRUE(form->GPaint->testAttribute(Qt::WA_AcceptTouchEvents));
-    QWidget* paint = form->GPaint;
+    ASSERT_TRUE(form->Area().GPaint->testAttribute(Qt::WA_AcceptTouchEvents));
+    QWidget* paint = form->Area().GPaint;
     // The first finger alone presses the left button; the second one releases it before the
     // pinch starts, and the pinch makes no mouse event.
     int presses = 0, releases = 0, duringPinch = 0;
@@ -209,7 +209,7 @@ TEST_F(TouchPinch, TouchEventsOnTheWindowPinchAndCommitOnce) {
         .move(0, {140, 120}, paint)
         .move(1, {260, 280}, paint)
         .move(2, {380, 20}, paint);
-    EXPECT_TRUE(form->MImage->isVisible());
+    EXPECT_TRUE(form->Area().MImage->isVisible());
     EXPECT_EQ(Views(), views);
     QTest::touchEvent(paint, device)
         .release(0, {140, 120}, paint)
@@ -232,7 +232,7 @@ protected:
         TouchPinch::SetUp();
         device = TouchScreen();
         form->Touch().RegisterTouch();
-        paint = form->GPaint;
+        paint = form->Area().GPaint;
         Point(1, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
         Redraw();
     }
@@ -274,7 +274,7 @@ TEST_F(TouchMouse, ASecondFingerEndsTheDragAndStartsThePinch) {
     EXPECT_EQ(typeset, std::vector<int>{1});
     EXPECT_TRUE(form->Zoom().pinch.TouchOn);
     TouchEvent().move(0, Pixel(1, 5), paint).move(1, Pixel(8, -2), paint);
-    EXPECT_TRUE(form->MImage->isVisible());
+    EXPECT_TRUE(form->Area().MImage->isVisible());
     TouchEvent().move(0, Pixel(1, 5), paint).release(1, Pixel(8, -2), paint);
     EXPECT_FALSE(form->Zoom().pinch.TouchOn);
     EXPECT_EQ(Views(), views + 1);

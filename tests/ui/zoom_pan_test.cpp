@@ -141,17 +141,17 @@ protected:
         Release(b, button, keys);
     }
     void Wheel(QPoint p, int delta) {
-        QWheelEvent e(QPointF(p), QPointF(form->GPaint->mapToGlobal(p)), QPoint(), QPoint(0, delta),
+        QWheelEvent e(QPointF(p), QPointF(form->Area().GPaint->mapToGlobal(p)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form->GPaint, &e);
+        QApplication::sendEvent(form->Area().GPaint, &e);
     }
     void DoubleClick(QPoint p, Qt::KeyboardModifiers keys = {}) {
-        QMouseEvent e(QEvent::MouseButtonDblClick, p, form->GPaint->mapToGlobal(p), Qt::LeftButton,
+        QMouseEvent e(QEvent::MouseButtonDblClick, p, form->Area().GPaint->mapToGlobal(p), Qt::LeftButton,
                       Qt::LeftButton, keys);
-        QApplication::sendEvent(form->GPaint, &e);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, form->GPaint->mapToGlobal(p), Qt::LeftButton,
+        QApplication::sendEvent(form->Area().GPaint, &e);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, form->Area().GPaint->mapToGlobal(p), Qt::LeftButton,
                        Qt::NoButton, keys);
-        QApplication::sendEvent(form->GPaint, &up);
+        QApplication::sendEvent(form->Area().GPaint, &up);
     }
     static void ExpectView(double lx, double hx, double ly, double hy) {
         const ScaleT& s = *MainScale;
@@ -160,7 +160,7 @@ protected:
         EXPECT_NEAR(double(s.y.Low), ly, 1E-9);
         EXPECT_NEAR(double(s.y.High), hy, 1E-9);
     }
-    bool CursorIs(TCursor c) const { return form->GPaint->cursor().shape() == CursorOf(c).shape(); }
+    bool CursorIs(TCursor c) const { return form->Area().GPaint->cursor().shape() == CursorOf(c).shape(); }
     static void Save(const QImage& picture, const char* name) {
         EXPECT_TRUE(picture.save(
             QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(name))));
@@ -176,20 +176,20 @@ TEST_F(ZoomPan, ZoomToolDragZoomsInAboutThePressPoint) {
     Move({100, 100});
     EXPECT_EQ(form->Zoom().Zoomtype, ztZoomIn);
     EXPECT_TRUE(CursorIs(crZoom));
-    Save(form->GPaint->ScreenImage(), "zoom_hover_frame.png");
+    Save(form->Area().GPaint->ScreenImage(), "zoom_hover_frame.png");
     Press({100, 100});
     DragTo({100, 100}, {300, 300});
-    EXPECT_TRUE(form->MImage->isVisible());
+    EXPECT_TRUE(form->Area().MImage->isVisible());
     EXPECT_EQ(form->Status().HintText(), QStringLiteral("x: ×8.37 , y: ×8.37"));
     Save(form->grab().toImage(), "zoom_preview_in.png");
     const int before = Redraws();
     Release({300, 300});
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     EXPECT_EQ(Redraws(), before + 1);
     // The rectangle (88, 88) to (136, 136) becomes the view.
     ExpectView(-5.6, -3.2, 3.2, 5.6);
     EXPECT_TRUE(form->Palette().tbUndo->isEnabled());
-    Save(form->GPaint->ScreenImage(), "zoom_after_in.png");
+    Save(form->Area().GPaint->ScreenImage(), "zoom_after_in.png");
     AreaUndo();
     ExpectView(-10, 10, -10, 10);
 }
@@ -292,7 +292,7 @@ TEST_F(ZoomPan, ASecondButtonCancelsTheGesture) {
     DragTo({100, 100}, {300, 300});
     Press({300, 300}, Qt::RightButton);
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     Release({300, 300}, Qt::RightButton);
     Release({300, 300});
     form->Menus().PopupMenuGraph->hide();
@@ -336,11 +336,11 @@ TEST_F(ZoomPan, WheelNotchesAddUpToOneZoom) {
     EXPECT_EQ(Redraws(), redraws);
     EXPECT_TRUE(form->Zoom().TimerWheel->isActive());
     EXPECT_EQ(form->Zoom().TimerWheel->interval(), 700);
-    EXPECT_TRUE(form->MImage->isVisible());
+    EXPECT_TRUE(form->Area().MImage->isVisible());
     Save(form->grab().toImage(), "zoom_preview_wheel.png");
     form->Zoom().TimerWheelTimer();
     EXPECT_EQ(Redraws(), redraws + 1);
-    EXPECT_FALSE(form->MImage->isVisible());
+    EXPECT_FALSE(form->Area().MImage->isVisible());
     EXPECT_FALSE(form->Zoom().TimerWheel->isActive());
     const double f = std::exp(0.3);
     ExpectView(5 - 15 / f, 5 + 5 / f, 5 - 15 / f, 5 + 5 / f);
@@ -416,12 +416,12 @@ TEST_F(ZoomPan, PreviewOverABackgroundLetsThePictureThrough) {
     BackgroundOn = true;
     Redraw();
     Wheel({300, 100}, 120);
-    EXPECT_TRUE(form->MImage->pixmap().hasAlpha());
+    EXPECT_TRUE(form->Area().MImage->pixmap().hasAlpha());
     form->Zoom().TimerWheelTimer();
     BackgroundOn = false;
     GraphAreaForm().BackgroundPicture = [] { return static_cast<const TBitmap*>(nullptr); };
     Wheel({300, 100}, 120);
-    EXPECT_FALSE(form->MImage->pixmap().hasAlpha());
+    EXPECT_FALSE(form->Area().MImage->pixmap().hasAlpha());
     form->Zoom().TimerWheelTimer();
 }
 
@@ -445,14 +445,14 @@ TEST_F(ZoomPan, AModeChangeCancelsTheDrag) {
         Move({100, 100});
         Press({100, 100}, c.button);
         DragTo({100, 100}, {300, 300});
-        ASSERT_TRUE(form->MImage->isVisible());
+        ASSERT_TRUE(form->Area().MImage->isVisible());
         const int redraws = Redraws();
         if (c.next == Normal)
             QTest::keyClick(form.get(), Qt::Key_Escape);
         else
             form->SetMode(c.next);
         EXPECT_EQ(form->CurrentMode(), c.next);
-        EXPECT_FALSE(form->MImage->isVisible());
+        EXPECT_FALSE(form->Area().MImage->isVisible());
         EXPECT_FALSE(GraphAreaForm().NowMouseDown);
         Release({300, 300}, c.button);
         DragTo({300, 300}, {320, 320});
