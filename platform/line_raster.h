@@ -56,27 +56,35 @@ void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&&
     const std::int64_t mlo = xMajor ? clip.Top : clip.Left,
                        mhi = (xMajor ? clip.Bottom : clip.Right) - 1;
 
-    // Steps i in [0, amaj) whose major coordinate c0 + smaj*i lies in the clip.
     std::int64_t i0 = 0, i1 = amaj - 1;
-    if (smaj > 0) {
-        i0 = std::max(i0, clo - c0);
-        i1 = std::min(i1, chi - c0);
-    } else {
-        i0 = std::max(i0, c0 - chi);
-        i1 = std::min(i1, c0 - clo);
-    }
-    // Minor offset k(i) = floor((2*i*amin + amaj) / (2*amaj)), nondecreasing; keep k in [kl, kh].
-    const std::int64_t kl = smin > 0 ? mlo - m0 : m0 - mhi;
-    const std::int64_t kh = smin > 0 ? mhi - m0 : m0 - mlo;
-    if (amin == 0) {
-        if (kl > 0 || kh < 0) i1 = -1;
-    } else {
-        i0 = std::max(i0, CeilDiv((2 * kl - 1) * amaj, 2 * amin));
-        i1 = std::min(i1, CeilDiv((2 * (kh + 1) - 1) * amaj, 2 * amin) - 1);
+    // Every pixel lies in the box of the two ends: with both ends inside the clip, so is every
+    // step, and the clipping and its divisions are left out.
+    const bool inside = a.x() >= clip.Left && a.x() < clip.Right && a.y() >= clip.Top &&
+                        a.y() < clip.Bottom && b.x() >= clip.Left && b.x() < clip.Right &&
+                        b.y() >= clip.Top && b.y() < clip.Bottom;
+    if (!inside) {
+        // Steps i in [0, amaj) whose major coordinate c0 + smaj*i lies in the clip.
+        if (smaj > 0) {
+            i0 = std::max(i0, clo - c0);
+            i1 = std::min(i1, chi - c0);
+        } else {
+            i0 = std::max(i0, c0 - chi);
+            i1 = std::min(i1, c0 - clo);
+        }
+        // Minor offset k(i) = floor((2*i*amin + amaj) / (2*amaj)), nondecreasing; keep k in
+        // [kl, kh].
+        const std::int64_t kl = smin > 0 ? mlo - m0 : m0 - mhi;
+        const std::int64_t kh = smin > 0 ? mhi - m0 : m0 - mlo;
+        if (amin == 0) {
+            if (kl > 0 || kh < 0) i1 = -1;
+        } else {
+            i0 = std::max(i0, CeilDiv((2 * kl - 1) * amaj, 2 * amin));
+            i1 = std::min(i1, CeilDiv((2 * (kh + 1) - 1) * amaj, 2 * amin) - 1);
+        }
     }
     if (i0 <= i1) {
         std::int64_t num = 2 * i0 * amin + amaj;
-        std::int64_t k = num / (2 * amaj);
+        std::int64_t k = i0 == 0 ? 0 : num / (2 * amaj); // amaj / (2 amaj) is 0
         std::int64_t next = (k + 1) * 2 * amaj;
         for (std::int64_t i = i0; i <= i1; ++i) {
             const int c = int(c0 + smaj * i), m = int(m0 + smin * k);

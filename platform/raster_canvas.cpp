@@ -328,9 +328,13 @@ void TRasterCanvas::StrokeCosmetic(std::span<const TPoint> points, bool closed) 
         constexpr std::int64_t kSteps = 64;
         const std::int64_t dx = std::int64_t(c.x()) - a.x(), dy = std::int64_t(c.y()) - a.y();
         const std::int64_t major = std::max(std::llabs(dx), std::llabs(dy));
-        if (major > 0)
-            ahead = std::ptrdiff_t(kSteps * dy / major) * bpl +
-                    std::ptrdiff_t(kSteps * dx / major) * std::ptrdiff_t(sizeof(QRgb));
+        // A distance for the prefetch only: one division in doubles instead of two of integers,
+        // which cost more than the few pixels of a short segment.
+        if (major > 0) {
+            const double step = double(kSteps) / double(major);
+            ahead = std::ptrdiff_t(double(dy) * step) * bpl +
+                    std::ptrdiff_t(double(dx) * step) * std::ptrdiff_t(sizeof(QRgb));
+        }
         RasterLine(a, c, b, dashes, plot);
     };
     WithPenMode(Pen.Mode, [&](auto m) {

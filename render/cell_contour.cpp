@@ -11,26 +11,34 @@ struct Cell {
     TconnectLines& lines;
     const CellCorners& k;
     int x0, y0, x1, y1; // output pixels of the left, top, right and bottom edges
+    bool screen;        // PrintMagnification is 1
+
+    // CellInterpolate(A, B). On screen it is 1 exactly where A / (A - B), clamped to 0..1 with
+    // NaN as 1 and A = B as 0.5, exceeds 0.5: no clamping needed, nor a call.
+    int Cut(Extended A, Extended B) const {
+        if (screen) return A != B && !(A / (A - B) <= 0.5L) ? 1 : 0;
+        return CellInterpolate(A, B);
+    }
 
     void Segment(int ax, int ay, int bx, int by) { lines.Add(TPoint(ax, ay), TPoint(bx, by)); }
 
     void CellLeftRightPiece() {
-        Segment(x0, y0 + CellInterpolate(k.vTL, k.vBL), x1, y0 + CellInterpolate(k.vTR, k.vBR));
+        Segment(x0, y0 + Cut(k.vTL, k.vBL), x1, y0 + Cut(k.vTR, k.vBR));
     }
     void CellTopBottomPiece() {
-        Segment(x0 + CellInterpolate(k.vBL, k.vBR), y1, x0 + CellInterpolate(k.vTL, k.vTR), y0);
+        Segment(x0 + Cut(k.vBL, k.vBR), y1, x0 + Cut(k.vTL, k.vTR), y0);
     }
     void CutTL() {
-        Segment(x0 + CellInterpolate(k.vTL, k.vTR), y0, x0, y0 + CellInterpolate(k.vTL, k.vBL));
+        Segment(x0 + Cut(k.vTL, k.vTR), y0, x0, y0 + Cut(k.vTL, k.vBL));
     }
     void CutTR() {
-        Segment(x1 - CellInterpolate(k.vTR, k.vTL), y0, x1, y0 + CellInterpolate(k.vTR, k.vBR));
+        Segment(x1 - Cut(k.vTR, k.vTL), y0, x1, y0 + Cut(k.vTR, k.vBR));
     }
     void CutBL() {
-        Segment(x0 + CellInterpolate(k.vBL, k.vBR), y1, x0, y1 - CellInterpolate(k.vBL, k.vTL));
+        Segment(x0 + Cut(k.vBL, k.vBR), y1, x0, y1 - Cut(k.vBL, k.vTL));
     }
     void CutBR() {
-        Segment(x1 - CellInterpolate(k.vBR, k.vBL), y1, x1, y1 - CellInterpolate(k.vBR, k.vTR));
+        Segment(x1 - Cut(k.vBR, k.vBL), y1, x1, y1 - Cut(k.vBR, k.vTR));
     }
 
     // The cut of the one corner whose sign is s.
@@ -146,7 +154,8 @@ void DrawCellContour(TconnectLines& Lines, int col, int row, const CellCorners& 
               ScaleByResolution(col),
               ScaleByResolution(row),
               ScaleByResolution(col + 1),
-              ScaleByResolution(row + 1)};
+              ScaleByResolution(row + 1),
+              PrintMagnification == 1};
     const int zeros = (k.sTL == 0) + (k.sTR == 0) + (k.sBL == 0) + (k.sBR == 0);
     switch (zeros) {
     case 0: cell.NoZero(); break;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -252,4 +254,40 @@ TEST(RasterCanvas, FloodFillFillsTheConnectedArea) {
     b.Canvas().Brush.Color = clBlack;
     b.Canvas().FloodFill(1, 1);
     EXPECT_EQ(Picture(b), "####..\n####..\n####..\n####..\n");
+}
+
+// Lines from the centre of an 11 x 11 bitmap to every pixel of a square around it, in every
+// octant: each pixel the rule gives (from the start, not including the end, the minor offset
+// floor((2 i minor + major) / (2 major)) at step i) is drawn and no other, whether the line lies
+// inside the clip or the clip cuts it.
+TEST(RasterCanvas, LinesInsideAndAcrossTheClipKeepTheStepRule) {
+    for (const int r : {1, 4, 5}) {
+        for (int tx = -r; tx <= r; ++tx)
+            for (int ty = -r; ty <= r; ++ty) {
+                if (std::max(std::abs(tx), std::abs(ty)) != r) continue;
+                const int major = std::max(std::abs(tx), std::abs(ty));
+                const int minor = std::min(std::abs(tx), std::abs(ty));
+                const bool xMajor = std::abs(tx) >= std::abs(ty);
+                for (const bool clipped : {false, true}) {
+                    TBitmap b(11, 11);
+                    const TRect clip = Rect(2, 3, 8, 9);
+                    if (clipped) b.Canvas().SetClipRect(clip);
+                    b.Canvas().MoveTo(5, 5);
+                    b.Canvas().LineTo(5 + tx, 5 + ty);
+                    std::string expected(11 * 12, '.');
+                    for (int y = 0; y < 11; ++y) expected[y * 12 + 11] = '\n';
+                    for (int i = 0; i < major; ++i) {
+                        const int k = (2 * i * minor + major) / (2 * major);
+                        const int x = 5 + (xMajor ? i : k) * (tx < 0 ? -1 : 1);
+                        const int y = 5 + (xMajor ? k : i) * (ty < 0 ? -1 : 1);
+                        if (clipped && (x < clip.Left || x >= clip.Right || y < clip.Top ||
+                                        y >= clip.Bottom))
+                            continue;
+                        expected[y * 12 + x] = '#';
+                    }
+                    EXPECT_EQ(Picture(b), expected)
+                        << "to " << tx << "," << ty << (clipped ? " clipped" : "");
+                }
+            }
+    }
 }

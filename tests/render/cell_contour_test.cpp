@@ -80,3 +80,20 @@ TEST(CellContour, InterpolationStaysOnTheEdge) {
     EXPECT_EQ(CellInterpolate(1, -1), 0);  // 0.5 rounds to the even neighbour
     EXPECT_EQ(CellInterpolate(3, -1), 1);
 }
+
+// On screen a crossing lies on the nearer end of its edge: the pieces take the same end as
+// CellInterpolate, also where the fraction is a half, just past it, or the difference overflows.
+TEST(CellContour, OnScreenCrossingsTakeTheEndCellInterpolateGives) {
+    PrintMagnification = 1;
+    const std::pair<Extended, Extended> edges[] = {
+        {1, -1},        {1, -0.99999999999999999L}, {1, -1.0000000000000000001L},
+        {3, -1},        {1, -3},                    {-2, 1e-30L},
+        {1e4930L, -1e4930L}, {-1e-4000L, 1e4000L},  {2, -2},
+    };
+    for (const auto& [top, bottom] : edges) {
+        const Case c{"left to right", top, top, bottom, bottom, {}};
+        const int y = CellInterpolate(top, bottom);
+        EXPECT_EQ(Pieces(c), (std::vector<std::vector<int>>{{0, y, 1, y}}))
+            << static_cast<double>(top) << " " << static_cast<double>(bottom);
+    }
+}
