@@ -154,6 +154,9 @@ private:
     // The one-operand function at pos with the fused pass after it, when it may join that pass;
     // false leaves everything as it was.
     bool JoinFusedPass(std::size_t pos, std::size_t to);
+    // The one-operand function at pos with the operation after its operand, when they may run as
+    // one pass; false leaves everything as it was.
+    bool JoinOperandPass(std::size_t pos, std::size_t to);
     bool IsConstantTwo(char16_t t) const;
     void PushPlain(char16_t t);
     void ChainedOperands(char16_t t, char16_t u, char16_t v, bool last);
@@ -614,6 +617,27 @@ bool ColumnEvaluation::JoinFusedPass(std::size_t pos, std::size_t to) {
     return true;
 }
 
+bool ColumnEvaluation::JoinOperandPass(std::size_t pos, std::size_t to) {
+    const std::u16string_view s = f_.Exec;
+    plan_.Pos = pos;
+    plan_.To = to;
+    plan_.StackCount = count_;
+    if (!FunctionTakesOperand(plan_)) return false;
+    for (std::size_t i = pos + 1; i <= pos + 2; ++i)
+        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    PushPlain(s[pos + 1]);
+    Operand c = Pop();
+    Operand q = Pop();
+    const bool last = pos + 2 == lastAction_;
+    TAValue* r = last ? result_ : q.own != nullptr ? Target(q) : Target(c);
+    FunctionThenColumns(s[pos], RoutineTables().OneArg[s[pos]], s[pos + 2], cols_, *q.a, *c.a,
+                        *r, last);
+    Release(q);
+    Release(c);
+    PushPass(r, last);
+    return true;
+}
+
 void ColumnEvaluation::PushPlain(char16_t t) {
     if (ClassifyToken(t, RoutineTables()) == TTokenAction::ConstantSlot)
         PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
@@ -974,6 +998,8 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
         case TTokenAction::OneArg:
             if (JoinFusedPass(pos, to))
                 pos += 4;
+            else if (JoinOperandPass(pos, to))
+                pos += 2;
             else
                 OneOperand(t, routines.OneArg[t]);
             break;

@@ -142,6 +142,20 @@ void JoinedAfter(OneArgRoutine routine, char16_t t, char16_t u, const ColumnSpan
         JoinedWith<Value, Fast, Square>(routine, u, cols, Q, A, B, R, Cleaned);
 }
 
+template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&)>
+void FunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, const TAValue& Q,
+                  const TAValue& C, TAValue& R, bool Cleaned) {
+    switch (u) {
+    case tk::Plus:
+        ApplyBinaryColumns(cols, OneThen<Value, Fast, Add>{routine, Cleaned}, Q, C, R);
+        return;
+    case tk::Minus:
+        ApplyBinaryColumns(cols, OneThen<Value, Fast, Sub>{routine, Cleaned}, Q, C, R);
+        return;
+    default: ApplyBinaryColumns(cols, OneThen<Value, Fast, Mul>{routine, Cleaned}, Q, C, R); return;
+    }
+}
+
 } // namespace
 
 bool IsKernelToken(char16_t Token) {
@@ -235,5 +249,16 @@ void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t
         JoinedAfter<CosValue, CosOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
         return;
     default: JoinedAfter<ExpValue, ExpOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    }
+}
+
+void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const ColumnSpan& cols,
+                         const TAValue& Q, const TAValue& C, TAValue& R, bool Cleaned) {
+    using namespace valuelib;
+    switch (f) {
+    case tk::Sqrt: FunctionThen<SqrtValue, SqrtOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
+    case tk::sin: FunctionThen<SinValue, SinOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
+    case tk::cos: FunctionThen<CosValue, CosOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
+    default: FunctionThen<ExpValue, ExpOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
     }
 }

@@ -56,3 +56,9 @@ bool TakesJoinedFunction(char16_t Token);
 void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t u,
                          const ColumnSpan& cols, const TAValue& Q, const TAValue& A,
                          const TAValue& B, TAValue& R, bool Cleaned);
+
+// u(f(Q), C) per column in one pass into R (R may be Q or C), for f one that JoinsFusedPass with
+// its routine and u one that TakesFusedOperand; cleaned as the formula's result when Cleaned.
+// f and u have no continuity rules.
+void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const ColumnSpan& cols,
+                         const TAValue& Q, const TAValue& C, TAValue& R, bool Cleaned);

@@ -286,6 +286,32 @@ private:
     static constexpr TValue PlainReal = EmptyValue(1);
 };
 
+// A one-operand function and an operation in one pass, U(f(q), c), for U one of Add, Sub and
+// Mul: f's value (Value, a plain real) stays in a register instead of passing through a column
+// array. f's record, the fast path Fast and then the routine, answers every other case, and
+// Then<U> takes it.
+template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
+          typename U>
+struct OneThen {
+    void (*routine)(TValue, TValue&);
+    bool Cleaned;
+    void operator()(const TValue& q, const TValue& c, TValue& r) const {
+        Extended p, v;
+        const TValue* from;
+        if (Value(q, p) && U::RealAfter(p, &PlainReal, c, v, from)) {
+            StoreReal(r, v, *from, Cleaned);
+            return;
+        }
+        TValue m;
+        WithFastPath<Fast>{routine}(q, m);
+        Then<U>{Cleaned}(m, c, r);
+    }
+
+private:
+    // What the fast paths store beside a plain real: an imaginary part of zero.
+    static constexpr TValue PlainReal = EmptyValue(1);
+};
+
 // Fused<T, U> with a left operand p that is the same in every column, U accepts as its left one
 // and a double holds: read from that double.
 template <typename T, typename U> struct AfterConstant {

@@ -64,3 +64,19 @@ bool FunctionJoinsPass(const TPassPlanInput& In) {
     pair.StackCount = In.StackCount + 2;
     return PlanPass(pair) == TPassShape::Fused;
 }
+
+bool FunctionTakesOperand(const TPassPlanInput& In) {
+    const std::u16string_view s = In.Exec;
+    const std::size_t f = In.Pos;
+    const std::size_t end = std::min(In.To, s.size());
+    bool constant = false;
+    if (!(JoinsFusedPass(s[f]) && In.StackCount >= 1 && f + 2 < end &&
+          In.StackCount + 1 <= OperandStackSize && TakesFusedOperand(s[f + 2]) &&
+          IsPlainOperand(s[f + 1], In.ParameterIsPlain, constant) &&
+          ClassifyToken(s[f + 2], RoutineTables()) == TTokenAction::TwoArg))
+        return false;
+    TPassPlanInput single = In;
+    single.Pos = f + 2;
+    single.StackCount = In.StackCount + 1;
+    return PlanPass(single) == TPassShape::Single;
+}

@@ -38,3 +38,8 @@ TPassShape PlanPass(const TPassPlanInput& In);
 // evaluating anything and t u form a fused pass (not a chained one) that f's pass may join, so
 // that f(Q) never passes through a column array.
 bool FunctionJoinsPass(const TPassPlanInput& In);
+
+// Q f C u with the one-operand function f at Pos and Q on the stack: C pushes without evaluating
+// anything and u (+ - ·) takes f's result as its left operand and C, and would run alone, so that
+// f's pass may join u's and f(Q) never passes through a column array.
+bool FunctionTakesOperand(const TPassPlanInput& In);

@@ -378,6 +378,24 @@ const DiffCase FusedCases[] = {
     {"10^(-400)*x-x", 1},
     {"2*(1,x)+(x,1)", 1},
     {"1-sqrt(x)*x", 1},
+    // A function of one operand (sqrt sin cos exp) and the + - · after a plain operand run as one
+    // pass (Q f C u): constant and varying operands, undefined and complex ones, functions
+    // undefined, tiny or computed by their routine (degrees, exp past its fast range), large
+    // results, the pass that writes the result and one that does not, and one whose operation
+    // fuses with the next token instead.
+    {"sin(x*y)-0.2", 1},
+    {"cos(x)+x", 1},
+    {"exp(x)*3-1", 1},
+    {"sqrt(x)-1", 1},
+    {"sqrt(x)-1", 1, true},
+    {"sqrt(x)*(x,1)", 1},
+    {"sin(30x)-0.5", 2},
+    {"exp(20000x)*2", 1},
+    {"exp(-20000x)+0", 1},
+    {"sin(Pi*x)*10^200", 1},
+    {"sin(x)*2+x^2", 1},
+    {"x-sin(x)*2", 1},
+    {"1/(exp(x)-1)", 1},
     // A formula ending "- 0" after a kernel token, as every condition of a relation does: the
     // kernel's pass writes the result and the subtraction computes only what is no plain real
     // (undefined, complex, tiny or huge values); after any other token, and - (-0).
