@@ -22,14 +22,10 @@
 #include "platform/frame_watch.h"
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
-#include "render/view_history.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>

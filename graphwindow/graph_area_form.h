@@ -104,7 +104,6 @@ public:
     // Touch on the drawing area (graph_touch.h).
     TGraphTouch& Touch() { return *touch; }
 
-
     // The tool palette's sheets and buttons.
     TToolPalette& Palette() { return Tools; }
     // The sticker images over the drawing area.

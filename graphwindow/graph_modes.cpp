@@ -12,9 +12,7 @@
 #include "render/hover_marks.h"
 
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>

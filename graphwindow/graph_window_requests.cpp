@@ -4,7 +4,6 @@
 #include "core/document_options.h"
 #include "graphwindow/graph_area_form.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
