@@ -71,6 +71,10 @@ std::vector<Tpolyline> TconnectLines::OpenLines() const {
 // Joins a into b where the ends meet; a is gone. The points known to stay under thinning move
 // with their polyline; of the two runs the longer is kept.
 void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
+    if (!CrvToLine && b.Single() && !a.Single()) {
+        AppendPiece(a, b, meet);
+        return;
+    }
     a.gone = true;
     b.settled = false;
     const std::ptrdiff_t nA = a.Size(), nB = b.Size();
@@ -83,12 +87,6 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
     case A0B0: ends[0] = a.ends[1]; break;
     }
     if (CrvToLine) { // every line is the chord of its pieces
-        b.ends[0] = ends[0];
-        b.ends[1] = ends[1];
-        return;
-    }
-    if (b.Single() && !a.Single()) {
-        AppendPiece(a, b, meet);
         b.ends[0] = ends[0];
         b.ends[1] = ends[1];
         return;
@@ -129,9 +127,14 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
 // points, turned round where the meet needs it, pass to b's place. The same as Join's copying
 // and runs, without the loops.
 void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
+    a.gone = true;
+    b.settled = false;
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
     const std::ptrdiff_t nA = a.Size();
     Run run{1, 0};
+    // b's end at the meeting point gives way to a's other end.
+    const TPoint end0 = meet == AnB0 ? a.ends[0] : meet == A0B0 ? a.ends[1] : b.ends[0];
+    const TPoint end1 = meet == AnBm ? a.ends[0] : meet == A0Bm ? a.ends[1] : b.ends[1];
     switch (meet) {
     case AnB0:
         a.PushBack(b.ends[1]);
@@ -157,6 +160,8 @@ void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
     b.reversed = a.reversed;
     b.lo = run.lo;
     b.hi = run.hi;
+    b.ends[0] = end0;
+    b.ends[1] = end1;
 }
 
 // The first of the four end pairs of a and b that match.
@@ -370,11 +375,11 @@ void TconnectLines::OpenLine::PushFront(TPoint p) {
 }
 
 // Puts a point before points[first], leaving room before the points as long as they are when
-// there is none. Thinning keeps a line short, so its storage mostly has the room already and the
-// points only move up within it.
+// there is none, and at least room for 16. Thinning keeps a line short, so its storage mostly
+// has the room already and the points only move up within it.
 void TconnectLines::OpenLine::PushAtStart(TPoint p) {
     if (first == 0) {
-        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 4);
+        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 16);
         if (points.capacity() < room + n) points.reserve(room + 2 * n);
         points.resize(room + n);
         std::move_backward(points.begin(), points.begin() + std::ptrdiff_t(n), points.end());
