@@ -328,7 +328,7 @@ void TconnectLines::TakeSpare(OpenLine& line) {
         line.points.swap(spare.back());
         spare.pop_back();
     } else {
-        line.points.reserve(8); // a line mostly grows by a few points between thinnings
+        line.points.reserve(4); // room for the next two pieces
     }
     line.points.assign(line.ends, line.ends + 2);
     line.first = 0;
@@ -375,11 +375,11 @@ void TconnectLines::OpenLine::PushFront(TPoint p) {
 }
 
 // Puts a point before points[first], leaving room before the points as long as they are when
-// there is none, and at least room for 16. Thinning keeps a line short, so its storage mostly
+// there is none, and at least room for 8. Thinning keeps a line short, so its storage mostly
 // has the room already and the points only move up within it.
 void TconnectLines::OpenLine::PushAtStart(TPoint p) {
     if (first == 0) {
-        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 16);
+        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 8);
         if (points.capacity() < room + n) points.reserve(room + 2 * n);
         points.resize(room + n);
         std::move_backward(points.begin(), points.begin() + std::ptrdiff_t(n), points.end());
