@@ -12,6 +12,7 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "graphwindow/file_drop.h"
 #include "graphwindow/free_pen.h"
 #include "graphwindow/graph_layout.h"
 #include "graphwindow/graph_popup_menu.h"
@@ -25,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -115,6 +115,7 @@ TGraphAreaForm::TGraphAreaForm() {
     BuildToolPalette(*this);
     background = std::make_unique<TBackgroundPicture>(*this, Tools);
     menus.PopupMenuGraph = new TGraphPopupMenu(*this);
+    new TFileDrop(*this, [this](const QStringList& files) { links.DataPanel.DropFiles(files); });
     links.Calls.Enable = [this] { UnlockTools(); };
     links.Calls.Disable = [this](bool origin) {
         if (origin)
@@ -315,19 +316,6 @@ void TGraphAreaForm::changeEvent(QEvent* e) {
 void TGraphAreaForm::enterEvent(QEnterEvent* e) {
     QMainWindow::enterEvent(e);
     FormMouseEnter();
-}
-
-void TGraphAreaForm::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-}
-
-void TGraphAreaForm::dropEvent(QDropEvent* e) {
-    QStringList files;
-    for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile()) files << url.toLocalFile();
-    if (files.isEmpty()) return;
-    e->acceptProposedAction();
-    links.DataPanel.DropFiles(files);
 }
 
 bool TGraphAreaForm::eventFilter(QObject* watched, QEvent* e) {
