@@ -116,12 +116,12 @@ TGraphAreaForm::TGraphAreaForm() {
     background = std::make_unique<TBackgroundPicture>(*this, Tools);
     menus.PopupMenuGraph = new TGraphPopupMenu(*this);
     new TFileDrop(*this, [this](const QStringList& files) { links.DataPanel.DropFiles(files); });
-    links.Calls.Enable = [this] { UnlockTools(); };
+    links.Calls.Enable = [this] { Tools.UnlockTools(); };
     links.Calls.Disable = [this](bool origin) {
         if (origin)
             setEnabled(false);
         else if (IsLockedMode(Zmode))
-            LockTools();
+            Tools.LockTools();
     };
     links.DialogWindows.SetVertexPick = [this](int sno, int ymode) {
         pickTool->SetVertexPick(sno, ymode);

@@ -73,21 +73,15 @@ public:
     // The background picture and the background sheet's handlers (background_picture.h).
     TBackgroundPicture& Background() { return *background; }
 
-    // Modes: the mode switch, the mode in use, the pointer handlers of a mode, leaving the
-    // drawing area, the palette's sheet change, and the graph window's part of the tool locking
-    // of the data panel (LockTools in the locked modes; UnlockTools).
+    // Modes: the mode switch, the mode in use, the pointer handlers of a mode (the palette locks
+    // the tools in the locked modes).
     void SetMode(TGraphMode Mode1);
     TGraphMode CurrentMode() const { return Zmode; }
     // The marker of the placing modes goes off the view: the next move draws none.
     void ForgetMarker() { pickTool->ForgetMarker(); }
     void SetMouseIvent(TGraphMode mode);
-    void PageControlChange();
-    void LockTools();
-    void UnlockTools();
     // The palette's auto-hide on hover over the drawing area, for the handler set in use.
     void AutoHidePalette(TPointerSet set, int y);
-    // The four tick spacing buttons (Tag 1..4); alt: Shift or Ctrl held or the right button.
-    void TickStepButtons(int Tag, bool alt);
 
     // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).
     TPickDragTool& Pick() { return *pickTool; }

@@ -82,34 +82,6 @@ void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
     pointer.GPaintPopupOn = *set != TPointerSet::FreePen;
 }
 
-void TGraphAreaForm::LockTools() {
-    for (QWidget* sheet : {Tools.TabSheet2, Tools.TabSheet3, Tools.TabSheet1})
-        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(sheet), false);
-    Tools.PageControl->setCurrentWidget(Tools.AreaSheet);
-    Tools.sbtnzoom->setEnabled(false);
-    Tools.btnOption->setEnabled(false);
-    pointer.GPaintPopupOn = false;
-    // A click places; the release alone does nothing.
-    pointer.GPaintHandlers.MouseUp = nullptr;
-    pointer.GPaintOnClick = pointer.PointerSets.Click;
-}
-
-void TGraphAreaForm::UnlockTools() {
-    setEnabled(true);
-    const bool merged = Tools.panelscale->parentWidget() == Tools.AreaSheet;
-    if (!merged) {
-        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet1), true);
-        Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet2), true);
-    }
-    Tools.PageControl->setTabVisible(Tools.PageControl->indexOf(Tools.TabSheet3), true);
-    Tools.PageControl->setEnabled(true);
-    Tools.sbtnzoom->setEnabled(true);
-    Tools.btnOption->setEnabled(true);
-    pointer.GPaintPopupOn = true;
-    pointer.GPaintOnClick = nullptr;
-    SetMouseIvent(Zmode);
-}
-
 bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     // A handler may bind another set while it runs: each is called through a copy of itself.
     auto call = [](std::function<void(QMouseEvent&)> handler, QEvent* event) {
@@ -158,10 +130,6 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     default:
         return false;
     }
-}
-
-void TGraphAreaForm::PageControlChange() {
-    if (Tools.PageControl->currentWidget() != Tools.panelTool->parentWidget()) SetMode(TGraphMode::Normal);
 }
 
 void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {

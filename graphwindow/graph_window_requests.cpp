@@ -26,11 +26,11 @@ void SetStatusHint(const QString& hint) {
 }
 
 void LockTools() {
-    if (GraphAreaWindow) GraphAreaWindow->LockTools();
+    if (GraphAreaWindow) GraphAreaWindow->Palette().LockTools();
 }
 
 void UnlockTools() {
-    if (GraphAreaWindow) GraphAreaWindow->UnlockTools();
+    if (GraphAreaWindow) GraphAreaWindow->Palette().UnlockTools();
 }
 
 void SetToolDown(TGraphToolButton Button, bool Down) {

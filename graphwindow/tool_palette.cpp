@@ -184,71 +184,63 @@ void BuildPaletteMenu(TGraphAreaForm& f) {
         ControlPalette = false;
         f.Layout().FormResize();
     });
-    f.Palette().PageControl->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(
-        f.Palette().PageControl, &QWidget::customContextMenuRequested, &f, [&f](const QPoint& at) {
-            if (f.Palette().AutoPopup)
-                f.Palette().pmHideAutoCtrlPalette->popup(f.Palette().PageControl->mapToGlobal(at));
-        });
+    t.PageControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(t.PageControl, &QWidget::customContextMenuRequested, &f,
+                     [&t](const QPoint& at) {
+                         if (t.AutoPopup)
+                             t.pmHideAutoCtrlPalette->popup(t.PageControl->mapToGlobal(at));
+                     });
 }
 
 } // namespace
 
 void BuildToolPalette(TGraphAreaForm& f) {
     TToolPalette& t = f.Palette();
+    t.form = &f;
     // AreaSheet.
-    t.sbtnzoom = Button(f.Palette().panelarea, QStringLiteral("±"),
-                        QStringLiteral("グラフの伸縮/移動"), true);
-    t.sbSquare = Button(f.Palette().panelarea, QStringLiteral("1:1"),
-                        QStringLiteral("縦横比を１：１にする"), false);
-    t.tbUndo =
-        Button(f.Palette().panelarea, QStringLiteral("←"), QStringLiteral("領域変更のUndo"), false);
-    t.tbRedo =
-        Button(f.Palette().panelarea, QStringLiteral("→"), QStringLiteral("領域変更のRedo"), false);
-    t.tbCurveon = Button(f.Palette().panelarea1, QStringLiteral("～"),
-                         QStringLiteral("曲線上をドラッグ"), true);
-    t.tbscaleon = Button(f.Palette().panelarea1, QStringLiteral("井"),
-                         QStringLiteral("格子線上をドラッグ"), true);
-    t.tbdraggableview = Button(f.Palette().panelarea1, QStringLiteral("□"),
+    t.sbtnzoom =
+        Button(t.panelarea, QStringLiteral("±"), QStringLiteral("グラフの伸縮/移動"), true);
+    t.sbSquare =
+        Button(t.panelarea, QStringLiteral("1:1"), QStringLiteral("縦横比を１：１にする"), false);
+    t.tbUndo = Button(t.panelarea, QStringLiteral("←"), QStringLiteral("領域変更のUndo"), false);
+    t.tbRedo = Button(t.panelarea, QStringLiteral("→"), QStringLiteral("領域変更のRedo"), false);
+    t.tbCurveon =
+        Button(t.panelarea1, QStringLiteral("～"), QStringLiteral("曲線上をドラッグ"), true);
+    t.tbscaleon =
+        Button(t.panelarea1, QStringLiteral("井"), QStringLiteral("格子線上をドラッグ"), true);
+    t.tbdraggableview = Button(t.panelarea1, QStringLiteral("□"),
                                QStringLiteral("ドラッグ可能な図形に枠を付ける"), true);
-    t.tbplot = Button(f.Palette().panelarea1, QStringLiteral("・P"), QStringLiteral("点を打つ"),
-                      true, &t.tbplotAction);
-    t.tbconnect =
-        Button(f.Palette().panelarea1, QStringLiteral("△"), QStringLiteral("点を結ぶ"), true);
-    t.btnOption = Button(f.Palette().panelarea1, QStringLiteral("設"), QString(), false);
+    t.tbplot = Button(t.panelarea1, QStringLiteral("・P"), QStringLiteral("点を打つ"), true,
+                      &t.tbplotAction);
+    t.tbconnect = Button(t.panelarea1, QStringLiteral("△"), QStringLiteral("点を結ぶ"), true);
+    t.btnOption = Button(t.panelarea1, QStringLiteral("設"), QString(), false);
     t.SnapGroup = new TButtonGroup(&f);
     t.SnapGroup->Add(t.tbCurveon);
     t.SnapGroup->Add(t.tbscaleon);
     // TabSheet2.
-    t.tbAxisOn =
-        Button(f.Palette().panelscale, QStringLiteral("⊥"), QStringLiteral("軸位置"), true);
-    t.btnSon =
-        Button(f.Palette().panelscale, QStringLiteral("┼"), QStringLiteral("目盛/軸表示"), false);
-    t.sbLsize = Button(f.Palette().panelscale, QStringLiteral("A"),
-                       QStringLiteral("目盛文字サイズ"), false);
+    t.tbAxisOn = Button(t.panelscale, QStringLiteral("⊥"), QStringLiteral("軸位置"), true);
+    t.btnSon = Button(t.panelscale, QStringLiteral("┼"), QStringLiteral("目盛/軸表示"), false);
+    t.sbLsize = Button(t.panelscale, QStringLiteral("A"), QStringLiteral("目盛文字サイズ"), false);
     const QString xHint = QStringLiteral("x-目盛幅の伸縮,右clickで文字間隔");
     const QString yHint = QStringLiteral("y-目盛幅の伸縮,右clickで文字間隔");
-    t.BtnXN = Button(f.Palette().panelscale, QStringLiteral("x<"), xHint, false);
-    t.BtnXW = Button(f.Palette().panelscale, QStringLiteral("x>"), xHint, false);
-    t.btnYN = Button(f.Palette().panelscale, QStringLiteral("y<"), yHint, false);
-    t.btnYW = Button(f.Palette().panelscale, QStringLiteral("y>"), yHint, false);
+    t.BtnXN = Button(t.panelscale, QStringLiteral("x<"), xHint, false);
+    t.BtnXW = Button(t.panelscale, QStringLiteral("x>"), xHint, false);
+    t.btnYN = Button(t.panelscale, QStringLiteral("y<"), yHint, false);
+    t.btnYW = Button(t.panelscale, QStringLiteral("y>"), yHint, false);
     // TabSheet3: the background picture's buttons; their actions belong to the background.
     t.SbbImgepast =
-        Button(f.Palette().TbAimage, QStringLiteral("貼"), QStringLiteral("背景の貼り付け"), false);
-    t.sbStretch = Button(f.Palette().TbAimage, QStringLiteral("伸"),
+        Button(t.TbAimage, QStringLiteral("貼"), QStringLiteral("背景の貼り付け"), false);
+    t.sbStretch = Button(t.TbAimage, QStringLiteral("伸"),
                          QStringLiteral("背景サイズを画面に合わせる"), false);
-    t.sbbImageOff =
-        Button(f.Palette().TbAimage, QStringLiteral("消"), QStringLiteral("背景のクリア"), false);
+    t.sbbImageOff = Button(t.TbAimage, QStringLiteral("消"), QStringLiteral("背景のクリア"), false);
     // TabSheet1.
     t.sbShowEquation =
-        Button(f.Palette().TBGraph, QStringLiteral("f="), QStringLiteral("グラフの式表示"), true);
-    t.sbIvalue =
-        Button(f.Palette().TBGraph, QStringLiteral("∫"), QStringLiteral("定積分値を表示"), true);
-    t.sbcalc = Button(f.Palette().TBGraph, QStringLiteral("電"), QString(), false);
-    t.tbfreepen =
-        Button(f.Palette().TBGraph, QStringLiteral("✎"), QStringLiteral("マーカー"), true);
-    f.Palette().TBGraph->setFixedWidth(f.Palette().TBGraph->sizeHint().width());
-    t.panelFreePen = new QWidget(f.Palette().panelTool);
+        Button(t.TBGraph, QStringLiteral("f="), QStringLiteral("グラフの式表示"), true);
+    t.sbIvalue = Button(t.TBGraph, QStringLiteral("∫"), QStringLiteral("定積分値を表示"), true);
+    t.sbcalc = Button(t.TBGraph, QStringLiteral("電"), QString(), false);
+    t.tbfreepen = Button(t.TBGraph, QStringLiteral("✎"), QStringLiteral("マーカー"), true);
+    t.TBGraph->setFixedWidth(t.TBGraph->sizeHint().width());
+    t.panelFreePen = new QWidget(t.panelTool);
     auto* pen = new QToolBar(t.panelFreePen);
     pen->setIconSize(QSize(21, 21));
     t.sbFPColor = Button(pen, QStringLiteral("■"), QString(), false);
@@ -256,12 +248,10 @@ void BuildToolPalette(TGraphAreaForm& f) {
     t.sbFEraser = Button(pen, QStringLiteral("消"), QStringLiteral("マーク消去"), false);
     for (QToolButton* b : {t.sbFPColor, t.SbFPWidth}) b->setAutoRaise(true);
     pen->adjustSize();
-    t.panelFreePen->setGeometry(f.Palette().TBGraph->x() + f.Palette().TBGraph->width(), 0,
-                                pen->width(), 30);
+    t.panelFreePen->setGeometry(t.TBGraph->x() + t.TBGraph->width(), 0, pen->width(), 30);
     t.panelFreePen->hide();
-    f.Palette().panelTool->resize(t.panelFreePen->x() + t.panelFreePen->width(),
-                                  f.Palette().panelTool->height());
-    t.ToolBar1 = new QToolBar(f.Palette().TabSheet1);
+    t.panelTool->resize(t.panelFreePen->x() + t.panelFreePen->width(), t.panelTool->height());
+    t.ToolBar1 = new QToolBar(t.TabSheet1);
     t.sbYvalue = Button(t.ToolBar1, QStringLiteral("y="), QStringLiteral("関数や式の値を表示"), true);
     t.sbShowPosition = Button(t.ToolBar1, QStringLiteral("xy"), QStringLiteral("グラフの座標表示"), true);
     t.ToolBar1->hide();
@@ -304,8 +294,8 @@ void BuildToolPalette(TGraphAreaForm& f) {
     const std::pair<QToolButton*, int> ticks[] = {
         {t.BtnXN, 1}, {t.BtnXW, 2}, {t.btnYN, 3}, {t.btnYW, 4}};
     for (const auto& [button, buttonTag] : ticks)
-        QObject::connect(button, &B::clicked, &f, [&f, tag = buttonTag] {
-            f.TickStepButtons(tag, IsKeyDown(vk::Shift) || IsKeyDown(vk::Control));
+        QObject::connect(button, &B::clicked, &f, [&t, tag = buttonTag] {
+            t.TickStepButtons(tag, IsKeyDown(vk::Shift) || IsKeyDown(vk::Control));
         });
     QObject::connect(t.sbIvalue, &B::toggled, &f,
                      [](bool down) { GraphAreaForm().sbIvalueDown = down; });
@@ -316,39 +306,36 @@ void BuildToolPalette(TGraphAreaForm& f) {
     QObject::connect(t.sbYvalue, &B::clicked, &f, [&f] { f.Links().Calls.ToggleValueWindow(); });
 
     auto* right = new RightButtonFilter(&f, t);
-    right->Right = [&f](QObject* b) {
-        const TToolPalette& t = f.Palette();
+    right->Right = [&t](QObject* b) {
         if (b == t.btnSon)
             AxisLevelClick(true);
         else if (b == t.sbLsize)
             LabelSizeClick(true);
         else if (b == t.BtnXN)
-            f.TickStepButtons(1, true);
+            t.TickStepButtons(1, true);
         else if (b == t.BtnXW)
-            f.TickStepButtons(2, true);
+            t.TickStepButtons(2, true);
         else if (b == t.btnYN)
-            f.TickStepButtons(3, true);
+            t.TickStepButtons(3, true);
         else if (b == t.btnYW)
-            f.TickStepButtons(4, true);
+            t.TickStepButtons(4, true);
     };
     right->reenable = {t.btnSon, t.sbLsize, t.btnYN, t.btnYW};
     for (QToolButton* b : {t.btnSon, t.sbLsize, t.BtnXN, t.BtnXW, t.btnYN, t.btnYW})
         b->installEventFilter(right);
 
     // A sheet chosen by the user (not by the program) ends a mode unless it holds the tools.
-    QObject::connect(f.Palette().PageControl->tabBar(), &QTabBar::tabBarClicked, &f,
-                     [&f](int index) {
-                         f.Palette().PageClicked = index != f.Palette().PageControl->currentIndex();
-                     });
-    QObject::connect(f.Palette().PageControl, &QTabWidget::currentChanged, &f, [&f] {
-        if (!f.Palette().PageClicked) return;
-        f.Palette().PageClicked = false;
-        f.PageControlChange();
+    QObject::connect(t.PageControl->tabBar(), &QTabBar::tabBarClicked, &f,
+                     [&t](int index) { t.PageClicked = index != t.PageControl->currentIndex(); });
+    QObject::connect(t.PageControl, &QTabWidget::currentChanged, &f, [&t] {
+        if (!t.PageClicked) return;
+        t.PageClicked = false;
+        t.PageControlChange();
     });
     BuildPaletteMenu(f);
 }
 
-void TGraphAreaForm::TickStepButtons(int Tag, bool alt) {
+void TToolPalette::TickStepButtons(int Tag, bool alt) {
     ScaleT& s = *MainScale;
     ScaleSubT& axis = Tag <= 2 ? s.x : s.y;
     const bool finer = Tag == 1 || Tag == 3;

@@ -89,6 +89,20 @@ struct TToolPalette {
     QMenu* pmHideAutoCtrlPalette = nullptr;
     bool AutoPopup = true; // pmHideAutoCtrlPalette opens on a right click of the palette
     bool PageClicked = false; // the user clicked another sheet's tab
+
+    // A sheet the user chose ends a mode unless it holds the tools.
+    void PageControlChange();
+    // The graph window's part of the tool locking of the data panel: in the locked modes only
+    // the area sheet stays, without the zoom and option buttons, and a click places (LockTools);
+    // UnlockTools gives everything back and binds the mode's handlers again.
+    void LockTools();
+    void UnlockTools();
+    // The four tick spacing buttons (Tag 1..4); alt: Shift or Ctrl held or the right button.
+    void TickStepButtons(int Tag, bool alt);
+
+private:
+    friend void BuildToolPalette(TGraphAreaForm& form);
+    TGraphAreaForm* form = nullptr; // the window the palette lies on
 };
 
 // The glyph of a palette button: a short sign drawn on a 21 x 21 cell.
