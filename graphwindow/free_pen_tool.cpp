@@ -269,7 +269,7 @@ void TFreePenButtons::FillFreePenHandlers() {
     host.Activate = [&f] {
         if (!f.isActiveWindow()) f.activateWindow();
     };
-    host.Hover = [&f](int y) { f.AutoHidePalette(TPointerSet::FreePen, y); };
+    host.Hover = [&f](int y) { f.Palette().AutoHidePalette(TPointerSet::FreePen, y); };
     tool = std::make_unique<TFreePenTool>(std::move(host));
 
     TPointerHandlers& h = f.Pointer().PointerSets.FreePen;

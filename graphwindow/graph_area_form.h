@@ -80,8 +80,6 @@ public:
     // The marker of the placing modes goes off the view: the next move draws none.
     void ForgetMarker() { pickTool->ForgetMarker(); }
     void SetMouseIvent(TGraphMode mode);
-    // The palette's auto-hide on hover over the drawing area, for the handler set in use.
-    void AutoHidePalette(TPointerSet set, int y);
 
     // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).
     TPickDragTool& Pick() { return *pickTool; }

@@ -1,11 +1,9 @@
-// The mode switch of the graph window, the pointer handlers bound in each mode, the tool
-// locking around the picking modes and the palette's auto-hide.
+// The mode switch of the graph window and the pointer handlers bound in each mode.
 #include "graphwindow/graph_modes.h"
 
 #include "coords/scale.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
-#include "core/registry_settings.h"
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/paint_box.h"
@@ -130,27 +128,4 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     default:
         return false;
     }
-}
-
-void TGraphAreaForm::AutoHidePalette(TPointerSet set, int y) {
-    if (!ControlPalette) return;
-    const bool visible = !Tools.PageControl->isHidden();
-    bool show = false;
-    bool hide = false;
-    switch (set) {
-    case TPointerSet::Normal:
-        hide = visible;
-        show = !visible && y < 10;
-        break;
-    case TPointerSet::Zoom:
-        hide = visible;
-        show = !visible && y < 3;
-        break;
-    case TPointerSet::FreePen:
-        show = !visible && y < 10;
-        hide = visible && y >= links.Calls.FreePenColorPanelHeight() - 10;
-        break;
-    }
-    if (!show && !hide) return;
-    layout->PaletteShown(show, set == TPointerSet::Normal);
 }

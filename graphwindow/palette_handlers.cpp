@@ -1,6 +1,8 @@
-// The graph window's answers to its tool palette: the sheet the user chose and the tool locking
-// around the picking modes.
+// The graph window's answers to its tool palette: the sheet the user chose, the tool locking
+// around the picking modes and the self-hiding palette.
+#include "core/registry_settings.h"
 #include "graphwindow/graph_area_form.h"
+#include "graphwindow/graph_window_layout.h"
 #include "graphwindow/tool_palette.h"
 
 #include <QTabWidget>
@@ -40,4 +42,27 @@ void TToolPalette::UnlockTools() {
     pointer.GPaintPopupOn = true;
     pointer.GPaintOnClick = nullptr;
     form->SetMouseIvent(form->CurrentMode());
+}
+
+void TToolPalette::AutoHidePalette(TPointerSet set, int y) {
+    if (!ControlPalette) return;
+    const bool visible = !PageControl->isHidden();
+    bool show = false;
+    bool hide = false;
+    switch (set) {
+    case TPointerSet::Normal:
+        hide = visible;
+        show = !visible && y < 10;
+        break;
+    case TPointerSet::Zoom:
+        hide = visible;
+        show = !visible && y < 3;
+        break;
+    case TPointerSet::FreePen:
+        show = !visible && y < 10;
+        hide = visible && y >= form->Links().Calls.FreePenColorPanelHeight() - 10;
+        break;
+    }
+    if (!show && !hide) return;
+    form->Layout().PaletteShown(show, set == TPointerSet::Normal);
 }

@@ -34,7 +34,7 @@ void TGraphAreaForm::FillPointerHandlers() {
         pointer.PointerSets.Zoom.MouseDown(press);
     };
     host.StatusHint = [this](int x, int y) { status->StatusHintForMode(x, y); };
-    host.Hover = [this](int y) { AutoHidePalette(TPointerSet::Normal, y); };
+    host.Hover = [this](int y) { Tools.AutoHidePalette(TPointerSet::Normal, y); };
     host.Tip = [this](int x, int y) {
         if (Tools.sbShowEquation->isChecked() || Tools.sbShowPosition->isChecked())
             ShowFormulaTip(x, y);

@@ -17,6 +17,7 @@ class QToolButton;
 class QWidget;
 class ScaleSubT;
 class TGraphAreaForm;
+enum class TPointerSet;
 
 // Checkable buttons of which at most one is down and all may be up (a button pressed while
 // down goes up); a button put up by another going down runs no action.
@@ -99,6 +100,10 @@ struct TToolPalette {
     void UnlockTools();
     // The four tick spacing buttons (Tag 1..4); alt: Shift or Ctrl held or the right button.
     void TickStepButtons(int Tag, bool alt);
+    // The self-hiding palette (ControlPalette) on hover over the drawing area, for the handler
+    // set in use: it shows near the top edge and hides elsewhere, over the pen's colour panel
+    // only below it.
+    void AutoHidePalette(TPointerSet set, int y);
 
 private:
     friend void BuildToolPalette(TGraphAreaForm& form);

@@ -246,7 +246,7 @@ void TZoomTool::ZoomMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
 
 void TZoomTool::ZoomHover(Qt::KeyboardModifiers Shift, int X, int Y) {
     win.Status().StatusHintForMode(X, Y);
-    win.AutoHidePalette(TPointerSet::Zoom, Y);
+    win.Palette().AutoHidePalette(TPointerSet::Zoom, Y);
     ScaleT& S = *MainScale;
     const int W = S.x.VHigh;
     const int H = S.y.VHigh;

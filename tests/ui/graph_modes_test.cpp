@@ -183,29 +183,29 @@ TEST_F(GraphModes, PaletteHidesItselfOnHover) {
     ASSERT_TRUE(form->Palette().PageControl->isHidden());
     const int frame = form->height();
     const int chrome = form->Palette().PageControl->height() + form->Status().Bar()->height();
-    form->AutoHidePalette(TPointerSet::Normal, 20);
+    form->Palette().AutoHidePalette(TPointerSet::Normal, 20);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
-    form->AutoHidePalette(TPointerSet::Normal, 5);
+    form->Palette().AutoHidePalette(TPointerSet::Normal, 5);
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
     EXPECT_FALSE(form->Status().Bar()->isHidden());
     EXPECT_EQ(form->height(), frame + chrome);
     EXPECT_EQ(form->Area().GPaint->y(), form->Palette().PageControl->height() + 4);
-    form->AutoHidePalette(TPointerSet::Normal, 5);
+    form->Palette().AutoHidePalette(TPointerSet::Normal, 5);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
     EXPECT_EQ(form->height(), frame);
     EXPECT_EQ(form->Area().GPaint->y(), 4);
 
     form->Links().Calls.FreePenColorPanelHeight = [] { return 100; };
-    form->AutoHidePalette(TPointerSet::FreePen, 9);
+    form->Palette().AutoHidePalette(TPointerSet::FreePen, 9);
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
-    form->AutoHidePalette(TPointerSet::FreePen, 89);
+    form->Palette().AutoHidePalette(TPointerSet::FreePen, 89);
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
-    form->AutoHidePalette(TPointerSet::FreePen, 90);
+    form->Palette().AutoHidePalette(TPointerSet::FreePen, 90);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
     // The zoom tool shows it only at the very top.
-    form->AutoHidePalette(TPointerSet::Zoom, 3);
+    form->Palette().AutoHidePalette(TPointerSet::Zoom, 3);
     EXPECT_TRUE(form->Palette().PageControl->isHidden());
-    form->AutoHidePalette(TPointerSet::Zoom, 2);
+    form->Palette().AutoHidePalette(TPointerSet::Zoom, 2);
     EXPECT_FALSE(form->Palette().PageControl->isHidden());
     ControlPalette = false;
 }
