@@ -157,6 +157,9 @@ private:
     // The one-operand function at pos with the operation after its operand, when they may run as
     // one pass; false leaves everything as it was.
     bool JoinOperandPass(std::size_t pos, std::size_t to);
+    // The kernel token at pos with the function and operation after it, when the three may run
+    // as one pass; false leaves everything as it was.
+    bool JoinFunctionPass(std::size_t pos, std::size_t to);
     bool IsConstantTwo(char16_t t) const;
     void PushPlain(char16_t t);
     void ChainedOperands(char16_t t, char16_t u, char16_t v, bool last);
@@ -638,6 +641,32 @@ bool ColumnEvaluation::JoinOperandPass(std::size_t pos, std::size_t to) {
     return true;
 }
 
+bool ColumnEvaluation::JoinFunctionPass(std::size_t pos, std::size_t to) {
+    const std::u16string_view s = f_.Exec;
+    plan_.Pos = pos;
+    plan_.To = to;
+    plan_.StackCount = count_;
+    if (!OperationTakesFunction(plan_)) return false;
+    for (std::size_t i = pos + 1; i <= pos + 3; ++i)
+        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    PushPlain(s[pos + 2]);
+    Operand c = Pop();
+    Operand b = Pop();
+    Operand a = Pop();
+    const bool last = pos + 3 == lastAction_;
+    TAValue* r = last               ? result_
+                 : a.own != nullptr ? Target(a)
+                 : b.own != nullptr ? Target(b)
+                                    : Target(c);
+    OperationFunctionThenColumns(s[pos], s[pos + 1], RoutineTables().OneArg[s[pos + 1]],
+                                 s[pos + 3], cols_, *a.a, *b.a, *c.a, *r, last);
+    Release(a);
+    Release(b);
+    Release(c);
+    PushPass(r, last);
+    return true;
+}
+
 void ColumnEvaluation::PushPlain(char16_t t) {
     if (ClassifyToken(t, RoutineTables()) == TTokenAction::ConstantSlot)
         PushConstant(f_.Consts ? (*f_.Consts)[tk::SlotOfCode(t)] : EmptyValue(1));
@@ -1005,9 +1034,10 @@ void ColumnEvaluation::Run(std::size_t from, std::size_t to) {
             break;
         case TTokenAction::PointPart: PointPart(); break;
         case TTokenAction::TwoArg: {
-            plan_.Pos = pos;
-            plan_.To = to;
-            plan_.StackCount = count_;
+            if (JoinFunctionPass(pos, to)) {
+                pos += 3;
+                break;
+            }
             const TPassShape shape = PlanPass(plan_);
             if (shape == TPassShape::Single) {
                 TwoOperands(t, routines.TwoArg[t], pos == lastAction_);

@@ -156,6 +156,45 @@ void FunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, con
     }
 }
 
+template <typename T, bool (*Value)(const TValue&, Extended&),
+          bool (*Fast)(const TValue&, TValue&)>
+void OperationFunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols,
+                           const TAValue& A, const TAValue& B, const TAValue& C, TAValue& R,
+                           bool Cleaned) {
+    switch (u) {
+    case tk::Plus:
+        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Add>{routine, Cleaned}, A, B, C, R);
+        return;
+    case tk::Minus:
+        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Sub>{routine, Cleaned}, A, B, C, R);
+        return;
+    default:
+        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Mul>{routine, Cleaned}, A, B, C, R);
+        return;
+    }
+}
+
+template <typename T>
+void OperationThen(char16_t f, OneArgRoutine routine, char16_t u, const ColumnSpan& cols,
+                   const TAValue& A, const TAValue& B, const TAValue& C, TAValue& R,
+                   bool Cleaned) {
+    using namespace valuelib;
+    switch (f) {
+    case tk::Sqrt:
+        OperationFunctionThen<T, SqrtValue, SqrtOfReal>(routine, u, cols, A, B, C, R, Cleaned);
+        return;
+    case tk::sin:
+        OperationFunctionThen<T, SinValue, SinOfReal>(routine, u, cols, A, B, C, R, Cleaned);
+        return;
+    case tk::cos:
+        OperationFunctionThen<T, CosValue, CosOfReal>(routine, u, cols, A, B, C, R, Cleaned);
+        return;
+    default:
+        OperationFunctionThen<T, ExpValue, ExpOfReal>(routine, u, cols, A, B, C, R, Cleaned);
+        return;
+    }
+}
+
 } // namespace
 
 bool IsKernelToken(char16_t Token) {
@@ -260,5 +299,15 @@ void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const Co
     case tk::sin: FunctionThen<SinValue, SinOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
     case tk::cos: FunctionThen<CosValue, CosOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
     default: FunctionThen<ExpValue, ExpOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
+    }
+}
+
+void OperationFunctionThenColumns(char16_t t, char16_t f, OneArgRoutine Routine, char16_t u,
+                                  const ColumnSpan& cols, const TAValue& A, const TAValue& B,
+                                  const TAValue& C, TAValue& R, bool Cleaned) {
+    switch (t) {
+    case tk::Plus: OperationThen<Add>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
+    case tk::Minus: OperationThen<Sub>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
+    default: OperationThen<Mul>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
     }
 }

@@ -62,3 +62,10 @@ void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t
 // f and u have no continuity rules.
 void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const ColumnSpan& cols,
                          const TAValue& Q, const TAValue& C, TAValue& R, bool Cleaned);
+
+// u(f(t(A, B)), C) per column in one pass into R (R may be A, B or C), for t and u ones that
+// TakesFusedOperand and f one that JoinsFusedPass with its routine; cleaned as the formula's
+// result when Cleaned.
+void OperationFunctionThenColumns(char16_t t, char16_t f, OneArgRoutine Routine, char16_t u,
+                                  const ColumnSpan& cols, const TAValue& A, const TAValue& B,
+                                  const TAValue& C, TAValue& R, bool Cleaned);

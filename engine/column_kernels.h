@@ -312,6 +312,32 @@ private:
     static constexpr TValue PlainReal = EmptyValue(1);
 };
 
+// An operation, a one-operand function of its result and an operation taking the function's
+// value, in one pass, U(f(T(a, b)), c), for T and U one of Add, Sub and Mul: T's result is the
+// record its own pass would store, kept in registers instead of a column array.
+template <typename T, bool (*Value)(const TValue&, Extended&),
+          bool (*Fast)(const TValue&, TValue&), typename U>
+struct ThenOneThen {
+    void (*routine)(TValue, TValue&);
+    bool Cleaned;
+    void operator()(const TValue& a, const TValue& b, const TValue& c, TValue& r) const {
+        Extended v;
+        const TValue* from;
+        TValue q;
+        if (T::Real(a, b, v, from) && WellInRange(v)) {
+            // What StoreReal stores for a value well inside the range, set part by part so that
+            // the value need not be read back from memory.
+            q.value = v;
+            std::memcpy(&q.Ivalue, &from->Ivalue, sizeof q.Ivalue);
+            q.dimension = 1;
+            q.effective = true;
+        } else {
+            Then<T>{false}(a, b, q);
+        }
+        OneThen<Value, Fast, U>{routine, Cleaned}(q, c, r);
+    }
+};
+
 // Fused<T, U> with a left operand p that is the same in every column, U accepts as its left one
 // and a double holds: read from that double.
 template <typename T, typename U> struct AfterConstant {

@@ -80,3 +80,18 @@ bool FunctionTakesOperand(const TPassPlanInput& In) {
     single.StackCount = In.StackCount + 1;
     return PlanPass(single) == TPassShape::Single;
 }
+
+bool OperationTakesFunction(const TPassPlanInput& In) {
+    const std::u16string_view s = In.Exec;
+    const std::size_t t = In.Pos;
+    const std::size_t end = std::min(In.To, s.size());
+    if (!(TakesFusedOperand(s[t]) && In.StackCount >= 2 && t + 3 < end &&
+          ClassifyToken(s[t], RoutineTables()) == TTokenAction::TwoArg &&
+          ClassifyToken(s[t + 1], RoutineTables()) == TTokenAction::OneArg &&
+          PlanPass(In) == TPassShape::Single))
+        return false;
+    TPassPlanInput function = In;
+    function.Pos = t + 1;
+    function.StackCount = In.StackCount - 1;
+    return FunctionTakesOperand(function);
+}

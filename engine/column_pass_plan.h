@@ -43,3 +43,8 @@ bool FunctionJoinsPass(const TPassPlanInput& In);
 // anything and u (+ - ·) takes f's result as its left operand and C, and would run alone, so that
 // f's pass may join u's and f(Q) never passes through a column array.
 bool FunctionTakesOperand(const TPassPlanInput& In);
+
+// A B t f C u with the kernel token t at Pos: t (+ - ·) would run alone and its result is Q of
+// FunctionTakesOperand at f, so that t's pass may join f's and u's and t(A, B) never passes
+// through a column array either.
+bool OperationTakesFunction(const TPassPlanInput& In);

@@ -396,6 +396,16 @@ const DiffCase FusedCases[] = {
     {"sin(x)*2+x^2", 1},
     {"x-sin(x)*2", 1},
     {"1/(exp(x)-1)", 1},
+    // The + - or · before such a function joins that pass too (A B t f C u) when it would run
+    // alone: its result far from 1 in size, undefined or complex.
+    {"cos(x+1)*x", 1},
+    {"exp(x-2)+y", 1},
+    {"sqrt(x*2)-1", 1},
+    {"sqrt(x*2)-1", 1, true},
+    {"sin(x*10^200)+1", 1},
+    {"sin(x*10^(-310))*2", 1},
+    {"sin(30*x)*2", 2},
+    {"exp(x*y)*2+x", 1},
     // A formula ending "- 0" after a kernel token, as every condition of a relation does: the
     // kernel's pass writes the result and the subtraction computes only what is no plain real
     // (undefined, complex, tiny or huge values); after any other token, and - (-0).
