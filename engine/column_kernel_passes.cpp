@@ -142,18 +142,22 @@ void JoinedAfter(OneArgRoutine routine, char16_t t, char16_t u, const ColumnSpan
         JoinedWith<Value, Fast, Square>(routine, u, cols, Q, A, B, R, Cleaned);
 }
 
+// Apply.template operator()<U>() for U the kernel of u, one of + - ·.
+template <typename Fn>
+void WithOperation(char16_t u, Fn&& Apply) {
+    switch (u) {
+    case tk::Plus: Apply.template operator()<Add>(); return;
+    case tk::Minus: Apply.template operator()<Sub>(); return;
+    default: Apply.template operator()<Mul>(); return;
+    }
+}
+
 template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&)>
 void FunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, const TAValue& Q,
                   const TAValue& C, TAValue& R, bool Cleaned) {
-    switch (u) {
-    case tk::Plus:
-        ApplyBinaryColumns(cols, OneThen<Value, Fast, Add>{routine, Cleaned}, Q, C, R);
-        return;
-    case tk::Minus:
-        ApplyBinaryColumns(cols, OneThen<Value, Fast, Sub>{routine, Cleaned}, Q, C, R);
-        return;
-    default: ApplyBinaryColumns(cols, OneThen<Value, Fast, Mul>{routine, Cleaned}, Q, C, R); return;
-    }
+    WithOperation(u, [&]<typename U>() {
+        ApplyBinaryColumns(cols, OneThen<Value, Fast, U>{routine, Cleaned}, Q, C, R);
+    });
 }
 
 template <typename T, bool (*Value)(const TValue&, Extended&),
@@ -161,17 +165,9 @@ template <typename T, bool (*Value)(const TValue&, Extended&),
 void OperationFunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols,
                            const TAValue& A, const TAValue& B, const TAValue& C, TAValue& R,
                            bool Cleaned) {
-    switch (u) {
-    case tk::Plus:
-        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Add>{routine, Cleaned}, A, B, C, R);
-        return;
-    case tk::Minus:
-        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Sub>{routine, Cleaned}, A, B, C, R);
-        return;
-    default:
-        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, Mul>{routine, Cleaned}, A, B, C, R);
-        return;
-    }
+    WithOperation(u, [&]<typename U>() {
+        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, U>{routine, Cleaned}, A, B, C, R);
+    });
 }
 
 template <typename T>
@@ -305,9 +301,7 @@ void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const Co
 void OperationFunctionThenColumns(char16_t t, char16_t f, OneArgRoutine Routine, char16_t u,
                                   const ColumnSpan& cols, const TAValue& A, const TAValue& B,
                                   const TAValue& C, TAValue& R, bool Cleaned) {
-    switch (t) {
-    case tk::Plus: OperationThen<Add>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
-    case tk::Minus: OperationThen<Sub>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
-    default: OperationThen<Mul>(f, Routine, u, cols, A, B, C, R, Cleaned); return;
-    }
+    WithOperation(t, [&]<typename T>() {
+        OperationThen<T>(f, Routine, u, cols, A, B, C, R, Cleaned);
+    });
 }
