@@ -45,8 +45,6 @@ class TGraphAreaForm final : public QMainWindow {
 public:
     TGraphAreaForm();
     ~TGraphAreaForm() override;
-    TGraphAreaForm(const TGraphAreaForm&) = delete;
-    TGraphAreaForm& operator=(const TGraphAreaForm&) = delete;
 
     // The layout (graph_window_layout.h): the drawing area and every bitmap at the view size,
     // the window around them, and the user's resize.
@@ -77,8 +75,6 @@ public:
     // the tools in the locked modes).
     void SetMode(TGraphMode Mode1);
     TGraphMode CurrentMode() const { return Zmode; }
-    // The marker of the placing modes goes off the view: the next move draws none.
-    void ForgetMarker() { pickTool->ForgetMarker(); }
     void SetMouseIvent(TGraphMode mode);
 
     // The pick, drag and plot tool of the normal and the placing modes (pick_drag_tool.h).

@@ -13,7 +13,7 @@ void SetGraphWindowMode(TGraphMode mode) {
 }
 
 void ForgetGraphMarker() {
-    if (GraphAreaWindow) GraphAreaWindow->ForgetMarker();
+    if (GraphAreaWindow) GraphAreaWindow->Pick().ForgetMarker();
 }
 
 QWidget* GraphWindowWidget() {
