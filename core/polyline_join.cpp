@@ -164,6 +164,11 @@ void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
     b.ends[1] = end1;
 }
 
+bool TconnectLines::SharesEnd(const OpenLine& a, const OpenLine& b) {
+    return a.ends[0] == b.ends[0] || a.ends[0] == b.ends[1] || a.ends[1] == b.ends[0] ||
+           a.ends[1] == b.ends[1];
+}
+
 // The first of the four end pairs of a and b that match.
 TconnectLines::Meet TconnectLines::MeetOf(const OpenLine& a, const OpenLine& b) {
     if (a.ends[1] == b.ends[0]) return AnB0;
@@ -438,14 +443,16 @@ void TconnectLines::SortOut(int CutYposition) {
     }
     for (std::size_t j = older; j < count; ++j) {
         const OpenLine& line = lines[j];
+        // A piece mostly continues the one added just before it, which is then the first later
+        // line with a shared end. The line's own entries stay in the table: a lookup only takes
+        // lines after the one looking.
         if (meets[j - older] && !line.gone) {
-            const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
-                                             FirstLaterAt(line.ends[1], std::uint32_t(j)));
-            if (b != NoLine) {
-                for (int e = 0; e < (line.ends[0] == line.ends[1] ? 1 : 2); ++e)
-                    if (InBand(Key(line.ends[e]))) EraseEnd(Key(line.ends[e]), std::uint32_t(j));
-                JoinInto(std::uint32_t(j), b);
-            }
+            const std::uint32_t b =
+                j + 1 < count && SharesEnd(line, lines[j + 1])
+                    ? std::uint32_t(j + 1)
+                    : std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
+                               FirstLaterAt(line.ends[1], std::uint32_t(j)));
+            if (b != NoLine) JoinInto(std::uint32_t(j), b);
         }
         Settle(j, CutYposition, kept);
     }

@@ -99,6 +99,7 @@ private:
     enum Meet { AnB0, AnBm, A0Bm, A0B0 };
 
     static Meet MeetOf(const OpenLine& a, const OpenLine& b);
+    static bool SharesEnd(const OpenLine& a, const OpenLine& b);
     void JoinInto(std::uint32_t a, std::uint32_t b);
     void JoinOlder(std::uint32_t a, std::uint32_t& next);
     void Join(OpenLine& a, OpenLine& b, Meet meet);
