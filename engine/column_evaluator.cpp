@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -131,9 +132,21 @@ private:
         a.own = nullptr;
         return r;
     }
+    // The array a pass writes to: the result when it is the formula's last, else the first
+    // operand's own array, or a new one.
+    TAValue* PassTarget(bool last, std::initializer_list<Operand*> operands) {
+        if (last) return result_;
+        for (Operand* o : operands)
+            if (o->own != nullptr) return Target(*o);
+        return Acquire();
+    }
     TValue First(const Operand& o) const { return o.a->D[cols_.lo]; }
 
     void MarkSpecialToken();
+    // Marks the special tokens among Exec[from..to].
+    void MarkSpecialTokens(std::size_t from, std::size_t to);
+    // Whether the plan allows the pass of the tokens pos..to to be joined.
+    bool PlanAllows(std::size_t pos, std::size_t to, bool (*allows)(const TPassPlanInput&));
     void PushVariable(char16_t t);
     void PushParameter(int k);
     void PushYFunction(int k);
@@ -243,8 +256,7 @@ void ColumnEvaluation::RunFormula() {
     }
     Run(0, zeroTail_);
     if (!failed_ && resultWritten_ && count_ > 0 && stack_[count_ - 1].a == result_) {
-        if (SpecialTokens[f_.Exec[zeroTail_]] || SpecialTokens[f_.Exec[zeroTail_ + 1]])
-            MarkSpecialToken();
+        MarkSpecialTokens(zeroTail_, zeroTail_ + 1);
         CleanedMinusZeroColumns(cols_, (*f_.Consts)[tk::SlotOfCode(f_.Exec[zeroTail_])], *result_);
         return;
     }
@@ -264,6 +276,19 @@ void ColumnEvaluation::MarkSpecialToken() {
     if (specialMarked_) return;
     specialMarked_ = true;
     for (int c = in_.cols.lo + 1; c <= in_.cols.hi; ++c) ColumnContinue[c] |= PossibleBreak;
+}
+
+void ColumnEvaluation::MarkSpecialTokens(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i <= to; ++i)
+        if (SpecialTokens[f_.Exec[i]]) MarkSpecialToken();
+}
+
+bool ColumnEvaluation::PlanAllows(std::size_t pos, std::size_t to,
+                                  bool (*allows)(const TPassPlanInput&)) {
+    plan_.Pos = pos;
+    plan_.To = to;
+    plan_.StackCount = count_;
+    return allows(plan_);
 }
 
 void ColumnEvaluation::EvaluateAtX(const TTarvikfunction& F, const TAValue& X, TAValue& R) {
@@ -547,7 +572,7 @@ void ColumnEvaluation::TwoOperands(char16_t t, TwoArgRoutine routine, bool last)
         r = Acquire();
         ApplySelectColumns(cols_, t == tk::And ? ValueAnd : ValueOr, *left, *right, *r);
     } else {
-        r = intoResult ? result_ : a.own != nullptr ? Target(a) : Target(b);
+        r = PassTarget(intoResult, {&a, &b});
         if (IsKernelToken(t)) {
             KernelColumns(t, cols_, *left, *right, *r, intoResult);
         } else if (t == tk::Eq) {
@@ -572,10 +597,7 @@ void ColumnEvaluation::FusedOperands(char16_t t, char16_t u, bool last) {
     const TAValue* P = p.a;
     const TAValue* A = a.a;
     const TAValue* B = b.a;
-    TAValue* r = last               ? result_
-                 : p.own != nullptr ? Target(p)
-                 : a.own != nullptr ? Target(a)
-                                    : Target(b);
+    TAValue* r = PassTarget(last, {&p, &a, &b});
     FusedKernelColumns(t, u, cols_, *P, *A, *B, *r, last);
     Release(p);
     Release(a);
@@ -591,15 +613,11 @@ bool ColumnEvaluation::IsConstantTwo(char16_t t) const {
 
 bool ColumnEvaluation::JoinFusedPass(std::size_t pos, std::size_t to) {
     const std::u16string_view s = f_.Exec;
-    plan_.Pos = pos;
-    plan_.To = to;
-    plan_.StackCount = count_;
-    if (!FunctionJoinsPass(plan_)) return false;
+    if (!PlanAllows(pos, to, FunctionJoinsPass)) return false;
     const char16_t t = s[pos + 3];
     // The joined power is the square, which needs the exponent before the pass.
     if (t == tk::Caret && (ComplexMode || !IsConstantTwo(s[pos + 2]))) return false;
-    for (std::size_t i = pos + 1; i <= pos + 4; ++i)
-        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    MarkSpecialTokens(pos + 1, pos + 4);
     PushPlain(s[pos + 1]);
     PushPlain(s[pos + 2]);
     Operand b = Pop();
@@ -607,10 +625,7 @@ bool ColumnEvaluation::JoinFusedPass(std::size_t pos, std::size_t to) {
     Operand q = Pop();
     MarkOperandBreaks(t, a, b);
     const bool last = pos + 4 == lastAction_;
-    TAValue* r = last               ? result_
-                 : q.own != nullptr ? Target(q)
-                 : a.own != nullptr ? Target(a)
-                                    : Target(b);
+    TAValue* r = PassTarget(last, {&q, &a, &b});
     JoinedKernelColumns(s[pos], RoutineTables().OneArg[s[pos]], t, s[pos + 4], cols_, *q.a,
                         *a.a, *b.a, *r, last);
     Release(q);
@@ -622,17 +637,13 @@ bool ColumnEvaluation::JoinFusedPass(std::size_t pos, std::size_t to) {
 
 bool ColumnEvaluation::JoinOperandPass(std::size_t pos, std::size_t to) {
     const std::u16string_view s = f_.Exec;
-    plan_.Pos = pos;
-    plan_.To = to;
-    plan_.StackCount = count_;
-    if (!FunctionTakesOperand(plan_)) return false;
-    for (std::size_t i = pos + 1; i <= pos + 2; ++i)
-        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    if (!PlanAllows(pos, to, FunctionTakesOperand)) return false;
+    MarkSpecialTokens(pos + 1, pos + 2);
     PushPlain(s[pos + 1]);
     Operand c = Pop();
     Operand q = Pop();
     const bool last = pos + 2 == lastAction_;
-    TAValue* r = last ? result_ : q.own != nullptr ? Target(q) : Target(c);
+    TAValue* r = PassTarget(last, {&q, &c});
     FunctionThenColumns(s[pos], RoutineTables().OneArg[s[pos]], s[pos + 2], cols_, *q.a, *c.a,
                         *r, last);
     Release(q);
@@ -643,21 +654,14 @@ bool ColumnEvaluation::JoinOperandPass(std::size_t pos, std::size_t to) {
 
 bool ColumnEvaluation::JoinFunctionPass(std::size_t pos, std::size_t to) {
     const std::u16string_view s = f_.Exec;
-    plan_.Pos = pos;
-    plan_.To = to;
-    plan_.StackCount = count_;
-    if (!OperationTakesFunction(plan_)) return false;
-    for (std::size_t i = pos + 1; i <= pos + 3; ++i)
-        if (SpecialTokens[s[i]]) MarkSpecialToken();
+    if (!PlanAllows(pos, to, OperationTakesFunction)) return false;
+    MarkSpecialTokens(pos + 1, pos + 3);
     PushPlain(s[pos + 2]);
     Operand c = Pop();
     Operand b = Pop();
     Operand a = Pop();
     const bool last = pos + 3 == lastAction_;
-    TAValue* r = last               ? result_
-                 : a.own != nullptr ? Target(a)
-                 : b.own != nullptr ? Target(b)
-                                    : Target(c);
+    TAValue* r = PassTarget(last, {&a, &b, &c});
     OperationFunctionThenColumns(s[pos], s[pos + 1], RoutineTables().OneArg[s[pos + 1]],
                                  s[pos + 3], cols_, *a.a, *b.a, *c.a, *r, last);
     Release(a);
@@ -684,11 +688,7 @@ void ColumnEvaluation::ChainedOperands(char16_t t, char16_t u, char16_t v, bool 
     const TAValue* A = a.a;
     const TAValue* B = b.a;
     const TAValue* C = c.a;
-    TAValue* r = last               ? result_
-                 : p.own != nullptr ? Target(p)
-                 : a.own != nullptr ? Target(a)
-                 : b.own != nullptr ? Target(b)
-                                    : Target(c);
+    TAValue* r = PassTarget(last, {&p, &a, &b, &c});
     ChainedKernelColumns(t, u, v, cols_, *P, *A, *B, *C, *r, last);
     Release(p);
     Release(a);
