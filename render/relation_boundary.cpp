@@ -36,7 +36,6 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(Scale, Working, S);
     const int width = rows.Width();
-    CfnCellCorners corners(width);
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
@@ -49,10 +48,13 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
             const int n = SummaryAround(Summary, c, row);
             const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
             if (!bounds) return;
-            DrawCellContour(lines, c - 1, row - 1, corners.Between(previous, current, row, c));
+            DrawCellContour(lines, c - 1, row - 1, CornersOf(previous, current, c));
+        };
+        const auto cells = [&](int lo, int hi) {
+            for (int c = lo; c <= hi; ++c) cell(c);
         };
         VisitRowCells(
-            previous, current, width, S, cell, [](int, int, std::int8_t) {}, false);
+            previous, current, width, S, cells, [](int, int, std::int8_t) {}, false);
         previous = current;
         lines.SortOut(ScaleByResolution(row - 1));
     }

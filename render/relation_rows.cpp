@@ -11,6 +11,7 @@
 #include "render/domain_edges.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -179,6 +180,10 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         leftValue = Scratch.D[-1].value;
         rightValue = Scratch.D[high + 1].value;
         FindSigns();
+        kept.resize(static_cast<std::size_t>(high + 3 + S));
+        kept[0] = leftValue;
+        kept[1] = v[0];
+        kept[static_cast<std::size_t>(high + 2)] = rightValue;
     }
     const std::int32_t* const flags = &ColumnContinue[0];
     std::int32_t any = 0;
@@ -188,6 +193,36 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         any |= b;
     }
     anyBreak = any != 0;
+}
+
+template <int N>
+void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
+    Extended* const out = kept.data() + 1; // column c at out[c]
+    for (int i = 0; i < Count; ++i) InnerBlock<N>(Spans[i], out + Spans[i] * N);
+    // The last block reaches the margin column, which holds its own value.
+    out[high + 1] = rightValue;
+}
+
+void CfnGridRow::KeepBlocks(const int* Spans, int Count) {
+    if (dense) return;
+    switch (S) {
+    case 1: KeepBlocksOf<1>(Spans, Count); break;
+    case 2: KeepBlocksOf<2>(Spans, Count); break;
+    case 4: KeepBlocksOf<4>(Spans, Count); break;
+    default: KeepBlocksOf<8>(Spans, Count); break;
+    }
+}
+
+void CfnGridRow::KeepAll() {
+    if (dense) return;
+    if (S == 1) {
+        // Column c is sample c, the margin column high + 1 included.
+        std::copy(v.begin(), v.begin() + high + 2, kept.begin() + 1);
+        return;
+    }
+    std::vector<int> all(static_cast<std::size_t>(high / S + 1));
+    for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+    KeepBlocks(all.data(), static_cast<int>(all.size()));
 }
 
 // Every column of the full row Row.
@@ -263,19 +298,50 @@ CfnGridRow* CfnRowEvaluator::Evaluate(int row) {
         }
     Parameters[ParamY].value = scale.y.VtoW(row);
     place->Evaluate(scale, cond, S, work, scratch);
+    // Rows that are not grid rows of a pair, and the grid row before the last row, meet rows
+    // whose mixed spans may lie anywhere.
+    if (S == 1 || row <= 0 || row >= scale.y.VHigh - 1) place->KeepAll();
     return place;
+}
+
+// The spans of the rows between the two grid rows, the mixed ones among them, and the grid rows'
+// values in the blocks of those.
+void CfnRowEvaluator::PairSpans() {
+    const int count = high / S + 1;
+    pairSpans.resize(static_cast<std::size_t>(count));
+    const std::int8_t* const a = prevGrid->Spans();
+    const std::int8_t* const b = nextGrid->Spans();
+    std::int8_t* const pair = pairSpans.data();
+    mixedSpans.clear();
+    int k = 0;
+    // Eight at a time: the bytes where the two words differ become MixedSpan (0).
+    for (; k + 8 <= count; k += 8) {
+        const std::uint64_t wa = SpanWord(a + k);
+        const std::uint64_t differ = (NonzeroBytes(wa ^ SpanWord(b + k)) >> 7) * 0xFF;
+        const std::uint64_t w = wa & ~differ;
+        std::memcpy(pair + k, &w, sizeof w);
+        for (std::uint64_t m = ~NonzeroBytes(w) & 0x8080808080808080ULL; m != 0; m &= m - 1)
+            mixedSpans.push_back(k + std::countr_zero(m) / 8);
+    }
+    for (; k < count; ++k) {
+        pair[k] = a[k] == b[k] ? a[k] : MixedSpan;
+        if (pair[k] == MixedSpan) mixedSpans.push_back(k);
+    }
+    const int n = static_cast<int>(mixedSpans.size());
+    prevGrid->KeepBlocks(mixedSpans.data(), n);
+    nextGrid->KeepBlocks(mixedSpans.data(), n);
 }
 
 CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
     const ScreenMagnification screen;
     if (S == 1 || row <= 0) {
         nextGrid = Evaluate(row);
-        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans()};
+        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
         return returned;
     }
     if (row >= scale.y.VHigh) {
         const CfnGridRow* exact = Evaluate(row);
-        returned = {exact, nullptr, 0, exact->Signs(), exact->Spans()};
+        returned = {exact, nullptr, 0, exact->Signs(), exact->Spans(), exact->Columns()};
         return returned;
     }
     const int r = row % S;
@@ -283,26 +349,33 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
         // The rows that read the older grid row are done with it.
         prevGrid = nextGrid;
         nextGrid = Evaluate(row + S - 1);
-        const int count = high / S + 1;
-        pairSpans.resize(static_cast<std::size_t>(count));
-        const std::int8_t* const a = prevGrid->Spans();
-        const std::int8_t* const b = nextGrid->Spans();
-        std::int8_t* const pair = pairSpans.data();
-        int k = 0;
-        // Eight at a time: the bytes where the two words differ become MixedSpan (0).
-        for (; k + 8 <= count; k += 8) {
-            const std::uint64_t wa = SpanWord(a + k);
-            const std::uint64_t differ = (NonzeroBytes(wa ^ SpanWord(b + k)) >> 7) * 0xFF;
-            const std::uint64_t w = wa & ~differ;
-            std::memcpy(pair + k, &w, sizeof w);
-        }
-        for (; k < count; ++k) pair[k] = a[k] == b[k] ? a[k] : MixedSpan;
+        PairSpans();
     }
     if (r == 0)
-        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans()};
+        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
     else
-        returned = Between(Extended(r) / Extended(S));
+        returned = Between(Extended(r) / Extended(S), row != scale.y.VHigh - 1);
     return returned;
+}
+
+// The mixed spans' blocks and columns -1, 0 and high + 1 of a sparse row between grid rows that
+// are not dense, from the values the grid rows keep there: every value as CfnRow::Value gives it,
+// and its sign. Where both grid rows have one sign that is the sign of the value: see Between.
+template <int N>
+void CfnRowEvaluator::SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* Values) const {
+    const Extended* const a = prevGrid->Columns() + 1; // column c at a[c]
+    const Extended* const b = nextGrid->Columns() + 1;
+    const Extended t = Row.t;
+    const auto column = [&](int c) {
+        const Extended v = a[c] + t * (b[c] - a[c]);
+        Values[c] = v;
+        Signs[c] = SignOf(v);
+    };
+    column(-1);
+    column(0);
+    for (const int k : mixedSpans)
+        for (int c = k * N; c <= k * N + N; ++c) column(c);
+    column(high + 1); // after the last block, which reaches past it
 }
 
 // The row at t between the two grid rows, its signs in the buffer the row handed out last does
@@ -310,12 +383,25 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
 // also when rounded. Away from 0 (|B| >= |A|) the step only adds to A; towards 0 the rounded step
 // stays below |A| in size (|B - A| < |A|, t < 1), so the exact sum is nonzero with A's sign, and
 // a nonzero exact sum never rounds to 0. Two zeros give 0, two undefined values undefined. Only
-// where the signs differ is the value computed.
-CfnRow CfnRowEvaluator::Between(Extended t) {
+// where the signs differ is the value computed, except in a sparse row.
+CfnRow CfnRowEvaluator::Between(Extended t, bool sparse) {
     std::vector<std::int8_t>& out = betweenSigns[static_cast<std::size_t>(betweenNext)];
+    std::vector<Extended>& values = betweenValues[static_cast<std::size_t>(betweenNext)];
     betweenNext ^= 1;
     out.resize(static_cast<std::size_t>(high + 3 + SpanSlack));
     CfnRow row{prevGrid, nextGrid, t, out.data(), pairSpans.data()};
+    const bool inner = !prevGrid->Dense() && !nextGrid->Dense();
+    if (sparse && inner) {
+        values.resize(static_cast<std::size_t>(high + 3 + S));
+        row.values = values.data();
+        row.sparse = true;
+        switch (S) {
+        case 2: SparseBetween<2>(row, out.data() + 1, values.data() + 1); break;
+        case 4: SparseBetween<4>(row, out.data() + 1, values.data() + 1); break;
+        default: SparseBetween<8>(row, out.data() + 1, values.data() + 1); break;
+        }
+        return row;
+    }
     const std::int8_t* const a = prevGrid->Signs() + 1; // column c at a[c]
     const std::int8_t* const b = nextGrid->Signs() + 1;
     std::int8_t* const o = out.data() + 1;
@@ -332,7 +418,6 @@ CfnRow CfnRowEvaluator::Between(Extended t) {
     // sign code in both. Spans 0..count - 2 hold S columns, the last one is cut at high.
     const int count = high / S + 1;
     const std::int8_t* const spans = pairSpans.data();
-    const bool inner = !prevGrid->Dense() && !nextGrid->Dense();
     const std::uint64_t spanMask = S == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * S)) - 1;
     for (int k = 0; k < count; ++k) {
         if (k + 8 < count) {

@@ -102,6 +102,18 @@ public:
         if (r == 0) return a;
         return a + fraction[r] * (v[static_cast<std::size_t>(k + 1)] - a);
     }
+    // The values of columns -1..high + 1, column c at [c + 1], where the row keeps them: every
+    // column of a dense row; of another columns -1, 0 and high + 1, and the blocks KeepBlocks
+    // and KeepAll fill.
+    const Extended* Columns() const { return dense ? v.data() : kept.data(); }
+    // Keeps the columns kS..(k + 1) S of each span k in Spans (Count of them), where the cells
+    // of the rows next to this one may cross the zero line.
+    void KeepBlocks(const int* Spans, int Count);
+    // Keeps every column.
+    void KeepAll();
+    int Step() const { return S; }
+    int High() const { return high; }
+    int Shift() const { return shift; }
     std::int8_t Sign(int c) const { return signs[static_cast<std::size_t>(c + 1)]; }
     const std::int8_t* Signs() const { return signs.data(); }
     // A certain break (a pole, a jump) between columns c - 1 and c, across which a change of
@@ -127,7 +139,20 @@ private:
     std::vector<std::uint8_t> brk;          // the break flag of compressed column k at k
     Extended leftValue = 0, rightValue = 0; // columns -1 and high + 1 when not dense
     std::vector<std::int8_t> spans;
+    std::vector<Extended> kept; // not dense: the values of Columns
 
+    // Columns kS..(k + 1) S as InnerValue gives them (with S = N), sample k + 1 being the one
+    // past the last column for the last span, into Out.
+    template <int N>
+    void InnerBlock(int k, Extended* Out) const {
+        const Extended a = v[static_cast<std::size_t>(k)];
+        const Extended b = v[static_cast<std::size_t>(k + 1)];
+        Out[0] = a;
+        for (int r = 1; r < N; ++r) Out[r] = a + fraction[static_cast<std::size_t>(r)] * (b - a);
+        Out[N] = b;
+    }
+    template <int N>
+    void KeepBlocksOf(const int* Spans, int Count);
     void Spread(const TAValue& Row);
     void FindSigns();
     void FindSpans();
@@ -136,55 +161,42 @@ private:
 // A row of the scan: an evaluated row, or the interpolation at t between two of them, with the
 // sign codes of its columns (column c at signs[c + 1]) and its spans. It reads the evaluated rows
 // and the signs the evaluator keeps while this row and the next are in use.
+// A sparse row, between two grid rows, holds its signs and values only where a cell of the rows
+// around it may cross the zero line: in the blocks of its mixed spans, columns kS..(k + 1) S,
+// and in columns -1, 0 and high + 1. The other spans have one sign in every column.
 struct CfnRow {
     const CfnGridRow* from = nullptr;
     const CfnGridRow* to = nullptr;
     Extended t = 0;
     const std::int8_t* signs = nullptr;
     const std::int8_t* spans = nullptr;
+    const Extended* values = nullptr; // column c at values[c + 1] where kept; nullptr: computed
+    bool sparse = false;
 
     Extended Value(int c) const {
         const Extended a = from->Value(c);
         if (!to) return a;
         return a + t * (to->Value(c) - a);
     }
-    std::int8_t Sign(int c) const { return signs[c + 1]; }
+    // Value(c) at a corner of a cell that may cross the zero line.
+    Extended Corner(int c) const { return values ? values[c + 1] : Value(c); }
+    std::int8_t Sign(int c) const {
+        if (sparse && c >= 0 && c <= from->High()) {
+            const std::int8_t span = spans[c >> from->Shift()];
+            if (span != MixedSpan) return span;
+        }
+        return signs[c + 1];
+    }
     bool BreakBefore(int c) const { return from->BreakBefore(c) || (to && to->BreakBefore(c)); }
     bool AnyBreak() const { return from->AnyBreak() || (to && to->AnyBreak()); }
 };
 
-// The corners of the cells of a scan, between columns c - 1 and c of rows Row - 1 and Row. A
-// column's value is computed once per row and kept for the cells beside and below it: a piece of
-// the zero line mostly shares an edge with the next one.
-class CfnCellCorners {
-public:
-    // Columns -1..Width + 1.
-    explicit CfnCellCorners(int Width)
-        : values(2 * Stride(Width)), stamps(2 * Stride(Width), NoRow), stride(Stride(Width)) {}
-
-    CellCorners Between(const CfnRow& Previous, const CfnRow& Current, int Row, int c) {
-        return {At(Previous, Row - 1, c - 1), At(Previous, Row - 1, c), At(Current, Row, c - 1),
-                At(Current, Row, c),          Previous.Sign(c - 1),     Previous.Sign(c),
-                Current.Sign(c - 1),          Current.Sign(c)};
-    }
-
-private:
-    static constexpr int NoRow = -2; // the scan's rows start at -1
-    static std::size_t Stride(int Width) { return static_cast<std::size_t>(Width + 3); }
-    std::vector<Extended> values; // row r's column c at (r & 1) stride + c + 1
-    std::vector<int> stamps;      // the row whose value the place holds
-    std::size_t stride;
-
-    Extended At(const CfnRow& R, int Row, int c) {
-        const std::size_t i =
-            static_cast<std::size_t>(Row & 1) * stride + static_cast<std::size_t>(c + 1);
-        if (stamps[i] != Row) {
-            stamps[i] = Row;
-            values[i] = R.Value(c);
-        }
-        return values[i];
-    }
-};
+// The corners of cell c (columns c - 1 and c) between rows Previous and Current.
+inline CellCorners CornersOf(const CfnRow& Previous, const CfnRow& Current, int c) {
+    return {Previous.Corner(c - 1), Previous.Corner(c),    Current.Corner(c - 1),
+            Current.Corner(c),      Previous.signs[c],     Previous.signs[c + 1],
+            Current.signs[c],       Current.signs[c + 1]};
+}
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
 // time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the
@@ -207,13 +219,18 @@ private:
     CfnGridRow* nextGrid = nullptr;
     CfnRow returned;                    // the row handed out last
     std::vector<std::int8_t> pairSpans; // the spans of the rows between the two grid rows
+    std::vector<int> mixedSpans;        // the indices of the mixed ones
     std::array<std::vector<std::int8_t>, 2> betweenSigns; // of the last two rows between them
+    std::array<std::vector<Extended>, 2> betweenValues;   // the same rows' kept values
     int betweenNext = 0;
     CfnCompressedRow work;
     TAValue scratch;
 
     CfnGridRow* Evaluate(int row);
-    CfnRow Between(Extended t);
+    void PairSpans();
+    CfnRow Between(Extended t, bool sparse);
+    template <int N>
+    void SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* Values) const;
 };
 
 // A word of eight bytes that each hold Code.
@@ -250,15 +267,34 @@ inline bool OneSignCode(const std::int8_t* At, int N, std::int8_t Sign) {
     return ((w ^ pattern) & mask) == 0 && (N <= 8 || At[8] == Sign);
 }
 
+// The cells Lo..Lo + N - 1 (N at most 8) between the rows whose sign codes PreviousSigns and
+// CurrentSigns hold (column c at [c + 1]) that a piece of the zero line may cross: those with no
+// undefined corner whose corners are not all +1 or all -1. The high bit of byte i stands for cell
+// Lo + i. Reads the codes of columns Lo - 1..Lo + 7 of both rows.
+inline std::uint64_t CrossingCells(const std::int8_t* PreviousSigns,
+                                   const std::int8_t* CurrentSigns, int Lo, int N) {
+    constexpr std::uint64_t highs = 0x8080808080808080ULL, sixes = 0x4040404040404040ULL;
+    const std::uint64_t pl = SpanWord(PreviousSigns + Lo), pr = SpanWord(PreviousSigns + Lo + 1);
+    const std::uint64_t cl = SpanWord(CurrentSigns + Lo), cr = SpanWord(CurrentSigns + Lo + 1);
+    // The codes are 0x00, 0x01, 0xFF and UndefinedSign 0x64: only 0x64 has bit 6 without bit 7.
+    const auto undefined = [](std::uint64_t w) { return w & ~(w >> 1) & sixes; };
+    const std::uint64_t anyUndefined =
+        (undefined(pl) | undefined(pr) | undefined(cl) | undefined(cr)) << 1;
+    const std::uint64_t unequal = NonzeroBytes((cl ^ cr) | (cl ^ pl) | (cl ^ pr));
+    const std::uint64_t zero = ~NonzeroBytes(cl) & highs;
+    const std::uint64_t mask = N >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * N)) - 1;
+    return (unequal | zero) & ~anyUndefined & mask;
+}
+
 // Visits the cells of the scan row between Previous and Current, columns 0..Width + 1 in order:
-// Cell(c) for each column whose cell may hold a piece of the zero line, Uniform(lo, hi, sign)
-// for the columns lo..hi of a span where every pixel of both rows has the one sign. Most spans
-// are of one sign in both rows: they are passed over eight at a time when Uniform does nothing
-// (MarksUniform false).
-template <typename CellFn, typename UniformFn>
-void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int S, CellFn Cell,
+// Cells(lo, hi) for the columns lo..hi (at most eight) of a span whose cells may hold a piece of
+// the zero line, Uniform(lo, hi, sign) for the columns lo..hi of a span where every pixel of both
+// rows has the one sign. Most spans are of one sign in both rows: they are passed over eight at a
+// time when Uniform does nothing (MarksUniform false).
+template <typename CellsFn, typename UniformFn>
+void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int S, CellsFn Cells,
                    UniformFn Uniform, bool MarksUniform = true) {
-    Cell(0);
+    Cells(0, 0);
     const int spans = Width / S + 1;
     const std::int8_t* const cur = Current.spans;
     const std::int8_t* const prev = Previous.spans;
@@ -295,7 +331,7 @@ void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int
             Uniform(lo, hi, first);
             continue;
         }
-        for (int c = lo; c <= hi; ++c) Cell(c);
+        Cells(lo, hi);
     }
     const int lo = k * S + 1, hi = std::min((k + 1) * S, Width + 1);
     const std::int8_t sign = cur[k];
@@ -303,5 +339,5 @@ void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int
         Uniform(lo, hi, sign);
         return;
     }
-    for (int c = lo; c <= hi; ++c) Cell(c);
+    Cells(lo, hi);
 }

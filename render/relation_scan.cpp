@@ -19,6 +19,7 @@
 #include "render/relation_solved_y.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <optional>
 
@@ -106,31 +107,33 @@ void CfnScan::ScanCfnGrid() {
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(scale, working, S);
     const int width = rows.Width();
-    CfnCellCorners corners(width);
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
         const CfnRow current = rows.EvalCfnRow(row);
         const bool breaks = current.AnyBreak() || previous.AnyBreak();
-        const auto cell = [&](int c) {
-            const std::int8_t sc = current.Sign(c);
-            if (sc >= 10) return;
+        const auto cells = [&](int lo, int hi) {
             if (contour) {
-                const std::int8_t sl = current.Sign(c - 1), pl = previous.Sign(c - 1),
-                                  pc = previous.Sign(c);
-                // A change of sign across a pole or a jump is no crossing of the zero line.
-                if (std::abs(sl + sc + pl + pc) < 4 &&
-                    !(breaks && (current.BreakBefore(c) || previous.BreakBefore(c)))) {
+                std::uint64_t crossing = CrossingCells(previous.signs, current.signs, lo, hi - lo + 1);
+                while (crossing != 0) {
+                    const int c = lo + std::countr_zero(crossing) / 8;
+                    crossing &= crossing - 1;
+                    // A change of sign across a pole or a jump is no crossing of the zero line.
+                    if (breaks && (current.BreakBefore(c) || previous.BreakBefore(c))) continue;
                     DrawCellContour(*lines, c - 1, row - 1,
-                                    corners.Between(previous, current, row, c));
+                                    CornersOf(previous, current, c));
                 }
             }
-            if (marking && Marks(sc)) MarkRegionPixel(c, row);
+            if (!marking) return;
+            for (int c = lo; c <= hi; ++c) {
+                const std::int8_t sc = current.Sign(c);
+                if (sc != UndefinedSign && Marks(sc)) MarkRegionPixel(c, row);
+            }
         };
         const auto uniform = [&](int lo, int hi, std::int8_t sign) {
             if (marking && Marks(sign)) MarkRegionPixels(lo, hi, row);
         };
-        VisitRowCells(previous, current, width, S, cell, uniform, marking);
+        VisitRowCells(previous, current, width, S, cells, uniform, marking);
         previous = current;
         if (lines) lines->SortOut(ScaleByResolution(row - 1));
     }
