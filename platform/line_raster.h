@@ -48,6 +48,13 @@ void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&&
     const bool xMajor = adx >= ady;
     const std::int64_t amaj = xMajor ? adx : ady, amin = xMajor ? ady : adx;
     if (amaj == 0 || clip.IsEmpty()) return;
+    if (amaj == 1) {
+        // A step to a neighbouring pixel, most steps of a traced curve: its start alone.
+        if (a.x() >= clip.Left && a.x() < clip.Right && a.y() >= clip.Top && a.y() < clip.Bottom)
+            plot(a.x(), a.y(), dashes.On(0));
+        dashes.position += 1;
+        return;
+    }
     const int smaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int smin = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t c0 = xMajor ? a.x() : a.y(), m0 = xMajor ? a.y() : a.x();

@@ -330,7 +330,10 @@ void TRasterCanvas::StrokeCosmetic(std::span<const TPoint> points, bool closed) 
         const std::int64_t major = std::max(std::llabs(dx), std::llabs(dy));
         // A distance for the prefetch only: one division in doubles instead of two of integers,
         // which cost more than the few pixels of a short segment.
-        if (major > 0) {
+        if (major == 1) {
+            ahead = (std::ptrdiff_t(dy) * bpl + std::ptrdiff_t(dx) * std::ptrdiff_t(sizeof(QRgb))) *
+                    kSteps;
+        } else if (major > 0) {
             const double step = double(kSteps) / double(major);
             ahead = std::ptrdiff_t(double(dy) * step) * bpl +
                     std::ptrdiff_t(double(dx) * step) * std::ptrdiff_t(sizeof(QRgb));

@@ -53,19 +53,27 @@ struct Cell {
             CutBR();
     }
 
-    // No zero: one corner against three, a saddle, or the line through two opposite edges.
+    // No zero: one corner against three, a saddle, or the line through two opposite edges, by
+    // which corners are positive.
     void NoZero() {
-        const int plus = (k.sTL > 0) + (k.sTR > 0) + (k.sBL > 0) + (k.sBR > 0);
-        if (plus == 1)
-            CellCornerPiece(1);
-        else if (plus == 3)
-            CellCornerPiece(-1);
-        else if (k.sBL == k.sTR && k.sTL == k.sBR)
-            CellOddCornerPiece();
-        else if (k.sBL != k.sBR)
-            CellTopBottomPiece();
-        else
-            CellLeftRightPiece();
+        const int plus = (k.sTL > 0) | (k.sTR > 0) << 1 | (k.sBL > 0) << 2 | (k.sBR > 0) << 3;
+        switch (plus) {
+        case 0b0001:
+        case 0b1110: CutTL(); break;
+        case 0b0010:
+        case 0b1101: CutTR(); break;
+        case 0b0100:
+        case 0b1011: CutBL(); break;
+        case 0b1000:
+        case 0b0111: CutBR(); break;
+        case 0b0000:
+        case 0b1111:
+        case 0b1001:
+        case 0b0110: CellOddCornerPiece(); break;
+        case 0b0101:
+        case 0b1010: CellTopBottomPiece(); break;
+        default: CellLeftRightPiece(); break;
+        }
     }
 
     // A saddle: the diagonal pair with the larger product keeps its corners apart.
@@ -149,13 +157,10 @@ int CellInterpolate(Extended A, Extended B) {
 }
 
 void DrawCellContour(TconnectLines& Lines, int col, int row, const CellCorners& k) {
-    Cell cell{Lines,
-              k,
-              ScaleByResolution(col),
-              ScaleByResolution(row),
-              ScaleByResolution(col + 1),
-              ScaleByResolution(row + 1),
-              PrintMagnification == 1};
+    const bool screen = PrintMagnification == 1;
+    const auto scaled = [screen](int v) { return screen ? v : ScaleByResolution(v); };
+    Cell cell{Lines,           k, scaled(col), scaled(row), scaled(col + 1), scaled(row + 1),
+              screen};
     const int zeros = (k.sTL == 0) + (k.sTR == 0) + (k.sBL == 0) + (k.sBR == 0);
     switch (zeros) {
     case 0: cell.NoZero(); break;

@@ -66,11 +66,11 @@ void EvaluateCompressed(ScaleT& Scale, const TTarvikfunction& Cond, int S, int h
     // The x values come from the view, since the stored ones end one column past the view.
     const int last = high / S + 1;
     if (Work.xStep != S) {
-        for (int k = 0; k <= last; ++k) Work.x.D[k] = RealValue(Scale.x.VtoW(k * S));
-        Work.x.constance = false;
+        for (int k = 0; k <= last; ++k) Work.x->D[k] = RealValue(Scale.x.VtoW(k * S));
+        Work.x->constance = false;
         Work.xStep = S;
     }
-    EvaluateColumnsAtX(Cond, Work.x, Scale.x, -1, Work.x, false, S, 0, Work.values, last);
+    EvaluateColumnsAtX(Cond, *Work.x, Scale.x, -1, *Work.x, false, S, 0, *Work.values, last);
 }
 
 // Row columns 0..high from the compressed columns: column k S holds sample k, the columns
@@ -78,7 +78,7 @@ void EvaluateCompressed(ScaleT& Scale, const TTarvikfunction& Cond, int S, int h
 void SpreadCompressed(const CfnCompressedRow& Work, int S, int high, TAValue& Row) {
     const int last = high / S + 1;
     // Columns 0..last of both rows lie inside their arrays: read them without index checks.
-    const TValue* const compressed = &Work.values.D[0];
+    const TValue* const compressed = &Work.values->D[0];
     TValue* const out = &Row.D[0];
     for (int k = 0; k <= last; ++k) {
         const int c0 = k * S;
@@ -153,7 +153,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         EvaluateCompressed(Scale, Cond, S, high, Work);
     }
     EvaluateMargins(Scale, Cond, high, Scratch);
-    const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values.D[0];
+    const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values->D[0];
     dense = !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
     if (!dense) {
         // The samples and their signs, in one pass that also finds an undefined one.
@@ -297,7 +297,7 @@ CfnGridRow* CfnRowEvaluator::Evaluate(int row) {
             break;
         }
     Parameters[ParamY].value = scale.y.VtoW(row);
-    place->Evaluate(scale, cond, S, work, scratch);
+    place->Evaluate(scale, cond, S, work, *scratch);
     // Rows that are not grid rows of a pair, and the grid row before the last row, meet rows
     // whose mixed spans may lie anywhere.
     if (S == 1 || row <= 0 || row >= scale.y.VHigh - 1) place->KeepAll();
@@ -369,7 +369,8 @@ void CfnRowEvaluator::SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* V
     const auto column = [&](int c) {
         const Extended v = a[c] + t * (b[c] - a[c]);
         Values[c] = v;
-        Signs[c] = SignOf(v);
+        // SignOf without branches: the signs of neighbouring columns follow no pattern.
+        Signs[c] = static_cast<std::int8_t>(int(!(v <= 0)) - int(v < 0));
     };
     column(-1);
     column(0);

@@ -6,6 +6,7 @@
 #include "core/curve_samples.h"
 #include "core/formula_records.h"
 #include "core/numeric.h"
+#include "engine/column_pool.h"
 #include "render/cell_contour.h"
 
 #include <algorithm>
@@ -64,8 +65,8 @@ private:
 // The compressed columns of a row evaluated at every S-th pixel column. Their x values are
 // made for the first row and kept for the next rows at the same S: one Work serves one view.
 struct CfnCompressedRow {
-    TAValue x;
-    TAValue values;
+    PooledColumns x; // pooled: a scan makes its own, and zeroed new arrays would cost it
+    PooledColumns values;
     int xStep = 0; // the S that x was made for, 0 before the first row
 };
 
@@ -224,7 +225,7 @@ private:
     std::array<std::vector<Extended>, 2> betweenValues;   // the same rows' kept values
     int betweenNext = 0;
     CfnCompressedRow work;
-    TAValue scratch;
+    PooledColumns scratch;
 
     CfnGridRow* Evaluate(int row);
     void PairSpans();
@@ -325,7 +326,7 @@ void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int
             continue;
         }
         // A span of mixed grid samples whose pixels in these two rows share one sign after all.
-        const std::int8_t first = Current.Sign(lo - 1);
+        const std::int8_t first = Current.signs[lo]; // column lo - 1
         if ((first == 1 || first == -1) && OneSignCode(Current.signs + lo, S + 1, first) &&
             OneSignCode(Previous.signs + lo, S + 1, first)) {
             Uniform(lo, hi, first);
