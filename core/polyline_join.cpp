@@ -55,12 +55,6 @@ void TconnectLines::Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool A
     Wlines.clear();
 }
 
-void TconnectLines::Add(TPoint p1, TPoint p2) {
-    OpenLine& line = lines.emplace_back();
-    line.ends[0] = p1;
-    line.ends[1] = p2;
-}
-
 std::vector<Tpolyline> TconnectLines::OpenLines() const {
     std::vector<Tpolyline> open;
     for (const OpenLine& line : lines)
@@ -126,7 +120,7 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
 // The common join: a piece b, with no points of its own, gives a's points its far end, and a's
 // points, turned round where the meet needs it, pass to b's place. The same as Join's copying
 // and runs, without the loops.
-void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
+inline void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
     a.gone = true;
     b.settled = false;
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
@@ -301,7 +295,14 @@ void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
         if (next < lines.size() && !meets[next - older]) {
             OpenLine& piece = lines[next];
             if (piece.ends[0] != piece.ends[1] && (piece.ends[0] == end || piece.ends[1] == end)) {
-                Join(lines[a], piece, MeetOf(lines[a], piece));
+                // The piece's ends lie in the band and a's other end outside it, so the first
+                // pair that matches is the one with a's end in the band.
+                const Meet meet = in1 ? (piece.ends[0] == end ? AnB0 : AnBm)
+                                      : (piece.ends[1] == end ? A0Bm : A0B0);
+                if (piece.Single() && !line.Single() && !CrvToLine)
+                    AppendPiece(lines[a], piece, meet);
+                else
+                    Join(lines[a], piece, meet);
                 ++next;
                 return;
             }
@@ -365,32 +366,14 @@ void TconnectLines::OpenLine::Attach(const OpenLine& from, bool atStart, bool ba
         for (std::ptrdiff_t j = 1; j < n; ++j) PushBack(point(j));
 }
 
-void TconnectLines::OpenLine::PushBack(TPoint p) {
-    if (reversed)
-        PushAtStart(p);
-    else
-        points.push_back(p);
-}
-
-void TconnectLines::OpenLine::PushFront(TPoint p) {
-    if (reversed)
-        points.push_back(p);
-    else
-        PushAtStart(p);
-}
-
-// Puts a point before points[first], leaving room before the points as long as they are when
-// there is none, and at least room for 8. Thinning keeps a line short, so its storage mostly
-// has the room already and the points only move up within it.
-void TconnectLines::OpenLine::PushAtStart(TPoint p) {
-    if (first == 0) {
-        const std::size_t n = points.size(), room = std::max<std::size_t>(n, 8);
-        if (points.capacity() < room + n) points.reserve(room + 2 * n);
-        points.resize(room + n);
-        std::move_backward(points.begin(), points.begin() + std::ptrdiff_t(n), points.end());
-        first = std::uint32_t(room);
-    }
-    points.data()[--first] = p;
+// Leaves room before the points as long as they are, and at least room for 8. Thinning keeps a
+// line short, so its storage mostly has the room already and the points only move up within it.
+void TconnectLines::OpenLine::MakeRoomAtStart() {
+    const std::size_t n = points.size(), room = std::max<std::size_t>(n, 8);
+    if (points.capacity() < room + n) points.reserve(room + 2 * n);
+    points.resize(room + n);
+    std::move_backward(points.begin(), points.begin() + std::ptrdiff_t(n), points.end());
+    first = std::uint32_t(room);
 }
 
 // Retires line i when both its ends lie above cut, else thins it and moves it to place kept.
@@ -447,12 +430,17 @@ void TconnectLines::SortOut(int CutYposition) {
         // line with a shared end. The line's own entries stay in the table: a lookup only takes
         // lines after the one looking.
         if (meets[j - older] && !line.gone) {
-            const std::uint32_t b =
-                j + 1 < count && SharesEnd(line, lines[j + 1])
-                    ? std::uint32_t(j + 1)
-                    : std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
-                               FirstLaterAt(line.ends[1], std::uint32_t(j)));
-            if (b != NoLine) JoinInto(std::uint32_t(j), b);
+            if (j + 1 < count && SharesEnd(line, lines[j + 1])) {
+                // No line between the two looks up the next line's ends any more, so the table
+                // stays as it is; the next line may share the end it takes with a later one.
+                OpenLine& into = lines[j + 1];
+                Join(lines[j], into, MeetOf(lines[j], into));
+                meets[j + 1 - older] = 1;
+            } else {
+                const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
+                                                 FirstLaterAt(line.ends[1], std::uint32_t(j)));
+                if (b != NoLine) JoinInto(std::uint32_t(j), b);
+            }
         }
         Settle(j, CutYposition, kept);
     }
@@ -486,35 +474,41 @@ void TconnectLines::monitor(TCanvas& Mcanvas) {
 
 namespace {
 
-// Whether Q, between the last kept point P and the next point R, is dropped.
-bool Dropped(TPoint P, TPoint Q, TPoint R, double limit) {
+// Whether Q, between the last kept point P and the next point R, is dropped: the area of the
+// triangle below half the magnification, Q between P and R, and the turn under 45 degrees. In
+// integers, as the coordinates are: the same as comparing 2 |cross| < magnification + 1E-9,
+// dot <= -1E-9 and |cross| <= |dot| - 1E-9 in doubles.
+bool Dropped(TPoint P, TPoint Q, TPoint R, int magnification) {
     // 64-bit products: coordinates reach 800000 at print magnification.
     const std::int64_t px = std::int64_t(P.x()) - Q.x(), py = std::int64_t(P.y()) - Q.y();
     const std::int64_t rx = std::int64_t(R.x()) - Q.x(), ry = std::int64_t(R.y()) - Q.y();
     const std::int64_t cross = std::llabs(px * ry - rx * py);
     const std::int64_t dot = px * rx + py * ry;
-    return 2.0 * double(cross) < limit && double(dot) <= -1E-9 &&
-           double(cross) <= double(std::llabs(dot)) - 1E-9;
+    return 2 * cross <= magnification && dot < 0 && cross < -dot;
 }
 
-// The number of points a thinning keeps, and lo..hi for the next thinning.
+// The number of points a thinning keeps, lo..hi for the next thinning, and where the points kept
+// begin: at shift, when the points ahead of an unchanged rest moved up to it.
 struct Thinned {
     std::ptrdiff_t size;
     Run run;
+    std::ptrdiff_t shift = 0;
 };
 
 // Each middle point Q is tested against the last point kept before it and the point after it
 // in the input, so a point whose test kept it, with the same point before it kept and the same
 // point after it, is kept again: the run lo..hi is copied without tests when the point before
 // it is kept. The test is symmetric in P and R, so a run stays valid in a reversed polyline.
-// at(i) is point i of n; the points kept become points 0.. in order.
-template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
+// at(i) is point i of n; the points kept become points 0.. in order, or shift.. when moveHead
+// allows the points before a run that reaches the end to move up to it, where they are fewer.
+template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known, bool moveHead) {
     const std::ptrdiff_t high = n - 1;
-    const double limit = PrintMagnification + 1E-9;
+    const int magnification = PrintMagnification;
     std::ptrdiff_t k = 0;        // the last point written
     std::ptrdiff_t pending = -1; // a point kept by its test, if its R is still to be decided
     bool lastKept = true;        // whether the input point before i was kept
     Run run{1, 0}, best{1, 0};   // output points whose next test would keep them
+    std::ptrdiff_t shift = 0;    // output point o is at(o + shift)
     auto keep = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
         if (run.lo <= run.hi && from == run.hi + 1)
             run.hi = to;
@@ -526,8 +520,14 @@ template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
         if (lastKept && i >= known.lo && i <= known.hi) {
             // The last but one point is never tested: it is written after the loop.
             const std::ptrdiff_t last = std::min(known.hi, high - 2), m = last - i + 1;
-            if (k + 1 != i)
+            const std::ptrdiff_t d = i - (k + 1);
+            if (d != 0 && moveHead && last == high - 2 && k + 1 < m) {
+                // Lines growing at their start: the few new points move, not the many old ones.
+                for (std::ptrdiff_t j = k; j >= 0; --j) at(j + d) = at(j);
+                shift = d;
+            } else if (d != 0) {
                 for (std::ptrdiff_t j = 0; j < m; ++j) at(k + 1 + j) = at(i + j);
+            }
             if (pending >= 0) keep(pending, pending);
             if (m > 1) keep(k + 1, k + m - 1);
             k += m;
@@ -535,7 +535,7 @@ template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
             i = last;
             continue;
         }
-        lastKept = !Dropped(at(k), at(i), at(i + 1), limit);
+        lastKept = !Dropped(at(k), at(i), at(i + 1), magnification);
         if (lastKept) {
             if (pending >= 0) keep(pending, pending);
             at(++k) = at(i);
@@ -545,9 +545,11 @@ template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known) {
         }
     }
     if (pending >= 0) keep(pending, pending); // its R, the last but one point, always stays
-    at(k + 1) = at(high - 1);
-    at(k + 2) = at(high);
-    return {k + 3, best};
+    if (shift == 0) {
+        at(k + 1) = at(high - 1);
+        at(k + 2) = at(high);
+    }
+    return {k + 3, best, shift};
 }
 
 // The same as ThinPoints when the points known to stay leave one middle point untested at an
@@ -557,16 +559,16 @@ template <class At> Thinned ThinNearEnd(At at, std::ptrdiff_t n, Run known) {
     const std::ptrdiff_t last = n - 3; // the middle points are 1..last
     const bool fromFirst = known.lo <= known.hi && known.lo <= 1;
     if (fromFirst && known.hi >= last) return {n, {1, last}};
-    const double limit = PrintMagnification + 1E-9;
+    const int magnification = PrintMagnification;
     if (last == 1 || (fromFirst && known.hi == last - 1)) {
-        if (!Dropped(at(last - 1), at(last), at(last + 1), limit)) return {n, {1, last}};
+        if (!Dropped(at(last - 1), at(last), at(last + 1), magnification)) return {n, {1, last}};
         at(last) = at(last + 1);
         at(last + 1) = at(last + 2);
         return {n - 1, last >= 3 ? Run{1, last - 2} : Run{1, 0}};
     }
-    if (known.lo == 2 && known.hi >= last && !Dropped(at(0), at(1), at(2), limit))
+    if (known.lo == 2 && known.hi >= last && !Dropped(at(0), at(1), at(2), magnification))
         return {n, {1, last}};
-    return ThinPoints(at, n, known);
+    return ThinPoints(at, n, known, true);
 }
 
 } // namespace
@@ -575,7 +577,7 @@ void ReducePolyline(Tpolyline& Line) {
     if (Line.size() <= 3) return;
     TPoint* const p = Line.data();
     const Thinned t = ThinPoints([p](std::ptrdiff_t i) -> TPoint& { return p[i]; },
-                                 std::ptrdiff_t(Line.size()), Run{1, 0});
+                                 std::ptrdiff_t(Line.size()), Run{1, 0}, false);
     Line.resize(std::size_t(t.size));
 }
 
@@ -591,10 +593,13 @@ void TconnectLines::OpenLine::Thin() {
                                n, Run{lo, hi})
                  : ThinNearEnd([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; },
                                n, Run{lo, hi});
-    if (reversed)
-        first = std::uint32_t(end - t.size);
-    else
-        points.resize(std::size_t(from + t.size));
+    if (reversed) {
+        points.resize(std::size_t(end - t.shift));
+        first = std::uint32_t(end - t.shift - t.size);
+    } else {
+        first = std::uint32_t(from + t.shift);
+        points.resize(std::size_t(from + t.shift + t.size));
+    }
     lo = t.run.lo;
     hi = t.run.hi;
 }

@@ -14,7 +14,11 @@
 class TconnectLines {
 public:
     void Init(TCanvas* Gcanvas1, TCanvas* Acanvas1, bool AIon, bool AIonly, bool CurveToLine);
-    void Add(TPoint p1, TPoint p2);
+    void Add(TPoint p1, TPoint p2) {
+        OpenLine& line = lines.emplace_back();
+        line.ends[0] = p1;
+        line.ends[1] = p2;
+    }
     // Joins, retires the polylines whose both ends lie above CutYposition, and thins the rest.
     void SortOut(int CutYposition);
     // Retires every open polyline, draws everything finished and empties the object.
@@ -56,13 +60,28 @@ private:
         }
         TPoint At(std::ptrdiff_t i) const { return const_cast<OpenLine*>(this)->At(i); }
         Tpolyline Copy() const;
-        void PushBack(TPoint p);
-        void PushFront(TPoint p);
+        void PushBack(TPoint p) {
+            if (reversed)
+                PushAtStart(p);
+            else
+                points.push_back(p);
+        }
+        void PushFront(TPoint p) {
+            if (reversed)
+                points.push_back(p);
+            else
+                PushAtStart(p);
+        }
         void Attach(const OpenLine& from, bool atStart, bool backwards);
         void Thin();
 
     private:
-        void PushAtStart(TPoint p);
+        // Puts a point before points[first].
+        void PushAtStart(TPoint p) {
+            if (first == 0) MakeRoomAtStart();
+            points.data()[--first] = p;
+        }
+        void MakeRoomAtStart();
     };
     // An end of a line added or changed in the current join pass: the key of its point and the
     // line's index. Entries of earlier passes count as free places.

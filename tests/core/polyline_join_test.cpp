@@ -140,3 +140,33 @@ TEST(ReducePolyline, DropsNearlyCollinearPointsAndKeepsTurns) {
     ReducePolyline(far);
     EXPECT_EQ(far, Line({{-800000, -800000}, {800000, 800000}, {800000, 800001}, {0, 5}}));
 }
+
+TEST(ReducePolyline, AreaAndTurnLimits) {
+    // The middle point Q of P, Q, R, S is tested against P and R: dropped when twice the area of
+    // P Q R is at most the magnification, Q lies between P and R, and the turn is under 45
+    // degrees; each limit at its value and one step past it.
+    struct Case {
+        int magnification;
+        TPoint p, q, r;
+        bool dropped;
+    } cases[] = {
+        {1, {0, 0}, {1, 0}, {2, 0}, true},   // straight
+        {1, {0, 0}, {1, 0}, {2, 1}, false},  // doubled area 1 above 1
+        {4, {0, 0}, {2, 0}, {4, 1}, true},   // doubled area 4 at 4
+        {4, {0, 0}, {3, 0}, {6, 1}, false},  // doubled area 6 above 4
+        {16, {0, 0}, {1, 0}, {3, 1}, true},  // turn under 45 degrees
+        {16, {0, 0}, {1, 0}, {2, 1}, false}, // turn of 45 degrees
+        {16, {0, 0}, {1, 0}, {1, 1}, false}, // right angle: Q not between P and R
+        {16, {0, 0}, {1, 0}, {1, 0}, false}, // R on Q
+    };
+    MagnificationGuard guard;
+    for (const Case& c : cases) {
+        PrintMagnification = c.magnification;
+        const TPoint s = c.r + TPoint(5, 9);
+        Tpolyline line = Line({c.p, c.q, c.r, s});
+        ReducePolyline(line);
+        EXPECT_EQ(line, c.dropped ? Line({c.p, c.r, s}) : Line({c.p, c.q, c.r, s}))
+            << "magnification " << c.magnification << " Q " << c.q.x() << "," << c.q.y()
+            << " R " << c.r.x() << "," << c.r.y();
+    }
+}
