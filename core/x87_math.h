@@ -164,17 +164,41 @@ template <bool WithLow, bool Checked = true> inline Extended ExpCore(Extended x,
     return ExpLarge(x);
 }
 
-// The bits of a positive normal x: m = 1 + f 2^-63 in [1, 2) and the exponent e; false for
-// zero, subnormals, negative numbers and what is not finite.
-inline bool Decompose(const Extended& x, std::uint64_t& f, int& e) {
+// The significand and the sign and exponent of x as they lie in memory.
+struct ExtendedBits {
     std::uint64_t mantissa;
-    std::uint16_t se;
-    std::memcpy(&mantissa, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    if (static_cast<unsigned>(se) - 1 >= 0x7ffe || !(mantissa >> 63)) return false;
-    f = mantissa & ~(std::uint64_t(1) << 63);
-    e = static_cast<int>(se) - 16383;
+    std::uint16_t signExponent;
+};
+
+inline ExtendedBits BitsOf(const Extended& x) {
+    ExtendedBits b;
+    std::memcpy(&b.mantissa, &x, 8);
+    std::memcpy(&b.signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return b;
+}
+
+// The bits of a value held on the x87 stack, which keeps it: stored once into a place of its own
+// size, so that reading them back takes loads no wider than the store, which it forwards.
+inline ExtendedBits BitsOfHeld(Extended x) {
+    unsigned char place[10];
+    asm("fstpt %0" : "=m"(place) : "t"(x) : "st");
+    ExtendedBits b;
+    std::memcpy(&b.mantissa, place, 8);
+    std::memcpy(&b.signExponent, place + 8, 2);
+    return b;
+}
+
+// The bits b of a positive normal number: m = 1 + f 2^-63 in [1, 2) and the exponent e; false
+// for zero, subnormals, negative numbers and what is not finite.
+inline bool DecomposeBits(ExtendedBits b, std::uint64_t& f, int& e) {
+    if (static_cast<unsigned>(b.signExponent) - 1 >= 0x7ffe || !(b.mantissa >> 63)) return false;
+    f = b.mantissa & ~(std::uint64_t(1) << 63);
+    e = static_cast<int>(b.signExponent) - 16383;
     return true;
+}
+
+inline bool Decompose(const Extended& x, std::uint64_t& f, int& e) {
+    return DecomposeBits(BitsOf(x), f, e);
 }
 
 // For m = 1 + f 2^-63: the table entry near m and m invc - 1 = a + b, both parts exact (a has at
@@ -261,35 +285,48 @@ inline bool LnDoubleDouble(const Extended& x, double& hi, double& lo) {
     return true;
 }
 
-// x = hi + lo exactly, read from the bits without the x87 unit, for 2^-959 <= |x| < 2^1000;
-// false otherwise (zero, tiny, huge, not finite).
-inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
-    std::uint64_t mantissa;
-    std::uint16_t se;
-    std::memcpy(&mantissa, &x, 8);
-    std::memcpy(&se, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    const int e = (se & 0x7fff) - 16383;
-    if (!(mantissa >> 63) || e < -959 || e >= 1000) return false;
-    // hi is the upper 53 bits of the significand, put together as a double's bits; lo the
-    // remaining 11 times 2^(e - 63) with x's sign (an exact product).
-    const std::uint64_t sign = static_cast<std::uint64_t>(se >> 15) << 63;
+// x = hi + lo exactly for x with the bits b and the unbiased exponent e, normal, without the
+// x87 unit: hi is the upper 53 bits of the significand, put together as a double's bits; lo the
+// remaining 11 times 2^(e - 63) with x's sign (an exact product). For -959 <= e < 1000.
+inline void SplitNormalBits(ExtendedBits b, int e, double& hi, double& lo) {
+    const std::uint64_t sign = static_cast<std::uint64_t>(b.signExponent >> 15) << 63;
     const std::uint64_t hiBits = sign | (static_cast<std::uint64_t>(e + 1023) << 52) |
-                                 ((mantissa >> 11) & ((std::uint64_t(1) << 52) - 1));
+                                 ((b.mantissa >> 11) & ((std::uint64_t(1) << 52) - 1));
     const std::uint64_t scaleBits = sign | (static_cast<std::uint64_t>(e + 960) << 52);
     double scale;
     std::memcpy(&hi, &hiBits, sizeof hi);
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    lo = static_cast<double>(static_cast<std::int64_t>(mantissa & 0x7ff)) * scale;
+    lo = static_cast<double>(static_cast<std::int64_t>(b.mantissa & 0x7ff)) * scale;
+}
+
+// x = hi + lo exactly for x with the bits b, for 2^-959 <= |x| < 2^1000; false otherwise (zero,
+// tiny, huge, not finite).
+inline bool SplitBitsToDoubles(ExtendedBits b, double& hi, double& lo) {
+    const int e = (b.signExponent & 0x7fff) - 16383;
+    if (!(b.mantissa >> 63) || e < -959 || e >= 1000) return false;
+    SplitNormalBits(b, e, hi, lo);
     return true;
 }
 
-// x - k pi/2 = r for x in radians read from its bits, with z = r^2 and zd = r^2 in double for the
+inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
+    return SplitBitsToDoubles(BitsOf(x), hi, lo);
+}
+
+// x - k pi/2 = r for x in radians with the bits b, with z = r^2 and zd = r^2 in double for the
 // tail polynomials; for 2^-959 <= |x| < 1.5 2^20 and x not within 2^-24 of a multiple of pi/2
 // (false otherwise). k and zd come from SSE arithmetic on the two doubles of x, in parallel with
 // the x87 unit's exact reduction: k PiHalf1 is an exact double for |k| < 2^20.
-inline bool ReduceFromBits(const Extended& x, Extended& r, Extended& z, double& zd, int& k) {
+inline bool ReduceFromBits(const Extended& x, ExtendedBits b, Extended& r, Extended& z, double& zd,
+                           int& k) {
+    // The magnitude's exponent and leading significand bits as one key, so that one unsigned
+    // comparison bounds it on both sides; the top significand bit of a normal number is set.
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(b.signExponent & 0x7fff) << 48) | (b.mantissa >> 16);
+    constexpr std::uint64_t Low = (std::uint64_t(16383 - 959) << 48) | 0x800000000000;
+    constexpr std::uint64_t High = (std::uint64_t(16383 + 20) << 48) | 0xc00000000000;
+    if (key - Low >= High - Low || !(b.mantissa >> 63)) return false;
     double xh, xl;
-    if (!SplitToDoubles(x, xh, xl) || !(std::fabs(xh) < 0x1.8p+20)) return false;
+    SplitNormalBits(b, (b.signExponent & 0x7fff) - 16383, xh, xl);
     const double kd = NearestInteger(xh * TwoOverPi, k);
     const double rd = (xh - kd * PiHalf1) + (xl - kd * PiHalf2);
     if (!(std::fabs(rd) > 0x1.000001p-24)) return false;
@@ -300,11 +337,11 @@ inline bool ReduceFromBits(const Extended& x, Extended& r, Extended& z, double& 
 }
 
 // sin x for x in radians, with the domain of ReduceFromBits; cos x is sin of the next quadrant.
-inline bool SinOfBits(const Extended& x, Extended& s, int quarterTurns = 0) {
+inline bool SinOfBits(const Extended& x, ExtendedBits bits, Extended& s, int quarterTurns) {
     Extended r, z;
     double zd;
     int k;
-    if (!ReduceFromBits(x, r, z, zd, k)) return false;
+    if (!ReduceFromBits(x, bits, r, z, zd, k)) return false;
     k += quarterTurns;
     const Extended v =
         (k & 1) != 0 ? CosPoly(z, TailPoly(CosH, zd)) : SinPoly(r, z, TailPoly(SinG, zd));
@@ -312,11 +349,20 @@ inline bool SinOfBits(const Extended& x, Extended& s, int quarterTurns = 0) {
     return true;
 }
 
+inline bool SinOfBits(const Extended& x, Extended& s, int quarterTurns = 0) {
+    return SinOfBits(x, BitsOf(x), s, quarterTurns);
+}
+
+// SinOfBits for a value held in a register.
+inline bool SinOfHeld(Extended x, Extended& s, int quarterTurns = 0) {
+    return SinOfBits(x, BitsOfHeld(x), s, quarterTurns);
+}
+
 inline bool SinCosOfBits(const Extended& x, Extended& s, Extended& c) {
     Extended r, z;
     double zd;
     int k;
-    if (!ReduceFromBits(x, r, z, zd, k)) return false;
+    if (!ReduceFromBits(x, BitsOf(x), r, z, zd, k)) return false;
     const Extended sr = SinPoly(r, z, TailPoly(SinG, zd)), cr = CosPoly(z, TailPoly(CosH, zd));
     switch (k & 3) {
     case 0: s = sr, c = cr; break;

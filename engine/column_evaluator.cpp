@@ -525,16 +525,16 @@ void ColumnEvaluation::OneOperand(char16_t t, OneArgRoutine routine) {
     using column_kernels::WithFastPath;
     switch (t) {
     case tk::Sqrt:
-        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SqrtOfReal>{routine}, *in, *r);
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SqrtPaths>{routine}, *in, *r);
         break;
     case tk::sin:
-        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SinOfReal>{routine}, *in, *r);
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::SinPaths>{routine}, *in, *r);
         break;
     case tk::cos:
-        ApplyUnaryColumns(cols_, WithFastPath<valuelib::CosOfReal>{routine}, *in, *r);
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::CosPaths>{routine}, *in, *r);
         break;
     case tk::exp:
-        ApplyUnaryColumns(cols_, WithFastPath<valuelib::ExpOfReal>{routine}, *in, *r);
+        ApplyUnaryColumns(cols_, WithFastPath<valuelib::ExpPaths>{routine}, *in, *r);
         break;
     default: ApplyUnaryColumns(cols_, routine, *in, *r); break;
     }

@@ -116,30 +116,27 @@ void ChainedAfter(char16_t u, char16_t v, const ColumnSpan& cols, const TAValue&
     }
 }
 
-template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
-          typename T>
+template <typename F, typename T>
 void JoinedWith(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, const TAValue& Q,
                 const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
     switch (u) {
     case tk::Plus:
-        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Add>{routine, Cleaned}, Q, A, B, R);
+        ApplyTernaryColumns(cols, AfterOne<F, T, Add>{routine, Cleaned}, Q, A, B, R);
         return;
     case tk::Minus:
-        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Sub>{routine, Cleaned}, Q, A, B, R);
+        ApplyTernaryColumns(cols, AfterOne<F, T, Sub>{routine, Cleaned}, Q, A, B, R);
         return;
-    default:
-        ApplyTernaryColumns(cols, AfterOne<Value, Fast, T, Mul>{routine, Cleaned}, Q, A, B, R);
-        return;
+    default: ApplyTernaryColumns(cols, AfterOne<F, T, Mul>{routine, Cleaned}, Q, A, B, R); return;
     }
 }
 
-template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&)>
+template <typename F>
 void JoinedAfter(OneArgRoutine routine, char16_t t, char16_t u, const ColumnSpan& cols,
                  const TAValue& Q, const TAValue& A, const TAValue& B, TAValue& R, bool Cleaned) {
     if (t == tk::Dot)
-        JoinedWith<Value, Fast, Mul>(routine, u, cols, Q, A, B, R, Cleaned);
+        JoinedWith<F, Mul>(routine, u, cols, Q, A, B, R, Cleaned);
     else
-        JoinedWith<Value, Fast, Square>(routine, u, cols, Q, A, B, R, Cleaned);
+        JoinedWith<F, Square>(routine, u, cols, Q, A, B, R, Cleaned);
 }
 
 // Apply.template operator()<U>() for U the kernel of u, one of + - ·.
@@ -152,21 +149,44 @@ void WithOperation(char16_t u, Fn&& Apply) {
     }
 }
 
-template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&)>
+template <typename F>
 void FunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols, const TAValue& Q,
                   const TAValue& C, TAValue& R, bool Cleaned) {
     WithOperation(u, [&]<typename U>() {
-        ApplyBinaryColumns(cols, OneThen<Value, Fast, U>{routine, Cleaned}, Q, C, R);
+        ApplyBinaryColumns(cols, OneThen<F, U>{routine, Cleaned}, Q, C, R);
     });
 }
 
-template <typename T, bool (*Value)(const TValue&, Extended&),
-          bool (*Fast)(const TValue&, TValue&)>
+// proc(a, b, c, r) of a ThenOneThen kernel for b and c the same defined reals in every column,
+// as a relation's condition sin(x*y) - 0.2 along a row has them: their tests and loads leave
+// the loop. R may be A.
+template <typename Proc>
+[[gnu::flatten]] void ApplyWithRealConstants(const ColumnSpan& cols, Proc proc, const TAValue& A,
+                                             const TValue& B, const TValue& C, TAValue& R) {
+    static_cast<void>(A.D[cols.hi]);
+    const TValue* a = &A.D[cols.lo];
+    TValue* r = ColumnWriter(cols, R);
+    // Copies whose address the loop keeps to itself, so that nothing it stores can change them.
+    const TValue b = B, c = C;
+    const Extended bv = b.value, cv = c.value;
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) proc.WithReals(a[i], b, bv, c, cv, r[i]);
+    R.constance = false;
+}
+
+template <typename T, typename F>
 void OperationFunctionThen(OneArgRoutine routine, char16_t u, const ColumnSpan& cols,
                            const TAValue& A, const TAValue& B, const TAValue& C, TAValue& R,
                            bool Cleaned) {
     WithOperation(u, [&]<typename U>() {
-        ApplyTernaryColumns(cols, ThenOneThen<T, Value, Fast, U>{routine, Cleaned}, A, B, C, R);
+        const ThenOneThen<T, F, U> proc{routine, Cleaned};
+        const TValue& b = B.D[cols.lo];
+        const TValue& c = C.D[cols.lo];
+        if (!A.constance && B.constance && C.constance && valuelib::DefinedReal(b) &&
+            valuelib::DefinedReal(c))
+            ApplyWithRealConstants(cols, proc, A, b, c, R);
+        else
+            ApplyTernaryColumns(cols, proc, A, B, C, R);
     });
 }
 
@@ -177,17 +197,11 @@ void OperationThen(char16_t f, OneArgRoutine routine, char16_t u, const ColumnSp
     using namespace valuelib;
     switch (f) {
     case tk::Sqrt:
-        OperationFunctionThen<T, SqrtValue, SqrtOfReal>(routine, u, cols, A, B, C, R, Cleaned);
+        OperationFunctionThen<T, SqrtPaths>(routine, u, cols, A, B, C, R, Cleaned);
         return;
-    case tk::sin:
-        OperationFunctionThen<T, SinValue, SinOfReal>(routine, u, cols, A, B, C, R, Cleaned);
-        return;
-    case tk::cos:
-        OperationFunctionThen<T, CosValue, CosOfReal>(routine, u, cols, A, B, C, R, Cleaned);
-        return;
-    default:
-        OperationFunctionThen<T, ExpValue, ExpOfReal>(routine, u, cols, A, B, C, R, Cleaned);
-        return;
+    case tk::sin: OperationFunctionThen<T, SinPaths>(routine, u, cols, A, B, C, R, Cleaned); return;
+    case tk::cos: OperationFunctionThen<T, CosPaths>(routine, u, cols, A, B, C, R, Cleaned); return;
+    default: OperationFunctionThen<T, ExpPaths>(routine, u, cols, A, B, C, R, Cleaned); return;
     }
 }
 
@@ -274,16 +288,10 @@ void JoinedKernelColumns(char16_t f, OneArgRoutine Routine, char16_t t, char16_t
                          const TAValue& B, TAValue& R, bool Cleaned) {
     using namespace valuelib;
     switch (f) {
-    case tk::Sqrt:
-        JoinedAfter<SqrtValue, SqrtOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
-        return;
-    case tk::sin:
-        JoinedAfter<SinValue, SinOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
-        return;
-    case tk::cos:
-        JoinedAfter<CosValue, CosOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned);
-        return;
-    default: JoinedAfter<ExpValue, ExpOfReal>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    case tk::Sqrt: JoinedAfter<SqrtPaths>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    case tk::sin: JoinedAfter<SinPaths>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    case tk::cos: JoinedAfter<CosPaths>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
+    default: JoinedAfter<ExpPaths>(Routine, t, u, cols, Q, A, B, R, Cleaned); return;
     }
 }
 
@@ -291,17 +299,16 @@ void FunctionThenColumns(char16_t f, OneArgRoutine Routine, char16_t u, const Co
                          const TAValue& Q, const TAValue& C, TAValue& R, bool Cleaned) {
     using namespace valuelib;
     switch (f) {
-    case tk::Sqrt: FunctionThen<SqrtValue, SqrtOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
-    case tk::sin: FunctionThen<SinValue, SinOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
-    case tk::cos: FunctionThen<CosValue, CosOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
-    default: FunctionThen<ExpValue, ExpOfReal>(Routine, u, cols, Q, C, R, Cleaned); return;
+    case tk::Sqrt: FunctionThen<SqrtPaths>(Routine, u, cols, Q, C, R, Cleaned); return;
+    case tk::sin: FunctionThen<SinPaths>(Routine, u, cols, Q, C, R, Cleaned); return;
+    case tk::cos: FunctionThen<CosPaths>(Routine, u, cols, Q, C, R, Cleaned); return;
+    default: FunctionThen<ExpPaths>(Routine, u, cols, Q, C, R, Cleaned); return;
     }
 }
 
 void OperationFunctionThenColumns(char16_t t, char16_t f, OneArgRoutine Routine, char16_t u,
                                   const ColumnSpan& cols, const TAValue& A, const TAValue& B,
                                   const TAValue& C, TAValue& R, bool Cleaned) {
-    WithOperation(t, [&]<typename T>() {
-        OperationThen<T>(f, Routine, u, cols, A, B, C, R, Cleaned);
-    });
+    WithOperation(
+        t, [&]<typename T>() { OperationThen<T>(f, Routine, u, cols, A, B, C, R, Cleaned); });
 }

@@ -15,12 +15,12 @@
 
 namespace column_kernels {
 
-// A one-operand routine with its defined-real fast path inline (Fast, from
-// core/value_fast_paths.h): the routine itself only for what Fast leaves.
-template <bool (*Fast)(const TValue&, TValue&)> struct WithFastPath {
+// A one-operand routine with its defined-real fast path inline (F::Record, F one of the Paths of
+// core/value_fast_paths.h): the routine itself only for what the fast path leaves.
+template <typename F> struct WithFastPath {
     void (*routine)(TValue, TValue&);
     void operator()(const TValue& a, TValue& r) const {
-        if (!Fast(a, r)) routine(a, r);
+        if (!F::Record(a, r)) routine(a, r);
     }
 };
 
@@ -39,12 +39,16 @@ inline bool WellInRange(Extended v) {
 // value before it is stored, since reading an 80-bit store straight back stalls.
 inline void StoreReal(TValue& r, Extended v, const TValue& From, bool Cleaned = false) {
     bool ok = true;
-    if (!WellInRange(v)) {
-        const Extended av = std::fabs(v);
-        if (av <= ValueRangeLow) v = 0;
-        ok = av < ValueRangeHigh;
+    const Extended av = std::fabs(v);
+    // Between the noise bound and 1, the common case, neither the range rules nor cleaning
+    // change a value.
+    if (!(av < 1 && av >= 1.0000001E-17)) {
+        if (!WellInRange(v)) {
+            if (av <= ValueRangeLow) v = 0;
+            ok = av < ValueRangeHigh;
+        }
+        if (Cleaned && ok && !(std::fabs(v) >= 1E17)) v = SnapFraction(v);
     }
-    if (Cleaned && ok && !(std::fabs(v) >= 1E17)) v = SnapFraction(v);
     r.value = v;
     std::memcpy(&r.Ivalue, &From.Ivalue, sizeof r.Ivalue);
     r.dimension = 1;
@@ -261,23 +265,21 @@ template <typename T, typename U> struct Fused {
     }
 };
 
-// A one-operand function and two operations in one pass, U(f(q), T(a, b)): f's value (Value, a
-// plain real) stays in a register instead of passing through a column array. f's record, the
-// fast path Fast and then the routine, answers every other case, and Fused<T, U> takes it.
-template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
-          typename T, typename U>
-struct AfterOne {
+// A one-operand function and two operations in one pass, U(f(q), T(a, b)): f's value (F::Value,
+// a plain real) stays in a register instead of passing through a column array. f's record, the
+// fast path F::Record and then the routine, answers every other case, and Fused<T, U> takes it.
+template <typename F, typename T, typename U> struct AfterOne {
     void (*routine)(TValue, TValue&);
     bool Cleaned;
     void operator()(const TValue& q, const TValue& a, const TValue& b, TValue& r) const {
         Extended p, v;
         const TValue* from;
-        if (Value(q, p) && T::Real(a, b, v, from) && WellInRange(v)) {
+        if (F::Value(q, p) && T::Real(a, b, v, from) && WellInRange(v)) {
             StoreReal(r, U::Of(p, v), U::KeepsLeft ? PlainReal : *from, Cleaned);
             return;
         }
         TValue m;
-        WithFastPath<Fast>{routine}(q, m);
+        WithFastPath<F>{routine}(q, m);
         Fused<T, U>{Cleaned}(m, a, b, r);
     }
 
@@ -287,23 +289,21 @@ private:
 };
 
 // A one-operand function and an operation in one pass, U(f(q), c), for U one of Add, Sub and
-// Mul: f's value (Value, a plain real) stays in a register instead of passing through a column
-// array. f's record, the fast path Fast and then the routine, answers every other case, and
+// Mul: f's value (F::Value, a plain real) stays in a register instead of passing through a column
+// array. f's record, the fast path F::Record and then the routine, answers every other case, and
 // Then<U> takes it.
-template <bool (*Value)(const TValue&, Extended&), bool (*Fast)(const TValue&, TValue&),
-          typename U>
-struct OneThen {
+template <typename F, typename U> struct OneThen {
     void (*routine)(TValue, TValue&);
     bool Cleaned;
     void operator()(const TValue& q, const TValue& c, TValue& r) const {
         Extended p, v;
         const TValue* from;
-        if (Value(q, p) && U::RealAfter(p, &PlainReal, c, v, from)) {
+        if (F::Value(q, p) && U::RealAfter(p, &PlainReal, c, v, from)) {
             StoreReal(r, v, *from, Cleaned);
             return;
         }
         TValue m;
-        WithFastPath<Fast>{routine}(q, m);
+        WithFastPath<F>{routine}(q, m);
         Then<U>{Cleaned}(m, c, r);
     }
 
@@ -313,20 +313,46 @@ private:
 };
 
 // An operation, a one-operand function of its result and an operation taking the function's
-// value, in one pass, U(f(T(a, b)), c), for T and U one of Add, Sub and Mul: T's result is the
-// record its own pass would store, kept in registers instead of a column array.
-template <typename T, bool (*Value)(const TValue&, Extended&),
-          bool (*Fast)(const TValue&, TValue&), typename U>
-struct ThenOneThen {
+// value, in one pass, U(f(T(a, b)), c), for T and U one of Add, Sub and Mul: while T's result and
+// f's value are plain reals they stay in registers; otherwise T's result is the record its own
+// pass would store, and OneThen takes it.
+template <typename T, typename F, typename U> struct ThenOneThen {
     void (*routine)(TValue, TValue&);
     bool Cleaned;
     void operator()(const TValue& a, const TValue& b, const TValue& c, TValue& r) const {
+        Extended v, p, w;
+        const TValue *from, *wFrom;
+        // F's fast paths succeed only for arguments well inside the range, which T's result then
+        // is.
+        if (T::Real(a, b, v, from) && F::Held(v, p) && U::RealAfter(p, &PlainReal, c, w, wFrom)) {
+            StoreReal(r, w, *wFrom, Cleaned);
+            return;
+        }
+        Rest(a, b, c, r);
+    }
+
+    // operator() for b and c defined reals with the values bv and cv, tested once for a whole
+    // pass.
+    void WithReals(const TValue& a, const TValue& b, Extended bv, const TValue& c, Extended cv,
+                   TValue& r) const {
+        Extended p;
+        if (T::Left(a) && F::Held(T::Of(a.value, bv), p)) {
+            StoreReal(r, U::Of(p, cv), U::KeepsLeft ? PlainReal : c, Cleaned);
+            return;
+        }
+        Rest(a, b, c, r);
+    }
+
+private:
+    static constexpr TValue PlainReal = EmptyValue(1);
+
+    [[gnu::noinline]] void Rest(const TValue& a, const TValue& b, const TValue& c,
+                                TValue& r) const {
         Extended v;
         const TValue* from;
         TValue q;
         if (T::Real(a, b, v, from) && WellInRange(v)) {
-            // What StoreReal stores for a value well inside the range, set part by part so that
-            // the value need not be read back from memory.
+            // What StoreReal stores for a value well inside the range.
             q.value = v;
             std::memcpy(&q.Ivalue, &from->Ivalue, sizeof q.Ivalue);
             q.dimension = 1;
@@ -334,7 +360,7 @@ struct ThenOneThen {
         } else {
             Then<T>{false}(a, b, q);
         }
-        OneThen<Value, Fast, U>{routine, Cleaned}(q, c, r);
+        OneThen<F, U>{routine, Cleaned}(q, c, r);
     }
 };
 

@@ -406,6 +406,12 @@ const DiffCase FusedCases[] = {
     {"sin(x*10^(-310))*2", 1},
     {"sin(30*x)*2", 2},
     {"exp(x*y)*2+x", 1},
+    // With the operand of the first token and the last one the same defined reals in every
+    // column, the columns whose first operand is undefined, or whose product leaves the
+    // function's fast path, take the general one.
+    {"sin(ln(x)*2)-0.5", 1},
+    {"cos(1/(x-0.5)*y)*0.5", 1},
+    {"sqrt(ln(x)*2)+y", 1},
     // A formula ending "- 0" after a kernel token, as every condition of a relation does: the
     // kernel's pass writes the result and the subtraction computes only what is no plain real
     // (undefined, complex, tiny or huge values); after any other token, and - (-0).
