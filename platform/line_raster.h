@@ -38,23 +38,15 @@ inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 }
 } // namespace line_raster_detail
 
-// Calls plot(x, y, on) for each pixel of the line a->b inside clip (right/bottom exclusive),
-// where on tells dash from gap; dashes.position advances by the line's length.
+// RasterLine of a line longer than one step.
 template <class Plot>
-void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&& plot) {
+void RasterLineSteps(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&& plot) {
     using namespace line_raster_detail;
     const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     const bool xMajor = adx >= ady;
     const std::int64_t amaj = xMajor ? adx : ady, amin = xMajor ? ady : adx;
     if (amaj == 0 || clip.IsEmpty()) return;
-    if (amaj == 1) {
-        // A step to a neighbouring pixel, most steps of a traced curve: its start alone.
-        if (a.x() >= clip.Left && a.x() < clip.Right && a.y() >= clip.Top && a.y() < clip.Bottom)
-            plot(a.x(), a.y(), dashes.On(0));
-        dashes.position += 1;
-        return;
-    }
     const int smaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int smin = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t c0 = xMajor ? a.x() : a.y(), m0 = xMajor ? a.y() : a.x();
@@ -107,4 +99,19 @@ void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&&
         }
     }
     dashes.position += amaj;
+}
+
+// Calls plot(x, y, on) for each pixel of the line a->b inside clip (right/bottom exclusive),
+// where on tells dash from gap; dashes.position advances by the line's length.
+template <class Plot>
+inline void RasterLine(TPoint a, TPoint b, const TRect& clip, DashState& dashes, Plot&& plot) {
+    const std::int64_t dx = std::int64_t(b.x()) - a.x(), dy = std::int64_t(b.y()) - a.y();
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && !clip.IsEmpty()) {
+        // A step to a neighbouring pixel, most steps of a traced curve: its start alone.
+        if (a.x() >= clip.Left && a.x() < clip.Right && a.y() >= clip.Top && a.y() < clip.Bottom)
+            plot(a.x(), a.y(), dashes.On(0));
+        dashes.position += 1;
+        return;
+    }
+    RasterLineSteps(a, b, clip, dashes, plot);
 }

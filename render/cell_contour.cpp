@@ -23,22 +23,22 @@ struct Cell {
     void Segment(int ax, int ay, int bx, int by) { lines.Add(TPoint(ax, ay), TPoint(bx, by)); }
 
     void CellLeftRightPiece() {
-        Segment(x0, y0 + Cut(k.vTL, k.vBL), x1, y0 + Cut(k.vTR, k.vBR));
+        Segment(x0, y0 + Cut(k.top[0], k.bottom[0]), x1, y0 + Cut(k.top[1], k.bottom[1]));
     }
     void CellTopBottomPiece() {
-        Segment(x0 + Cut(k.vBL, k.vBR), y1, x0 + Cut(k.vTL, k.vTR), y0);
+        Segment(x0 + Cut(k.bottom[0], k.bottom[1]), y1, x0 + Cut(k.top[0], k.top[1]), y0);
     }
     void CutTL() {
-        Segment(x0 + Cut(k.vTL, k.vTR), y0, x0, y0 + Cut(k.vTL, k.vBL));
+        Segment(x0 + Cut(k.top[0], k.top[1]), y0, x0, y0 + Cut(k.top[0], k.bottom[0]));
     }
     void CutTR() {
-        Segment(x1 - Cut(k.vTR, k.vTL), y0, x1, y0 + Cut(k.vTR, k.vBR));
+        Segment(x1 - Cut(k.top[1], k.top[0]), y0, x1, y0 + Cut(k.top[1], k.bottom[1]));
     }
     void CutBL() {
-        Segment(x0 + Cut(k.vBL, k.vBR), y1, x0, y1 - Cut(k.vBL, k.vTL));
+        Segment(x0 + Cut(k.bottom[0], k.bottom[1]), y1, x0, y1 - Cut(k.bottom[0], k.top[0]));
     }
     void CutBR() {
-        Segment(x1 - Cut(k.vBR, k.vBL), y1, x1, y1 - Cut(k.vBR, k.vTR));
+        Segment(x1 - Cut(k.bottom[1], k.bottom[0]), y1, x1, y1 - Cut(k.bottom[1], k.top[1]));
     }
 
     // The cut of the one corner whose sign is s.
@@ -78,7 +78,7 @@ struct Cell {
 
     // A saddle: the diagonal pair with the larger product keeps its corners apart.
     void CellOddCornerPiece() {
-        if (std::fabs(k.vTL * k.vBR) > std::fabs(k.vBL * k.vTR)) {
+        if (std::fabs(k.top[0] * k.bottom[1]) > std::fabs(k.bottom[0] * k.top[1])) {
             CutTL();
             CutBR();
         } else {
@@ -108,10 +108,10 @@ struct Cell {
             Extended v;
             int s;
         };
-        const Corner c[4] = {{x0, y1, k.vBL, k.sBL},
-                             {x1, y1, k.vBR, k.sBR},
-                             {x0, y0, k.vTL, k.sTL},
-                             {x1, y0, k.vTR, k.sTR}};
+        const Corner c[4] = {{x0, y1, k.bottom[0], k.sBL},
+                             {x1, y1, k.bottom[1], k.sBR},
+                             {x0, y0, k.top[0], k.sTL},
+                             {x1, y0, k.top[1], k.sTR}};
         int zero = 0, m = -1, L = 0;
         for (int i = 0; i < 4; ++i) {
             if (c[i].s == 0) zero = i;

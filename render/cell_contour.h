@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
-// The four corners of a cell, y downwards: values and their signs (-1, 0, +1).
+// The four corners of a cell, y downwards: values and their signs (-1, 0, +1). The values are
+// read where the rows keep them, not copied: extended values are slow to store.
 struct CellCorners {
-    Extended vTL, vTR, vBL, vBR;
+    const Extended* top;    // top left, top right
+    const Extended* bottom; // bottom left, bottom right
     std::int8_t sTL, sTR, sBL, sBR;
 };
 

@@ -36,6 +36,7 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(Scale, Working, S);
     const int width = rows.Width();
+    Extended spare[2][2]; // corner values of rows that do not keep them
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
@@ -48,7 +49,7 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
             const int n = SummaryAround(Summary, c, row);
             const bool bounds = inequality ? n >= 16 && n < 144 : n >= 1 && n < 16;
             if (!bounds) return;
-            DrawCellContour(lines, c - 1, row - 1, CornersOf(previous, current, c));
+            DrawCellContour(lines, c - 1, row - 1, CornersOf(previous, current, c, spare));
         };
         const auto cells = [&](int lo, int hi) {
             for (int c = lo; c <= hi; ++c) cell(c);

@@ -198,7 +198,14 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
 template <int N>
 void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
     Extended* const out = kept.data() + 1; // column c at out[c]
-    for (int i = 0; i < Count; ++i) InnerBlock<N>(Spans[i], out + Spans[i] * N);
+    for (int i = 0; i < Count; ++i) {
+        const int k = Spans[i];
+        // The last column of a block is the first of the next one: filled once.
+        if (i + 1 < Count && Spans[i + 1] == k + 1)
+            InnerBlock<N, false>(k, out + k * N);
+        else
+            InnerBlock<N, true>(k, out + k * N);
+    }
     // The last block reaches the margin column, which holds its own value.
     out[high + 1] = rightValue;
 }
@@ -374,8 +381,15 @@ void CfnRowEvaluator::SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* V
     };
     column(-1);
     column(0);
-    for (const int k : mixedSpans)
-        for (int c = k * N; c <= k * N + N; ++c) column(c);
+    const int count = static_cast<int>(mixedSpans.size());
+    for (int i = 0; i < count; ++i) {
+        const int k = mixedSpans[static_cast<std::size_t>(i)];
+        // The last column of a block is the first of the next one: computed once.
+        const int end = i + 1 < count && mixedSpans[static_cast<std::size_t>(i) + 1] == k + 1
+                            ? k * N + N - 1
+                            : k * N + N;
+        for (int c = k * N; c <= end; ++c) column(c);
+    }
     column(high + 1); // after the last block, which reaches past it
 }
 
@@ -396,6 +410,8 @@ CfnRow CfnRowEvaluator::Between(Extended t, bool sparse) {
         values.resize(static_cast<std::size_t>(high + 3 + S));
         row.values = values.data();
         row.sparse = true;
+        row.mixed = mixedSpans.data();
+        row.mixedCount = static_cast<int>(mixedSpans.size());
         switch (S) {
         case 2: SparseBetween<2>(row, out.data() + 1, values.data() + 1); break;
         case 4: SparseBetween<4>(row, out.data() + 1, values.data() + 1); break;

@@ -143,14 +143,14 @@ private:
     std::vector<Extended> kept; // not dense: the values of Columns
 
     // Columns kS..(k + 1) S as InnerValue gives them (with S = N), sample k + 1 being the one
-    // past the last column for the last span, into Out.
-    template <int N>
+    // past the last column for the last span, into Out; without column (k + 1) S unless End.
+    template <int N, bool End>
     void InnerBlock(int k, Extended* Out) const {
         const Extended a = v[static_cast<std::size_t>(k)];
         const Extended b = v[static_cast<std::size_t>(k + 1)];
         Out[0] = a;
         for (int r = 1; r < N; ++r) Out[r] = a + fraction[static_cast<std::size_t>(r)] * (b - a);
-        Out[N] = b;
+        if constexpr (End) Out[N] = b;
     }
     template <int N>
     void KeepBlocksOf(const int* Spans, int Count);
@@ -173,14 +173,15 @@ struct CfnRow {
     const std::int8_t* spans = nullptr;
     const Extended* values = nullptr; // column c at values[c + 1] where kept; nullptr: computed
     bool sparse = false;
+    // A sparse row's mixed spans, in order: beside it only their cells may cross the zero line.
+    const int* mixed = nullptr;
+    int mixedCount = 0;
 
     Extended Value(int c) const {
         const Extended a = from->Value(c);
         if (!to) return a;
         return a + t * (to->Value(c) - a);
     }
-    // Value(c) at a corner of a cell that may cross the zero line.
-    Extended Corner(int c) const { return values ? values[c + 1] : Value(c); }
     std::int8_t Sign(int c) const {
         if (sparse && c >= 0 && c <= from->High()) {
             const std::int8_t span = spans[c >> from->Shift()];
@@ -192,11 +193,18 @@ struct CfnRow {
     bool AnyBreak() const { return from->AnyBreak() || (to && to->AnyBreak()); }
 };
 
-// The corners of cell c (columns c - 1 and c) between rows Previous and Current.
-inline CellCorners CornersOf(const CfnRow& Previous, const CfnRow& Current, int c) {
-    return {Previous.Corner(c - 1), Previous.Corner(c),    Current.Corner(c - 1),
-            Current.Corner(c),      Previous.signs[c],     Previous.signs[c + 1],
-            Current.signs[c],       Current.signs[c + 1]};
+// The corners of cell c (columns c - 1 and c) between rows Previous and Current, their values
+// where the rows keep them, else computed into Spare.
+inline CellCorners CornersOf(const CfnRow& Previous, const CfnRow& Current, int c,
+                             Extended (&Spare)[2][2]) {
+    const auto pair = [c](const CfnRow& R, Extended* spare) -> const Extended* {
+        if (R.values) return R.values + c; // column c - 1 at values[c]
+        spare[0] = R.Value(c - 1);
+        spare[1] = R.Value(c);
+        return spare;
+    };
+    return {pair(Previous, Spare[0]), pair(Current, Spare[1]), Previous.signs[c],
+            Previous.signs[c + 1],   Current.signs[c],         Current.signs[c + 1]};
 }
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
@@ -297,6 +305,16 @@ void VisitRowCells(const CfnRow& Previous, const CfnRow& Current, int Width, int
                    UniformFn Uniform, bool MarksUniform = true) {
     Cells(0, 0);
     const int spans = Width / S + 1;
+    if (!MarksUniform && (Current.sparse || Previous.sparse)) {
+        // Rows between the same two grid rows, or one of them and a grid row: the mixed spans
+        // of the sparse one are all that can hold a piece.
+        const CfnRow& sparse = Current.sparse ? Current : Previous;
+        for (int i = 0; i < sparse.mixedCount; ++i) {
+            const int lo = sparse.mixed[i] * S + 1;
+            Cells(lo, std::min(lo + S - 1, Width + 1));
+        }
+        return;
+    }
     const std::int8_t* const cur = Current.spans;
     const std::int8_t* const prev = Previous.spans;
     // Spans 0..spans - 2 end at (k + 1) S; the last one is cut at Width + 1 and visited on its

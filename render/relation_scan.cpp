@@ -107,6 +107,7 @@ void CfnScan::ScanCfnGrid() {
     const int S = CfnScanWidth();
     CfnRowEvaluator rows(scale, working, S);
     const int width = rows.Width();
+    Extended spare[2][2]; // corner values of rows that do not keep them
     CfnRow previous = rows.EvalCfnRow(-1);
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
@@ -121,7 +122,7 @@ void CfnScan::ScanCfnGrid() {
                     // A change of sign across a pole or a jump is no crossing of the zero line.
                     if (breaks && (current.BreakBefore(c) || previous.BreakBefore(c))) continue;
                     DrawCellContour(*lines, c - 1, row - 1,
-                                    CornersOf(previous, current, c));
+                                    CornersOf(previous, current, c, spare));
                 }
             }
             if (!marking) return;

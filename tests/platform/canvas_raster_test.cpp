@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -228,6 +229,29 @@ TEST(RasterCanvas, CosmeticDashesAreEighteenOnSixOff) {
     std::string row = Picture(b);
     EXPECT_EQ(row, std::string(18, '#') + std::string(6, '.') + std::string(18, '#') +
                        std::string(6, '.') + "##\n");
+}
+
+// A polyline of one-pixel steps, as traced curves are made, draws the pixels and the dashes of
+// the one straight line; steps that start outside the clip draw nothing and still count for
+// the dashes.
+TEST(RasterCanvas, OnePixelStepsDrawAsTheWholeLine) {
+    for (const bool clipped : {false, true}) {
+        TBitmap steps(50, 3), line(50, 3);
+        for (TBitmap* b : {&steps, &line}) {
+            b->Canvas().Pen.Style = psDash;
+            b->Canvas().Brush.Style = bsClear;
+            if (clipped) b->Canvas().SetClipRect(TRect{10, 0, 40, 3});
+        }
+        std::vector<TPoint> points;
+        for (int x = 0; x <= 50; ++x) points.emplace_back(x, 1);
+        steps.Canvas().Polyline(points);
+        line.Canvas().MoveTo(0, 1);
+        line.Canvas().LineTo(50, 1);
+        EXPECT_EQ(Picture(steps), Picture(line)) << (clipped ? "clipped" : "whole");
+        EXPECT_EQ(steps.Canvas().GetPixel(5, 1), clipped ? clWhite : clBlack);
+        EXPECT_EQ(steps.Canvas().GetPixel(20, 1), clWhite); // in the first gap
+        EXPECT_EQ(steps.Canvas().GetPixel(30, 1), clBlack);
+    }
 }
 
 TEST(RasterCanvas, TextIsDrawnFromTheTopOfItsCell) {

@@ -24,7 +24,8 @@ std::int8_t Sign(Extended v) {
 std::vector<std::vector<int>> Pieces(const Case& c) {
     TconnectLines lines;
     lines.Init(nullptr, nullptr, false, false, false);
-    const CellCorners k{c.tl, c.tr, c.bl, c.br, Sign(c.tl), Sign(c.tr), Sign(c.bl), Sign(c.br)};
+    const Extended top[2] = {c.tl, c.tr}, bottom[2] = {c.bl, c.br};
+    const CellCorners k{top, bottom, Sign(c.tl), Sign(c.tr), Sign(c.bl), Sign(c.br)};
     DrawCellContour(lines, 0, 0, k);
     std::vector<std::vector<int>> out;
     for (const Tpolyline& p : lines.OpenLines())
