@@ -39,8 +39,10 @@ std::int8_t DefinedSign(const Extended& v) {
     std::uint16_t signExponent;
     std::memcpy(&mantissa, &v, sizeof mantissa);
     std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, sizeof signExponent);
-    if (mantissa == 0 && (signExponent & 0x7FFF) == 0) return 0;
-    return (signExponent & 0x8000) != 0 ? std::int8_t(-1) : std::int8_t(1);
+    // Without branches: the signs of neighbouring samples follow no pattern.
+    const int nonzero = (mantissa | (signExponent & 0x7FFFU)) != 0;
+    const int negative = signExponent >> 15;
+    return static_cast<std::int8_t>(nonzero - 2 * (nonzero & negative));
 }
 
 // Count (1, 2, 4 or 8) words of Pattern from At on, each count known to the compiler.
@@ -155,18 +157,24 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     EvaluateMargins(Scale, Cond, high, Scratch);
     const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values->D[0];
     dense = !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
+    const std::int32_t* const flags = &ColumnContinue[0];
+    std::int32_t anyBreakFlag = 0;
     if (!dense) {
-        // The samples and their signs, in one pass that also finds an undefined one.
+        // The samples, their signs and their break flags, in one pass that also finds an
+        // undefined sample.
         v.resize(static_cast<std::size_t>(last + 1));
         sampleSigns.resize(static_cast<std::size_t>(last + 1));
-        bool defined = true;
+        int defined = 1;
         for (int k = 0; k <= last; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            defined = defined && samples[k].effective;
+            defined &= static_cast<int>(samples[k].effective);
             std::memcpy(&v[i], &samples[k].value, sizeof(Extended));
             sampleSigns[i] = DefinedSign(v[i]);
+            const std::int32_t b = flags[k] & CertainBreak;
+            brk[i] = b != 0;
+            anyBreakFlag |= b;
         }
-        dense = !defined;
+        dense = defined == 0;
     }
     if (dense) {
         // As EvalCfnAsYfx makes the row, from the samples already evaluated.
@@ -179,27 +187,37 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         // Every column is defined, so the domain edges leave the row as it is.
         leftValue = Scratch.D[-1].value;
         rightValue = Scratch.D[high + 1].value;
-        FindSigns();
         kept.resize(static_cast<std::size_t>(high + 3 + S));
         kept[0] = leftValue;
         kept[1] = v[0];
-        kept[static_cast<std::size_t>(high + 2)] = rightValue;
+        switch (S) {
+        case 1: FindSigns<1>(); break;
+        case 2: FindSigns<2>(); break;
+        case 4: FindSigns<4>(); break;
+        default: FindSigns<8>(); break;
+        }
+        kept[static_cast<std::size_t>(high + 2)] = rightValue; // after the last span's block
     }
-    const std::int32_t* const flags = &ColumnContinue[0];
-    std::int32_t any = 0;
-    for (int k = 0; k <= last; ++k) {
-        const std::int32_t b = flags[k] & CertainBreak;
-        brk[static_cast<std::size_t>(k)] = b != 0;
-        any |= b;
+    if (dense) {
+        // The domain edges of a row with an undefined sample may have changed the flags.
+        anyBreakFlag = 0;
+        for (int k = 0; k <= last; ++k) {
+            const std::int32_t b = flags[k] & CertainBreak;
+            brk[static_cast<std::size_t>(k)] = b != 0;
+            anyBreakFlag |= b;
+        }
     }
-    anyBreak = any != 0;
+    anyBreak = anyBreakFlag != 0;
 }
 
 template <int N>
 void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
     Extended* const out = kept.data() + 1; // column c at out[c]
+    const std::int8_t* const sample = sampleSigns.data();
     for (int i = 0; i < Count; ++i) {
         const int k = Spans[i];
+        // FindSigns kept the blocks between samples of different signs.
+        if (sample[k] != sample[k + 1]) continue;
         // The last column of a block is the first of the next one: filled once.
         if (i + 1 < Count && Spans[i + 1] == k + 1)
             InnerBlock<N, false>(k, out + k * N);
@@ -246,8 +264,9 @@ void CfnGridRow::Spread(const TAValue& Row) {
 }
 
 // The signs and spans of a row whose samples are all defined: between two samples of one sign
-// the interpolation keeps it (see CfnRowEvaluator::Between); elsewhere it is computed. The span
-// that ends at the margin column is left mixed.
+// the interpolation keeps it (see CfnRowEvaluator::Between); elsewhere it is computed, and the
+// block of values kept for the cells. The span that ends at the margin column is left mixed.
+template <int N>
 void CfnGridRow::FindSigns() {
     signs.resize(static_cast<std::size_t>(high + 3 + SpanSlack));
     const int count = high / S + 1;
@@ -272,8 +291,10 @@ void CfnGridRow::FindSigns() {
             FillSpan(out + c0, a);
             if (a != 0 && c0 + S <= high) spans[static_cast<std::size_t>(k)] = a;
         } else {
+            Extended* const block = kept.data() + 1 + c0;
+            InnerBlock<N, true>(k, block);
             out[c0] = a;
-            for (int c = c0 + 1; c <= end; ++c) out[c] = SignOf(Value(c));
+            for (int c = c0 + 1; c <= end; ++c) out[c] = SignOf(block[c - c0]);
         }
     }
     out[high + 1] = SignOf(rightValue); // after the last span's fill

@@ -155,6 +155,7 @@ private:
     template <int N>
     void KeepBlocksOf(const int* Spans, int Count);
     void Spread(const TAValue& Row);
+    template <int N>
     void FindSigns();
     void FindSpans();
 };
