@@ -318,15 +318,16 @@ inline bool SplitToDoubles(const Extended& x, double& hi, double& lo) {
 // the x87 unit's exact reduction: k PiHalf1 is an exact double for |k| < 2^20.
 inline bool ReduceFromBits(const Extended& x, ExtendedBits b, Extended& r, Extended& z, double& zd,
                            int& k) {
-    // The magnitude's exponent and leading significand bits as one key, so that one unsigned
-    // comparison bounds it on both sides; the top significand bit of a normal number is set.
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(b.signExponent & 0x7fff) << 48) | (b.mantissa >> 16);
-    constexpr std::uint64_t Low = (std::uint64_t(16383 - 959) << 48) | 0x800000000000;
-    constexpr std::uint64_t High = (std::uint64_t(16383 + 20) << 48) | 0xc00000000000;
-    if (key - Low >= High - Low || !(b.mantissa >> 63)) return false;
+    // The exponent bounds |x| from 2^-959 to 2^20 in one unsigned comparison; from 2^20 on, the
+    // significand below 1.5 (a truncated xh is below 1.5 2^20 just when x is). The top
+    // significand bit of a normal number is set.
+    const unsigned biased = b.signExponent & 0x7fff;
+    if (biased - (16383 - 959) >= 959 + 20 &&
+        !(biased == 16383 + 20 && b.mantissa < 0xc000000000000000))
+        return false;
+    if (!(b.mantissa >> 63)) return false;
     double xh, xl;
-    SplitNormalBits(b, (b.signExponent & 0x7fff) - 16383, xh, xl);
+    SplitNormalBits(b, static_cast<int>(biased) - 16383, xh, xl);
     const double kd = NearestInteger(xh * TwoOverPi, k);
     const double rd = (xh - kd * PiHalf1) + (xl - kd * PiHalf2);
     if (!(std::fabs(rd) > 0x1.000001p-24)) return false;
