@@ -183,25 +183,70 @@ void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
     const bool atB0 = meet == AnB0 || meet == A0B0, fromA0 = meet == A0Bm || meet == A0B0;
     const std::uint64_t lost = atB0 ? b0 : bm, kept = atB0 ? bm : b0, gained = fromA0 ? an : a0;
     Join(from, into, meet);
+    const bool gains = gained != lost && gained != kept && InBand(gained);
+    if (inOrder) {
+        // No table: b only notes that its new end may meet a later line's.
+        if (gains) meets[b - older] = 1;
+        return;
+    }
     if (lost != gained && lost != kept && InBand(lost)) EraseEnd(lost, b);
-    if (gained != lost && gained != kept && InBand(gained)) InsertEnd(gained, b);
+    if (gains) InsertEnd(gained, b);
 }
 
-// Enters the ends of the pieces added since the last pass into an empty table, at most half
-// full with them, and takes the band of rows they lie in. Entries of earlier passes are told apart
-// by their pass number, so nothing is cleared.
-void TconnectLines::IndexPieces() {
+// Takes the band of rows of the ends of the pieces added since the last pass, and which of them
+// share an end. A scan adds its pieces in order of their least x, each no wider than a cell:
+// then pieces that share an end lie close together in that order, and each is compared with the
+// pieces up to its greatest x. Else, or when that compares too many, the table of ends tells.
+void TconnectLines::ScanPieces() {
+    const std::size_t count = lines.size() - older;
+    meets.assign(count, 0);
+    leastX.resize(count);
+    int top = lines[older].ends[0].y(), bottom = top;
+    std::int64_t width = 0;
+    bool ordered = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TPoint p = lines[older + i].ends[0], q = lines[older + i].ends[1];
+        const int lo = std::min(p.x(), q.x());
+        ordered = ordered && (i == 0 || lo >= leastX[i - 1]);
+        leastX[i] = lo;
+        width = std::max(width, std::int64_t(std::max(p.x(), q.x())) - lo);
+        top = std::min({top, p.y(), q.y()});
+        bottom = std::max({bottom, p.y(), q.y()});
+    }
+    bandTop = top;
+    bandBottom = bottom;
+    widest = width;
+    inOrder = ordered;
+    std::size_t budget = 8 * count;
+    for (std::size_t i = 0; inOrder && i < count; ++i) {
+        const OpenLine& piece = lines[older + i];
+        const int hi = std::max(piece.ends[0].x(), piece.ends[1].x());
+        for (std::size_t k = i + 1; k < count && leastX[k] <= hi; ++k) {
+            if (budget-- == 0) {
+                inOrder = false;
+                break;
+            }
+            if (SharesEnd(piece, lines[older + k])) {
+                meets[i] = 1;
+                break;
+            }
+        }
+    }
+    if (!inOrder) MakeTable();
+}
+
+// Enters the ends of the pieces into an empty table, at most half full with them, and notes which
+// pieces share one. Entries of earlier passes are told apart by their pass number, so nothing is
+// cleared.
+void TconnectLines::MakeTable() {
     if (++pass == 0) {
         std::fill(table.begin(), table.end(), EndEntry{0, NoLine, 0});
         pass = 1;
     }
-    const std::size_t pieces = lines.size() - older;
     std::size_t capacity = 64;
-    while (capacity < 4 * pieces) capacity *= 2;
+    while (capacity < 4 * (lines.size() - older)) capacity *= 2;
     if (table.size() < capacity) table.assign(capacity, EndEntry{0, NoLine, 0});
     tableCount = 0;
-    meets.assign(pieces, 0);
-    int top = lines[older].ends[0].y(), bottom = top;
     const std::size_t mask = table.size() - 1;
     // The table has room for every end here, so nothing grows.
     auto enter = [&](std::uint64_t key, std::uint32_t line) {
@@ -216,13 +261,28 @@ void TconnectLines::IndexPieces() {
     };
     for (std::size_t j = older; j < lines.size(); ++j) {
         const OpenLine& piece = lines[j];
-        top = std::min({top, piece.ends[0].y(), piece.ends[1].y()});
-        bottom = std::max({bottom, piece.ends[0].y(), piece.ends[1].y()});
         enter(Key(piece.ends[0]), std::uint32_t(j));
         if (piece.ends[1] != piece.ends[0]) enter(Key(piece.ends[1]), std::uint32_t(j));
     }
-    bandTop = top;
-    bandBottom = bottom;
+}
+
+// The first piece at place from or after it, or before it too when before, that has the end
+// now; NoLine when none. Pieces in order are found by their least x: a piece with the end begins
+// at most the widest piece's width left of it.
+std::uint32_t TconnectLines::FirstPieceAt(TPoint end, std::size_t from, bool before) const {
+    if (!InBand(Key(end))) return NoLine;
+    const std::int64_t low = std::int64_t(end.x()) - widest;
+    const auto first = leastX.begin(), last = leastX.end();
+    auto at = first + std::ptrdiff_t(std::min(from - older, leastX.size()));
+    if (before && at != first && at[-1] >= low)
+        at = std::lower_bound(first, at, low);
+    else if (at != last && *at < low)
+        at = std::lower_bound(at, last, low);
+    for (; at != last && *at <= end.x(); ++at) {
+        const std::uint32_t j = std::uint32_t(older + std::size_t(at - first));
+        if (lines[j].ends[0] == end || lines[j].ends[1] == end) return j;
+    }
+    return NoLine;
 }
 
 // Enters an end of line; the table stays at most half full, erased entries included.
@@ -287,31 +347,40 @@ std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const
 void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
     const OpenLine& line = lines[a];
     const bool in0 = InBand(Key(line.ends[0])), in1 = InBand(Key(line.ends[1]));
+    if (!in0 && !in1) return;
     std::uint32_t b = NoLine;
-    if (in0 && in1) {
-        b = std::min(FirstLaterAt(line.ends[0], a), FirstLaterAt(line.ends[1], a));
-    } else if (in0 || in1) {
+    if (inOrder && in0 != in1) {
+        // Mostly the next piece has the end, and no piece before it reaches the end.
         const TPoint end = line.ends[in0 ? 0 : 1];
-        if (next < lines.size() && !meets[next - older]) {
-            OpenLine& piece = lines[next];
-            if (piece.ends[0] != piece.ends[1] && (piece.ends[0] == end || piece.ends[1] == end)) {
-                // The piece's ends lie in the band and a's other end outside it, so the first
-                // pair that matches is the one with a's end in the band.
-                const Meet meet = in1 ? (piece.ends[0] == end ? AnB0 : AnBm)
-                                      : (piece.ends[1] == end ? A0Bm : A0B0);
-                if (piece.Single() && !line.Single() && !CrvToLine)
-                    AppendPiece(lines[a], piece, meet);
-                else
-                    Join(lines[a], piece, meet);
-                ++next;
-                return;
-            }
-        }
-        b = FirstLaterAt(end, a);
+        const bool at = next < lines.size() && (lines[next].ends[0] == end || lines[next].ends[1] == end);
+        b = at && (next == older || leastX[next - older - 1] < std::int64_t(end.x()) - widest)
+                ? next
+                : FirstPieceAt(end, next, true);
+    } else if (inOrder) {
+        b = std::min(FirstPieceAt(line.ends[0], next, true), FirstPieceAt(line.ends[1], next, true));
+    } else if (in0 && in1) {
+        b = std::min(FirstLaterAt(line.ends[0], a), FirstLaterAt(line.ends[1], a));
+    } else {
+        const TPoint end = line.ends[in0 ? 0 : 1];
+        b = next < lines.size() && !meets[next - older] && lines[next].ends[0] != lines[next].ends[1] &&
+                    (lines[next].ends[0] == end || lines[next].ends[1] == end)
+                ? next
+                : FirstLaterAt(end, a);
     }
     if (b == NoLine) return;
-    JoinInto(a, b);
     next = b + 1;
+    OpenLine& piece = lines[b];
+    if (in0 != in1 && piece.Single() && !line.Single() && !CrvToLine) {
+        // The piece's ends lie in the band and a's other end outside it, so the first pair that
+        // matches is the one with a's end in the band, and no line can ever meet a at the other:
+        // the table stays as it is.
+        const TPoint end = line.ends[in0 ? 0 : 1];
+        const Meet meet =
+            in1 ? (piece.ends[0] == end ? AnB0 : AnBm) : (piece.ends[1] == end ? A0Bm : A0B0);
+        AppendPiece(lines[a], piece, meet);
+        return;
+    }
+    JoinInto(a, b);
 }
 
 // A finished polyline takes its storage along when its points lie in it in order from its
@@ -417,7 +486,7 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
 void TconnectLines::SortOut(int CutYposition) {
     const std::size_t count = lines.size();
     const bool pieces = older < count;
-    if (pieces) IndexPieces();
+    if (pieces) ScanPieces();
     std::size_t kept = 0;
     std::uint32_t next = std::uint32_t(older);
     for (std::size_t a = 0; a < older; ++a) {
@@ -437,8 +506,11 @@ void TconnectLines::SortOut(int CutYposition) {
                 Join(lines[j], into, MeetOf(lines[j], into));
                 meets[j + 1 - older] = 1;
             } else {
-                const std::uint32_t b = std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
-                                                 FirstLaterAt(line.ends[1], std::uint32_t(j)));
+                const std::uint32_t b =
+                    inOrder ? std::min(FirstPieceAt(line.ends[0], j + 1, false),
+                                       FirstPieceAt(line.ends[1], j + 1, false))
+                            : std::min(FirstLaterAt(line.ends[0], std::uint32_t(j)),
+                                       FirstLaterAt(line.ends[1], std::uint32_t(j)));
                 if (b != NoLine) JoinInto(std::uint32_t(j), b);
             }
         }
@@ -552,25 +624,6 @@ template <class At> Thinned ThinPoints(At at, std::ptrdiff_t n, Run known, bool 
     return {k + 3, best, shift};
 }
 
-// The same as ThinPoints when the points known to stay leave one middle point untested at an
-// end, as after a piece joined there: then only that point is tested, and nothing moves unless
-// it is dropped next to the last two points.
-template <class At> Thinned ThinNearEnd(At at, std::ptrdiff_t n, Run known) {
-    const std::ptrdiff_t last = n - 3; // the middle points are 1..last
-    const bool fromFirst = known.lo <= known.hi && known.lo <= 1;
-    if (fromFirst && known.hi >= last) return {n, {1, last}};
-    const int magnification = PrintMagnification;
-    if (last == 1 || (fromFirst && known.hi == last - 1)) {
-        if (!Dropped(at(last - 1), at(last), at(last + 1), magnification)) return {n, {1, last}};
-        at(last) = at(last + 1);
-        at(last + 1) = at(last + 2);
-        return {n - 1, last >= 3 ? Run{1, last - 2} : Run{1, 0}};
-    }
-    if (known.lo == 2 && known.hi >= last && !Dropped(at(0), at(1), at(2), magnification))
-        return {n, {1, last}};
-    return ThinPoints(at, n, known, true);
-}
-
 } // namespace
 
 void ReducePolyline(Tpolyline& Line) {
@@ -588,11 +641,43 @@ void TconnectLines::OpenLine::Thin() {
     if (n <= 3) return;
     TPoint* const p = points.data();
     const std::ptrdiff_t end = std::ptrdiff_t(points.size()), from = first;
+    const std::ptrdiff_t last = n - 3; // the middle points are 1..last
+    const bool fromFirst = lo <= hi && lo <= 1;
+    if (fromFirst && hi >= last) {
+        lo = 1;
+        hi = last;
+        return;
+    }
+    // When the points known to stay leave one middle point untested at an end, as after a piece
+    // joined there, only that point is tested, and nothing moves unless it is dropped next to
+    // the last two points. Point i of the line is base[step * i].
+    TPoint* const base = reversed ? p + end - 1 : p + from;
+    const std::ptrdiff_t step = reversed ? -1 : 1;
+    const int magnification = PrintMagnification;
+    if (last == 1 || (fromFirst && hi == last - 1)) {
+        TPoint* const q = base + step * last;
+        lo = 1;
+        hi = last;
+        if (!Dropped(q[-step], q[0], q[step], magnification)) return;
+        q[0] = q[step];
+        q[step] = q[2 * step];
+        if (reversed)
+            ++first;
+        else
+            points.pop_back();
+        hi = last >= 3 ? last - 2 : 0;
+        return;
+    }
+    if (lo == 2 && hi >= last && !Dropped(base[0], base[step], base[2 * step], magnification)) {
+        lo = 1;
+        hi = last;
+        return;
+    }
     const Thinned t =
-        reversed ? ThinNearEnd([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; },
-                               n, Run{lo, hi})
-                 : ThinNearEnd([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; },
-                               n, Run{lo, hi});
+        reversed ? ThinPoints([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; }, n,
+                              Run{lo, hi}, true)
+                 : ThinPoints([p, from](std::ptrdiff_t i) -> TPoint& { return p[from + i]; }, n,
+                              Run{lo, hi}, true);
     if (reversed) {
         points.resize(std::size_t(end - t.shift));
         first = std::uint32_t(end - t.shift - t.size);

@@ -107,6 +107,11 @@ private:
     // The rows of the ends of the pieces of the current pass: no line has an end outside them
     // that another line has too.
     int bandTop = 0, bandBottom = -1;
+    // Whether the pieces of the current pass came in order of their least x, each piece's least
+    // x, and the widest piece's width.
+    bool inOrder = false;
+    std::vector<int> leastX;
+    std::int64_t widest = 0;
     std::vector<Tpolyline> Wlines;
     TCanvas* Gcanvas = nullptr;
     TCanvas* Acanvas = nullptr;
@@ -124,7 +129,9 @@ private:
     void Join(OpenLine& a, OpenLine& b, Meet meet);
     static void AppendPiece(OpenLine& a, OpenLine& b, Meet meet);
     std::uint32_t FirstLaterAt(TPoint end, std::uint32_t after) const;
-    void IndexPieces();
+    std::uint32_t FirstPieceAt(TPoint end, std::size_t from, bool before) const;
+    void ScanPieces();
+    void MakeTable();
     void Settle(std::size_t i, int cut, std::size_t& kept);
     void InsertEnd(std::uint64_t key, std::uint32_t line);
     void EraseEnd(std::uint64_t key, std::uint32_t line);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -88,7 +89,9 @@ std::vector<Tpolyline> Open(const TconnectLines& c) {
 // Pieces between rows r and r + 1 at a few columns, so that ends meet in every orientation;
 // runs of one column make straight lines to thin, changes of column make turns. Lines retire
 // lag rows behind the scan, so that a long lag keeps lines open and unchanged for many rows.
-void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord = false) {
+// In scan order a row's pieces come in order of their least x, as a scan adds them.
+void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord = false,
+             bool scanOrder = false) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> column(0, columns), coin(0, 1), count(0, piecesPerRow);
     TconnectLines c;
@@ -96,14 +99,20 @@ void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord =
     ModelJoin m(chord);
     for (int row = 0; row < 120; ++row) {
         const int n = count(random);
+        std::vector<std::pair<TPoint, TPoint>> pieces;
         for (int i = 0; i < n; ++i) {
             const TPoint top(column(random), row), bottom(column(random), row + 1);
             const TPoint side(column(random), coin(random) ? row : row + 1);
             const TPoint p = coin(random) ? top : side;
             const TPoint q = coin(random) ? bottom : top;
             if (p == q) continue;
-            AddBoth(c, m, p, q, coin(random) == 0);
+            pieces.push_back(coin(random) == 0 ? std::pair(q, p) : std::pair(p, q));
         }
+        if (scanOrder)
+            std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+                return std::min(a.first.x(), a.second.x()) < std::min(b.first.x(), b.second.x());
+            });
+        for (const auto& [p, q] : pieces) AddBoth(c, m, p, q, false);
         c.SortOut(row - lag);
         m.SortOut(row - lag);
         ASSERT_EQ(c.FinishedLines(), m.finished) << "seed " << seed << " row " << row;
@@ -112,6 +121,31 @@ void Compare(unsigned seed, int columns, int piecesPerRow, int lag, bool chord =
     c.SortOut(1 << 20);
     m.SortOut(1 << 20);
     EXPECT_EQ(c.FinishedLines(), m.finished) << "seed " << seed;
+}
+
+// Rows of cells as a scan traces them: each cell of a row, from left to right, may add a piece
+// between two points of its corners, or two pieces, or a piece of one point, so that pieces of
+// neighbouring cells chain along a row and lines grow at either end.
+void CompareCells(unsigned seed, int cells, int lag) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> kind(0, 9), corner(0, 3);
+    TconnectLines c;
+    c.Init(nullptr, nullptr, false, false, false);
+    ModelJoin m;
+    for (int row = 0; row < 50; ++row) {
+        for (int x = 0; x < cells; ++x) {
+            const TPoint corners[4] = {{x, row}, {x + 1, row}, {x, row + 1}, {x + 1, row + 1}};
+            const int k = kind(random);
+            for (int piece = 0; piece < (k >= 8 ? 2 : k >= 4 ? 1 : 0); ++piece) {
+                const int i = corner(random), j = k == 9 && piece == 0 ? i : corner(random);
+                AddBoth(c, m, corners[i], corners[j], false);
+            }
+        }
+        c.SortOut(row - lag);
+        m.SortOut(row - lag);
+        ASSERT_EQ(c.FinishedLines(), m.finished) << "seed " << seed << " row " << row;
+        ASSERT_EQ(Open(c), m.lines) << "seed " << seed << " row " << row;
+    }
 }
 
 // Curves that each grow by one piece a row, stepping a few columns sideways, with pieces of
@@ -152,6 +186,22 @@ TEST(PolylineJoinEquivalence, RandomPieceStreamsMatchThePlainModel) {
         Compare(seed, 6, 5, 1);   // crowded: ends meet in every pairing
         Compare(seed, 60, 12, 1); // sparse: long lines with straight runs and turns
     }
+}
+
+TEST(PolylineJoinEquivalence, PiecesInScanOrderMatchThePlainModel) {
+    // Rows whose pieces come in order of their least x, narrow or wide, crowded or not; also as
+    // chords and with lines waiting many rows.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        Compare(seed, 6, 5, 1, false, true);
+        Compare(seed, 60, 20, 1, false, true);
+        Compare(seed, 20, 8, 20, seed % 2 == 0, true);
+    }
+}
+
+TEST(PolylineJoinEquivalence, CellsTracedRowByRowMatchThePlainModel) {
+    // Long chains of pieces within a row, lines growing at both ends and turning round.
+    for (unsigned seed = 1; seed <= 15; ++seed)
+        for (int lag : {1, 10}) CompareCells(seed, 24, lag);
 }
 
 TEST(PolylineJoinEquivalence, ChordsMatchThePlainModel) {
