@@ -120,7 +120,7 @@ void TconnectLines::Join(OpenLine& a, OpenLine& b, Meet meet) {
 // The common join: a piece b, with no points of its own, gives a's points its far end, and a's
 // points, turned round where the meet needs it, pass to b's place. The same as Join's copying
 // and runs, without the loops.
-inline void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
+[[gnu::always_inline]] inline void TconnectLines::AppendPiece(OpenLine& a, OpenLine& b, Meet meet) {
     a.gone = true;
     b.settled = false;
     const Run runA{a.lo, a.hi}, runB{b.lo, b.hi};
@@ -204,34 +204,29 @@ void TconnectLines::ScanPieces() {
     int top = lines[older].ends[0].y(), bottom = top;
     std::int64_t width = 0;
     bool ordered = true;
+    std::size_t budget = 8 * count;
     for (std::size_t i = 0; i < count; ++i) {
-        const TPoint p = lines[older + i].ends[0], q = lines[older + i].ends[1];
+        const OpenLine& piece = lines[older + i];
+        const TPoint p = piece.ends[0], q = piece.ends[1];
+        top = std::min(top, std::min(p.y(), q.y()));
+        bottom = std::max(bottom, std::max(p.y(), q.y()));
+        if (!ordered) continue;
         const int lo = std::min(p.x(), q.x());
-        ordered = ordered && (i == 0 || lo >= leastX[i - 1]);
-        leastX[i] = lo;
         width = std::max(width, std::int64_t(std::max(p.x(), q.x())) - lo);
-        top = std::min({top, p.y(), q.y()});
-        bottom = std::max({bottom, p.y(), q.y()});
+        leastX[i] = lo;
+        // The earlier pieces that may reach this one's least x.
+        for (std::size_t k = i; k-- > 0 && leastX[k] >= lo - width;) {
+            if (budget-- == 0 || leastX[k] > lo) {
+                ordered = false;
+                break;
+            }
+            if (SharesEnd(lines[older + k], piece)) meets[k] = 1;
+        }
     }
     bandTop = top;
     bandBottom = bottom;
     widest = width;
     inOrder = ordered;
-    std::size_t budget = 8 * count;
-    for (std::size_t i = 0; inOrder && i < count; ++i) {
-        const OpenLine& piece = lines[older + i];
-        const int hi = std::max(piece.ends[0].x(), piece.ends[1].x());
-        for (std::size_t k = i + 1; k < count && leastX[k] <= hi; ++k) {
-            if (budget-- == 0) {
-                inOrder = false;
-                break;
-            }
-            if (SharesEnd(piece, lines[older + k])) {
-                meets[i] = 1;
-                break;
-            }
-        }
-    }
     if (!inOrder) MakeTable();
 }
 
@@ -445,10 +440,10 @@ void TconnectLines::OpenLine::MakeRoomAtStart() {
     first = std::uint32_t(room);
 }
 
-// Retires line i when both its ends lie above cut, else thins it and moves it to place kept.
+// Retires line i, not gone, when both its ends lie above cut, else thins it and moves it to place
+// kept.
 void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
     OpenLine& line = lines[i];
-    if (line.gone) return;
     if (line.ends[0].y() < cut && line.ends[1].y() < cut) {
         Retire(line);
         return;
@@ -491,7 +486,7 @@ void TconnectLines::SortOut(int CutYposition) {
     std::uint32_t next = std::uint32_t(older);
     for (std::size_t a = 0; a < older; ++a) {
         if (pieces) JoinOlder(std::uint32_t(a), next);
-        Settle(a, CutYposition, kept);
+        if (!lines[a].gone) Settle(a, CutYposition, kept);
     }
     for (std::size_t j = older; j < count; ++j) {
         const OpenLine& line = lines[j];
@@ -514,7 +509,7 @@ void TconnectLines::SortOut(int CutYposition) {
                 if (b != NoLine) JoinInto(std::uint32_t(j), b);
             }
         }
-        Settle(j, CutYposition, kept);
+        if (!lines[j].gone) Settle(j, CutYposition, kept);
     }
     lines.erase(lines.begin() + std::ptrdiff_t(kept), lines.end());
     older = kept;
@@ -673,6 +668,14 @@ void TconnectLines::OpenLine::Thin() {
         hi = last;
         return;
     }
+    ThinAll();
+}
+
+// Thins the whole line, taking the points known to stay without tests.
+void TconnectLines::OpenLine::ThinAll() {
+    const std::ptrdiff_t n = Size();
+    TPoint* const p = points.data();
+    const std::ptrdiff_t end = std::ptrdiff_t(points.size()), from = first;
     const Thinned t =
         reversed ? ThinPoints([p, end](std::ptrdiff_t i) -> TPoint& { return p[end - 1 - i]; }, n,
                               Run{lo, hi}, true)

@@ -76,6 +76,7 @@ private:
         void Thin();
 
     private:
+        [[gnu::noinline]] void ThinAll();
         // Puts a point before points[first].
         void PushAtStart(TPoint p) {
             if (first == 0) MakeRoomAtStart();
