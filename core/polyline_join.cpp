@@ -194,9 +194,10 @@ void TconnectLines::JoinInto(std::uint32_t a, std::uint32_t b) {
 }
 
 // Takes the band of rows of the ends of the pieces added since the last pass, and which of them
-// share an end. A scan adds its pieces in order of their least x, each no wider than a cell:
-// then pieces that share an end lie close together in that order, and each is compared with the
-// pieces up to its greatest x. Else, or when that compares too many, the table of ends tells.
+// share an end with a later one. A scan adds its pieces in order of their least x, each no wider
+// than a cell: then pieces that share an end lie close together in that order, and each is
+// compared with the earlier pieces that reach its least x. Else, or when that compares too many,
+// the table of ends tells.
 void TconnectLines::ScanPieces() {
     const std::size_t count = lines.size() - older;
     meets.assign(count, 0);
@@ -335,10 +336,8 @@ std::uint32_t TconnectLines::FirstLaterAt(TPoint end, std::uint32_t after) const
 
 // Joins line a, one the last pass left, into the first later line that shares an end with it.
 // The lines the last pass left share no end, so at a's turn a piece has an end of a only if it
-// had it when added, and the table of ends lists those pieces. Mostly only one end of a lies in
-// the band, the piece after the one the line before joined has it, and no other piece has its
-// ends: that piece is the one sought, and as no line can have a's meeting point later and a's
-// other end lies outside the band, the table stays as it is.
+// had it when added: pieces in order find it by their order, others by the table of ends. Mostly
+// only one end of a lies in the band and the piece after the one the line before joined has it.
 void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
     const OpenLine& line = lines[a];
     const bool in0 = InBand(Key(line.ends[0])), in1 = InBand(Key(line.ends[1]));
@@ -347,17 +346,20 @@ void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
     if (inOrder && in0 != in1) {
         // Mostly the next piece has the end, and no piece before it reaches the end.
         const TPoint end = line.ends[in0 ? 0 : 1];
-        const bool at = next < lines.size() && (lines[next].ends[0] == end || lines[next].ends[1] == end);
+        const bool at =
+            next < lines.size() && (lines[next].ends[0] == end || lines[next].ends[1] == end);
         b = at && (next == older || leastX[next - older - 1] < std::int64_t(end.x()) - widest)
                 ? next
                 : FirstPieceAt(end, next, true);
     } else if (inOrder) {
-        b = std::min(FirstPieceAt(line.ends[0], next, true), FirstPieceAt(line.ends[1], next, true));
+        b = std::min(FirstPieceAt(line.ends[0], next, true),
+                     FirstPieceAt(line.ends[1], next, true));
     } else if (in0 && in1) {
         b = std::min(FirstLaterAt(line.ends[0], a), FirstLaterAt(line.ends[1], a));
     } else {
         const TPoint end = line.ends[in0 ? 0 : 1];
-        b = next < lines.size() && !meets[next - older] && lines[next].ends[0] != lines[next].ends[1] &&
+        b = next < lines.size() && !meets[next - older] &&
+                    lines[next].ends[0] != lines[next].ends[1] &&
                     (lines[next].ends[0] == end || lines[next].ends[1] == end)
                 ? next
                 : FirstLaterAt(end, a);
@@ -476,6 +478,9 @@ void TconnectLines::Settle(std::size_t i, int cut, std::size_t& kept) {
 // one: the table holds the ends of the lines at the places of the pieces alone, and of those
 // only the ones in the band of rows of the pieces' ends, as no other line can have an end
 // outside it.
+// A later line shares an end with the one looking only with the piece it was added as: an end
+// that moved there with a join would have made the line it came from join the one looking, or a
+// line before it. So pieces in order are looked up by their order and need no table.
 // Once visited a line changes no more, as only earlier lines join into it: it is retired or
 // thinned at once.
 void TconnectLines::SortOut(int CutYposition) {

@@ -76,6 +76,7 @@ private:
         void Thin();
 
     private:
+        // Kept apart, so that the common path of Thin stays small.
         [[gnu::noinline]] void ThinAll();
         // Puts a point before points[first].
         void PushAtStart(TPoint p) {
@@ -102,14 +103,13 @@ private:
     std::vector<EndEntry> table;  // open addressing with linear probing
     std::size_t tableCount = 0;
     std::uint32_t pass = 0;
-    // For each piece's place: whether its line has had an end entered where another line had
-    // one, so that it may share an end with a later line.
+    // For each piece's place: whether its line may share an end with a later line.
     std::vector<std::uint8_t> meets;
     // The rows of the ends of the pieces of the current pass: no line has an end outside them
     // that another line has too.
     int bandTop = 0, bandBottom = -1;
     // Whether the pieces of the current pass came in order of their least x, each piece's least
-    // x, and the widest piece's width.
+    // x, and the widest piece's width; pieces in order need no table of ends.
     bool inOrder = false;
     std::vector<int> leastX;
     std::int64_t widest = 0;

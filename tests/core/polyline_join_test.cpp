@@ -166,7 +166,7 @@ TEST(ReducePolyline, AreaAndTurnLimits) {
         Tpolyline line = Line({c.p, c.q, c.r, s});
         ReducePolyline(line);
         EXPECT_EQ(line, c.dropped ? Line({c.p, c.r, s}) : Line({c.p, c.q, c.r, s}))
-            << "magnification " << c.magnification << " Q " << c.q.x() << "," << c.q.y()
-            << " R " << c.r.x() << "," << c.r.y();
+            << "magnification " << c.magnification << " Q " << c.q.x() << "," << c.q.y() << " R "
+            << c.r.x() << "," << c.r.y();
     }
 }
