@@ -357,6 +357,7 @@ void TconnectLines::JoinOlder(std::uint32_t a, std::uint32_t& next) {
     } else if (in0 && in1) {
         b = std::min(FirstLaterAt(line.ends[0], a), FirstLaterAt(line.ends[1], a));
     } else {
+        // Mostly the next piece has the end and shares no end with another piece.
         const TPoint end = line.ends[in0 ? 0 : 1];
         b = next < lines.size() && !meets[next - older] &&
                     lines[next].ends[0] != lines[next].ends[1] &&

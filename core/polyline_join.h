@@ -103,7 +103,8 @@ private:
     std::vector<EndEntry> table;  // open addressing with linear probing
     std::size_t tableCount = 0;
     std::uint32_t pass = 0;
-    // For each piece's place: whether its line may share an end with a later line.
+    // For each piece's place: whether its line may share an end with a later line; when the
+    // table of ends is made, whether it has had an end entered where another line had one.
     std::vector<std::uint8_t> meets;
     // The rows of the ends of the pieces of the current pass: no line has an end outside them
     // that another line has too.
