@@ -210,8 +210,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
     anyBreak = anyBreakFlag != 0;
 }
 
-template <int N>
-void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
+template <int N> void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
     Extended* const out = kept.data() + 1; // column c at out[c]
     const std::int8_t* const sample = sampleSigns.data();
     for (int i = 0; i < Count; ++i) {
@@ -266,8 +265,7 @@ void CfnGridRow::Spread(const TAValue& Row) {
 // The signs and spans of a row whose samples are all defined: between two samples of one sign
 // the interpolation keeps it (see CfnRowEvaluator::Between); elsewhere it is computed, and the
 // block of values kept for the cells. The span that ends at the margin column is left mixed.
-template <int N>
-void CfnGridRow::FindSigns() {
+template <int N> void CfnGridRow::FindSigns() {
     signs.resize(static_cast<std::size_t>(high + 3 + SpanSlack));
     const int count = high / S + 1;
     spans.assign(static_cast<std::size_t>(count), MixedSpan);
@@ -364,7 +362,8 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
     const ScreenMagnification screen;
     if (S == 1 || row <= 0) {
         nextGrid = Evaluate(row);
-        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
+        returned = {nextGrid,          nullptr,           0,
+                    nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
         return returned;
     }
     if (row >= scale.y.VHigh) {
@@ -380,7 +379,8 @@ CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
         PairSpans();
     }
     if (r == 0)
-        returned = {nextGrid, nullptr, 0, nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
+        returned = {nextGrid,          nullptr,           0,
+                    nextGrid->Signs(), nextGrid->Spans(), nextGrid->Columns()};
     else
         returned = Between(Extended(r) / Extended(S), row != scale.y.VHigh - 1);
     return returned;

@@ -144,19 +144,16 @@ private:
 
     // Columns kS..(k + 1) S as InnerValue gives them (with S = N), sample k + 1 being the one
     // past the last column for the last span, into Out; without column (k + 1) S unless End.
-    template <int N, bool End>
-    void InnerBlock(int k, Extended* Out) const {
+    template <int N, bool End> void InnerBlock(int k, Extended* Out) const {
         const Extended a = v[static_cast<std::size_t>(k)];
         const Extended b = v[static_cast<std::size_t>(k + 1)];
         Out[0] = a;
         for (int r = 1; r < N; ++r) Out[r] = a + fraction[static_cast<std::size_t>(r)] * (b - a);
         if constexpr (End) Out[N] = b;
     }
-    template <int N>
-    void KeepBlocksOf(const int* Spans, int Count);
+    template <int N> void KeepBlocksOf(const int* Spans, int Count);
     void Spread(const TAValue& Row);
-    template <int N>
-    void FindSigns();
+    template <int N> void FindSigns();
     void FindSpans();
 };
 
@@ -205,7 +202,7 @@ inline CellCorners CornersOf(const CfnRow& Previous, const CfnRow& Current, int 
         return spare;
     };
     return {pair(Previous, Spare[0]), pair(Current, Spare[1]), Previous.signs[c],
-            Previous.signs[c + 1],   Current.signs[c],         Current.signs[c + 1]};
+            Previous.signs[c + 1],    Current.signs[c],        Current.signs[c + 1]};
 }
 
 // Evaluates the rows of one condition for a scan that runs from row -1 downwards, one row at a
@@ -239,8 +236,7 @@ private:
     CfnGridRow* Evaluate(int row);
     void PairSpans();
     CfnRow Between(Extended t, bool sparse);
-    template <int N>
-    void SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* Values) const;
+    template <int N> void SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* Values) const;
 };
 
 // A word of eight bytes that each hold Code.

@@ -115,14 +115,14 @@ void CfnScan::ScanCfnGrid() {
         const bool breaks = current.AnyBreak() || previous.AnyBreak();
         const auto cells = [&](int lo, int hi) {
             if (contour) {
-                std::uint64_t crossing = CrossingCells(previous.signs, current.signs, lo, hi - lo + 1);
+                std::uint64_t crossing =
+                    CrossingCells(previous.signs, current.signs, lo, hi - lo + 1);
                 while (crossing != 0) {
                     const int c = lo + std::countr_zero(crossing) / 8;
                     crossing &= crossing - 1;
                     // A change of sign across a pole or a jump is no crossing of the zero line.
                     if (breaks && (current.BreakBefore(c) || previous.BreakBefore(c))) continue;
-                    DrawCellContour(*lines, c - 1, row - 1,
-                                    CornersOf(previous, current, c, spare));
+                    DrawCellContour(*lines, c - 1, row - 1, CornersOf(previous, current, c, spare));
                 }
             }
             if (!marking) return;
