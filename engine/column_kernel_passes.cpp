@@ -93,16 +93,39 @@ void FusedWith(char16_t u, const ColumnSpan& cols, const TAValue& P, const TAVal
     }
 }
 
+// V(U(P, T(A, B)), C) for a varying P and constant A, B and C whose T(A, B) is a plain real well
+// inside the range, as the terms of a relation's condition x^2 + y^2 - 4 along a row have them:
+// T's result is found once instead of per column. Otherwise the plain quaternary pass.
+template <typename T, typename U, typename V>
+[[gnu::flatten]] void ChainedColumns(const ColumnSpan& cols, const TAValue& P, const TAValue& A,
+                                     const TAValue& B, const TAValue& C, TAValue& R,
+                                     bool Cleaned) {
+    const Chained<T, U, V> proc{Cleaned};
+    // Copies whose address the loop keeps to itself, so that nothing it stores can change them.
+    const TValue a = A.D[cols.lo], b = B.D[cols.lo], c = C.D[cols.lo];
+    Extended v;
+    const TValue* from;
+    if (P.constance || !A.constance || !B.constance || !C.constance || !T::Real(a, b, v, from) ||
+        !WellInRange(v)) {
+        ApplyQuaternaryColumns(cols, proc, P, A, B, C, R);
+        return;
+    }
+    static_cast<void>(P.D[cols.hi]);
+    const TValue* p = &P.D[cols.lo];
+    TValue* r = ColumnWriter(cols, R);
+    const int n = cols.hi - cols.lo;
+    for (int i = 0; i <= n; ++i) proc.WithHeld(p[i], a, b, v, from, c, r[i]);
+    R.constance = false;
+}
+
 template <typename T, typename U>
 void ChainedWith(char16_t v, const ColumnSpan& cols, const TAValue& P, const TAValue& A,
                  const TAValue& B, const TAValue& C, TAValue& R, bool Cleaned) {
     switch (v) {
-    case tk::Plus: ApplyQuaternaryColumns(cols, Chained<T, U, Add>{Cleaned}, P, A, B, C, R); return;
-    case tk::Minus:
-        ApplyQuaternaryColumns(cols, Chained<T, U, Sub>{Cleaned}, P, A, B, C, R);
-        return;
-    case tk::Dot: ApplyQuaternaryColumns(cols, Chained<T, U, Mul>{Cleaned}, P, A, B, C, R); return;
-    default: ApplyQuaternaryColumns(cols, Chained<T, U, Div>{Cleaned}, P, A, B, C, R); return;
+    case tk::Plus: ChainedColumns<T, U, Add>(cols, P, A, B, C, R, Cleaned); return;
+    case tk::Minus: ChainedColumns<T, U, Sub>(cols, P, A, B, C, R, Cleaned); return;
+    case tk::Dot: ChainedColumns<T, U, Mul>(cols, P, A, B, C, R, Cleaned); return;
+    default: ChainedColumns<T, U, Div>(cols, P, A, B, C, R, Cleaned); return;
     }
 }
 

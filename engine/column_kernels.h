@@ -395,6 +395,27 @@ template <typename T, typename U, typename V> struct Chained {
             StoreReal(r, x, *xFrom, Cleaned);
             return;
         }
+        Rest(p, a, b, c, r);
+    }
+
+    // operator() for a, b and c the same in every column, where T's result from a and b is a
+    // plain real v well inside the range with the imaginary bytes of *from: found once for a
+    // whole pass, and only U and V left per column.
+    void WithHeld(const TValue& p, const TValue& a, const TValue& b, Extended v,
+                  const TValue* from, const TValue& c, TValue& r) const {
+        Extended w, x;
+        const TValue* xFrom;
+        if (U::Left(p) && WellInRange(w = U::Of(p.value, v)) &&
+            V::RealAfter(w, U::KeepsLeft ? &p : from, c, x, xFrom)) {
+            StoreReal(r, x, *xFrom, Cleaned);
+            return;
+        }
+        Rest(p, a, b, c, r);
+    }
+
+private:
+    [[gnu::noinline]] void Rest(const TValue& p, const TValue& a, const TValue& b,
+                                const TValue& c, TValue& r) const {
         TValue m;
         Fused<T, U>{false}(p, a, b, m);
         V{}(m, c, r);

@@ -354,6 +354,11 @@ const DiffCase FusedCases[] = {
     {"(x-x^2)+y", 1},
     {"(x*x^2)/Pi+x", 1},
     {"(1-sqrt(x)*2)/3", 1},
+    // With A, B and C the same in every column the pair's product or square is found once: the
+    // first operand undefined, complex or near the end of the range.
+    {"ln(x)+y^2-4", 1},
+    {"(x,1)+2*3-1", 1, true},
+    {"exp(700*x)+y*2-1", 1},
     // A square by the constant 2 skips reading the exponent; a function of one operand (sqrt sin
     // cos exp) joins the pair's pass after it (Q f A B t u) with its value kept in a register:
     // bases that are zero, complex or undefined, results past the range, functions undefined or
