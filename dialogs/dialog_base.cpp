@@ -98,6 +98,10 @@ void TDialogBase::showEvent(QShowEvent* e) {
     place.PlaceBesideArea(this);
     KeepInsideAvailableArea();
     QDialog::showEvent(e);
+    // A shown dialog takes the keys. A window manager does not focus a window mapped just after
+    // a modal one (the keypad, the scatter-plot wizard) has closed: it gives the focus back to
+    // the window below and keeps it there.
+    activateWindow();
 }
 
 void TDialogBase::hideEvent(QHideEvent* e) {

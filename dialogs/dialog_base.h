@@ -28,8 +28,9 @@ void HintsFollowMenu(QWidget* Window);
 
 // A stay-on-top tool window with the dialog colour. When shown it is scaled once, placed with its
 // client area at its anchor's client area plus Offset, then beside the graph and with its frame
-// inside the available screen area; when it hides, Offset keeps where its client area stood. The pointer entering the dialog or one of its frames
-// gives the dialog the focus and hides the attribute picker.
+// inside the available screen area, and takes the focus; when it hides, Offset keeps where its
+// client area stood. The pointer entering the dialog or one of its frames gives the dialog the
+// focus and hides the attribute picker.
 class TDialogBase : public QDialog {
 public:
     TDialogBase(QPoint& Offset, TDialogAnchor Anchor, QWidget* Parent = nullptr);
