@@ -24,6 +24,7 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "notes/doc_form.h"
+#include "platform/window_owner.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -193,6 +194,9 @@ StartWindows StartProgram(const QStringList& arguments) {
     ProjectHooks().CommandLine = arguments;
     StartWindows w = CreateStartWindows();
     w.GraphAreaForm->show();
+    // The data panel belongs to the graph window: a maximised graph window, or one the user
+    // clicks, does not bury it.
+    if (w.MainConsole) KeepAboveOwner(*w.MainConsole, *w.GraphAreaForm);
     if (auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get()))
         console->OpenCommandLineProject();
     return w;

@@ -213,6 +213,9 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
         link->SetPosition = [this] { SetPosition(false); };
         link->DropFiles = [this](const QStringList& files) { WMDropFiles(files); };
         link->FrameChanged = [this] {
+            // A maximised window loses its borders; its size is the window manager's, and the
+            // view has followed it already.
+            if (GraphPlacedByWindowManager()) return;
             if (!RefitToWindowFrame()) FitStartViewToFrame();
         };
         link->GraphActivated = [this] { GraphActivated(); };
@@ -508,6 +511,21 @@ void TMainConsole::MoveBoth(const TWindowPlacement& r) {
     resize(width(), r.panel.height() - (frameGeometry().height() - height()));
 }
 
+bool TMainConsole::GraphPlacedByWindowManager() {
+    if (!graph) return false;
+    // Out of the maximised state the window manager puts the graph window back in two steps,
+    // its size first and its place after: until it has moved the client area away from where
+    // it stood maximised, the window stays the window manager's to place.
+    const QPoint client = graph->geometry().topLeft();
+    if (graph->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        maximisedAt = client;
+        return true;
+    }
+    if (maximisedAt == client) return true;
+    maximisedAt.reset();
+    return false;
+}
+
 void TMainConsole::SetPosition(bool panelMoved) {
     if (!graph || placing) return;
     const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
@@ -515,7 +533,8 @@ void TMainConsole::SetPosition(bool panelMoved) {
     placing = true;
     const TWindowPlacement w = PlacementNow();
     const TWindowPlacement r = PlaceBesideGraph(w, *m, panelMoved, StartingUp);
-    if (r.graph.topLeft() != w.graph.topLeft()) graph->move(r.graph.topLeft());
+    if (r.graph.topLeft() != w.graph.topLeft() && !GraphPlacedByWindowManager())
+        graph->move(r.graph.topLeft());
     move(r.panel.topLeft());
     if (r.panel.height() != w.panel.height())
         resize(width(), r.panel.height() - (frameGeometry().height() - height()));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -286,6 +287,9 @@ private:
     // panel takes its height).
     TWindowPlacement PlacementNow() const;
     void MoveBoth(const TWindowPlacement& r);
+    // The graph window is maximised or full screen, or on its way back from there: the window
+    // manager holds its place and size, and moving it would end that state or undo the return.
+    bool GraphPlacedByWindowManager();
     // The row images and the parameters' value edits become drag sources.
     void WatchDrags();
     // The kind panel (1..8) holding w; 0 when none.
@@ -295,6 +299,7 @@ private:
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
+    std::optional<QPoint> maximisedAt; // the graph window's client area while it was maximised
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written
     std::unique_ptr<TDocumentObserver> observer;

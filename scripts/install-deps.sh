@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
   qt6-base-dev libqt6printsupport6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libmuparser-dev
-  zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libuemf-dev libasound2-dev libxcb1-dev
   fonts-liberation2 fonts-ipafont
   poppler-utils
   qt6-qpa-plugins xvfb openbox x11-utils
