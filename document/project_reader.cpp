@@ -8,6 +8,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/number_utils.h"
+#include "core/object_lookup.h"
 #include "core/project_globals.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
@@ -303,7 +304,8 @@ private:
         NextSection();
     }
 
-    // Reads one figure; false when a vertex names no point or axis (the figure is dropped).
+    // Reads one figure; false when a vertex names no point or axis, or when it has fewer than
+    // two vertices, which no figure of the program has once built (the figure is dropped).
     bool ReadSegment(Tsegment& s) {
         s = Tsegment{};
         Need();
@@ -351,7 +353,7 @@ private:
             s.SegType = 3;
             std::swap(s.vertex[1], s.vertex[2]);
         }
-        return valid;
+        return valid && VertexCount(s.vertex) >= 2;
     }
     static constexpr std::int32_t DefaultSegmentColour = 0xFF0000;
 

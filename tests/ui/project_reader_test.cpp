@@ -554,6 +554,38 @@ TEST_F(ProjectReader, ValuesOutsideTheirTablesReadAsDefaults) {
     }
 }
 
+// A figure of fewer than two vertices is never kept: the writer leaves out such a figure at the
+// end, so keeping them made each open and save lose one more, and the files differed.
+TEST_F(ProjectReader, FiguresOfFewerThanTwoVerticesAreDroppedAndSaveStably) {
+    FillRichDocument();
+    const QStringList good = Built();
+    const struct {
+        const char* name;
+        const char* first; // the vertex lines of the two figures
+        const char* second;
+        int kept;
+    } cases[] = {
+        {"one vertex, then none", "252 0", "0", 0},
+        {"none, then one vertex", "0", "1 0", 0},
+        {"one vertex, then a segment", "252 0", "1 250 0", 1},
+        {"two vertices each", "1 3 0", "1 250 0", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = good;
+        lines[LineAfter(lines, "Segments", 4)] = QString::fromUtf8(c.first);
+        lines[LineAfter(lines, "Segments", 7)] = QString::fromUtf8(c.second);
+        ResetProjectDocument();
+        EXPECT_TRUE(Parse(lines));
+        EXPECT_EQ(SegmentItems.lastno, c.kept);
+        if (c.kept > 0) EXPECT_EQ(SegmentItems.Data[c.kept].vertex[2], XAxisVertex);
+        const QStringList once = Built();
+        ResetProjectDocument();
+        EXPECT_TRUE(Parse(once));
+        ExpectSameLines(Built(), once);
+    }
+}
+
 TEST_F(ProjectReader, BackgroundIsShownOnlyForARegularFile) {
     BGfile = dir.filePath(QStringLiteral("picture.png"));
     const QStringList text = Built();
