@@ -59,6 +59,8 @@ QComboBox* Combo(QWidget* Parent, const char* Name, std::initializer_list<const 
 QPushButton* InitButton(QWidget* Parent, const char* Name) {
     auto* b = new QPushButton(QStringLiteral("初期化"), Parent);
     b->setObjectName(QString::fromLatin1(Name));
+    // Enter in an edit must not reset the page the user is typing into.
+    b->setAutoDefault(false);
     return b;
 }
 

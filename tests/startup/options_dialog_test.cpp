@@ -303,6 +303,32 @@ TEST_F(OptionsDialog, ResetsFillControlsOnly) {
     EXPECT_EQ(OptionGlobals(), before);
 }
 
+// Enter typed into an edit of a page leaves what was typed there: no page reset answers it.
+TEST_F(OptionsDialog, EnterInAnEditKeepsWhatWasTyped) {
+    struct Case {
+        QWidget* page;
+        QLineEdit* edit;
+        const char* typed;
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const Case& c : {Case{form->AreaSheet, form->Edit3, "900"},
+                          Case{form->AreaSheet, form->Edit4, "500"},
+                          Case{form->FuncSheet, form->EditLine, "50"}}) {
+        SCOPED_TRACE(c.typed);
+        form->pagecontrol1->setCurrentWidget(c.page);
+        QTest::mouseClick(c.edit, Qt::LeftButton);
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.edit, Qt::Key_Return);
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("900"));
+    EXPECT_FALSE(form->AreaInitialized);
+    EXPECT_EQ(OptionGlobals(), before);
+}
+
 // In presentation mode the scale reset offers the doubled text size.
 TEST_F(OptionsDialog, PresentationModeTextSize) {
     PresentationMode = true;
