@@ -97,6 +97,9 @@ TDprint::TDprint(QWidget* Parent) : QDialog(Parent) {
     btnOK->setObjectName(QStringLiteral("btnOK"));
     cancelBtn = new QPushButton(QStringLiteral("閉じる"), this);
     cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
+    // Enter prints; left to itself Qt would give it to the first button, the printer setup.
+    button1->setAutoDefault(false);
+    btnOK->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

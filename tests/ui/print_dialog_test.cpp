@@ -367,6 +367,36 @@ TEST_F(PrintDialog, WithoutAPrinterThePageGoesToANamedPdf) {
     Printer().Device().setPageLayout(layout);
 }
 
+// Enter in the dialog prints, as O K does; it does not open the printer setup.
+TEST_F(PrintDialog, EnterPrints) {
+    const TProjectHooks hooks = ProjectHooks();
+    Printer().SetPdfOutput(QString());
+    if (Printer().HasDevice()) GTEST_SKIP() << "this machine has a printer";
+    int pdfAsked = 0;
+    ProjectHooks().SaveFileName = [&pdfAsked](QWidget*, TProjectHooks::TFileDialog&) {
+        ++pdfAsked;
+        return QString(); // the user cancels the file
+    };
+    bool setupShown = false;
+    SetModalRunner([&setupShown](QDialog& d) {
+        if (auto* print = dynamic_cast<TDprint*>(&d)) {
+            print->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(print));
+            QTest::keyClick(print->focusWidget() ? print->focusWidget() : print, Qt::Key_Return);
+            if (print->isVisible()) print->cancelBtn->click();
+        } else {
+            setupShown = dynamic_cast<QPrintDialog*>(&d) != nullptr;
+            d.reject();
+        }
+        return d.result();
+    });
+    console->nprintClick();
+    SetModalRunner(nullptr);
+    ProjectHooks() = hooks;
+    EXPECT_FALSE(setupShown);
+    EXPECT_EQ(pdfAsked, 1);
+}
+
 // The print dialog's printer setup is Qt's print dialog, whose printer choice offers a PDF file.
 TEST_F(PrintDialog, PrinterSetupOffersAPdfFile) {
     QStringList printers;
