@@ -1,15 +1,21 @@
 // The after-image file beside the project: what is written where, a round trip through the
 // history, the older layout, and damaged files.
 #include "document/after_image_file.h"
+#include "platform/bitmap.h"
+#include "render/after_image_replay.h"
 #include "store_fixture.h"
+#include "tests/fixtures/classroom_project.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -423,3 +429,71 @@ TEST_F(AfterImageFile, EmptyHistoryDeletesTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A real special value in the file's 10-byte layout: infinity, NaN, the largest finite and the
+// smallest denormal.
+QByteArray SpecialReal(quint32 pick) {
+    const Extended values[] = {std::numeric_limits<Extended>::infinity(),
+                               -std::numeric_limits<Extended>::infinity(),
+                               std::numeric_limits<Extended>::quiet_NaN(),
+                               std::numeric_limits<Extended>::max(),
+                               std::numeric_limits<Extended>::denorm_min()};
+    char r[16] = {};
+    std::memcpy(r, &values[pick % std::size(values)], sizeof(Extended));
+    return QByteArray(r, 10);
+}
+
+} // namespace
+
+// Saved after-images of a drawn classroom project, damaged at random in a few places, are read
+// and replayed onto a picture: each either reads with no message or ends with the one message,
+// and the replay leaves the current picture's points as they were.
+TEST(AfterImageFileMutations, DamagedFilesReadAndReplayWithoutCrash) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("p"));
+    classroom::Build(64, 48);
+    SetScales(*MainScale, LImage);
+    for (int k = 1; k <= 4; ++k) {
+        classroom::DragTo(-4 + 0.5L * k, -2 + 0.25L * k);
+        classroom::StepA(0.25L);
+        SetScales(*MainScale, LImage);
+    }
+    ASSERT_TRUE(SaveAfterImages(base));
+    QFile saved(base + QStringLiteral(".tvq"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray good = saved.readAll();
+    saved.close();
+    ASSERT_GT(good.size(), 1000);
+    const TPntValue shown = MainScale->Pntvalue;
+
+    QRandomGenerator random(106);
+    for (int n = 0; n < 200; ++n) {
+        QByteArray bytes = good;
+        const int edits = 1 + int(random.bounded(4));
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+            const int at = int(random.bounded(quint32(bytes.size())));
+            switch (random.bounded(4)) {
+            case 0: bytes[at] = char(random.bounded(256)); break;
+            case 1: bytes.replace(at, 10, SpecialReal(random.generate())); break;
+            case 2: bytes.truncate(at); break;
+            default: bytes.insert(at, bytes.mid(int(random.bounded(quint32(bytes.size()))), 108));
+            }
+        }
+        SCOPED_TRACE("case " + std::to_string(n));
+        QFile f(base + QStringLiteral(".tvq"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ScriptedMessages answers(mrOk);
+        const bool read = LoadAfterImages(base);
+        EXPECT_EQ(answers.shown, read ? QStringList() : QStringList{Unreadable});
+        TBitmap picture(64, 48);
+        DrawBPnt(*MainScale, picture.Canvas(), false);
+        ASSERT_EQ(MainScale->Pntvalue[classroom::Dragged].pxv, shown[classroom::Dragged].pxv);
+    }
+    Bpnt.Init();
+    classroom::Clear();
+}
