@@ -63,6 +63,8 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
     GraphAreaForm().GResize();
     if (console) console->CentreWindows();
     for (int i = 1; i <= Stickers; ++i) {
+        // A docked sticker's place is in the data panel, which keeps its size.
+        if (PanelState.StickerDocked[i]) continue;
         PanelState.StickerLeft[i] = int(Round(PanelState.StickerLeft[i] * fit.FactorX));
         PanelState.StickerTop[i] = int(Round(PanelState.StickerTop[i] * fit.FactorY));
     }

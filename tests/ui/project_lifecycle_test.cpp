@@ -11,6 +11,7 @@
 #include "core/letter_tables.h"
 #include "core/project_globals.h"
 #include "core/template_records.h"
+#include "core/ui_scale.h"
 #include "core/undo_stores.h"
 #include "core/window_offsets.h"
 #include "datapanel/main_console.h"
@@ -25,11 +26,13 @@
 #include "document/after_image_file.h"
 #include "document/document_history.h"
 #include "document/document_redraw.h"
+#include "document/panel_state.h"
 #include "document/project_writer.h"
 #include "document/registry_defaults.h"
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "graphwindow/graph_area_form.h"
+#include "graphwindow/sticker_images.h"
 #include "links/project_hooks.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
@@ -586,6 +589,39 @@ TEST_F(ProjectLifecycle, TheFrameKnownLaterRefitsAsAReopenWould) {
     // The same frame again changes nothing.
     RefitToWindowFrame();
     EXPECT_EQ(graph->size(), refitted);
+}
+
+// A sticker docked in the data panel keeps its place there when a project too large for the
+// screen is fitted to it, at the opening and again once the window manager's frame is known:
+// only the stickers over the graph follow the graph's new size.
+TEST_F(ProjectLifecycle, FittingTheGraphLeavesDockedStickersInPlace) {
+    ScriptedMessages answers(mrOk);
+    const QRect work(0, 0, 1366, 728);
+    MonitorAreaOverride() = [work] { return TMonitorArea{QRect(0, 0, 1366, 768), work, 40}; };
+    MainScale->x.VHigh = 600;
+    MainScale->y.VHigh = 1500;
+    MemoLines = QStringList{QStringLiteral("over the graph"), QString(), QString(),
+                            QStringLiteral("docked note")};
+    PanelState.StickerDocked[1] = false;
+    PanelState.StickerLeft[1] = 100;
+    PanelState.StickerTop[1] = 1000;
+    PanelState.StickerDocked[2] = true;
+    PanelState.StickerLeft[2] = 4;
+    PanelState.StickerTop[2] = Scaled(27);
+    ProjectPath = Path(QStringLiteral("stickers"));
+    ASSERT_TRUE(SaveProject());
+    NewProject();
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("stickers"))));
+    ASSERT_LT(MainScale->y.VHigh, 1500);
+    const TStickerImage* over = graph->Stickers().Control(1);
+    const TStickerImage* docked = graph->Stickers().Control(2);
+    ASSERT_EQ(docked->parentWidget(), console->Spanel[7]);
+    EXPECT_EQ(docked->geometry().topLeft(), QPoint(4, Scaled(27)));
+    EXPECT_LT(over->geometry().top(), 1000);
+
+    GraphAreaForm().NonClientHeight = [] { return 30; };
+    RefitToWindowFrame();
+    EXPECT_EQ(docked->geometry().topLeft(), QPoint(4, Scaled(27)));
 }
 
 // The stored defaults decide whether a new project shows the data panel's tool bar; without it
