@@ -4,7 +4,6 @@
 #include "core/ui_scale.h"
 #include "platform/fonts.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -147,7 +146,9 @@ int TMsgForm::DispMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgButton
 }
 
 int ShowMsgForm(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {
-    TMsgForm form(QApplication::activeWindow());
+    // No window owns the message: the one that was active may close for good while it is up
+    // (the splash does when the message takes its focus) and would take the message with it.
+    TMsgForm form;
     return form.DispMessage(S, MsgType, Buttons);
 }
 

@@ -5,6 +5,7 @@
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/letter_tables.h"
+#include "core/message_form.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
@@ -24,7 +25,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -195,6 +199,27 @@ TEST(VersionWindow, SplashClosesWhenDeactivated) {
     QApplication::sendEvent(version, &deactivate);
     EXPECT_EQ(OpenVersionWindows(), 0);
     EXPECT_FALSE(version); // freed
+}
+
+// A message that comes up while the splash has the focus takes the focus from it, and the splash
+// closes for good; the message stays until it is answered.
+TEST(VersionWindow, AMessageOverTheSplashOutlivesIt) {
+    ShowSplash();
+    ASSERT_TRUE(version);
+    version->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(version));
+    bool shownAfterTheSplash = false;
+    QTimer::singleShot(0, [&shownAfterTheSplash] {
+        auto* form = dynamic_cast<TMsgForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTest::qWait(50); // the splash's close runs meanwhile
+        shownAfterTheSplash = !version && form->isVisible();
+        form->Button1->click();
+    });
+    EXPECT_EQ(ShowMsgForm(QStringLiteral("背景の画像がありません"), TMsgDlgType::mtWarning, mbOK),
+              mrOk);
+    EXPECT_TRUE(shownAfterTheSplash);
+    EXPECT_EQ(OpenVersionWindows(), 0);
 }
 
 // The windows are built while the splash shows; it stays for 500 ms from its showing, closed
