@@ -24,6 +24,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -33,6 +35,16 @@ constexpr qint64 MaxProjectFileBytes = 64 * Megabyte;
 
 // The window frame the last screen fit counted; -1 before a project was opened.
 int FittedFrameHeight = -1;
+
+// A sticker's place scaled with the graph. A place the file gave far outside any screen may
+// scale beyond the int range: it stops at the range's end, and the sticker is pulled back into
+// the drawing area when drawn, as any sticker outside it is.
+int ScaledPlace(int place, Extended factor) {
+    const Extended v = Round(place * factor);
+    if (std::isnan(v)) return place;
+    return int(std::clamp<Extended>(v, std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max()));
+}
 
 // The graph size for the screen, counting both windows, and the pair centred on it.
 TAreaFit FitGraphToScreen(bool reportOutOfRange) {
@@ -65,8 +77,8 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
     for (int i = 1; i <= Stickers; ++i) {
         // A docked sticker's place is in the data panel, which keeps its size.
         if (PanelState.StickerDocked[i]) continue;
-        PanelState.StickerLeft[i] = int(Round(PanelState.StickerLeft[i] * fit.FactorX));
-        PanelState.StickerTop[i] = int(Round(PanelState.StickerTop[i] * fit.FactorY));
+        PanelState.StickerLeft[i] = ScaledPlace(PanelState.StickerLeft[i], fit.FactorX);
+        PanelState.StickerTop[i] = ScaledPlace(PanelState.StickerTop[i], fit.FactorY);
     }
     TakeStoredStickerPlaces(StickerHost().Images);
     return fit;

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -335,6 +336,24 @@ TEST_F(ProjectReader, OversizedStoredGraphShowsTheSizeMessageAndIsFitted) {
     EXPECT_EQ(messages, QStringList{"画面サイズは 150×150 から 2500×1600 までです"});
     EXPECT_LE(MainScale->x.VHigh, 2500);
     EXPECT_EQ(PanelState.StickerLeft[1], int(Round(300.0L * MainScale->x.VHigh / 3000)));
+}
+
+// A graph stored below the smallest size grows to fit, and the stickers' places with it; places
+// near the ends of the int range stop there instead of overflowing.
+TEST_F(ProjectReader, StickerPlacesScaledPastTheIntRangeStopAtItsEnds) {
+    MainScale->x.VHigh = 100;
+    MainScale->y.VHigh = 100;
+    PanelState.StickerLeft[1] = 2000000000;
+    PanelState.StickerTop[1] = -2000000000;
+    PanelState.StickerLeft[2] = 40;
+    PanelState.StickerDocked[1] = PanelState.StickerDocked[2] = false;
+    ASSERT_TRUE(SaveProjectText());
+    ResetProjectDocument();
+    ASSERT_TRUE(LoadProjectText());
+    ASSERT_GT(MainScale->x.VHigh, 100);
+    EXPECT_EQ(PanelState.StickerLeft[1], std::numeric_limits<int>::max());
+    EXPECT_EQ(PanelState.StickerTop[1], std::numeric_limits<int>::min());
+    EXPECT_EQ(PanelState.StickerLeft[2], int(Round(40.0L * MainScale->x.VHigh / 100)));
 }
 
 // A line of the text with the given title's section, found by its offset after the title.
