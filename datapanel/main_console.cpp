@@ -505,9 +505,24 @@ TWindowPlacement TMainConsole::PlacementNow() const {
     return w;
 }
 
+void TMainConsole::MovePanel(QPoint to) {
+    if (to == pos()) return;
+    move(to);
+    // The window manager confirms the move later, perhaps after others asked since.
+    ownMoves.push_back(to);
+    if (ownMoves.size() > 8) ownMoves.pop_front();
+}
+
+bool TMainConsole::ConfirmsOwnMove() {
+    const auto own = std::find(ownMoves.begin(), ownMoves.end(), pos());
+    if (own == ownMoves.end()) return false;
+    ownMoves.erase(ownMoves.begin(), own + 1);
+    return true;
+}
+
 void TMainConsole::MoveBoth(const TWindowPlacement& r) {
     graph->move(r.graph.topLeft());
-    move(r.panel.topLeft());
+    MovePanel(r.panel.topLeft());
     resize(width(), r.panel.height() - (frameGeometry().height() - height()));
 }
 
@@ -535,7 +550,7 @@ void TMainConsole::SetPosition(bool panelMoved) {
     const TWindowPlacement r = PlaceBesideGraph(w, *m, panelMoved, StartingUp);
     if (r.graph.topLeft() != w.graph.topLeft() && !GraphPlacedByWindowManager())
         graph->move(r.graph.topLeft());
-    move(r.panel.topLeft());
+    MovePanel(r.panel.topLeft());
     if (r.panel.height() != w.panel.height())
         resize(width(), r.panel.height() - (frameGeometry().height() - height()));
     GraphIsLeft = r.graphIsLeft;
@@ -604,5 +619,8 @@ void TMainConsole::closeEvent(QCloseEvent* e) {
 
 void TMainConsole::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (!StartingUp) SetPosition(true);
+    // A move the program made itself, reported back late, is no move of the user's: taken for
+    // one it would pin the panel where the graph window stood a moment ago.
+    const bool own = ConfirmsOwnMove();
+    if (!StartingUp) SetPosition(!own);
 }

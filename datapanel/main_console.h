@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -287,6 +288,11 @@ private:
     // panel takes its height).
     TWindowPlacement PlacementNow() const;
     void MoveBoth(const TWindowPlacement& r);
+    // Moves the panel and remembers the move, which the window manager reports back later.
+    void MovePanel(QPoint to);
+    // The panel's place now is one the program asked for: that request and the older ones are
+    // done with.
+    bool ConfirmsOwnMove();
     // The graph window is maximised or full screen, or on its way back from there: the window
     // manager holds its place and size, and moving it would end that state or undo the return.
     bool GraphPlacedByWindowManager();
@@ -300,6 +306,7 @@ private:
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
     std::optional<QPoint> maximisedAt; // the graph window's client area while it was maximised
+    std::deque<QPoint> ownMoves;       // the panel's places asked for and not yet reported back
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written
     std::unique_ptr<TDocumentObserver> observer;
