@@ -19,6 +19,7 @@
 #include "datapanel/presentation_mode.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/project_names.h"
+#include "datapanel/replace_question.h"
 #include "datapanel/version_form.h"
 #include "document/document_history.h"
 #include "document/registry_defaults.h"
@@ -213,9 +214,11 @@ void TMainConsole::NewWriteClick() {
     if (chosen.isEmpty()) return;
     const QFileInfo info(chosen);
     // The name without its extension; a name without one stays whole.
-    ProjectPath = info.suffix().isEmpty()
-                      ? chosen
-                      : chosen.left(chosen.size() - info.suffix().size() - 1);
+    const QString path = info.suffix().isEmpty()
+                             ? chosen
+                             : chosen.left(chosen.size() - info.suffix().size() - 1);
+    if (!MayReplace(chosen, path + QStringLiteral(".tvk"))) return;
+    ProjectPath = path;
     graph_window::setcaption();
     overwriteClick();
     graph_window::setcaption();

@@ -14,6 +14,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/menu_items.h"
 #include "datapanel/print_job.h"
+#include "datapanel/replace_question.h"
 #include "dialogs/dprint_form.h"
 #include "links/graph_window_requests.h"
 #include "links/project_hooks.h"
@@ -264,7 +265,7 @@ void TMainConsole::nsaveBmpClick() {
         // The chosen filter decides the kind, whatever extension was typed.
         pictureFilter = d.filterIndex >= 1 && d.filterIndex <= 6 ? d.filterIndex : 1;
         pictureName = WithoutExtension(chosen) + FilterExtension(pictureFilter);
-        SaveBmp(pictureName);
+        if (MayReplace(chosen, pictureName)) SaveBmp(pictureName);
     }
     SetMovieRecording(false);
 }
@@ -324,6 +325,7 @@ void TMainConsole::nSaveWaveClick() {
     const QString chosen = ProjectHooks().SaveFileName(this, d);
     if (chosen.isEmpty()) return;
     const QString path = WithoutExtension(chosen) + QStringLiteral(".wav");
+    if (!MayReplace(chosen, path)) return;
     QString reason;
     if (!Sound.SaveWave(path, &reason))
         ReportUnsaved(QStringLiteral("音を保存できませんでした"), path, reason);

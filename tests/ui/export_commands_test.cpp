@@ -134,6 +134,69 @@ TEST_F(ExportCommands, TheSaveDialogsFilterDecidesTheKind) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The save dialog asked about the name as typed; the picture and the sound are written under
+// their kind's extension, and another file of that name is replaced only when the user agrees.
+TEST_F(ExportCommands, WritingUnderAnotherExtensionAsksBeforeReplacingThatFile) {
+    Sound.OpenData();
+    for (int i = 0; i < 100; ++i) Sound.WriteAData(std::sin(i / 10.0) * 0.5L, 0.25L);
+    const auto write = [this](const char* name) {
+        QFile f(Path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    };
+    const auto kept = [this](const char* name) {
+        QFile f(Path(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) && f.readAll() == "kept";
+    };
+    const auto question = [this](const char* name) {
+        return QStringLiteral("同じ名前のファイルがあります。置き換えますか\n") +
+               Path(QString::fromLatin1(name));
+    };
+    struct Case {
+        const char* typed;
+        int filter; // 1 bitmap, 4 PNG; 0 the sound
+        const char* written;
+    };
+    for (const Case c : {Case{"graph.jpg", 1, "graph.bmp"}, Case{"graph.PNG", 4, "graph.png"},
+                         Case{"tone.txt", 0, "tone.wav"}}) {
+        const auto save = [&] {
+            answer = Path(QString::fromLatin1(c.typed));
+            answerFilter = c.filter;
+            if (c.filter == 0)
+                console->nSaveWaveClick();
+            else
+                console->nsaveBmpClick();
+        };
+        write(c.written);
+        {
+            ScriptedMessages no(mrNo);
+            save();
+            ASSERT_EQ(no.shown.size(), 1) << c.typed;
+            EXPECT_EQ(no.shown[0], question(c.written));
+            EXPECT_EQ(no.types[0], TMsgDlgType::mtConfirmation);
+            EXPECT_EQ(no.buttons[0], mbYes | mbNo);
+            EXPECT_TRUE(kept(c.written)) << c.typed;
+        }
+        {
+            ScriptedMessages yes(mrYes);
+            save();
+            EXPECT_EQ(yes.shown.size(), 1) << c.typed;
+            EXPECT_FALSE(kept(c.written)) << c.typed;
+        }
+        // The name the dialog asked about, or one of no file, is written without a question.
+        for (const char* typed : {c.written, "fresh.txt"}) {
+            ScriptedMessages none;
+            answer = Path(QString::fromLatin1(typed));
+            if (c.filter == 0)
+                console->nSaveWaveClick();
+            else
+                console->nsaveBmpClick();
+            EXPECT_TRUE(none.shown.isEmpty()) << typed;
+        }
+    }
+    Sound.StopWave();
+}
+
 TEST_F(ExportCommands, UnknownKindsAndFailedWritesAreReportedOnce) {
     ScriptedMessages messages;
     EXPECT_FALSE(console->SaveBmp(Path("graph.xyz")));

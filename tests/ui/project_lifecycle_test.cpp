@@ -148,6 +148,40 @@ protected:
     QStringList backgrounds, afterImageLoads;
 };
 
+// Save as writes the project under ".tvk" whatever extension was typed: another project of
+// that name, which the save dialog did not ask about, is replaced only when the user agrees.
+TEST_F(ProjectLifecycle, SaveAsAsksBeforeReplacingTheProjectItWrites) {
+    {
+        ScriptedMessages answers(mrOk);
+        SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
+    }
+    QFile file(Path(QStringLiteral("lesson.tvk")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray lesson = file.readAll();
+    file.close();
+    ProjectPath = Path(QStringLiteral("other"));
+    saveAnswer = Path(QStringLiteral("lesson.txt"));
+    {
+        ScriptedMessages no(mrNo);
+        console->NewWriteClick();
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_EQ(no.shown[0], QStringLiteral("同じ名前のファイルがあります。置き換えますか\n") +
+                                   Path(QStringLiteral("lesson.tvk")));
+        EXPECT_EQ(ProjectPath, Path(QStringLiteral("other")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), lesson);
+        file.close();
+    }
+    {
+        ScriptedMessages yes(mrYes);
+        console->NewWriteClick();
+        EXPECT_EQ(yes.shown.size(), 1);
+        EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), lesson);
+    }
+}
+
 // Save as, New, Open: the same project text; an edit undone and redone, saved and reopened.
 // The lesson starts from a loaded empty project: loading gives the origin point its place among
 // the point rows, which a new document leaves open.
