@@ -87,8 +87,10 @@ TEST_F(DesktopWindowStates, MaximisedAndRestoredBothWindowsFollow) {
                              << (seen ? seen->windowTitle().toStdString() : "nothing");
     SaveScreenshot(QStringLiteral("maximised"));
 
+    // The window manager's restore and the program's own placing of the pair may come some time
+    // apart on a busy machine: wait for both.
     graph->showNormal();
-    WaitFor([this] { return !graph->isMaximized(); }, {graph, console});
+    WaitFor([this, &before] { return !graph->isMaximized() && Now() == before; }, {graph, console});
     EXPECT_EQ(Now(), before) << "restored " << Describe(Now()) << ", before " << Describe(before);
     ExpectBothFit();
 }
