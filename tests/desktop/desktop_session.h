@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-
 inline std::string Text(const QRect& r) {
     return QStringLiteral("%1x%2%3%4%5%6")
         .arg(r.width())
