@@ -135,7 +135,9 @@ struct Case {
 };
 
 // Plays the file both ways: the cut record at the very end of the bytes (nothing may be read
-// past it) and followed by the end record (the record itself is refused, with its type).
+// past it) and followed by the end record (the record itself is refused, with its type). A WMF
+// record the walker refuses already: its checks of the counts are what stand between the bytes
+// and libuemf's readers, which take those counts on trust.
 void ExpectRefused(const Case& c) {
     SCOPED_TRACE(c.what);
     const quint32 type = c.emf ? qFromLittleEndian<quint32>(c.record.constData())
@@ -150,6 +152,11 @@ void ExpectRefused(const Case& c) {
     const GuardedBytes whole(ended);
     error.clear();
     EXPECT_TRUE(PlayMetafileBytes(whole.Bytes(), &error, QSize(32, 32)).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("type %1").arg(type))) << error.toStdString();
+    if (c.emf) return;
+    error.clear();
+    EXPECT_FALSE(WalkWmfRecords(
+        whole.Bytes(), nullptr, nullptr, [](const TMetafileRecord&) { return true; }, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("type %1").arg(type))) << error.toStdString();
 }
 
@@ -184,6 +191,9 @@ TEST(MetafileTruncatedRecords, EachKindTheWmfPlayerReadsIsRefused) {
         {"POLYLINE", false, WmfRecord(0x0325, Words({3, 1, 1, 5, 5, 9, 1}), 12)},
         {"POLYGON", false, WmfRecord(0x0324, Words({3, 1, 1, 5, 5, 9, 1}), 12)},
         {"POLYPOLYGON", false, WmfRecord(0x0538, Words({1, 3, 1, 1, 5, 5, 9, 1}), 14)},
+        // Two of the three points there: the cut falls in the second half of the point array.
+        {"POLYPOLYGON cut in its last point", false,
+         WmfRecord(0x0538, Words({1, 3, 1, 1, 5, 5, 9, 1}), 18)},
         {"RECTANGLE", false, WmfRecord(0x041B, Words({9, 9, 1, 1}), 12)},
         {"ROUNDRECT", false, WmfRecord(0x061C, Words({2, 2, 9, 9, 1, 1}), 16)},
         {"ELLIPSE", false, WmfRecord(0x0418, Words({9, 9, 1, 1}), 12)},
