@@ -1,5 +1,6 @@
 // A project named on the command line, opened as the program opens it at its start: its
-// after-images and its background picture come with it, and saving keeps the after-image file.
+// after-images and its background picture come with it, and saving keeps the after-image file; a
+// message the open gives comes up over the program's windows.
 #include "app/module_order.h"
 #include "app/start_windows.h"
 #include "core/document_options.h"
@@ -10,6 +11,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/project_file.h"
 #include "document/after_image_file.h"
+#include "links/graph_window_query.h"
 #include "render/after_image_ring.h"
 #include "tests/support/scripted_messages.h"
 
@@ -20,14 +22,21 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-// The sample parabola with a background picture named in it.
-QStringList LessonWithBackground(const QString& picture) {
+// The lines of the sample parabola.
+QStringList Lesson() {
     QFile sample(QCoreApplication::applicationDirPath() + QStringLiteral("/sample/01_parabola.tvk"));
     if (!sample.open(QIODevice::ReadOnly)) return {};
     TProjectEncoding encoding;
-    QStringList lines = ProjectFileLines(sample.readAll(), encoding);
+    return ProjectFileLines(sample.readAll(), encoding);
+}
+
+// The sample parabola with a background picture named in it.
+QStringList LessonWithBackground(const QString& picture) {
+    QStringList lines = Lesson();
     const qsizetype title = lines.indexOf(QStringLiteral("BGstretchOn BGfile"));
     if (title < 0 || title + 1 >= lines.size()) return {};
     lines[title + 1] = QStringLiteral("1 ") + picture;
@@ -112,6 +121,53 @@ TEST(CommandLineStart, ProjectComesWithItsAfterImagesAndBackground) {
     ASSERT_TRUE(LoadAfterImages(path));
     EXPECT_TRUE(BothSnapshotsKept());
     windows = StartWindows{};
+}
+
+// A project whose background picture is missing, and one cut off in the middle: the message
+// comes up with the graph window and the data panel already shown, not before them and alone.
+TEST(CommandLineStart, AMessageFromTheOpenComesUpOverTheShownWindows) {
+    const QStringList lesson = Lesson();
+    ASSERT_FALSE(lesson.isEmpty());
+    const struct {
+        const char* what;
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        {"background picture missing", LessonWithBackground(QStringLiteral("missing.png")),
+         QStringLiteral("背景の画像がありません")},
+        {"file cut off", lesson.mid(0, lesson.size() / 2),
+         QStringLiteral("読み出しは完了しませんでした")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("lesson.tvk"));
+        QFile project(path);
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write(ProjectFileBytes(c.lines));
+        project.close();
+        InitializeModules();
+
+        struct Shown {
+            QString text;
+            bool graphShown, panelShown;
+        };
+        std::vector<Shown> shown;
+        SetMsgBoxResponder([&shown](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+            const QWidget* graph = GraphWindowWidget();
+            shown.push_back({s, graph && graph->isVisible(),
+                             MainConsoleWindow && MainConsoleWindow->isVisible()});
+            return mrOk;
+        });
+        StartWindows windows = StartProgram({path});
+        SetMsgBoxResponder(nullptr);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.startsWith(c.message)) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[0].graphShown);
+        EXPECT_TRUE(shown[0].panelShown);
+        windows = StartWindows{};
+    }
 }
 
 } // namespace
