@@ -132,7 +132,8 @@ enum class End { Release, Esc, FocusLoss, ModeChange };
 // normal mode the drag writes P and an end other than the release keeps what it wrote, as a
 // second button does. The placing modes drag nothing: their click at the release plots at the
 // marker (a new point H, or a vertex of the figure dialog), and cancelled before the release
-// they store nothing.
+// they store nothing. A press just left of the drawing area, on its border, is no click, though
+// the release is inside.
 TEST_F(PickDragToolTest, EachModeAndEachEndReachesItsDocument) {
     struct Case {
         TGraphMode mode;
@@ -143,6 +144,7 @@ TEST_F(PickDragToolTest, EachModeAndEachEndReachesItsDocument) {
         int vertices;  // letters sent to the figure dialog
         bool modified;
         bool vertexMark; // the figure dialog's click leaves its mark until the next redraw
+        bool pressOutside = false;
     };
     const Case cases[] = {
         {TGraphMode::Normal, false, End::Release, "4.00 1.00", "", 0, true, false},
@@ -156,10 +158,13 @@ TEST_F(PickDragToolTest, EachModeAndEachEndReachesItsDocument) {
         {TGraphMode::PickFigure, false, End::FocusLoss, "2 3", "", 0, false, false},
         {TGraphMode::FigureDialog, true, End::Release, "2 3", " 4.00  1.00", 1, true, true},
         {TGraphMode::FigureDialog, true, End::Esc, "2 3", "", 0, false, false},
+        {TGraphMode::Plot, false, End::Release, "2 3", "", 0, false, false, true},
+        {TGraphMode::FigureDialog, true, End::Release, "2 3", "", 0, false, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << static_cast<int>(c.mode) << " end " << static_cast<int>(c.end));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " end "
+                                        << static_cast<int>(c.end)
+                                        << (c.pressOutside ? " pressed outside" : ""));
         ClearAllObjects();
         ProjectModified = false;
         vertices.clear();
@@ -170,8 +175,9 @@ TEST_F(PickDragToolTest, EachModeAndEachEndReachesItsDocument) {
         ASSERT_TRUE(ScreenShowsLayer());
         const Extended low = MainScale->x.Low, high = MainScale->x.High;
 
-        Send(QEvent::MouseMove, Pixel(2, 3));
-        Send(QEvent::MouseButtonPress, Pixel(2, 3));
+        const QPoint press = c.pressOutside ? QPoint(-1, Pixel(2, 3).y()) : Pixel(2, 3);
+        Send(QEvent::MouseMove, press);
+        Send(QEvent::MouseButtonPress, press);
         Send(QEvent::MouseMove, Pixel(4, 1));
         switch (c.end) {
         case End::Release: Send(QEvent::MouseButtonRelease, Pixel(4, 1)); break;
