@@ -278,7 +278,9 @@ private:
         const int y0 = Y + d;
 
         if (item.binary || item.prefix) X += M1;
-        if (item.text.startsWith(u'.')) X -= H / 6;
+        // A decimal point is pulled towards its digit; the dot of .x, .y and .r stays clear of
+        // the point letter before it, which would otherwise cover it.
+        if (item.text.startsWith(u'.') && !item.postfix) X -= H / 6;
         const bool isF = item.text == QStringLiteral("f");
         if (isF) X += H / 8;
         const bool italic = (item.style & fsItalic) != 0 || item.theta;

@@ -339,6 +339,26 @@ void ExpectGlyphOf(const std::u16string& text, const QString& expected, const QS
     EXPECT_EQ(a.Height(), e.Height()) << expected.toStdString();
 }
 
+// The dot of a point's component stands apart from the point's letter: D.x is drawn as three
+// separate marks (letter, dot, component), not as "Dx" with the dot under the letter's foot.
+TEST_F(FormulaTypesetterTest, ComponentDotStandsApartFromThePointLetter) {
+    for (const char16_t* typed : {u"D.x", u"A.y", u"B.r"}) {
+        SCOPED_TRACE(QString::fromStdU16String(typed).toStdString());
+        TBitmap b;
+        Draw(b, typed);
+        int runs = 0;
+        bool inked = false;
+        for (int x = 0; x < b.Width(); ++x) {
+            bool column = false;
+            for (int y = 0; y < b.Height() && !column; ++y)
+                column = (b.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            runs += column && !inked;
+            inked = column;
+        }
+        EXPECT_EQ(runs, 3);
+    }
+}
+
 TEST_F(FormulaTypesetterTest, GreekLettersComeFromTheSymbolMap) {
     const QString serif = QStringLiteral("Liberation Serif");
     ExpectGlyphOf(std::u16string(1, tk::Pi), QStringLiteral("π"), serif, kSize, fsBold);

@@ -128,6 +128,56 @@ TEST_F(PointConfirm, RefusalsLeaveTheSlotAsItWas) {
     }
 }
 
+// A point whose coordinates read each other is refused with the cycle's formula, and the slot
+// keeps what it held; a coordinate that reads the point's own other one is no cycle and is
+// stored (x in a point's own definition is its x).
+TEST_F(PointConfirm, CoordinatesThatReadEachOtherAreRefused) {
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* refusal; // empty: stored
+    };
+    const Case cases[] = {
+        {"A.y", "A.x", "関数の循環参照があります\nA.x"},
+        {"-1.9956", "x^2", ""},
+        {"-1.9956", "A.x+1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        TPointFunction slot = Pnt(A, pkPoint, "-1.9956", "1");
+        slot.EquationDimension = 1;
+        PutPnt(A, slot);
+        VectorOn = false;
+        const QString before = Dump(PntFunctions[A]);
+        stores.clear();
+        OpenPointProperty(A, 3, true);
+        TPntProperty* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->imgY->isVisibleTo(d));
+        Type(c.x);
+        QTest::mouseClick(d->ImgX, Qt::LeftButton);
+        Type(c.y);
+        QTest::mouseClick(d->imgY, Qt::LeftButton);
+        ScriptedMessages messages;
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+        if (*c.refusal) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0], QString::fromUtf8(c.refusal));
+            EXPECT_EQ(messages.types[0], TMsgDlgType::mtError);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(stores.empty());
+            EXPECT_EQ(Dump(PntFunctions[A]), before);
+            QTest::mouseClick(d->btncancel, Qt::LeftButton);
+        } else {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            EXPECT_EQ(Dialog(), nullptr);
+            EXPECT_EQ(stores, std::vector<int>{A});
+            EXPECT_EQ(PntFunctions[A].Py.TextType, QString::fromUtf8(c.y));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PointConfirm, AnAfterImageOverABoundThatUsesTheParameterWarnsAndStillStores) {
     TPointFunction c = Curve(pkParametricCurve, "cos(t)", "sin(t)");
     c.PrmHighStr.TextType = QStringLiteral("t+1");
