@@ -1,6 +1,7 @@
 // The data panel in the program's windows: its panels and the graph window's tools locked in
 // the picking modes, Esc, the point letter bar with its auto-scroll, the graph window's
-// activation hooks with the semi-transparent mode, and what the first picture unblocks.
+// activation hooks with the semi-transparent mode, what the first picture unblocks, and the
+// panel kept beside the graph window when the window manager reports its moves late.
 #include "core/document_notice.h"
 #include "core/notes_services.h"
 #include "core/start_globals.h"
@@ -67,6 +68,21 @@ protected:
         QWidget* view = console->ScrollBox1->viewport();
         const int y = console->panel5b2->mapTo(view, QPoint(0, console->panel5b2->height() / 2)).y();
         SetCursorPosOverride(view->mapToGlobal(QPoint(x, y)));
+    }
+
+    // Moves the graph window and then reports the move, as the platform does later.
+    void MoveGraph(QPoint to) {
+        const QPoint from = graph->pos();
+        graph->move(to);
+        QMoveEvent moved(graph->pos(), from);
+        QCoreApplication::sendEvent(graph, &moved);
+    }
+    // The window manager reports the data panel at `at`, a place the program asked for.
+    void ReportPanelAt(QPoint at) {
+        const QPoint from = console->pos();
+        console->move(at);
+        QMoveEvent moved(console->pos(), from);
+        QCoreApplication::sendEvent(console, &moved);
     }
 
     std::function<void(int, int, bool)> savedOpen;
@@ -247,16 +263,33 @@ TEST_F(DataPanelTools, TheFirstPictureEndsTheStartUp) {
     // Both windows side by side on the screen, then the graph window moved by 40 pixels.
     graph->show();
     graph->resize(300, 300);
-    const auto moveGraph = [this](QPoint to) {
-        const QPoint from = graph->pos();
-        graph->move(to);
-        QMoveEvent moved(graph->pos(), from); // the platform reports the move later
-        QCoreApplication::sendEvent(graph, &moved);
-    };
-    moveGraph(QPoint(20, 20));
+    MoveGraph(QPoint(20, 20));
     const QPoint panelAt = console->pos();
-    moveGraph(QPoint(60, 20));
+    MoveGraph(QPoint(60, 20));
     EXPECT_EQ(console->pos(), panelAt + QPoint(40, 0));
+}
+
+// The graph window moved twice in quick succession, as a drag of its corner moves it: the window
+// manager's report of the data panel's first place comes after the program asked for the second.
+// That report is no move of the user's, and the panel stays beside the graph window.
+TEST_F(DataPanelTools, ALateReportOfThePanelsEarlierPlaceKeepsItBesideTheGraph) {
+    graph->show();
+    graph->resize(300, 300);
+    MoveGraph(QPoint(20, 20));
+    const QPoint start = console->pos();
+    MoveGraph(QPoint(60, 20));
+    const QPoint earlier = console->pos();
+    MoveGraph(QPoint(100, 20));
+    const QPoint beside = console->pos();
+    ASSERT_EQ(earlier, start + QPoint(40, 0));
+    ASSERT_EQ(beside, start + QPoint(80, 0));
+
+    ReportPanelAt(earlier);
+    EXPECT_EQ(console->pos(), beside) << "data panel at x " << console->x() << ", not " << beside.x();
+    EXPECT_FALSE(graph->frameGeometry().intersects(console->frameGeometry()));
+    // Its own report of the place it stands at changes nothing.
+    ReportPanelAt(beside);
+    EXPECT_EQ(console->pos(), beside);
 }
 
 } // namespace
