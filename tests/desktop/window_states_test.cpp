@@ -1,7 +1,7 @@
 // The graph window maximised and restored under a window manager: it stays maximised, the data
 // panel stays on the screen and above it, also once the user clicks the graph, and restoring
-// brings both windows back where they were. Resized by a corner, it keeps the data panel beside
-// it.
+// brings both windows back where they were. Resized by an edge or a corner, it keeps the data
+// panel beside it.
 #include "tests/desktop/desktop_session.h"
 
 #include <QApplication>
@@ -95,32 +95,53 @@ TEST_F(DesktopWindowStates, MaximisedAndRestoredBothWindowsFollow) {
     ExpectBothFit();
 }
 
-// Resized by its top-left corner, the graph window moves and grows at once, many times a second,
-// by the window manager; the window manager reports the data panel's moves back late, and none
-// of them may be taken for the user moving the panel: it ends beside the graph window as it
-// started.
-TEST_F(DesktopWindowStates, ResizedByItsCornerTheDataPanelFollows) {
+// Resized by an edge or a corner, the graph window changes many times a second by the window
+// manager, which reports the data panel's moves back late; none of them may be taken for the
+// user moving the panel. By its top-left corner the window moves as it grows; by its right edge
+// or its bottom-right corner it stays and only its width changes. Each time the data panel ends
+// beside it, at the far end of the drag and back where it started.
+TEST_F(DesktopWindowStates, ResizedByAnEdgeOrACornerTheDataPanelFollows) {
     const auto gap = [this] {
         return console->frameGeometry().left() - graph->frameGeometry().right();
     };
     const int before = gap();
     const QRect start = graph->geometry();
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 1; i <= 12; ++i) {
-            AskWindowManager(*graph, start.adjusted(-6 * i, -6 * i, 0, 0));
-            QTest::qWait(10);
-        }
-        for (int i = 11; i >= 0; --i) {
-            AskWindowManager(*graph, start.adjusted(-6 * i, -6 * i, 0, 0));
-            QTest::qWait(10);
-        }
+    const struct {
+        const char* by;
+        int left, top, right, bottom; // the step of each side, in pixels
+        int sweeps; // out, back, out, ... before the panel is looked at
+    } drags[] = {
+        {"top-left corner, out", -6, -6, 0, 0, 3},
+        {"bottom-right corner, in", 0, 0, -6, -6, 1},
+        {"right edge, in", 0, 0, -6, 0, 1},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.by);
+        const auto at = [&](int i) {
+            return start.adjusted(d.left * i, d.top * i, d.right * i, d.bottom * i);
+        };
+        const auto dragTo = [&](int from, int to) {
+            for (int i = from; i != to;) {
+                i += from < to ? 1 : -1;
+                AskWindowManager(*graph, at(i));
+                QTest::qWait(10);
+            }
+        };
+        const auto expectBeside = [&] {
+            QTest::qWait(300);
+            Settle({graph, console});
+            EXPECT_EQ(gap(), before) << "graph window " << Text(graph->frameGeometry())
+                                     << ", data panel " << Text(console->frameGeometry());
+            EXPECT_FALSE(graph->frameGeometry().intersects(console->frameGeometry()));
+        };
+        for (int sweep = 0; sweep < d.sweeps; ++sweep) sweep % 2 ? dragTo(12, 0) : dragTo(0, 12);
+        expectBeside();
+        // Near the top of the screen the window is kept on it: its width follows the drag.
+        EXPECT_EQ(graph->width(), at(12).width());
+        dragTo(12, 0);
+        expectBeside();
+        EXPECT_EQ(graph->geometry(), start);
     }
-    QTest::qWait(300);
-    Settle({graph, console});
-    EXPECT_EQ(graph->geometry(), start);
-    EXPECT_EQ(gap(), before) << "graph window " << Text(graph->frameGeometry()) << ", data panel "
-                             << Text(console->frameGeometry());
-    EXPECT_FALSE(graph->frameGeometry().intersects(console->frameGeometry()));
 }
 
 } // namespace
