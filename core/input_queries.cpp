@@ -13,7 +13,7 @@ bool RightButtonDown() {
 }
 
 bool AbortKeyDown() {
-    return AsyncKeyDown(vk::Escape) || IsKeyDown(vk::F1);
+    return AsyncKeyDown(vk::Escape) || IsKeyDown(vk::F1) || AbortKeyPressed();
 }
 
 bool AltDown() {

@@ -9,7 +9,7 @@
 
 bool LeftButtonDown(); // the physical right button when the buttons are swapped
 bool RightButtonDown();
-bool AbortKeyDown(); // Esc or F1: stop a long drawing or a script
+bool AbortKeyDown(); // Esc or F1 held, or pressed under an AbortKeyWatch: stop the work
 bool AltDown();
 bool ShiftDown();
 bool CtrlDown();

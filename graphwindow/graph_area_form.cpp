@@ -23,12 +23,16 @@
 #include "platform/frame_watch.h"
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
+#include "script/macro_interpreter.h"
+#include "script/macro_state.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -293,10 +297,18 @@ void TGraphAreaForm::moveEvent(QMoveEvent* e) {
 }
 
 void TGraphAreaForm::closeEvent(QCloseEvent* e) {
-    if (FormCloseQuery())
-        e->accept();
-    else
-        e->ignore();
+    e->ignore();
+    if (MacroRunning) {
+        // The running script stops first; once it has returned, the close is asked for again
+        // from the event loop and goes on as usual.
+        StopScriptThen([window = QPointer<TGraphAreaForm>(this)] {
+            QTimer::singleShot(0, window, [window] {
+                if (window) window->close();
+            });
+        });
+        return;
+    }
+    if (FormCloseQuery()) e->accept();
 }
 
 void TGraphAreaForm::showEvent(QShowEvent* e) {

@@ -27,12 +27,13 @@ void SetClockSource(ClockSource* clock) {
     installed.store(clock, std::memory_order_release);
 }
 
-void Delay(std::uint32_t ms) {
+void Delay(std::uint32_t ms, const std::function<bool()>& stop) {
     const std::uint64_t start = TickCount64();
     const bool pump = !inDelay && QCoreApplication::instance();
     inDelay = inDelay || pump;
     for (;;) {
         if (pump) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (stop && stop()) break;
         const std::uint64_t passed = TickCount64() - start;
         if (passed > ms) break;
         const std::uint64_t left = ms - passed + 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class ClockSource {
 public:
@@ -21,6 +22,7 @@ void SleepMs(std::uint32_t ms);
 void SetClockSource(ClockSource* clock);
 
 // Processes pending events, at least once, until more than ms milliseconds have passed since
-// the call. A Delay entered from a handler that runs inside another Delay only waits: it does
-// not process events, so handlers cannot nest without bound.
-void Delay(std::uint32_t ms);
+// the call, or until a given stop answers true (asked after each round of events). A Delay
+// entered from a handler that runs inside another Delay only waits: it does not process events,
+// so handlers cannot nest without bound.
+void Delay(std::uint32_t ms, const std::function<bool()>& stop = {});

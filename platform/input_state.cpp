@@ -26,6 +26,9 @@ std::array<bool, vk::Count> keys{};
 bool swapped = false;
 std::optional<QPoint> cursorOverride;
 
+int abortWatches = 0;
+bool abortPressed = false;
+
 bool pumping = false;
 bool everPumped = false;
 std::uint64_t lastPump = 0;
@@ -65,8 +68,13 @@ void Record(QEvent* e) {
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->isAutoRepeat()) return;
-        if (const int v = VirtualKeyOfQtKey(k->key(), k->modifiers()))
-            SetKeyDown(v, e->type() == QEvent::KeyPress);
+        const int v = VirtualKeyOfQtKey(k->key(), k->modifiers());
+        if (!v) return;
+        const bool press = e->type() == QEvent::KeyPress;
+        SetKeyDown(v, press);
+        if (press && (v == vk::Escape || v == vk::F1) && abortWatches > 0 &&
+            !QGuiApplication::modalWindow())
+            abortPressed = true;
         return;
     }
     case QEvent::MouseButtonPress:
@@ -203,4 +211,20 @@ void PumpInputState() {
 bool AsyncKeyDown(int virtualKey) {
     PumpInputState();
     return IsKeyDown(virtualKey);
+}
+
+AbortKeyWatch::AbortKeyWatch() {
+    if (abortWatches++ == 0) abortPressed = false;
+}
+
+AbortKeyWatch::~AbortKeyWatch() {
+    if (--abortWatches == 0) abortPressed = false;
+}
+
+bool AbortKeyPressed() {
+    return abortPressed;
+}
+
+void ForgetAbortKeyPress() {
+    abortPressed = false;
 }

@@ -67,3 +67,19 @@ void PumpInputStateNow();
 
 // The pump, then the recorded state: what the program asks when it polls a key.
 bool AsyncKeyDown(int virtualKey);
+
+// While a script or a long drawing runs, a press of Esc or F1 counts until it is read: a tap
+// whose press and release both arrive between two polls (the event loop of a wait, or one pump)
+// still stops the work. A press a modal dialog receives is that dialog's own key and does not
+// count. Watches nest; the outermost one starts and ends with no press counted.
+class AbortKeyWatch {
+public:
+    AbortKeyWatch();
+    ~AbortKeyWatch();
+    AbortKeyWatch(const AbortKeyWatch&) = delete;
+    AbortKeyWatch& operator=(const AbortKeyWatch&) = delete;
+};
+// A press of Esc or F1 was seen under a watch and not yet forgotten.
+bool AbortKeyPressed();
+// The press was acted on (the script asked whether to stop): it counts no more.
+void ForgetAbortKeyPress();

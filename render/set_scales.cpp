@@ -8,6 +8,7 @@
 #include "core/palette.h"
 #include "core/start_globals.h"
 #include "platform/cursors.h"
+#include "platform/input_state.h"
 #include "render/background.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
@@ -19,6 +20,8 @@
 void SetScales(ScaleT& S, TLImage& Image) {
     {
         const WaitCursor busy;
+        // A tap of Esc between two looks at the keys still stops a long drawing.
+        const AbortKeyWatch abortKeys;
         ClearDrawCancel();
         SetAimage(S, Image);
         SetFGraph(S, Image);

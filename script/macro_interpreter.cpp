@@ -12,6 +12,7 @@
 #include "core/sound.h"
 #include "core/waits.h"
 #include "document/param_values.h"
+#include "platform/input_state.h"
 #include "render/after_images.h"
 #include "script/macro_assign.h"
 #include "script/macro_draw.h"
@@ -24,9 +25,15 @@
 #include "script/macro_timing.h"
 #include "script/macro_view.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int MaxCallDepth = 20;
+
+// What waits for the running script to end.
+std::vector<std::function<void()>> AfterScript;
 // The program counter an End line jumps to: past the last line of any sub.
 constexpr int EndOfSub = 1000;
 
@@ -200,8 +207,22 @@ void RunMacroSub(int n) {
     MacroDepth = 0;
     MacroBreak = false;
     const TValue u = EmptyValue(1);
-    MacroExecute(*MacroCommands.block[n], u, u, u, u);
+    {
+        const AbortKeyWatch watch;
+        MacroExecute(*MacroCommands.block[n], u, u, u, u);
+    }
     MacroRunning = false;
+    for (const std::function<void()>& then : std::exchange(AfterScript, {})) then();
+}
+
+void StopScriptThen(std::function<void()> Then) {
+    if (!MacroRunning) {
+        Then();
+        return;
+    }
+    MacroBreak = true;
+    MacroErrorText.clear();
+    AfterScript.push_back(std::move(Then));
 }
 
 void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TValue w) {
@@ -248,9 +269,13 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         const bool abort = !MacroBreak && AbortKeyDown();
         if (storeRebuilt()) break;
         if (abort) {
+            // The press is taken here: the redraw must not stop on it, and after the answer
+            // only a key still held asks again.
+            ForgetAbortKeyPress();
             MacroDraw(msg);
             const bool stop = MsgBox(QStringLiteral("実行を中断しますよ"), TMsgDlgType::mtWarning,
                                      mbOK | mbCancel);
+            ForgetAbortKeyPress();
             if (stop || MacroCommands.Generation() != generation) {
                 MacroBreak = true;
                 break;

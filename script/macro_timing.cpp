@@ -25,7 +25,8 @@ bool WaitMs(const TTarvikfunction& f, std::uint32_t& ms) {
 
 void MacroWaitFor(const TTarvikfunction& f) {
     std::uint32_t ms = 0;
-    if (WaitMs(f, ms)) Delay(ms);
+    // A chain told to stop while it waits (its window closing) stops at once.
+    if (WaitMs(f, ms)) Delay(ms, [] { return MacroBreak; });
 }
 
 void MacroSetTime(const TTarvikfunction& f) {

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-// Wait(ms): waits ms milliseconds (nearest integer) processing events, for 0 < ms < 10000.
+// Wait(ms): waits ms milliseconds (nearest integer) processing events, for 0 < ms < 10000; ends
+// early when the chain is told to stop meanwhile.
 void MacroWaitFor(const TTarvikfunction& ms);
 // SetTime(ms): the plain Wait's deadline ms milliseconds from now, for 0 < ms < 10000.
 void MacroSetTime(const TTarvikfunction& ms);

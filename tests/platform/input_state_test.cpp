@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,50 @@ TEST_F(InputState, PumpRunsAtMostEvery50ms) {
     EXPECT_TRUE(AsyncKeyDown(vk::LetterA));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.presses, 1);
+}
+
+// A tap of Esc or F1 whose press and release both arrive before anyone looks counts under a
+// watch, by the event loop or by the pump, until it is forgotten or the outermost watch ends.
+TEST_F(InputState, ATapUnderAWatchCountsUntilForgotten) {
+    KeyCounter w;
+    const auto tap = [&w](int key) { QTest::keyClick(&w, Qt::Key(key)); };
+    tap(Qt::Key_Escape);
+    EXPECT_FALSE(AbortKeyPressed()); // no watch: only a held key counts
+    {
+        const AbortKeyWatch script;
+        EXPECT_FALSE(AbortKeyPressed());
+        for (int key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE(key);
+            tap(key);
+            EXPECT_FALSE(IsKeyDown(VirtualKeyOfQtKey(key)));
+            EXPECT_TRUE(AbortKeyPressed());
+            ForgetAbortKeyPress();
+            EXPECT_FALSE(AbortKeyPressed());
+        }
+        tap(Qt::Key_A);
+        EXPECT_FALSE(AbortKeyPressed());
+        // Taken in by the pump, as a long drawing polls.
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+        {
+            const AbortKeyWatch drawing;
+            PumpInputStateNow();
+        }
+        EXPECT_TRUE(AbortKeyPressed()); // the inner watch's end keeps it for the script
+    }
+    EXPECT_FALSE(AbortKeyPressed());
+    QCoreApplication::processEvents();
+
+    // Esc that answers a modal dialog is the dialog's key.
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const AbortKeyWatch script;
+    tap(Qt::Key_Escape);
+    EXPECT_FALSE(AbortKeyPressed());
+    dialog.hide();
+    tap(Qt::Key_Escape);
+    EXPECT_TRUE(AbortKeyPressed());
 }
 
 TEST_F(InputState, VirtualKeyTable) {

@@ -13,7 +13,12 @@
 #include "script/macro_interpreter.h"
 #include "script/macro_state.h"
 #include "tests/engine/engine_setup.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,39 @@ TEST_F(ScriptRun, HeldEscapeAsksAfterEveryLine) {
     EXPECT_EQ(answers.buttons.back(), mbOK | mbCancel);
     EXPECT_EQ(Param(pa), 1);
     EXPECT_EQ(redraws, 5); // the picture is brought up to date before each question
+}
+
+// A tap of Esc or F1 whose press and release the wait's event loop takes before the interpreter
+// looks stops the loop as a held key does; Cancel goes on, and the tap is not asked about again.
+TEST_F(ScriptRun, ATapDuringAWaitStopsTheLoop) {
+    FakeClock clock;
+    InstallInputStateFilter();
+    QObject target;
+    const auto tap = [&target](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+        QCoreApplication::sendEvent(&target, &release);
+    };
+    const QStringList loop{"#// spin", "#a := 0",    "#While a < 20",
+                           "#Inc(a)",  "#Wait(100)", "#Wend"};
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        ScriptedMessages answers(mrOk);
+        QTimer::singleShot(0, &target, [&] { tap(key); });
+        Run(loop);
+        EXPECT_EQ(answers.shown, QStringList{"実行を中断しますよ"}) << key;
+        EXPECT_EQ(Param(pa), 1) << key;
+    }
+    // Cancel: the loop runs to its end, asked once.
+    ScriptedMessages cancel(mrCancel);
+    QTimer::singleShot(0, &target, [&] { tap(Qt::Key_Escape); });
+    Run(loop);
+    EXPECT_EQ(cancel.shown, QStringList{"実行を中断しますよ"});
+    EXPECT_EQ(Param(pa), 20);
+    // A tap before the script starts is no stop of it.
+    tap(Qt::Key_Escape);
+    Run(loop);
+    EXPECT_EQ(cancel.shown.size(), 1);
 }
 
 TEST_F(ScriptRun, AssignmentsRewritePointFormulas) {

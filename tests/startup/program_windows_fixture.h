@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -62,3 +64,17 @@ protected:
     TGraphAreaForm* graph = nullptr;
     TMainConsole* console = nullptr;
 };
+
+// Runs the message loop with the action; false when it did not end within 5 s.
+inline bool LoopEndsAfter(const std::function<void()>& action) {
+    // Both timers go with this call: a later test's event loop must not run them.
+    QObject scope;
+    QTimer::singleShot(0, &scope, action);
+    bool timedOut = false;
+    QTimer::singleShot(5000, &scope, [&] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
+    const int rc = QApplication::exec();
+    return !timedOut && rc == 0;
+}

@@ -34,6 +34,7 @@
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "render/redraw_drawers.h"
+#include "tests/startup/program_windows_fixture.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -84,20 +85,6 @@ protected:
         Pictures = 0;
         RedrawDrawers.SetVIline = CountingVIline;
         windows = CreateStartWindows();
-    }
-
-    // Runs the message loop with the action; false when it did not end within 5 s.
-    static bool LoopEndsAfter(const std::function<void()>& action) {
-        // Both timers go with this call: a later test's event loop must not run them.
-        QObject scope;
-        QTimer::singleShot(0, &scope, action);
-        bool timedOut = false;
-        QTimer::singleShot(5000, &scope, [&] {
-            timedOut = true;
-            QApplication::exit(1);
-        });
-        const int rc = QApplication::exec();
-        return !timedOut && rc == 0;
     }
 
     MemorySettingsStore* store = nullptr;
