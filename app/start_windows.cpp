@@ -176,9 +176,8 @@ StartWindows CreateStartWindows() {
                                     QLineEdit* Edit, TColor Colour) {
         if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, Edit, Colour);
     };
-    // The after-images are read and written beside the project file.
+    // The after-images are read beside the project file.
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
-    ProjectHooks().SaveAfterImages = SaveAfterImages;
     GraphWindowCalls* calls = graph_window::Calls();
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (calls && console) WireGraphWindowCalls(*calls, *console);

@@ -20,8 +20,9 @@
 #include "script/sticker_host.h"
 #include "script/sticker_places.h"
 
+#include "platform/file_replace.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +87,17 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
 
 } // namespace
 
-bool SaveProjectText(QString* ErrorText) {
+QByteArray ProjectTextBytes() {
     ProjectEncoding = TProjectEncoding::Utf16;
     BuildProjectText(ProjectText);
     ProjectText.changeperiodfrom();
-    QSaveFile file(ProjectPath + QStringLiteral(".tvk"));
-    const QByteArray bytes = ProjectFileBytes(ProjectText);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.commit();
-    if (!written && ErrorText) *ErrorText = file.errorString();
+    return ProjectFileBytes(ProjectText);
+}
+
+bool SaveProjectText(QString* ErrorText) {
+    TFileReplacement file(ProjectPath + QStringLiteral(".tvk"));
+    const bool written = file.Write(ProjectTextBytes()) && file.Commit();
+    if (!written && ErrorText) *ErrorText = file.ErrorText();
     return written;
 }
 

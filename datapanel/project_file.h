@@ -10,9 +10,13 @@
 
 #include <functional>
 
-// Builds the project text, normalises its numbers and writes it to ProjectPath + ".tvk" through
-// a temporary file in the same folder that replaces the old file only once it is complete.
-// False, with the reason in ErrorText, when it could not be written; the old file is untouched.
+// Builds the project text, normalises its numbers and gives the file's bytes (UTF-16, which
+// saving always writes).
+QByteArray ProjectTextBytes();
+
+// Writes ProjectTextBytes to ProjectPath + ".tvk" through a temporary file in the same folder
+// that replaces the old file only once it is complete. False, with the reason in ErrorText, when
+// it could not be written; the old file is untouched.
 bool SaveProjectText(QString* ErrorText = nullptr);
 
 // Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a file that

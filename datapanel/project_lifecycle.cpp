@@ -23,6 +23,7 @@
 #include "datapanel/project_names.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
+#include "document/after_image_file.h"
 #include "document/document_history.h"
 #include "document/origin_point.h"
 #include "document/registry_defaults.h"
@@ -32,6 +33,7 @@
 #include "links/graph_window_query.h"
 #include "links/graph_window_requests.h"
 #include "links/project_hooks.h"
+#include "platform/file_replace.h"
 #include "render/after_image_ring.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
@@ -175,7 +177,8 @@ bool OpenProjectByName(QWidget* sender, const QString& name) {
 }
 
 bool SaveProject() {
-    const QString file = ProjectPath + QStringLiteral(".tvk");
+    const QString project = ProjectPath + QStringLiteral(".tvk");
+    const QString images = ProjectPath + QStringLiteral(".tvq");
     const auto failed = [](const QString& name, const QString& reason) {
         MsgBox(QStringLiteral("保存できませんでした") + name +
                    (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
@@ -183,16 +186,22 @@ bool SaveProject() {
         return false;
     };
     CopyBackgroundBesideProject(ProjectPath);
-    QString reason;
-    if (!SaveProjectText(&reason)) return failed(file, reason);
-    const QString images = ProjectPath + QStringLiteral(".tvq");
     // The state on the screen goes into the file as its newest after-image, as the next redraw
     // would record it.
     if (CanAImg) SetBpntValue(*MainScale);
-    if (Bpnt.empty()) {
-        if (QFile::exists(images) && !QFile::remove(images)) return failed(images, QString());
-    } else if (!ProjectHooks().SaveAfterImages(ProjectPath)) {
-        return failed(images, QString());
+    // The project and its after-images are both written whole before either takes its name, so
+    // that a failure leaves the old pair and a success the new one.
+    TFileReplacement projectFile(project);
+    if (!projectFile.Write(ProjectTextBytes())) return failed(project, projectFile.ErrorText());
+    const bool withImages = !Bpnt.empty();
+    TFileReplacement imageFile(images);
+    if (withImages && !imageFile.Write(AfterImageFileBytes()))
+        return failed(images, imageFile.ErrorText());
+    if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
+    if (withImages) {
+        if (!imageFile.Commit()) return failed(images, imageFile.ErrorText());
+    } else if (QFile old(images); old.exists() && !old.remove()) {
+        return failed(images, old.errorString());
     }
     ProjectModified = false;
     return true;

@@ -6,10 +6,10 @@
 #include "core/point_records.h"
 #include "engine/dependency_queries.h"
 #include "engine/token_table.h"
+#include "platform/file_replace.h"
 #include "render/after_image_ring.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <bit>
@@ -294,28 +294,29 @@ bool Unreadable() {
 
 } // namespace
 
-bool SaveAfterImages(const QString& path) {
-    const QString name = path + QStringLiteral(".tvq");
-    if (!Bpnt.Indata()) return !QFile::exists(name) || QFile::remove(name);
+QByteArray AfterImageFileBytes() {
+    QByteArray bytes(HeaderSize, '\0');
+    bytes[0] = TagLength;
+    std::memcpy(bytes.data() + 1, CurrentTag, TagLength);
+    if (!Bpnt.Indata()) return bytes;
 
     const auto used = UsedParameters();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QByteArray header(HeaderSize, '\0');
-    header[0] = TagLength;
-    std::memcpy(header.data() + 1, CurrentTag, TagLength);
-    file.write(header);
-
     TPntValue pnt;
     TBpntLists lists;
     TParameter prm = Parameters;
     Bpnt.SetfirstItem();
     do {
         Bpnt.readItem(pnt, lists, prm);
-        file.write(Snapshot(pnt, lists, prm, used));
+        bytes += Snapshot(pnt, lists, prm, used);
     } while (!Bpnt.EndOfData);
-    // A failed write is remembered by the file and makes the commit fail.
-    return file.commit();
+    return bytes;
+}
+
+bool SaveAfterImages(const QString& path) {
+    const QString name = path + QStringLiteral(".tvq");
+    if (!Bpnt.Indata()) return !QFile::exists(name) || QFile::remove(name);
+    TFileReplacement file(name);
+    return file.Write(AfterImageFileBytes()) && file.Commit();
 }
 
 bool LoadAfterImages(const QString& path) {

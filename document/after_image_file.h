@@ -4,7 +4,11 @@
 // after-images; the current one is written.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+// The file's content: the header, then every snapshot of the history, oldest first.
+QByteArray AfterImageFileBytes();
 
 // Writes every snapshot of the history, oldest first, to path + ".tvq" through a temporary file
 // that replaces the old one only once complete; with an empty history that file is deleted.

@@ -15,9 +15,8 @@ struct TProjectHooks {
     std::function<void()> CloseNoteWindow = [] {};
     std::function<void()> HideStickers = [] {};
     // The after-images of the project at `path` (without extension): read after the project
-    // file; written after it, true when written. Only called while the history holds some.
+    // file.
     std::function<void(const QString& path)> LoadAfterImages = [](const QString&) {};
-    std::function<bool(const QString& path)> SaveAfterImages = [](const QString&) { return true; };
     // Makes the picture file the graph's background; an empty name removes the background.
     // A picture that cannot be read is reported there and leaves no background.
     std::function<void(const QString& file)> SetBG = [](const QString&) {};

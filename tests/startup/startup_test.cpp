@@ -17,6 +17,7 @@
 #include "core/undo_stores.h"
 #include "datapanel/main_console.h"
 #include "datapanel/param_panel.h"
+#include "datapanel/project_lifecycle.h"
 #include "datapanel/row_refresh.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/cfx_property.h"
@@ -360,7 +361,8 @@ TEST_F(Startup, ProjectFilesCarryTheAfterImages) {
     pnt[1].kind = pkPoint;
     pnt[1].PAImage = true;
     Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
-    ASSERT_TRUE(hooks.SaveAfterImages(path));
+    ProjectPath = path;
+    ASSERT_TRUE(SaveProject());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".tvq")));
     Bpnt.Init();
     hooks.LoadAfterImages(path);

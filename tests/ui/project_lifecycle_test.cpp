@@ -34,6 +34,7 @@
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/sticker_images.h"
 #include "links/project_hooks.h"
+#include "platform/file_replace.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "tests/engine/compile_support.h"
@@ -56,7 +57,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -425,6 +431,119 @@ TEST_F(ProjectLifecycle, FailedSaveReportsAndKeepsTheAfterImages) {
     EXPECT_FALSE(ProjectModified);
 }
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A history of `n` snapshots of point P.
+void RecordAfterImages(int n) {
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].PAImage = true;
+    for (int i = 0; i < n; ++i) {
+        pnt[1].pxv = i;
+        Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    }
+}
+
+// A disk that fills up while either file of the pair is written leaves the old project and its
+// old after-images as they were, with no temporary file beside them, says that the disk is full
+// and keeps the edit unsaved. The next save writes the new pair.
+TEST_F(ProjectLifecycle, AFullDiskLeavesTheOldPair) {
+    StoreLesson();
+    RecordAfterImages(3);
+    ProjectPath = Path(QStringLiteral("p"));
+    const QString project = Path(QStringLiteral("p.tvk")), images = Path(QStringLiteral("p.tvq"));
+    const qint64 projectSize = ProjectTextBytes().size();
+    const struct {
+        const char* what;
+        qint64 room; // bytes written before the disk is full
+        QString full;
+    } cases[] = {
+        {"full at once", 0, project},
+        {"full inside the project file", projectSize / 2, project},
+        {"full right after the project file", projectSize, images},
+        {"full inside the after-image file", projectSize + 100, images},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(project, "old project");
+        WriteBytes(images, "old images");
+        ProjectModified = true;
+        qint64 room = c.room;
+        SetFileWriteCall([&room](int fd, const void* data, size_t size) -> ssize_t {
+            if (room <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(room)));
+            if (n > 0) room -= n;
+            return n;
+        });
+        ScriptedMessages answers(mrOk);
+        EXPECT_FALSE(SaveProject());
+        SetFileWriteCall({});
+        EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") + c.full +
+                                             QStringLiteral("\nディスクの空き容量が足りません")});
+        EXPECT_EQ(FileBytes(project), "old project");
+        EXPECT_EQ(FileBytes(images), "old images");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
+        EXPECT_TRUE(ProjectModified);
+    }
+    ScriptedMessages answers(mrOk);
+    EXPECT_TRUE(SaveProject());
+    EXPECT_TRUE(answers.shown.isEmpty());
+    EXPECT_TRUE(FileBytes(project).startsWith("\xFF\xFE"));
+    EXPECT_TRUE(FileBytes(images).startsWith("\x0ETarvik/tvq 3.0"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
+    EXPECT_FALSE(ProjectModified);
+}
+
+// The system refuses the after-images past a file size limit, after the project file fitted:
+// the old pair stays, and the message gives the system's reason.
+TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
+    StoreLesson();
+    RecordAfterImages(60);
+    ProjectPath = Path(QStringLiteral("scratch"));
+    ASSERT_TRUE(SaveProjectText());
+    ASSERT_TRUE(SaveAfterImages(ProjectPath));
+    const qint64 limit = QFileInfo(ProjectPath + QStringLiteral(".tvk")).size() + 4096;
+    ASSERT_GT(QFileInfo(ProjectPath + QStringLiteral(".tvq")).size(), limit + 4096);
+    QFile::remove(ProjectPath + QStringLiteral(".tvk"));
+    QFile::remove(ProjectPath + QStringLiteral(".tvq"));
+
+    ProjectPath = Path(QStringLiteral("p"));
+    const QString project = Path(QStringLiteral("p.tvk")), images = Path(QStringLiteral("p.tvq"));
+    WriteBytes(project, "old project");
+    WriteBytes(images, "old images");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(limit);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ScriptedMessages answers(mrOk);
+    const bool written = SaveProject();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(answers.shown.size(), 1);
+    const QString heading = QStringLiteral("保存できませんでした") + images + u'\n';
+    EXPECT_TRUE(answers.shown[0].startsWith(heading)) << answers.shown[0].toStdString();
+    EXPECT_GT(answers.shown[0].size(), heading.size()); // a reason follows
+    EXPECT_EQ(FileBytes(project), "old project");
+    EXPECT_EQ(FileBytes(images), "old images");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
+}
+
 // A file cut short keeps what was read, shown in the rows, the project unnamed; a version that
 // is not read changes nothing but the name.
 TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
@@ -725,11 +844,6 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
     EXPECT_TRUE(answers.shown.isEmpty());
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every sample project and project fixture, and new projects, opened and saved twice: the two
 // saves are equal, and the first equals the file itself, which the program wrote (view, panels
 // and stickers included). A new project's default graph may be larger than the screen fit allows,
@@ -794,7 +908,6 @@ TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
 // before the cut, and the project opens whole.
 TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
-    ProjectHooks().SaveAfterImages = SaveAfterImages;
     const auto tracedAt = [](Extended x) {
         if (!Bpnt.Indata()) return false;
         bool found = false;

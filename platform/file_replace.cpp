@@ -1,0 +1,114 @@
+#include "platform/file_replace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SuffixLength = 6;
+constexpr char SuffixCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+TFileWriteCall& WriteCall() {
+    static TFileWriteCall call;
+    return call;
+}
+
+ssize_t WriteSome(int fd, const char* data, size_t size) {
+    const TFileWriteCall& call = WriteCall();
+    return call ? call(fd, data, size) : ::write(fd, data, size);
+}
+
+QString RandomSuffix() {
+    QString s(SuffixLength, Qt::Uninitialized);
+    const int count = int(sizeof(SuffixCharacters)) - 1;
+    for (QChar& c : s)
+        c = QLatin1Char(SuffixCharacters[QRandomGenerator::global()->bounded(count)]);
+    return s;
+}
+
+} // namespace
+
+TFileReplacement::TFileReplacement(QString target) : target_(std::move(target)) {}
+
+TFileReplacement::~TFileReplacement() {
+    Discard();
+}
+
+void TFileReplacement::Discard() {
+    if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+    temporary_.clear();
+}
+
+bool TFileReplacement::Fail(int code) {
+    error_ = FileErrorText(code);
+    Discard();
+    return false;
+}
+
+bool TFileReplacement::Write(const QByteArray& bytes) {
+    Discard();
+    error_.clear();
+    // A link is followed: the file it names is replaced, and the link stays.
+    const QFileInfo link(target_);
+    if (link.isSymLink()) target_ = link.symLinkTarget();
+    const QByteArray target = QFile::encodeName(target_);
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    // A file the user made read-only is not replaced.
+    if (replacing && ::access(target.constData(), W_OK) != 0) return Fail(errno);
+
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const QString name = target_ + u'.' + RandomSuffix();
+        fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    0666);
+        if (fd >= 0)
+            temporary_ = name;
+        else if (errno != EEXIST)
+            return Fail(errno);
+    }
+    if (fd < 0) return Fail(EEXIST);
+
+    int code = 0;
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) code = errno;
+    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
+        const ssize_t n = WriteSome(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR)
+            code = errno;
+        else if (n == 0)
+            code = ENOSPC;
+    }
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    return code == 0 || Fail(code);
+}
+
+bool TFileReplacement::Commit() {
+    if (temporary_.isEmpty()) return false;
+    if (::rename(QFile::encodeName(temporary_).constData(),
+                 QFile::encodeName(target_).constData()) != 0)
+        return Fail(errno);
+    temporary_.clear();
+    return true;
+}
+
+QString FileErrorText(int code) {
+    if (code == ENOSPC || code == EDQUOT) return QStringLiteral("ディスクの空き容量が足りません");
+    return qt_error_string(code);
+}
+
+void SetFileWriteCall(TFileWriteCall call) {
+    WriteCall() = std::move(call);
+}
