@@ -287,8 +287,8 @@ bool ReadSnapshot(QFile& file, const TRecordLayout& layout, TPntValue& pnt, TBpn
     return true;
 }
 
-bool Unreadable() {
-    MsgBox(QStringLiteral("残像データが対応できないバージョンです"), TMsgDlgType::mtError, mbOK);
+bool Damaged() {
+    MsgBox(QStringLiteral("残像データが壊れています"), TMsgDlgType::mtError, mbOK);
     return false;
 }
 
@@ -323,19 +323,23 @@ bool LoadAfterImages(const QString& path) {
     Bpnt.Init();
     QFile file(path + QStringLiteral(".tvq"));
     if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return Unreadable();
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + file.errorString(),
+               TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     if (file.size() == 0) return true;
 
     const QByteArray header = file.read(HeaderSize);
     const std::optional<TRecordLayout> layout = LayoutOfTag(header);
     if (!layout) return true;
-    if (header.size() < HeaderSize) return Unreadable();
+    if (header.size() < HeaderSize) return Damaged();
 
     TPntValue pnt;
     TBpntLists lists;
     TParameter prm = Parameters;
     while (!file.atEnd()) {
-        if (!ReadSnapshot(file, *layout, pnt, lists, prm)) return Unreadable();
+        if (!ReadSnapshot(file, *layout, pnt, lists, prm)) return Damaged();
         Bpnt.AddItem(pnt, lists, prm);
     }
     return true;

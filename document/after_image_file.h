@@ -16,6 +16,7 @@ QByteArray AfterImageFileBytes();
 bool SaveAfterImages(const QString& path);
 
 // Empties the history and refills it from path + ".tvq" when that file exists; a file without
-// either tag is ignored. A file that cannot be read to its end is reported once; the snapshots
-// read before the fault stay in the history. False then.
+// either tag is ignored. A file that cannot be opened, or whose content is damaged (cut short, a
+// count or a number out of range), is reported once; the snapshots read before the fault stay in
+// the history. False then.
 bool LoadAfterImages(const QString& path);

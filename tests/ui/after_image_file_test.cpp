@@ -7,6 +7,7 @@
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr std::int32_t Red = 0x0000FF, Green = 0x00FF00;
-const QString Unreadable = QStringLiteral("残像データが対応できないバージョンです");
+const QString Damaged = QStringLiteral("残像データが壊れています");
 
 // Exact text of a real, so that NaN compares equal to NaN.
 std::string Exact(Extended x) {
@@ -361,8 +362,8 @@ TEST_F(AfterImageFile, ReadsTheOlderLayout) {
     EXPECT_EQ(h[2].lists, Describe(lists));
 }
 
-// A damaged file is reported once and keeps the snapshots before the damage; a file of another
-// kind, an empty file and a missing one load nothing and say nothing.
+// A damaged file is reported once as damaged and keeps the snapshots before the damage; a file of
+// another kind, an empty file and a missing one load nothing and say nothing.
 TEST_F(AfterImageFile, DamagedAndForeignFiles) {
     const auto valid = [] {
         FileBytes f;
@@ -377,11 +378,18 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
         bool missing, result;
         std::size_t snapshots; // records in the history, the empty first one included
     };
-    FileBytes slot0 = valid(), slot23 = valid(), prm15 = valid(), negative = valid();
+    FileBytes slot0 = valid(), slot22 = valid(), slot23 = valid(), slot200 = valid();
+    FileBytes prm14 = valid(), prm15 = valid(), prm99 = valid(), negative = valid(),
+              huge = valid();
     slot0.Int(1).Point(false, 0, 3, 3).Int(0).Lists(false);
+    slot22.Int(1).Point(false, 22, 3, 3).Int(0).Lists(false);
     slot23.Int(1).Point(false, 23, 3, 3).Int(0).Lists(false);
+    slot200.Int(1).Point(false, 200, 3, 3).Int(0).Lists(false);
+    prm14.Int(0).Int(1).Parameter(14, 1).Lists(false);
     prm15.Int(0).Int(1).Parameter(15, 1).Lists(false);
+    prm99.Int(0).Int(1).Parameter(99, 1).Lists(false);
     negative.Int(-1).Int(0).Lists(false);
+    huge.Int(std::numeric_limits<std::int32_t>::max()).Point(false, 1, 3, 3);
     FileBytes shortTag;
     shortTag.Byte(13).b.append("Tarvik/tvq 3.0");
     shortTag.Zeros(6);
@@ -391,9 +399,14 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
         {"cut inside the last point record", whole.left(21 + 768 + 50), false, false, 2},
         {"cut inside the last colour lists", whole.chopped(1), false, false, 2},
         {"slot 0", slot0.b, false, false, 3},
+        {"slot 22", slot22.b, false, true, 4},
         {"slot 23", slot23.b, false, false, 3},
+        {"slot 200", slot200.b, false, false, 3},
+        {"parameter 14", prm14.b, false, true, 4},
         {"parameter 15", prm15.b, false, false, 3},
+        {"parameter 99", prm99.b, false, false, 3},
         {"negative point count", negative.b, false, false, 3},
+        {"point count 2^31-1", huge.b, false, false, 3},
         {"header cut after the tag", whole.left(17), false, false, 0},
         {"header only", whole.left(21), false, true, 0},
         {"another tag", FileBytes().Header("Tarvik/tvq 9.9").b + whole.mid(21), false, true, 0},
@@ -411,9 +424,18 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
         Bpnt.AddItem(traced, EmptyBpntLists(), Parameters); // something to be emptied
         ScriptedMessages answers(mrOk);
         EXPECT_EQ(LoadAfterImages(Base()), c.result) << c.what;
-        EXPECT_EQ(answers.shown, c.result ? QStringList() : QStringList{Unreadable}) << c.what;
+        EXPECT_EQ(answers.shown, c.result ? QStringList() : QStringList{Damaged}) << c.what;
         EXPECT_EQ(History().size(), c.snapshots) << c.what;
     }
+    // A folder in the file's place cannot be read, which is said with the system's reason.
+    QFile::remove(FileName());
+    ASSERT_TRUE(QDir().mkdir(FileName()));
+    ScriptedMessages answers(mrOk);
+    EXPECT_FALSE(LoadAfterImages(Base()));
+    ASSERT_EQ(answers.shown.size(), 1);
+    EXPECT_TRUE(answers.shown[0].startsWith(QStringLiteral("残像データを読み出せませんでした\n")));
+    EXPECT_GT(answers.shown[0].size(), 17);
+    QDir().rmdir(FileName());
 }
 
 // An empty history deletes the file; a file that cannot be written reports false.
@@ -489,7 +511,7 @@ TEST(AfterImageFileMutations, DamagedFilesReadAndReplayWithoutCrash) {
         f.close();
         ScriptedMessages answers(mrOk);
         const bool read = LoadAfterImages(base);
-        EXPECT_EQ(answers.shown, read ? QStringList() : QStringList{Unreadable});
+        EXPECT_EQ(answers.shown, read ? QStringList() : QStringList{Damaged});
         TBitmap picture(64, 48);
         DrawBPnt(*MainScale, picture.Canvas(), false);
         ASSERT_EQ(MainScale->Pntvalue[classroom::Dragged].pxv, shown[classroom::Dragged].pxv);

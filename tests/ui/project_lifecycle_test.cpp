@@ -947,7 +947,7 @@ TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     ASSERT_TRUE(images.resize(images.size() - 1));
     NewProject();
     EXPECT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
-    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが対応できないバージョンです")});
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが壊れています")});
     EXPECT_EQ(FirstDifference(ProjectTextNow(), loaded), "");
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
 }
