@@ -203,6 +203,9 @@ bool SaveProject() {
     } else if (QFile old(images); old.exists() && !old.remove()) {
         return failed(images, old.errorString());
     }
+    // What saves of this project broken off by a crash left beside it.
+    RemoveLeftoverTemporaries(project);
+    RemoveLeftoverTemporaries(images);
     ProjectModified = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/file_replace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -25,6 +26,13 @@ TFileWriteCall& WriteCall() {
 ssize_t WriteSome(int fd, const char* data, size_t size) {
     const TFileWriteCall& call = WriteCall();
     return call ? call(fd, data, size) : ::write(fd, data, size);
+}
+
+bool IsTemporarySuffix(QStringView suffix) {
+    if (suffix.size() != SuffixLength) return false;
+    for (const QChar c : suffix)
+        if (c.unicode() > 0x7F || !QChar::isLetterOrNumber(c.unicode())) return false;
+    return true;
 }
 
 QString RandomSuffix() {
@@ -107,6 +115,16 @@ bool TFileReplacement::Commit() {
 QString FileErrorText(int code) {
     if (code == ENOSPC || code == EDQUOT) return QStringLiteral("ディスクの空き容量が足りません");
     return qt_error_string(code);
+}
+
+void RemoveLeftoverTemporaries(const QString& target) {
+    const QFileInfo file(target);
+    const QString prefix = file.fileName() + u'.';
+    QDir folder = file.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (name.startsWith(prefix) && IsTemporarySuffix(QStringView(name).mid(prefix.size())))
+            folder.remove(name);
 }
 
 void SetFileWriteCall(TFileWriteCall call) {

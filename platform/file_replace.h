@@ -40,6 +40,10 @@ private:
 // any other by the system's text for the error number.
 QString FileErrorText(int code);
 
+// Removes what replacements of `target` broken off by a crash left beside it: the files named
+// "<target>." and six letters or digits. No other file is touched.
+void RemoveLeftoverTemporaries(const QString& target);
+
 // The call that writes file content; tests stand in for it to make the disk fill up. An empty
 // call restores the system's write.
 using TFileWriteCall = std::function<ssize_t(int fd, const void* data, size_t size)>;

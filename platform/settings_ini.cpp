@@ -1,5 +1,7 @@
 #include "platform/settings_ini.h"
 
+#include "platform/file_replace.h"
+
 #include <QStandardPaths>
 
 #include <charconv>
@@ -99,6 +101,8 @@ SettingValue DecodeSettingValue(const QString& text) {
 }
 
 IniSettingsStore::IniSettingsStore(const QString& fileName) : ini_(fileName, QSettings::IniFormat) {
+    // Writes of the file broken off by a crash left their temporary files beside it.
+    RemoveLeftoverTemporaries(fileName);
     const QStringList entries = ini_.allKeys();
     for (const QString& entry : entries) {
         QStringList parts = entry.split(u'/');

@@ -9,7 +9,8 @@
 
 class IniSettingsStore final : public SettingsStore {
 public:
-    // Opens (or starts) the file and loads what it holds.
+    // Opens (or starts) the file and loads what it holds; removes the temporary files that
+    // writes of it broken off by a crash left beside it.
     explicit IniSettingsStore(const QString& fileName);
 
     // "<user configuration folder>/tarvik/tarvik.ini".

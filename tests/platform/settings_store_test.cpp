@@ -182,4 +182,24 @@ TEST(IniSettings, UnwritableFileReportsFailure) {
     EXPECT_EQ(store.ReadInteger("State", "PrintSize", 0), 80); // kept for this run
 }
 
+// Opening the settings removes the temporary files that interrupted writes of that file left,
+// the file's name, a dot and six letters or digits, and nothing else.
+TEST(IniSettings, OpeningRemovesLeftoversOfInterruptedWrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("tarvik.ini");
+    const QStringList leftovers{"tarvik.ini.AbCdEf", "tarvik.ini.9zY8x7"};
+    const QStringList others{"tarvik.ini.lock",   "tarvik.ini.AbCdE", "tarvik.ini.AbCdEfg",
+                             "tarvik.ini.Ab_dEf", "other.ini.AbCdEf", "tarvik.ini"};
+    for (const QString& name : leftovers + others) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    IniSettingsStore store(file);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+}
+
 } // namespace

@@ -544,6 +544,29 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
 }
 
+// A save removes what saves of the same project broken off by a crash left beside it, the
+// names "<file>." and six letters or digits, and no other file.
+TEST_F(ProjectLifecycle, ASaveRemovesItsOwnLeftovers) {
+    StoreLesson();
+    RecordAfterImages(1);
+    const QStringList leftovers{"p.tvk.AbCdEf", "p.tvq.x1Y2z3", "p.tvk.000000"};
+    const QStringList others{"p.tvk.AbCdE",  "p.tvk.AbCdEfG", "p.tvk.AbC-Ef", "p.tvk.bak",
+                             "q.tvk.AbCdEf", "p.tvkAbCdEfG",  "p.tv.AbCdEf",  "p.ini.AbCdEf",
+                             "p.tvk.ÄbCdEf", "x.p.tvk.AbCdEf"};
+    for (const QString& name : leftovers + others) WriteBytes(Path(name), "kept?");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p.tvq.Folder")));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("p.tvk.bak")), Path(QStringLiteral("p.tvq.LinkAB"))));
+    ProjectPath = Path(QStringLiteral("p"));
+    ASSERT_TRUE(SaveProject());
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
+    for (const QString& name : others + QStringList{"p.tvq.Folder", "p.tvq.LinkAB"})
+        EXPECT_TRUE(QFileInfo(Path(name)).exists()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvk"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvq"))));
+}
+
 // A file cut short keeps what was read, shown in the rows, the project unnamed; a version that
 // is not read changes nothing but the name.
 TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
