@@ -182,6 +182,22 @@ bool AnyShown(const TYfxAImgList& l) {
     return false;
 }
 
+// Whether the explicit functions must be sampled again for the snapshot: one with a formula is
+// marked changed, or one that is drawn (a formula, visible) shows in it. Otherwise sampling
+// would only refine the unchanged samples again and reset those of the functions without a
+// formula, which nothing draws: the lists may hold the colour of a function whose formula was
+// deleted after it had left after-images, and then every snapshot would pay for it.
+bool YfxSamplesWanted(const TYfxAImgList& l) {
+    for (int i = 1; i <= MaxYfx; ++i) {
+        const TEquationFunction& f = YfxFunctions[i];
+        if (f.equation.ExecType.empty()) continue;
+        if ((l[i] != NotShown && f.visible) ||
+            InTokenSet(ChangedNames, static_cast<char16_t>(tk::y1 + i - 1)))
+            return true;
+    }
+    return false;
+}
+
 // The snapshot's figures, from its points in its colours, drawn from a copy of the figure
 // table. A figure that recorded only its label is drawn nearly white, so that its label shows.
 void DrawFigures(ScaleT& S, TCanvas& AC, const TPntValue& pts, const TBpntLists& l) {
@@ -252,7 +268,7 @@ void DrawBPnt(ScaleT& S, TCanvas& AImagecanvas, bool printoutQ) {
             d.getLocusValue(S, false, true);
             d.DrawLocusEquation(S, GC, AImagecanvas, false, true);
             if (AnyShown(lists.ylist)) {
-                d.GetYfxvalue(S);
+                if (YfxSamplesWanted(lists.ylist)) d.GetYfxvalue(S);
                 d.DrawYfxGraph(S, GC, AImagecanvas, false, true);
             }
             DrawRelations(S, AImagecanvas, printoutQ);

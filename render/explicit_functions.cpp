@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -218,15 +219,18 @@ void GetYfxvalue(ScaleT& S) {
         else if (ChangedNames[tk::y1 + i - 1])
             Y.effective = false;
     }
-    // A function that another one refers to may already have been sampled through it.
-    TAValue R;
+    // A function that another one refers to may already have been sampled through it. The
+    // columns are made only when a function is sampled: the after-image replay asks for the
+    // samples once a snapshot, mostly with nothing changed.
+    std::optional<TAValue> R;
     for (int i = 1; i <= MaxYfx; ++i) {
         TyfxValue& Y = S.YfxValue[i];
         if (Y.effective) continue;
+        if (!R) R.emplace();
         ClearColumnContinuity();
-        EvaluateColumnsAtX(YfxFunctions[i].equation, S.Xvalue, S.x, -1, S.XError, false, 1, 0, R);
+        EvaluateColumnsAtX(YfxFunctions[i].equation, S.Xvalue, S.x, -1, S.XError, false, 1, 0, *R);
         for (int c = S.x.VLow; c <= std::min(S.x.VHigh, LastSampleColumn); ++c) {
-            Y.value.D[c] = R.D[c];
+            Y.value.D[c] = R->D[c];
             Y.continue_[c] = ColumnContinue[c];
         }
         Y.value.constance = false;
@@ -291,16 +295,19 @@ void DrawYfxGraph(ScaleT& S, TCanvas& GCanvas, TCanvas& Acanvas, bool AImageOn, 
     for (int i = 1; i <= MaxYfx; ++i) {
         const TEquationFunction& f = YfxFunctions[i];
         if (f.equation.TextType.isEmpty() || !f.visible) continue;
-        const TAValue& stored = S.YfxValue[i].value;
-        for (int c = cols.lo; c <= cols.hi; ++c) V.D[c] = stored.D[c];
-        V.D[cols.lo] = EmptyValue(1);
-        V.D[cols.hi] = EmptyValue(1);
         const bool recorded = AImageOn || (CanAImg && f.AImage);
         const int width = ScaleByResolution(LwidthPxOfEquation(f));
         const TPenStyle style = LineStylePen(f.Lstyle);
         SetCurvePen(Acanvas, recorded ? AfterImageColor(f.Colorno) : NotRecorded, width, style);
         if (!AimageOnly) SetCurvePen(GCanvas, f.Colorno, width, style);
-        DrawYfxCurve(S, GCanvas, Acanvas, AImageOn, AimageOnly, f, V, S.YfxValue[i].continue_);
         AImgYfxColors[i] = recorded ? f.Colorno : NotRecorded;
+        // Only the after-image canvas is drawn on and the curve leaves no after-image: it would
+        // reach neither canvas. The after-image replay asks for every snapshot.
+        if (AimageOnly && !AImageOn && !f.AImage) continue;
+        const TAValue& stored = S.YfxValue[i].value;
+        for (int c = cols.lo; c <= cols.hi; ++c) V.D[c] = stored.D[c];
+        V.D[cols.lo] = EmptyValue(1);
+        V.D[cols.hi] = EmptyValue(1);
+        DrawYfxCurve(S, GCanvas, Acanvas, AImageOn, AimageOnly, f, V, S.YfxValue[i].continue_);
     }
 }

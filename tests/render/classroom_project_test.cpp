@@ -5,6 +5,8 @@
 #include "tests/fixtures/classroom_project.h"
 
 #include "platform/bitmap.h"
+#include "render/after_image_ring.h"
+#include "render/layer_metafiles.h"
 #include "render/metafile_export.h"
 
 #include <QCoreApplication>
@@ -199,4 +201,47 @@ TEST_F(ClassroomProject, EveryDrawerDrawsAtAnyViewSize) {
         ASSERT_NO_THROW(DrawGraphMetafile(*MainScale, picture, 1));
         EXPECT_EQ(QSize(picture.Width, picture.Height), size);
     }
+}
+
+// A full redraw after a trail draws the trail again from the history, and at the view the trail
+// was drawn in the rebuilt after-image layer is the one the drag left, pixel for pixel. The trail
+// holds P and the circle around P throughout, and the parabola, which parameter a moves, from
+// the fifth step on; the explicit functions that leave no after-images are drawn too. y7, whose
+// formula was deleted after it had left after-images, keeps its colour in the lists that every
+// redraw records.
+TEST_F(ClassroomProject, AFullRedrawDrawsTheTrailAgainAsTheDragLeftIt) {
+    Clear();
+    Build(400, 250);
+    CfnFunctions[3].AImage = true;
+    for (auto* list : {&AImgPntColors, &AImgPntDColors}) list->fill(0xFFFFFF);
+    for (auto* list : {&AImgSegColors, &AImgSegDColors, &AImgSegLColors}) list->fill(0xFFFFFF);
+    AImgCfnColors.fill(0xFFFFFF);
+    AImgYfxColors.fill(0xFFFFFF);
+    AImgYfxColors[7] = 0x00FF00;
+    SetScales(*MainScale, LImage);
+    for (int k = 1; k <= 10; ++k) {
+        YfxFunctions[1].AImage = k >= 5;
+        DragTo(-4 + 0.4L * k, -2 + 0.3L * k);
+        if (k % 3 == 2) StepA(0.125L);
+        SetScales(*MainScale, LImage);
+    }
+    // The layer as the next redraw stamps it before rebuilding it: the drag's traces and the
+    // after-images of the last state.
+    TBitmap drawn(LImage[1].Width(), LImage[1].Height());
+    drawn.Canvas().Draw(0, 0, LImage[1]);
+    DrawMetafileOnto(AImageMetafile, drawn);
+    const QImage expected = drawn.Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(expected.save(BuildFile("classroom_project_trail_drawn.png")));
+
+    MarkAllChanged();
+    SetScales(*MainScale, LImage);
+    const QImage replayed = LImage[1].Image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(replayed.save(BuildFile("classroom_project_trail.png")));
+    ASSERT_EQ(replayed.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += expected.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(Bpnt.Count(), 10);
 }
