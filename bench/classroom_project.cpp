@@ -1,16 +1,19 @@
 // The redraw of a teacher's project (the fixture of the whole-picture test), per redraw: a drag
 // step of the free point P that the kept points T and U and the triangle follow, a step of
 // parameter a, and a full redraw with every cache invalid as after a zoom, at 1280 x 800 and at
-// 2500 x 1600. Each row also reports the milliseconds per redraw spent in each drawer of the
-// redraw table (inclusive of what that drawer calls), so that a slow row shows where its time goes.
+// 2500 x 1600, also after a trail of 3000 drag steps that the redraw replays. Each row also
+// reports the milliseconds per redraw spent in each drawer of the redraw table (inclusive of
+// what that drawer calls), so that a slow row shows where its time goes.
 #include "tests/fixtures/classroom_project.h"
 
+#include "render/after_image_ring.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -104,9 +107,18 @@ void ParameterStep(benchmark::State& state) {
     Report(state);
 }
 
-// A zoom: the view changes and nothing drawn before is of use. The after-image layer is
-// rebuilt from its history, which every redraw of a value change adds to; each zoom starts from
-// the same history: none, or the trail of 20 drag steps of P (third argument).
+// A zoom in or out by 1 %, in turns: the view changes and nothing drawn before is of use.
+void ZoomStep(bool& in) {
+    in = !in;
+    const Extended k = in ? 0.99L : 1.01L;
+    MainScale->SetArea(LImage, -8 * k, -5 * k, 8 * k, 5 * k, false);
+    SetScales(*MainScale, LImage);
+    benchmark::DoNotOptimize(LImage[0].Image().constBits());
+}
+
+// The full redraw of a zoom. The after-image layer is rebuilt from its history, which every
+// redraw of a value change adds to; each zoom starts from the same history: none, or the trail
+// of 20 drag steps of P (third argument).
 void FullRedraw(benchmark::State& state) {
     Prepare(int(state.range(0)), int(state.range(1)));
     bool in = false;
@@ -120,12 +132,28 @@ void FullRedraw(benchmark::State& state) {
         }
         Spent = spent;
         state.ResumeTiming();
-        in = !in;
-        const Extended k = in ? 0.99L : 1.01L;
-        MainScale->SetArea(LImage, -8 * k, -5 * k, 8 * k, 5 * k, false);
-        SetScales(*MainScale, LImage);
-        benchmark::DoNotOptimize(LImage[0].Image().constBits());
+        ZoomStep(in);
     }
+    Report(state);
+}
+
+// A zoom after a long trail: P is dragged 3000 steps across the view first (once; every zoom
+// adds one more snapshot and the full ring drops its oldest, so each zoom replays as many), and
+// the full redraw rebuilds the after-image layer from all of them. The fixture leaves the
+// after-image colour lists as the process starts them, all 0, so every snapshot lists y6..y20
+// as shown, as it does after functions that had left after-images lost their formulas.
+void TrailRedraw(benchmark::State& state) {
+    Prepare(int(state.range(0)), int(state.range(1)));
+    SetScales(*MainScale, LImage);
+    for (int i = 1; i <= state.range(2); ++i) {
+        const Extended t = Extended(i) / Extended(state.range(2));
+        classroom::DragTo(-7 + 14 * t, -2 + 2 * std::sin(20 * t));
+        SetScales(*MainScale, LImage);
+    }
+    Spent.fill(0);
+    state.counters["records"] = Bpnt.Count();
+    bool in = false;
+    for (auto _ : state) ZoomStep(in);
     Report(state);
 }
 
@@ -139,5 +167,7 @@ BENCHMARK(FullRedraw)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// The trail is recorded once per run, so the redraws are counted, not estimated.
+BENCHMARK(TrailRedraw)->Args({1280, 800, 3000})->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

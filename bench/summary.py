@@ -85,6 +85,7 @@ def main():
     join = load(folder, "bench_polyline_join")
     metafile = load(folder, "bench_metafile_replay")
     table = load(folder, "bench_table_page")
+    classroom = load(folder, "bench_classroom_project")
 
     sin_xy = ms(scan, "BM_RelationScan/sin_xy/1280/800/4")
     circle = ms(scan, "BM_RelationScan/circle/1280/800/4")
@@ -110,6 +111,8 @@ def main():
         ("  of a free point", drag("free_point", "2500/1600"), "ms", 16.0),
         ("drag step of P at 1280x800", drag("point_used_by_relations", "1280/800"), "ms", 4.0),
         ("  of a free point", drag("free_point", "1280/800"), "ms", 4.0),
+        ("zoom after a trail of 3000 drag steps, 1280x800",
+         ms(classroom, "TrailRedraw/1280/800/3000"), "ms", 300.0),
         ("column evaluator against muparser (slowest formula)",
          max(column_ratios) if column_ratios else None, "x", 1.6),
         ("start to first picture", ms(start, "Start/to_first_picture", clock="real_time"), "ms",
