@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs every one of them (a failing program is reported and the
 # rest still run), times the contour tracing of numpy and contourpy on the relation scan's
-# relations, times the start to the first window against Debian's kmplot on one X server, and ends
-# with a table of the measures that have targets. Not part of CI.
+# relations (also with its lines drawn by Pillow), times the start to the first window against
+# Debian's kmplot on one X server, and ends with a table of the measures, with their targets
+# where they have one. Not part of CI.
 # Every timed program runs pinned to the cores BENCH_CPUS (default two: 2,3), so that the two
 # sides of each comparison share the same cores; BENCH_DISPLAY is the X display the start
 # comparison uses (default :81).
@@ -11,9 +12,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 cpus=${BENCH_CPUS:-2,3}
 display=${BENCH_DISPLAY:-:81}
-# The peers: numpy and contourpy on the system's Python, kmplot under Xvfb with a session bus;
-# the start comparison builds its window watcher against libX11 and computes with bc.
-peers=(python3-numpy python3-contourpy kmplot xvfb dbus libx11-dev bc)
+# The peers: numpy, contourpy and Pillow on the system's Python, kmplot under Xvfb with a session
+# bus; the start comparison builds its window watcher against libX11 and computes with bc.
+peers=(python3-numpy python3-contourpy python3-pil kmplot xvfb dbus libx11-dev bc)
 missing=()
 for p in "${peers[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
