@@ -37,17 +37,18 @@
 
 namespace {
 
-// Ends the message loop once the watched window has taken a close request: the window decides
-// in its own handler, so the outcome is looked at after it. The loop is left directly: a quit
-// request would first ask every window to close, and the data panel answers that by closing
-// the graph window instead.
+// Ends the message loop once the watched window has been closed: a close the window agrees to
+// in its own handler, after any question it asks there, hides it; a window minimised or on
+// another desktop still counts as visible. The loop is left directly: a quit request would
+// first ask every window to close, and the data panel answers that by closing the graph window
+// instead.
 class QuitWhenClosed final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Close) {
+        if (e->type() == QEvent::Hide) {
             const QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
             QTimer::singleShot(0, this, [window] {
                 if (window && !window->isVisible()) QCoreApplication::exit(0);

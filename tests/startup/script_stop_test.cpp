@@ -78,41 +78,46 @@ TEST_F(ScriptStop, ATapOfEscapeStopsTheLoop) {
 }
 
 // Closing the graph window or the data panel during the loop stops it first; the question about
-// unsaved work comes after it has ended. OK ends the program; Cancel keeps both windows open.
+// unsaved work comes after it has ended and, as the real dialog does, runs the event loop while
+// it is open. OK ends the program; Cancel keeps both windows open. The same with no script.
 TEST_F(ScriptStop, ClosingEitherWindowStopsTheLoopThenCloses) {
     FakeClock clock;
-    for (const bool viaPanel : {false, true}) {
-        for (const int answer : {mrCancel, mrOk}) {
-            SCOPED_TRACE(testing::Message() << "panel " << viaPanel << ", answer " << answer);
-            OpenLoopProject({});
-            ProjectModified = true;
-            bool askedWhileRunning = false;
-            QStringList asked;
-            SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
-                asked << s;
-                askedWhileRunning = askedWhileRunning || MacroRunning;
-                return answer;
-            });
-            QWidget* closed = viaPanel ? static_cast<QWidget*>(console) : graph;
-            const auto closeDuringLoop = [this, closed] {
-                QTimer::singleShot(0, closed, [closed] { closed->close(); });
-                ClickGraph();
-            };
-            if (answer == mrOk) {
-                EXPECT_TRUE(LoopEndsAfter(closeDuringLoop));
-                EXPECT_FALSE(graph->isVisible());
-            } else {
-                closeDuringLoop();
-                QCoreApplication::processEvents();
-                EXPECT_TRUE(graph->isVisible());
-                EXPECT_TRUE(console->isVisible());
+    for (const bool looping : {true, false}) {
+        for (const bool viaPanel : {false, true}) {
+            for (const int answer : {mrCancel, mrOk}) {
+                SCOPED_TRACE(testing::Message() << "loop " << looping << ", panel " << viaPanel
+                                                << ", answer " << answer);
+                if (looping) OpenLoopProject({});
+                ProjectModified = true;
+                bool askedWhileRunning = false;
+                QStringList asked;
+                SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+                    asked << s;
+                    askedWhileRunning = askedWhileRunning || MacroRunning;
+                    QCoreApplication::processEvents();
+                    return answer;
+                });
+                QWidget* closed = viaPanel ? static_cast<QWidget*>(console) : graph;
+                const auto close = [this, closed, looping] {
+                    QTimer::singleShot(0, closed, [closed] { closed->close(); });
+                    if (looping) ClickGraph();
+                };
+                if (answer == mrOk) {
+                    EXPECT_TRUE(LoopEndsAfter(close));
+                    EXPECT_FALSE(graph->isVisible());
+                } else {
+                    close();
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(graph->isVisible());
+                    EXPECT_TRUE(console->isVisible());
+                }
+                SetMsgBoxResponder(nullptr);
+                EXPECT_EQ(asked, QStringList{"このまま終了してもよろしいですか"});
+                EXPECT_FALSE(askedWhileRunning);
+                if (looping) EXPECT_LE(Parameters[pa].value, 1);
+                EXPECT_FALSE(MacroRunning);
+                graph->show();
             }
-            SetMsgBoxResponder(nullptr);
-            EXPECT_EQ(asked, QStringList{"このまま終了してもよろしいですか"});
-            EXPECT_FALSE(askedWhileRunning);
-            EXPECT_LE(Parameters[pa].value, 1);
-            EXPECT_FALSE(MacroRunning);
-            graph->show();
         }
     }
 }
