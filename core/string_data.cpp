@@ -170,14 +170,20 @@ QStringView TstringData::TakeToken() {
     return line.sliced(start, end - start);
 }
 
-QStringView TstringData::TakeText() {
+QStringView TstringData::RestText() const {
     const QStringView rest = Rest();
     const qsizetype tab = rest.indexOf(u'\t');
-    readPos = tab < 0 ? wstr.size() : readPos + tab + 1;
     QStringView text = (tab < 0 ? rest : rest.first(tab)).trimmed();
     // Trim also the control characters that trimmed leaves.
     while (!text.isEmpty() && IsBlankOrControl(text.front())) text = text.sliced(1);
     while (!text.isEmpty() && IsBlankOrControl(text.back())) text.chop(1);
+    return text;
+}
+
+QStringView TstringData::TakeText() {
+    const QStringView text = RestText();
+    const qsizetype tab = Rest().indexOf(u'\t');
+    readPos = tab < 0 ? wstr.size() : readPos + tab + 1;
     return text;
 }
 
@@ -244,9 +250,13 @@ void TstringData::readln(QChar& x) {
 void TstringData::readUntil(const QString& x) {
     bool found = false;
     do {
-        found = TakeText().startsWith(x);
+        found = RestStartsWith(x);
         readln();
     } while (!found && !empty());
+}
+
+bool TstringData::RestStartsWith(const QString& x) const {
+    return RestText().startsWith(x);
 }
 
 bool TstringData::EqualBlockStr() const {

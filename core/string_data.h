@@ -67,6 +67,8 @@ public:
     void readln(QChar& x);
     // Reads lines until one begins with x (and consumes it) or the list is nearly empty.
     void readUntil(const QString& x);
+    // Whether the rest of the current line, as readUntil sees it, begins with x.
+    bool RestStartsWith(const QString& x) const;
     bool EqualBlockStr() const; // the current line begins with eight dashes
     bool empty() const;         // fewer than 2 lines remain to be read
 
@@ -79,6 +81,8 @@ private:
     // Reading moves along the current line instead of cutting it, so that no token and no rest
     // of a line is copied; a token or text is valid until the line changes.
     QStringView TakeToken();
+    // The rest of the line up to its first TAB, without blanks and control characters around it.
+    QStringView RestText() const;
     QStringView TakeText();
     void ClearLine();
     void OpenLine();

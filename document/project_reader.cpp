@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString BlockMark = QStringLiteral("--------");
-
 class ProjectReader : TProjectTokens {
 public:
     ProjectReader(const TstringData& buffer, TProjectTextForm form)
@@ -45,7 +43,7 @@ public:
     void Read() {
         d_.readln(tag_);
         gates_ = VersionGates(tag_);
-        d_.readUntil(BlockMark);
+        NextSection();
         if (!gates_.v28) {
             // The origin takes palette number 0 unless the file gives it colours.
             TPointFunction& o = PntFunctions[OriginPoint];
@@ -81,7 +79,16 @@ private:
     QString tag_;
     TVersionGates gates_;
 
-    void NextSection() { d_.readUntil(BlockMark); }
+    // Passes the lines a section does not read, and the separator after them. A section's title
+    // among them shows a lost separator: the section after it would be passed over unread.
+    void NextSection() {
+        for (;;) {
+            const bool separator = d_.RestStartsWith(BlockMark);
+            if (!separator && SectionTitle::IsTitle(d_.CurrentLine())) throw ProjectTextDamaged{};
+            d_.readln();
+            if (separator || d_.empty()) return;
+        }
+    }
     // A colour value; below 2.8 a palette number, turned into its colour when the object is in
     // use (an unused one keeps Default). A missing token keeps Default.
     std::int32_t ColourOf(std::int32_t Default, bool used = true) {
@@ -91,14 +98,14 @@ private:
         return n == Missing || !used ? Default : PaletteColour(n);
     }
     void FormulaLine(TTarvikfunction& f) {
-        Need();
+        NeedText();
         QString s;
         d_.readln(s);
         f.TextType = FormulaText(s);
     }
     // A line as it stands, only the line end stripped.
     QString RawLine() {
-        Need();
+        NeedText();
         const QString s = d_.CurrentLine();
         d_.readln();
         return s;
@@ -159,7 +166,7 @@ private:
     }
 
     void ReadBackground() {
-        SkipLine();
+        Title(SectionTitle::Background);
         Need();
         const std::int32_t mode = Int(0);
         QString name = Text();
@@ -178,7 +185,7 @@ private:
     }
 
     void ReadUserFunctions() {
-        SkipLine();
+        Title(SectionTitle::UserFunctions);
         const int n = ReadTableHead(PanelState.UserRows);
         for (int i = 1; i <= n; ++i) FormulaLine(UserFunctions[i]);
         NextSection();
@@ -210,7 +217,7 @@ private:
     template <int Slots>
     void ReadEquations(BoundedArray<TEquationFunction, 1, Slots>& table, TRowListState<Slots>& rows,
                        TTarvikfunction TEquationFunction::*typed, bool relation) {
-        SkipLine();
+        Title(relation ? SectionTitle::Relations : SectionTitle::ExplicitFunctions);
         const int n = ReadTableHead(rows);
         for (int i = 1; i <= n; ++i) {
             FormulaLine(table[i].*typed);
@@ -241,7 +248,7 @@ private:
         p.EquationDimension = Byte(1);
         d_.readln();
         if (kind == pkEmpty && gates_.v19) return;
-        Need();
+        NeedText();
         d_.readln(p.Caption);
         FormulaLine(p.px);
         FormulaLine(p.Py);
@@ -281,7 +288,7 @@ private:
     }
 
     void ReadPoints() {
-        SkipLine();
+        Title(SectionTitle::Points);
         const int n = ReadTableHead(PanelState.PointRows, PointSlotsOf(gates_));
         if (!gates_.v27) MoveOldPointRows(PanelState.PointRows, n);
         for (int i = 1; i <= n; ++i) {
@@ -358,7 +365,7 @@ private:
     static constexpr std::int32_t DefaultSegmentColour = 0xFF0000;
 
     void ReadSegments() {
-        SkipLine();
+        Title(SectionTitle::Segments);
         Need();
         std::int32_t count = 0;
         d_.readln(count);
@@ -374,7 +381,7 @@ private:
     }
 
     void ReadParameters() {
-        SkipLine();
+        Title(SectionTitle::Parameters);
         Need();
         std::int32_t count = 0;
         d_.readln(count);
@@ -412,7 +419,7 @@ private:
     }
 
     void ReadOptions() {
-        SkipLine();
+        Title(SectionTitle::Options);
         Need();
         KakuMode = Byte(1, 1, 2);
         ScanWidth = AllowedScanWidth(Int(4));
@@ -449,8 +456,8 @@ private:
 
     // The caption line, the flags and the tick and range lines shared by both axes.
     // Below 2.1 an axis without a caption is named by its letter.
-    void ReadAxisHead(ScaleSubT& a, QChar letter) {
-        SkipLine();
+    void ReadAxisHead(ScaleSubT& a, QChar letter, QStringView title) {
+        Title(title);
         SkipLine();
         Need();
         const std::int32_t low = Int(a.VLow);
@@ -488,7 +495,7 @@ private:
 
     void ReadAxisX() {
         ScaleSubT& a = MainScale->x;
-        ReadAxisHead(a, u'x');
+        ReadAxisHead(a, u'x', SectionTitle::AxisX);
         a.SetSletter();
         QChar letter = u'x';
         if (gates_.v21) {
@@ -509,7 +516,7 @@ private:
 
     void ReadAxisY() {
         ScaleSubT& a = MainScale->y;
-        ReadAxisHead(a, u'y');
+        ReadAxisHead(a, u'y', SectionTitle::AxisY);
         a.SetSletter();
         SkipLine();
         Need();
@@ -524,7 +531,7 @@ private:
 
     void ReadScaleSettings() {
         ScaleT& s = *MainScale;
-        SkipLine();
+        Title(SectionTitle::ScaleSettings);
         SkipLine();
         Need();
         s.SquareQ = Bool(false);
@@ -557,15 +564,15 @@ private:
     // The interval's title, after the value window's function in the same block. A separator
     // may stand before it, as before every other section; any other line is damage.
     void SkipIntervalTitle() {
-        Need();
+        NeedText();
         if (d_.EqualBlockStr()) d_.readln();
         Need();
-        if (d_.CurrentLine().trimmed() != QStringLiteral("Iinterval")) throw ProjectTextDamaged{};
+        if (d_.CurrentLine().trimmed() != SectionTitle::Interval) throw ProjectTextDamaged{};
         d_.readln();
     }
 
     void ReadValueWindow() {
-        SkipLine();
+        Title(SectionTitle::ValueWindow);
         if (gates_.v20)
             FlaggedFormula(YvalueFunction);
         else
@@ -592,7 +599,7 @@ private:
     }
 
     void ReadValueTableFunctions() {
-        SkipLine();
+        Title(SectionTitle::ValueTableFunctions);
         Need();
         std::int32_t count = 0;
         d_.readln(count);
@@ -600,7 +607,7 @@ private:
             if (i <= YvalueFunctions.High()) {
                 FormulaLine(YvalueFunctions[i]);
             } else {
-                SkipLine();
+                SkipTextLine();
             }
         }
         NextSection();
@@ -608,7 +615,7 @@ private:
 
     // The section ends with a "1" line from 2.3 on; the way to the next separator passes it.
     void ReadPanels() {
-        SkipLine();
+        Title(SectionTitle::Panels);
         if (!gates_.v21) {
             ReadOldPanels(*this);
             NextSection();
@@ -622,7 +629,7 @@ private:
     }
 
     void ReadNotes() {
-        SkipLine();
+        Title(SectionTitle::Notes);
         SkipLine();
         Need();
         StickerStyle = Byte(3, 0, 4);
@@ -653,7 +660,7 @@ private:
     }
 
     void ReadDataTable() {
-        SkipLine();
+        Title(SectionTitle::DataTable);
         SkipLine();
         Need();
         const std::int32_t stored = Int(0);
@@ -690,7 +697,7 @@ private:
     }
 
     void ReadPlainNote() {
-        SkipLine();
+        Title(SectionTitle::PlainNote);
         Need();
         std::int32_t count = 0;
         d_.readln(count);

@@ -5,6 +5,7 @@
 
 #include "core/numeric.h"
 #include "core/string_data.h"
+#include "document/project_section_titles.h"
 
 #include <QString>
 
@@ -21,6 +22,8 @@ template <typename T> bool InRange(T v, T lo, T hi) {
 class TProjectTokens {
 public:
     static constexpr std::int32_t White = 0xFFFFFF;
+    // A line beginning so separates the sections.
+    static inline const QString BlockMark = QStringLiteral("--------");
 
     // Reads buffer, whose lines it shares without copying them; FileForm: numbers and formulas
     // are spelled with '.' and ','.
@@ -29,12 +32,30 @@ public:
         d_.open();
     }
 
-    // A line that must be there: the end of the buffer inside a section is damage.
+    // A line of the section's own build (a title, a label, a line of values) that must be there:
+    // the end of the buffer, or a separator, which would have the section read on in the next
+    // one's lines, is damage.
     void Need() {
+        if (d_.AtEnd() || d_.RestStartsWith(BlockMark)) throw ProjectTextDamaged{};
+    }
+    // A line of free text (a formula, a caption, a note line): whatever it says is its text.
+    void NeedText() {
         if (d_.AtEnd()) throw ProjectTextDamaged{};
     }
     void SkipLine() {
         Need();
+        d_.readln();
+    }
+    void SkipTextLine() {
+        NeedText();
+        d_.readln();
+    }
+    // A section's title. Its wording is not asked for, but another section's title in its place
+    // shows that this section and its separator are lost: nothing of the next section is taken
+    // for this one.
+    void Title(QStringView own) {
+        Need();
+        if (SectionTitle::IsOtherTitle(d_.CurrentLine(), own)) throw ProjectTextDamaged{};
         d_.readln();
     }
     void EndLine() { d_.readln(); }

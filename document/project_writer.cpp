@@ -9,6 +9,7 @@
 #include "core/segment_records.h"
 #include "core/start_globals.h"
 #include "document/panel_state.h"
+#include "document/project_section_titles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,11 @@ void Label(TstringData& t, const char* text) {
     t.writelnText(QString::fromUtf8(text));
 }
 
-void Section(TstringData& t, const char* title) {
+void Label(TstringData& t, QStringView text) {
+    t.writelnText(text.toString());
+}
+
+void Section(TstringData& t, QStringView title) {
     t.writeln(Separator);
     Label(t, title);
 }
@@ -54,19 +59,19 @@ QString LastPathComponent(const QString& path) {
 }
 
 void WriteBackground(TstringData& t) {
-    Section(t, "BGstretchOn BGfile");
+    Section(t, SectionTitle::Background);
     t.write(std::int32_t(BGStretch ? BGMode : 0));
     t.WriteText(LastPathComponent(BGfile));
     t.writeln();
 }
 
 void WriteFormulaSections(TstringData& t) {
-    Section(t, "UserFunction");
+    Section(t, SectionTitle::UserFunctions);
     const int nu = WriteTableHead(t, PanelState.UserRows,
                                   [](int i) { return !UserFunctions[i].TextType.isEmpty(); });
     for (int i = 1; i <= nu; ++i) t.writeln(UserFunctions[i]);
 
-    Section(t, "y = f(x)");
+    Section(t, SectionTitle::ExplicitFunctions);
     const int ny = WriteTableHead(
         t, PanelState.YfxRows, [](int i) { return !YfxFunctions[i].equation.TextType.isEmpty(); });
     for (int i = 1; i <= ny; ++i) {
@@ -79,7 +84,7 @@ void WriteFormulaSections(TstringData& t) {
         t.writeln(std::int32_t(f.Lstyle));
     }
 
-    Section(t, "0 = f(x,y)");
+    Section(t, SectionTitle::Relations);
     const int nc = WriteTableHead(
         t, PanelState.CfnRows, [](int i) { return !CfnFunctions[i].equationO.TextType.isEmpty(); });
     for (int i = 1; i <= nc; ++i) {
@@ -99,7 +104,7 @@ void WriteFormulaSections(TstringData& t) {
 }
 
 void WritePoints(TstringData& t) {
-    Section(t, "Point");
+    Section(t, SectionTitle::Points);
     const int n = WriteTableHead(t, PanelState.PointRows,
                                  [](int i) { return PntFunctions[i].kind != pkEmpty; });
     for (int i = 1; i <= n; ++i) {
@@ -146,7 +151,7 @@ int VertexCount(const Tsegment& s) {
 }
 
 void WriteSegments(TstringData& t) {
-    Section(t, "Segments");
+    Section(t, SectionTitle::Segments);
     const int count = WrittenSegmentCount();
     t.writeln(std::int32_t(count));
     for (int k = 1; k <= count; ++k) {
@@ -172,7 +177,7 @@ void WriteSegments(TstringData& t) {
 }
 
 void WriteParameters(TstringData& t) {
-    Section(t, "paramater");
+    Section(t, SectionTitle::Parameters);
     t.writeln(std::int32_t(14));
     for (int i = 1; i <= 14; ++i) {
         const Tparam& p = Parameters[i];
@@ -192,7 +197,7 @@ void WriteParameters(TstringData& t) {
 }
 
 void WriteOptions(TstringData& t) {
-    Section(t, "KakuMode ScanWidth LogMode ThetaMode AreaMode capStyle");
+    Section(t, SectionTitle::Options);
     t.write(std::int32_t(KakuMode));
     t.write(std::int32_t(ScanWidth));
     t.write(std::int32_t(LogMode));
@@ -227,7 +232,7 @@ void WriteTickLine(TstringData& t, const ScaleSubT& a) {
 }
 
 void WriteAxes(TstringData& t, const ScaleT& s) {
-    Section(t, "ScaleX");
+    Section(t, SectionTitle::AxisX);
     Label(t, "Vlow,VHigh,label");
     t.write(std::int32_t(s.x.VLow));
     t.write(std::int32_t(s.x.VHigh));
@@ -245,7 +250,7 @@ void WriteAxes(TstringData& t, const ScaleT& s) {
     t.write(s.x.High, 10);
     t.writeln(s.x.Low, -10);
 
-    Section(t, "ScaleY");
+    Section(t, SectionTitle::AxisY);
     Label(t, "Vlow,VHigh,label");
     t.write(std::int32_t(s.y.VLow));
     t.write(std::int32_t(s.y.VHigh));
@@ -262,7 +267,7 @@ void WriteAxes(TstringData& t, const ScaleT& s) {
     t.write(s.y.High, 10);
     t.writeln(s.y.Low, -10);
 
-    Section(t, "ScaleS");
+    Section(t, SectionTitle::ScaleSettings);
     Label(t, "SquareQ AreaRectify PsMesh AxisWidth FontSize AxisOn letterCenterShowPOsition "
              "ShowEquation AxisType PolorNum Areafixed");
     t.write(s.SquareQ);
@@ -289,9 +294,9 @@ void WriteFlaggedFormula(TstringData& t, const TTarvikfunction& f) {
 
 void WriteValueWindow(TstringData& t) {
     // The value window's function and the integration interval form one block.
-    Section(t, "Yvalue");
+    Section(t, SectionTitle::ValueWindow);
     WriteFlaggedFormula(t, YvalueFunction);
-    Label(t, "Iinterval");
+    Label(t, SectionTitle::Interval);
     Label(t, "Svalue Evalue sliceNo");
     WriteFlaggedFormula(t, Iinterval.Sfunc);
     WriteFlaggedFormula(t, Iinterval.Efunc);
@@ -302,13 +307,13 @@ void WriteValueWindow(TstringData& t) {
     t.write(Iinterval.SFuncno);
     t.writeln(Iinterval.AreaQ);
 
-    Section(t, "Yvalue Function List");
+    Section(t, SectionTitle::ValueTableFunctions);
     t.writeln(std::int32_t(YvalueFunctions.size()));
     for (const TTarvikfunction& f : YvalueFunctions) t.writeln(f);
 }
 
 void WritePanels(TstringData& t) {
-    Section(t, "Panel Position");
+    Section(t, SectionTitle::Panels);
     for (int i = 1; i <= KindPanels; ++i) t.write(PanelState.SpanelTop[i]);
     for (int i = 1; i <= KindPanels; ++i) t.write(PanelState.SpanelVisible[i]);
     t.writeln();
@@ -316,7 +321,7 @@ void WritePanels(TstringData& t) {
 }
 
 void WriteNotes(TstringData& t) {
-    Section(t, "PetaMEMO SECTION");
+    Section(t, SectionTitle::Notes);
     Label(t, "Style, Color, BGcolor , Size, PositionX, positionY");
     t.write(std::int32_t(StickerStyle));
     t.write(StickerColor);
@@ -347,7 +352,7 @@ bool RowHasText(std::int32_t r) {
 }
 
 void WriteDataTable(TstringData& t) {
-    Section(t, "Table SECTION");
+    Section(t, SectionTitle::DataTable);
     Label(t, "RowNo, ColumnNo");
     std::int32_t filled = 0;
     for (std::int32_t r = 1; r <= RowNo; ++r) filled += RowHasText(r) ? 1 : 0;
@@ -372,7 +377,7 @@ void WriteDataTable(TstringData& t) {
 }
 
 void WritePlainNote(TstringData& t) {
-    Section(t, "SimpleMemo SECTION");
+    Section(t, SectionTitle::PlainNote);
     t.writeln(std::int32_t(SimpleMemoLines.size()));
     for (const QString& line : SimpleMemoLines) t.writelnText(line);
     t.writeln(Separator);

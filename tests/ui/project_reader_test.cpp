@@ -20,6 +20,7 @@
 #include "platform/shift_jis.h"
 #include "project_document.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -622,6 +623,68 @@ TEST_F(ProjectReader, BackgroundIsShownOnlyForARegularFile) {
     lines[LineAfter(lines, "BGstretchOn BGfile", 1)] = QStringLiteral("1 folder.png");
     ASSERT_TRUE(Parse(lines));
     EXPECT_FALSE(BackgroundOn);
+}
+
+// A section whose separator is lost, or which is cut short, ends the read with the damage
+// message; no line of the section after it is taken for its own. The fixture's first separator
+// replaced by a long line had the user functions' head read as the background picture's name.
+TEST_F(ProjectReader, ALostSeparatorOrAShortSectionEndsTheReadAsDamage) {
+    QFile fixture(QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QStringLiteral("fixtures/projects/every_section.tvk")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    TProjectEncoding encoding;
+    const QStringList good = ProjectFileLines(fixture.readAll(), encoding);
+    const QString separator = QStringLiteral("----------");
+    ASSERT_EQ(good.count(separator), 19);
+    const auto load = [&](const QStringList& lines) {
+        ResetProjectDocument();
+        messages.clear();
+        WriteFile(ProjectFileBytes(lines));
+        return LoadProjectText();
+    };
+    ASSERT_TRUE(load(good));
+    ASSERT_FALSE(UserFunctions[1].TextType.isEmpty());
+    const QString incomplete = QStringLiteral("読み出しは完了しませんでした");
+
+    QStringList longLine = good;
+    longLine[good.indexOf(separator)] = QString(3'000'000, u'Z');
+    EXPECT_FALSE(load(longLine));
+    EXPECT_EQ(messages, QStringList{incomplete});
+    EXPECT_TRUE(BGfile.isEmpty());
+    EXPECT_FALSE(BackgroundOn);
+    EXPECT_TRUE(UserFunctions[1].TextType.isEmpty());
+
+    // Each separator before a section (the last one closes the file), and the one before the
+    // stickers inside the notes.
+    for (qsizetype at = good.indexOf(separator); at >= 0 && at + 1 < good.size();
+         at = good.indexOf(separator, at + 1)) {
+        SCOPED_TRACE("separator before " + good[at + 1].toStdString());
+        QStringList lines = good;
+        lines.removeAt(at);
+        EXPECT_FALSE(load(lines));
+        EXPECT_EQ(messages, QStringList{incomplete});
+    }
+
+    // A line of values or a label missing at a section's end: the section would read the
+    // separator and the next section's lines in their place.
+    const struct {
+        const char* title;
+        int offset; // of the line removed, after the title
+    } shortSections[] = {{"BGstretchOn BGfile", 1},
+                         {"circleMode", 1},
+                         {"High,Low", 1},
+                         {"ScaleS", 2},
+                         {"Dfuncno Efuncno AreaQ", 0}};
+    for (const auto& c : shortSections) {
+        SCOPED_TRACE(std::string(c.title) + " + " + std::to_string(c.offset));
+        QStringList lines = good;
+        lines.removeAt(LineAfter(lines, c.title, c.offset));
+        EXPECT_FALSE(load(lines));
+        EXPECT_EQ(messages, QStringList{incomplete});
+        EXPECT_TRUE(BGfile.isEmpty());
+        // The y axis section is never read as the x axis.
+        EXPECT_NE(MainScale->x.Letter, "y");
+    }
 }
 
 TEST_F(ProjectReader, NotesAndPlainNotesAreReadVerbatim) {
