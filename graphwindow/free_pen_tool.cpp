@@ -93,7 +93,7 @@ void TFreePenTool::MouseMove(const QMouseEvent& m) {
 
 void TFreePenTool::MouseUp(const QMouseEvent& m) {
     const QPoint p = m.position().toPoint();
-    if (host.Inside(p)) FreePenMouseUp(p.x(), p.y());
+    if (host.Inside(p)) FreePenMouseUp(m.button(), p.x(), p.y());
 }
 
 void TFreePenTool::MouseLeave() {
@@ -146,11 +146,15 @@ void TFreePenTool::FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     if (state.PenDown || Button == Qt::MiddleButton) {
         // Only ends the stroke, and takes the eraser square with it.
         state.PenDown = false;
+        menuAtRelease = false;
         HideEraserSquare();
         return;
     }
-    // A right click without movement still opens the context menu.
-    if (!host.PinchOn()) host.SetPopupOn(true);
+    // The context-menu event comes right after the press on some platforms and would open the
+    // menu over the erase stroke: the menu waits for the release, and opens only when the
+    // stroke never moved.
+    host.SetPopupOn(false);
+    menuAtRelease = Button == Qt::RightButton && !host.PinchOn();
     state.PenDown = true;
     state.Erasing = Button == Qt::RightButton || Shift.testFlag(Qt::ShiftModifier);
     SetPenHints(false);
@@ -184,7 +188,7 @@ void TFreePenTool::FreePenMouseMove(int X, int Y) {
 void TFreePenTool::FreePenStep(int X, int Y) {
     if (std::abs(X - freePen.Lastposition.x()) + std::abs(Y - freePen.Lastposition.y()) < 2) return;
     freePen.Lastposition = TPoint(X, Y);
-    host.SetPopupOn(false);
+    menuAtRelease = false;
     TCanvas& layer = LImage[0].Canvas();
     if (!state.Erasing) {
         freePen.add(MainScale->x.VtoW(X), MainScale->y.VtoW(Y), MarkerColorNo, MarkerSize);
@@ -202,11 +206,13 @@ void TFreePenTool::FreePenStep(int X, int Y) {
     DrawEraserSquare(X, Y);
 }
 
-void TFreePenTool::FreePenMouseUp(int, int) {
+void TFreePenTool::FreePenMouseUp(Qt::MouseButton Button, int X, int Y) {
     if (!state.PenDown) {
         freePen.DrawOnNo = freePen.lastPointNo + 1;
         return;
     }
+    const bool menu = menuAtRelease && Button == Qt::RightButton;
+    menuAtRelease = false;
     if (state.Erasing) {
         CopyWhole(LImage[0].Canvas(), ImgBackup);
         HideEraserSquare();
@@ -217,6 +223,7 @@ void TFreePenTool::FreePenMouseUp(int, int) {
     state.PenDown = false;
     freePen.DrawAll(LImage[0].Canvas());
     Repaint();
+    if (menu) host.PopupMenu(QPoint(X, Y));
 }
 
 void TFreePenTool::FreePenMouseLeave() {
@@ -234,6 +241,7 @@ void TFreePenTool::FreePenMouseLeave() {
 }
 
 void TFreePenTool::Cancel() {
+    menuAtRelease = false;
     if (state.PenDown) {
         FreePenMouseLeave();
         state.PenDown = false;
@@ -265,6 +273,7 @@ void TFreePenButtons::FillFreePenHandlers() {
     host.Inside = [&f](QPoint p) { return f.Area().GPaint->rect().contains(p); };
     host.SetCursor = [&f](TCursor c) { f.Area().GPaint->setCursor(CursorOf(c)); };
     host.SetPopupOn = [&f](bool on) { f.Pointer().GPaintPopupOn = on; };
+    host.PopupMenu = [&f](QPoint at) { f.PopupGraphMenu(f.Area().GPaint->mapToGlobal(at)); };
     host.PinchOn = [&f] { return f.Zoom().pinch.TouchOn; };
     host.Activate = [&f] {
         if (!f.isActiveWindow()) f.activateWindow();

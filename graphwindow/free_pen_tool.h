@@ -30,8 +30,10 @@ struct TFreePenHost {
     // Whether a pixel lies on the drawing area.
     std::function<bool(QPoint)> Inside;
     std::function<void(TCursor)> SetCursor;
-    // Whether a right release opens the context menu.
+    // Whether the context-menu event of the drawing area opens the context menu.
     std::function<void(bool)> SetPopupOn;
+    // Opens the context menu at a pixel of the drawing area.
+    std::function<void(QPoint)> PopupMenu = [](QPoint) {};
     // A two-finger pinch is on (its right press opens no menu).
     std::function<bool()> PinchOn = [] { return false; };
     // The pointer moved over the drawing area: the window takes the focus.
@@ -55,7 +57,7 @@ public:
     // The pointer routines at pixels of the drawing area, and one sampled step of a stroke.
     void FreePenMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void FreePenMouseMove(int X, int Y);
-    void FreePenMouseUp(int X, int Y);
+    void FreePenMouseUp(Qt::MouseButton Button, int X, int Y);
     void FreePenMouseLeave();
     void FreePenStep(int X, int Y);
     // A stroke under way ends as at a leave and the eraser square goes: the mode changes.
@@ -83,6 +85,8 @@ private:
     bool penOutside = false; // a pointer move with the button held left the drawing area
     bool eraserShown = false;
     QPoint eraserAt;
+    // A right press began an erase stroke that has not moved yet: its release opens the menu.
+    bool menuAtRelease = false;
 };
 
 // The pen as the graph window binds it: the tool with its handler set over the drawing area,

@@ -103,6 +103,8 @@ public:
         TMarkupMenu* MarkupMenu = nullptr;
     };
     TMenus& Menus() { return menus; }
+    // The context menu of the drawing area, filled for and opened at a screen position.
+    void PopupGraphMenu(QPoint Global);
     // The data panel, dialogs and keypad as the graph window reaches them.
     TGraphWindowLinks& Links() { return links; }
 

@@ -80,6 +80,12 @@ void TGraphAreaForm::SetMouseIvent(TGraphMode mode) {
     pointer.GPaintPopupOn = *set != TPointerSet::FreePen;
 }
 
+void TGraphAreaForm::PopupGraphMenu(QPoint Global) {
+    if (!menus.PopupMenuGraph) return;
+    menus.PopupMenuGraph->PopupMenuGraphPopup();
+    menus.PopupMenuGraph->popup(Global);
+}
+
 bool TGraphAreaForm::DispatchPointer(QEvent* e) {
     // A handler may bind another set while it runs: each is called through a copy of itself.
     auto call = [](std::function<void(QMouseEvent&)> handler, QEvent* event) {
@@ -120,10 +126,7 @@ bool TGraphAreaForm::DispatchPointer(QEvent* e) {
         if (pointer.GPaintHandlers.MouseLeave) pointer.GPaintHandlers.MouseLeave();
         return false;
     case QEvent::ContextMenu:
-        if (pointer.GPaintPopupOn && menus.PopupMenuGraph) {
-            menus.PopupMenuGraph->PopupMenuGraphPopup();
-            menus.PopupMenuGraph->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
-        }
+        if (pointer.GPaintPopupOn) PopupGraphMenu(static_cast<QContextMenuEvent*>(e)->globalPos());
         return true;
     default:
         return false;

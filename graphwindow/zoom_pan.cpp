@@ -358,10 +358,8 @@ void TZoomTool::ZoomMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
     if (change) S.SetAreaplus(LImage, Lx, Ly, Hx, Hy, true);
     win.Status().ShowViewRange();
     EndDrag();
-    if (menu && win.Pointer().GPaintPopupOn && win.Menus().PopupMenuGraph) {
-        win.Menus().PopupMenuGraph->PopupMenuGraphPopup();
-        win.Menus().PopupMenuGraph->popup(win.Area().GPaint->mapToGlobal(QPoint(X, Y)));
-    }
+    if (menu && win.Pointer().GPaintPopupOn)
+        win.PopupGraphMenu(win.Area().GPaint->mapToGlobal(QPoint(X, Y)));
 }
 
 void TZoomTool::GPaintDblClick(QPoint at) {

@@ -256,21 +256,43 @@ TEST_F(FreePen, RightOrShiftDragErases) {
     }
 }
 
-// A right click without a move leaves the context menu to open; a right drag does not.
-TEST_F(FreePen, RightClickOpensTheMenuRightDragDoesNot) {
-    auto menuOpens = [this] {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(50, 50),
-                            form->Area().GPaint->mapToGlobal(QPoint(50, 50)));
+// The context-menu event comes right after the right press (as on X11) or after the release:
+// either way a right click that does not move opens the menu once the button is up, and a right
+// drag erases under a graph without a menu over it.
+TEST_F(FreePen, RightClickOpensTheMenuRightDragErases) {
+    QMenu& menu = *form->Menus().PopupMenuGraph;
+    auto contextMenu = [this](QPoint p) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, form->Area().GPaint->mapToGlobal(p));
         QCoreApplication::sendEvent(form->Area().GPaint, &e);
-        const bool open = form->Menus().PopupMenuGraph->isVisible();
-        form->Menus().PopupMenuGraph->hide();
-        return open;
     };
-    Down(QPoint(50, 50), Qt::RightButton);
-    Up(QPoint(50, 50), Qt::RightButton);
-    EXPECT_TRUE(menuOpens());
-    Drag({QPoint(50, 50), QPoint(60, 60)}, Qt::RightButton);
-    EXPECT_FALSE(menuOpens());
+    for (const bool atPress : {true, false}) {
+        SCOPED_TRACE(atPress ? "menu event at the press" : "menu event at the release");
+        freePen.init();
+        LImage[0].Fill(clWhite);
+        form->GPaintPaint();
+        Drag({QPoint(100, 100), QPoint(300, 100)});
+        ASSERT_EQ(Layer(200, 100), kRed);
+
+        Down(QPoint(200, 120), Qt::RightButton);
+        if (atPress) contextMenu(QPoint(200, 120));
+        EXPECT_FALSE(menu.isVisible());
+        To(QPoint(200, 110));
+        To(QPoint(220, 110));
+        Up(QPoint(220, 110), Qt::RightButton);
+        if (!atPress) contextMenu(QPoint(220, 110));
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(Layer(200, 100), clWhite);
+        EXPECT_EQ(Screen(210, 100), clWhite);
+        EXPECT_EQ(Screen(150, 100), kRed);
+
+        Down(QPoint(50, 50), Qt::RightButton);
+        if (atPress) contextMenu(QPoint(50, 50));
+        EXPECT_FALSE(menu.isVisible());
+        Up(QPoint(50, 50), Qt::RightButton);
+        if (!atPress) contextMenu(QPoint(50, 50));
+        EXPECT_TRUE(menu.isVisible());
+        menu.hide();
+    }
 }
 
 // Leaving the drawing area ends a drawing stroke but not an erasing one, which goes on when

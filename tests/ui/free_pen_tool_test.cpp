@@ -33,6 +33,11 @@ protected:
         screen.Fill(clWhite);
         freePen.init();
         freePen.Lastposition = TPoint(-100, -100);
+        tool = std::make_unique<TFreePenTool>(Host());
+        tool->ImageBackup(LImage[0]);
+    }
+    // The tool's window: the screen image, layer 0 as its repaint, and records of the calls.
+    TFreePenHost Host() {
         TFreePenHost host;
         host.Screen = [this]() -> TCanvas& { return screen.Canvas(); };
         host.ScreenChanged = [] {};
@@ -43,8 +48,7 @@ protected:
         host.Inside = [](QPoint p) { return QRect(0, 0, 401, 401).contains(p); };
         host.SetCursor = [this](TCursor c) { cursors.push_back(c); };
         host.SetPopupOn = [this](bool on) { popupOn = on; };
-        tool = std::make_unique<TFreePenTool>(std::move(host));
-        tool->ImageBackup(LImage[0]);
+        return host;
     }
     void TearDown() override {
         tool.reset();
@@ -151,25 +155,52 @@ TEST_F(FreePenToolTest, EveryEndLeavesTheScreenAsLayerZero) {
     }
 }
 
-// A middle press, or a press while a stroke goes on, only ends the stroke; a right click that
-// does not move keeps the context menu, a stroke that moves takes it away.
+// A middle press, or a press while a stroke goes on, only ends the stroke. Every press takes
+// the context menu away; a right click that does not move opens it at its release, a stroke
+// that moves does not, nor does a right click during a pinch.
 TEST_F(FreePenToolTest, PressesThatEndAndTheMenu) {
+    std::vector<QPoint> menus;
+    bool pinch = false;
+    TFreePenHost host = Host();
+    host.PopupMenu = [&](QPoint at) { menus.push_back(at); };
+    host.PinchOn = [&] { return pinch; };
+    tool = std::make_unique<TFreePenTool>(std::move(host));
+    tool->ImageBackup(LImage[0]);
+
     Send(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, {});
     EXPECT_FALSE(tool->State().PenDown);
-    popupOn = false;
+    popupOn = true;
     Send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, {});
-    EXPECT_TRUE(popupOn);
+    EXPECT_FALSE(popupOn);
     EXPECT_TRUE(tool->State().PenDown);
     Send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, {});
     EXPECT_FALSE(tool->State().PenDown);
+    Send(QEvent::MouseButtonRelease, {100, 100}, Qt::RightButton, {});
     tool->Cancel();
     EXPECT_FALSE(tool->EraserShown());
     EXPECT_TRUE(ScreenShowsLayer());
+    EXPECT_TRUE(menus.empty());
+
+    Send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, {});
+    Send(QEvent::MouseButtonRelease, {100, 100}, Qt::RightButton, {});
+    EXPECT_EQ(menus, std::vector<QPoint>{QPoint(100, 100)});
+    EXPECT_FALSE(tool->EraserShown());
+    EXPECT_TRUE(ScreenShowsLayer());
+    Send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, {});
+    Send(QEvent::MouseMove, {110, 100}, Qt::NoButton, {});
+    Send(QEvent::MouseButtonRelease, {110, 100}, Qt::RightButton, {});
+    EXPECT_EQ(menus.size(), 1);
+    pinch = true;
+    Send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, {});
+    Send(QEvent::MouseButtonRelease, {100, 100}, Qt::RightButton, {});
+    EXPECT_EQ(menus.size(), 1);
+    pinch = false;
+
     Send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, {});
     Send(QEvent::MouseMove, {140, 100}, Qt::NoButton, {});
-    EXPECT_FALSE(popupOn);
     Send(QEvent::MouseButtonRelease, {140, 100}, Qt::LeftButton, {});
     EXPECT_EQ(cursors.back(), crPen);
+    EXPECT_EQ(menus.size(), 1);
 }
 
 } // namespace
