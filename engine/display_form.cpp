@@ -54,7 +54,8 @@ struct RunRules {
     bool groupOnlyAtStart = false; // a "(" after the first token ends the run
 };
 
-// The last position of the run of atoms that starts at From; From - 1 when it is empty.
+// The last position of the run of atoms that starts at From; From - 1 when it is empty, and
+// NoClosingBracket when a group in it stays open to the end of the text.
 int RunEnd(const std::u16string& T, int From, const RunRules& R) {
     int end = From - 1;
     int k = From;
@@ -64,8 +65,9 @@ int RunEnd(const std::u16string& T, int From, const RunRules& R) {
         if (!IsRunAtom(c, R.markIsAtom)) break;
         if (c == tk::LParen) {
             if (R.groupOnlyAtStart && k > From) break;
+            // A group still open runs to the end of the text, which closes nothing.
             int m = MatchingCloseBracket(T, k);
-            if (m == NoClosingBracket) return StrLen(T);
+            if (m == NoClosingBracket) return NoClosingBracket;
             k = m;
         } else if (R.blankAfterPrefix && PrefixFunctionTokens[c] && StrAt(T, k + 1) == tk::Blank) {
             ++k;
@@ -88,7 +90,6 @@ template <typename InOps> void GroupOperands(std::u16string& T, InOps inOps, boo
         int end;
         if (TakesBracketList(t) && StrAt(T, o + 1) == tk::LParen) {
             end = MatchingCloseBracket(T, o + 1);
-            if (end == NoClosingBracket) end = StrLen(T);
         } else {
             RunRules rules;
             rules.markIsAtom = MarkIsAtom;

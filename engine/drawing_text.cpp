@@ -25,19 +25,18 @@ void MarkGroup(std::u16string& T, int i, char16_t M) {
         if (j > StrLen(T)) return;
     }
     if (PrefixFunctionTokens[t] || BinderTokens[t]) {
+        // The grouping passes bracketed the application and a bare function's operand; in a
+        // formula still being typed ("sin(x") neither of their brackets closes, and neither is
+        // drawn: only the brackets the user typed show.
         if (StrAt(T, i - 1) == tk::LParen) {
             int close = MatchingCloseBracket(T, i - 1);
-            if (close != NoClosingBracket) {
-                SetToken(T, close, M);
-                SetToken(T, i - 1, tk::GroupStart);
-            }
+            if (close != NoClosingBracket) SetToken(T, close, M);
+            SetToken(T, i - 1, tk::GroupStart);
         }
         if (StrAt(T, j) == tk::LParen && !TakesBracketList(t)) {
             int close = MatchingCloseBracket(T, j);
-            if (close != NoClosingBracket) {
-                StrDelete(T, close, 1);
-                StrDelete(T, j, 1);
-            }
+            if (close != NoClosingBracket) StrDelete(T, close, 1);
+            StrDelete(T, j, 1);
         }
     } else if (StrAt(T, j) == tk::LParen) {
         int close = MatchingCloseBracket(T, j);

@@ -123,6 +123,12 @@ TEST_F(CompileEntryTest, DrawingTextMarksGroupsAndKeepsTheErrorTail) {
         {"(1,2)", "#948 ( 1 , 2 ) #949"},
         {"x!", "#948 x ! #949"},
         {"12.5+a", "1 2 . 5 + a"},
+        // A formula being typed: only the brackets typed are drawn, however many are open.
+        {"sin(x)", "#948 sin ( x ) #949"},
+        {"sin(x", "#948 sin ( x"},
+        {"sin(cos(x", "#948 sin ( #948 cos ( x"},
+        {"exp(x", "#948 exp ( x"},
+        {"2sin(x+1", "2 #948 sin ( x + 1"},
     };
     for (const Case& c : cases) {
         std::u16string text = QString::fromUtf8(c.typed).toStdU16String(), tokens;
