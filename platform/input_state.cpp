@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -23,6 +25,8 @@ constexpr std::uint64_t kPumpIntervalMs = 50;
 constexpr std::size_t kMaxDeferred = 4096;
 
 std::array<bool, vk::Count> keys{};
+// The window each key was pressed in, while it is down.
+std::array<QPointer<QWindow>, vk::Count> pressedIn;
 bool swapped = false;
 std::optional<QPoint> cursorOverride;
 
@@ -62,7 +66,13 @@ void RecordModifiers(Qt::KeyboardModifiers m) {
     SetKeyDown(vk::Menu, m.testFlag(Qt::AltModifier));
 }
 
-void Record(QEvent* e) {
+QWindow* WindowOf(QObject* receiver) {
+    if (auto* w = qobject_cast<QWindow*>(receiver)) return w;
+    if (auto* w = qobject_cast<QWidget*>(receiver)) return w->window()->windowHandle();
+    return nullptr;
+}
+
+void Record(QObject* receiver, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -72,6 +82,7 @@ void Record(QEvent* e) {
         if (!v) return;
         const bool press = e->type() == QEvent::KeyPress;
         SetKeyDown(v, press);
+        pressedIn[std::size_t(v)] = press ? WindowOf(receiver) : nullptr;
         if (press && (v == vk::Escape || v == vk::F1) && abortWatches > 0 &&
             !QGuiApplication::modalWindow())
             abortPressed = true;
@@ -102,7 +113,7 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
-        Record(e);
+        Record(receiver, e);
         if (!pumping) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Marks the key as taken, so no shortcut's action runs inside the pump.
@@ -117,6 +128,19 @@ protected:
 };
 
 QPointer<InputStateFilter> filter;
+
+// A key's release goes to the window that has the focus when it comes. A window that closes on
+// the key's press (Esc in a dialog) can be gone by then, and the release is dropped before any
+// filter sees it: the key would stay down, and every later drawing would take it for the user
+// stopping it. So a key goes up when the focus moves away from the window it was pressed in.
+// The modifiers and the buttons come again with every key and pointer event.
+void ReleaseKeysLeftInAnotherWindow(QWindow* focus) {
+    for (std::size_t v = 0; v < keys.size(); ++v) {
+        const int key = int(v);
+        if (key == vk::Shift || key == vk::Control || key == vk::Menu) continue;
+        if (keys[v] && pressedIn[v] && pressedIn[v] != focus) keys[v] = false;
+    }
+}
 
 } // namespace
 
@@ -162,6 +186,7 @@ void SetKeyDown(int virtualKey, bool down) {
 
 void ClearInputState() {
     keys.fill(false);
+    pressedIn.fill(nullptr);
 }
 
 bool MouseButtonsSwapped() {
@@ -185,6 +210,9 @@ void InstallInputStateFilter() {
     if (filter || !app) return;
     filter = new InputStateFilter(app);
     app->installEventFilter(filter);
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::focusWindowChanged, filter,
+                         [](QWindow* focus) { ReleaseKeysLeftInAnotherWindow(focus); });
 }
 
 void PumpInputStateNow() {

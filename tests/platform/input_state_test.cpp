@@ -70,6 +70,31 @@ TEST_F(InputState, KeysAndButtonsFollowTheirEvents) {
     EXPECT_FALSE(IsKeyDown(vk::Shift));
 }
 
+// A window that closes on a key's press can be gone when the release comes, and the release
+// then reaches no one: the keys go up when the focus moves to another window. The modifiers and
+// the buttons stay, since every pointer and key event brings them again.
+TEST_F(InputState, KeysGoUpWhenTheFocusMovesToAnotherWindow) {
+    KeyCounter dialog, graph;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const int key : {Qt::Key_Escape, Qt::Key_F1, Qt::Key_A}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &press);
+    }
+    QMouseEvent down = Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::sendEvent(&dialog, &down);
+    SetKeyDown(vk::Shift, true);
+    ASSERT_TRUE(IsKeyDown(vk::Escape));
+    dialog.hide();
+    graph.show();
+    graph.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&graph));
+    for (const int v : {vk::Escape, vk::F1, vk::LetterA}) EXPECT_FALSE(IsKeyDown(v)) << v;
+    EXPECT_TRUE(IsKeyDown(vk::LButton));
+    EXPECT_TRUE(IsKeyDown(vk::Shift));
+}
+
 TEST_F(InputState, PumpTakesInInputWithoutRunningHandlers) {
     KeyCounter w;
     QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_F1));

@@ -3,12 +3,16 @@
 // sequence, the clipboard copies and the saved sound.
 #include "app/module_order.h"
 #include "coords/scale.h"
+#include "core/color_output.h"
+#include "core/document_options.h"
+#include "core/document_tables.h"
 #include "core/layer_images.h"
 #include "core/notes_services.h"
 #include "core/palette.h"
 #include "core/registry_settings.h"
 #include "core/sound.h"
 #include "core/start_globals.h"
+#include "core/template_records.h"
 #include "datapanel/main_console.h"
 #include "datapanel/project_lifecycle.h"
 #include "datapanel/version_form.h"
@@ -16,18 +20,23 @@
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/input_state.h"
+#include "platform/metafile_player.h"
 #include "platform/settings_store.h"
+#include "render/after_image_ring.h"
 #include "render/set_scales.h"
 #include "tests/support/metafile_readback.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -107,6 +116,72 @@ TEST_F(ExportCommands, EachKindIsSavedAndReadsBack) {
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join("/").toStdString();
     QFile::remove(BuildFile("export_saved.png"));
     EXPECT_TRUE(QFile::copy(Path("graph.png"), BuildFile("export_saved.png")));
+}
+
+// The after-image dots of a dragged point reach both metafiles, also after a dialog closed on
+// Esc whose release came to no window (the dialog was gone): the key must not stay down and
+// stop the export's drawing at its first step.
+TEST_F(ExportCommands, AfterImagesReachTheMetafilesAfterADialogClosedWithEsc) {
+    ScriptedMessages messages;
+    CanAImg = true;
+    TPointFunction& p = PntFunctions[1];
+    p = DefaultPoint;
+    p.kind = pkPoint;
+    p.visible = p.PAImage = true;
+    const TColor red = 0x0000FF;
+    const std::vector<QPointF> trail{{-3, -2}, {-2, -1}, {-1, 0}, {1, 1}, {2, 2}};
+    Bpnt.Init();
+    for (const QPointF& at : trail) {
+        TPntValue pnt{};
+        pnt[1].kind = pkPoint;
+        pnt[1].pxv = at.x();
+        pnt[1].Pyv = at.y();
+        pnt[1].PAImage = true;
+        pnt[1].PColorNo = red;
+        pnt[1].PWidth = 4;
+        Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    }
+    struct Restore {
+        ~Restore() {
+            Bpnt.Init();
+            PntFunctions[1] = DefaultPoint;
+        }
+    } restore;
+    SetScales(*MainScale, LImage);
+
+    graph->show();
+    QDialog dialog(graph.get());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &esc);
+    ASSERT_FALSE(dialog.isVisible());
+    graph->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph.get()));
+
+    const QSize view = LImage[0].Image().size();
+    for (const char* ext : {"emf", "wmf"}) {
+        SCOPED_TRACE(ext);
+        const QString path = Path(QStringLiteral("trail.") + QLatin1String(ext));
+        ASSERT_TRUE(console->SaveBmp(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString error;
+        const QImage played = PlayMetafileBytes(file.readAll(), &error, view);
+        ASSERT_FALSE(played.isNull()) << error.toStdString();
+        EXPECT_TRUE(played.save(BuildFile((std::string("export_trail.") + ext + ".png").c_str())));
+        const TColor dot = AfterImageColor(red);
+        for (const QPointF& at : trail) {
+            const int x = MainScale->x.WtoV(at.x()), y = MainScale->y.WtoV(at.y());
+            bool inked = false;
+            for (int dy = -2; dy <= 2 && !inked; ++dy)
+                for (int dx = -2; dx <= 2 && !inked; ++dx)
+                    inked = Rgb32ToColor(played.pixel(x + dx, y + dy)) == dot;
+            EXPECT_TRUE(inked) << at.x() << ',' << at.y();
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join("/").toStdString();
 }
 
 TEST_F(ExportCommands, TheSaveDialogsFilterDecidesTheKind) {
