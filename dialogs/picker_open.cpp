@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -62,9 +63,20 @@ void TFmSetColor::Hold(QWidget& Control, TColor* Color, std::uint8_t* Byte) {
         HidePicker();
     });
     if (owner != this) owner->installEventFilter(this);
+    FloatAbove(owner);
     if (!pointerWatch)
         pointerWatch = new EnterWatch(this, [this](QObject* watched) { PointerEntered(watched); });
     qApp->installEventFilter(pointerWatch);
+}
+
+void TFmSetColor::FloatAbove(QWidget* Owner) {
+    QWindow* parent = Owner && Owner != this ? Owner->windowHandle() : nullptr;
+    winId(); // the native window, whose parent the window manager is told when it is shown
+    QWindow* self = windowHandle();
+    if (!self || self->transientParent() == parent) return;
+    // The window manager reads the parent when the window is mapped: shown again, it takes it.
+    if (isVisible()) QWidget::hide();
+    self->setTransientParent(parent);
 }
 
 void TFmSetColor::ClearTarget() {
@@ -125,6 +137,8 @@ void TFmSetColor::ShowPickerPanel(QWidget& Panel) {
     resize(Panel.size());
     Panel.show();
     show();
+    // Without a window manager the window raised last is on top.
+    raise();
 }
 
 void TFmSetColor::OpenByte(std::uint8_t& Field, QAbstractButton& Btn, const QString& PanelName) {

@@ -81,6 +81,7 @@ void TFmSetColor::SetPrmPanel(const QWidget& PrmPanel) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, key);
     setPalette(pal);
+    FloatAbove(PrmPanel.window());
     ShowPickerPanel(*panelprmspeed);
     QImage drawn(panelprmspeed->size(), QImage::Format_RGB32);
     drawn.fill(key);

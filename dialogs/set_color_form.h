@@ -138,6 +138,10 @@ private:
     void OpenByte(std::uint8_t& Field, QAbstractButton& Btn, const QString& PanelName);
     void Choose(QToolButton* Clicked);
     void ChooseUserColor();
+    // The picker floats above Owner's window (none: above no window in particular): a window
+    // manager keeps a window above the one it is transient for, whatever that window raises or
+    // activates later, so an opened panel is never hidden behind the dialog that opened it.
+    void FloatAbove(QWidget* Owner);
     // Tells the caller's window that its field holds a new answer.
     static void Answered(QWidget* Owner);
     // The pointer entered `watched`: outside the picker and the control, it hides the picker.
