@@ -106,6 +106,14 @@ QString DisplayText(const TFont& font, const QString& text) {
     return out;
 }
 
+TFont MetafileTextFont(const TFont& font) {
+    if (!IsSymbolFace(font.Name)) return font;
+    TFont serif = font;
+    serif.Name = QStringLiteral("Times New Roman");
+    serif.Charset = DEFAULT_CHARSET;
+    return serif;
+}
+
 namespace {
 
 QFont BuildQFont(const TFont& font) {

@@ -19,6 +19,11 @@ bool IsSymbolFace(const QString& face);
 char16_t SymbolToUnicode(char16_t code);
 // The text as it is drawn in the font: Symbol text mapped to Unicode, other text unchanged.
 QString DisplayText(const TFont& font, const QString& text);
+// The font a metafile names for text drawn in `font`. Other programs draw the Symbol face with
+// their own glyphs and spacing (a minus sign set apart from its digits), so Symbol text is
+// written as the characters it shows (DisplayText) in the serif face that draws it here, under
+// the name other programs know; other fonts as they are.
+TFont MetafileTextFont(const TFont& font);
 // A Qt font with the face, size, character width and style of the canvas font, unantialiased.
 QFont MakeQFont(const TFont& font);
 // The width of the text as drawn in the font, and the font's line height, in pixels. Labels and

@@ -249,14 +249,14 @@ private:
 
     void Text(const TMetafile::Record& r, const TMetafile::State& s) {
         Apply(r, false);
-        UseFont(s.font);
+        UseFont(MetafileTextFont(s.font));
         if (s.font.Color != textColor)
             Emit(U_EMRSETTEXTCOLOR_set(Ref(s.font.Color))), textColor = s.font.Color;
-        std::vector<uint16_t> chars;
-        for (QChar c : r.text) chars.push_back(c.unicode());
-        chars.push_back(0);
         const QFontMetrics fm(MakeQFont(s.font));
         const QString shown = DisplayText(s.font, r.text);
+        std::vector<uint16_t> chars;
+        for (QChar c : shown) chars.push_back(c.unicode());
+        chars.push_back(0);
         std::vector<uint32_t> dx;
         for (QChar c : shown) dx.push_back(uint32_t(fm.horizontalAdvance(c)));
         char* text = emrtext_set(Pt(r.points[0]), uint32_t(r.text.size()), 2, chars.data(), 0,

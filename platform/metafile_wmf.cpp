@@ -1,6 +1,7 @@
 // Writing a recording as a placeable Windows metafile through libuemf. Coordinates are 16-bit
 // in this format and text is 8-bit: Latin-1, or Shift-JIS with the Japanese character set for
-// text (or a face name) beyond Latin-1.
+// text (or a face name) beyond Latin-1; Symbol text in the serif face where Windows-1252 has
+// its characters, in Symbol codes where it has not.
 #include "platform/metafile.h"
 
 #include "platform/fonts.h"
@@ -29,19 +30,41 @@ bool IsLatin1(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 256; });
 }
 
-// Text as 8-bit characters for the font's character set: the Symbol face's codes (also at
-// 0xF020..0xF0FE) as they are, Latin-1 as it is, Shift-JIS otherwise. byteCounts gets the
-// number of bytes of each character.
-QByteArray EightBit(const QString& text, bool symbol, bool shiftJis,
-                    std::vector<int>& byteCounts) {
+// Text as 8-bit characters for the font's character set: Latin-1 as it is, Shift-JIS
+// otherwise. byteCounts gets the number of bytes of each character.
+QByteArray EightBit(const QString& text, bool shiftJis, std::vector<int>& byteCounts) {
     if (shiftJis) return EncodeShiftJis(text, &byteCounts);
     QByteArray out;
     byteCounts.assign(std::size_t(text.size()), 1);
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        out.append(u < 256 ? char(u) : symbol && u >= 0xF000 && u <= 0xF0FF ? char(u & 0xFF) : '?');
+        out.append(u < 256 ? char(u) : '?');
     }
     return out;
+}
+
+// A piece of Symbol text that goes out in one font: from `first`, `count` characters.
+struct SymbolRun {
+    bool symbol = false;
+    qsizetype first = 0;
+    qsizetype count = 0;
+    QByteArray bytes;
+};
+
+// Symbol text split as other programs draw it the way the screen does: what Windows-1252 has
+// (digits, signs, the minus sign as the en dash, which it lacks) in the serif face, the rest
+// (Greek letters, relations, arrows) in Symbol.
+std::vector<SymbolRun> SymbolRuns(const QString& text) {
+    std::vector<SymbolRun> runs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        const char16_t u = SymbolToUnicode(code);
+        const bool ansi = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF) || u == 0x2212;
+        if (runs.empty() || runs.back().symbol == ansi) runs.push_back({!ansi, i, 0, {}});
+        runs.back().count++;
+        runs.back().bytes.append(!ansi ? char(code & 0xFF) : u == 0x2212 ? '\x96' : char(u));
+    }
+    return runs;
 }
 
 // The most points a polyline or polygon record holds, for readers with fixed buffers.
@@ -187,7 +210,7 @@ private:
         // Faces with a Latin-letter name go by it: some readers fail on other bytes in names.
         std::vector<int> counts;
         QByteArray face =
-            EightBit(LatinFaceName(f.Name), false, charset == U_SHIFTJIS_CHARSET, counts);
+            EightBit(LatinFaceName(f.Name), charset == U_SHIFTJIS_CHARSET, counts);
         // At most 31 bytes, not cutting a double-byte character.
         qsizetype keep = 0;
         for (int n : counts) {
@@ -212,26 +235,48 @@ private:
 
     void Text(const TMetafile::Record& r, const TMetafile::State& s) {
         Apply(r, false);
-        const bool symbol = IsSymbolFace(s.font.Name);
+        if (IsSymbolFace(s.font.Name)) {
+            SymbolText(r, s);
+            return;
+        }
         // A face named beyond Latin-1 also takes Shift-JIS, when the text loses nothing by it.
         const QString face = LatinFaceName(s.font.Name);
         const bool shiftJis =
-            !symbol && (!IsLatin1(r.text) ||
-                        (!IsLatin1(face) &&
-                         EncodeShiftJis(r.text).count('?') == r.text.count(QLatin1Char('?'))));
-        UseFont(s.font, symbol ? U_SYMBOL_CHARSET : shiftJis ? U_SHIFTJIS_CHARSET : s.font.Charset);
+            !IsLatin1(r.text) ||
+            (!IsLatin1(face) && EncodeShiftJis(r.text).count('?') == r.text.count(QLatin1Char('?')));
+        UseFont(s.font, shiftJis ? U_SHIFTJIS_CHARSET : s.font.Charset);
         std::vector<int> counts;
-        const QByteArray text = EightBit(r.text, symbol, shiftJis, counts);
+        const QByteArray text = EightBit(r.text, shiftJis, counts);
         // One advance a byte: a character's whole advance on its first byte.
         const QFontMetrics fm(MakeQFont(s.font));
-        const QString shown = DisplayText(s.font, r.text);
         std::vector<int16_t> dx;
-        for (qsizetype i = 0; i < shown.size() && i < qsizetype(counts.size()); ++i)
+        for (qsizetype i = 0; i < r.text.size() && i < qsizetype(counts.size()); ++i)
             for (int b = 0; b < counts[std::size_t(i)]; ++b)
-                dx.push_back(b == 0 ? C16(Units(fm.horizontalAdvance(shown[i]))) : 0);
+                dx.push_back(b == 0 ? C16(Units(fm.horizontalAdvance(r.text[i]))) : 0);
         dx.resize(std::size_t(text.size()), 0);
         Emit(U_WMREXTTEXTOUT_set(Pt(r.points[0]), int16_t(text.size()), 0, text.constData(),
                                  dx.data(), Rc(r.rect)));
+    }
+
+    // Symbol text in runs, each at the place the screen draws it.
+    void SymbolText(const TMetafile::Record& r, const TMetafile::State& s) {
+        const QFontMetrics fm(MakeQFont(s.font));
+        const QString shown = DisplayText(s.font, r.text);
+        int x = r.points[0].x();
+        for (const SymbolRun& run : SymbolRuns(r.text)) {
+            const TFont f = run.symbol ? s.font : MetafileTextFont(s.font);
+            UseFont(f, run.symbol ? U_SYMBOL_CHARSET : U_ANSI_CHARSET);
+            std::vector<int16_t> dx;
+            int width = 0;
+            for (qsizetype i = run.first; i < run.first + run.count; ++i) {
+                const int advance = fm.horizontalAdvance(shown[i]);
+                dx.push_back(C16(Units(advance)));
+                width += advance;
+            }
+            Emit(U_WMREXTTEXTOUT_set(Pt(TPoint(x, r.points[0].y())), int16_t(run.bytes.size()), 0,
+                                     run.bytes.constData(), dx.data(), Rc(r.rect)));
+            x += width;
+        }
     }
 
     void Blit(const TRect& dest, const QImage& image, const TRect& src, uint32_t rop) {

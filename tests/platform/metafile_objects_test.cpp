@@ -161,7 +161,7 @@ TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
         {u"游ゴシック", u"x=1 ±2", U_SHIFTJIS_CHARSET, u"游ゴシック"},
         {u"游ゴシック", u"y=x²", DEFAULT_CHARSET, nullptr}, // Shift-JIS has no ²
         {u"Times New Roman", u"y=x² ×½", DEFAULT_CHARSET, u"Times New Roman"},
-        {u"Symbol", u"p\xF0B0", U_SYMBOL_CHARSET, u"Symbol"},
+        {u"Symbol", u"pq\xF0A3", U_SYMBOL_CHARSET, u"Symbol"}, // π θ ≤, none in Windows-1252
     };
     TMetafile mf;
     mf.Width = 300;
@@ -198,10 +198,59 @@ TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
                 EXPECT_EQ(d.dx[1], 0) << i;
             }
         } else if (k.charset == U_SYMBOL_CHARSET) {
-            EXPECT_EQ(d.text, QByteArray("p\xB0")) << i;
+            EXPECT_EQ(d.text, QByteArray("pq\xA3")) << i;
         } else {
             EXPECT_EQ(d.text, text.toLatin1()) << i;
         }
+    }
+}
+
+// Other programs draw the Symbol face with glyphs and spacing of their own (a tick label's minus
+// sign set apart from its digits), so Symbol text goes out as the screen shows it: the EMF holds
+// its Unicode characters in the serif face; the WMF holds what Windows-1252 has (the minus sign
+// as the en dash) in that face and the rest in Symbol codes, each run where the screen draws it.
+TEST(MetafileObjects, SymbolTextIsWrittenAsTheScreenShowsIt) {
+    TMetafile mf;
+    mf.Width = 300;
+    mf.Height = 100;
+    TMetafileCanvas c(mf);
+    c.Font.Name = QStringLiteral("Symbol");
+    c.Font.Charset = SYMBOL_CHARSET;
+    c.Font.Height = -20;
+    const QString label = QStringLiteral("-4.5p\u00B0"); // −4.5π°
+    c.TextOut(10, 20, label);
+    const QFontMetrics fm(MakeQFont(c.Font));
+    const QString shown = DisplayText(c.Font, label);
+    ASSERT_EQ(shown, QStringLiteral("\u22124.5\u03C0\u00B0"));
+
+    const ReadBack emfBack = WriteAndRead(mf, kFormats[0]);
+    const std::vector<ReadDrawing> emf = OfType(emfBack, U_EMR_EXTTEXTOUTW);
+    ASSERT_EQ(emf.size(), 1u);
+    EXPECT_EQ(QString::fromUtf8(emf[0].text), shown);
+    const ReadObject& emfFont = emfBack.objects[std::size_t(emf[0].font)];
+    EXPECT_EQ(emfFont.face, "Times New Roman");
+    EXPECT_NE(emfFont.charset, U_SYMBOL_CHARSET);
+
+    const ReadBack wmfBack = WriteAndRead(mf, kFormats[1]);
+    const std::vector<ReadDrawing> wmf = OfType(wmfBack, U_WMR_EXTTEXTOUT);
+    const struct {
+        QByteArray text;
+        const char* face;
+        std::uint8_t charset;
+        int from; // the first character of the run in the label
+    } runs[] = {{QByteArray("\x96" "4.5"), "Times New Roman", U_ANSI_CHARSET, 0},
+                {QByteArray("p"), "Symbol", U_SYMBOL_CHARSET, 4},
+                {QByteArray("\xB0"), "Times New Roman", U_ANSI_CHARSET, 5}};
+    ASSERT_EQ(wmf.size(), std::size(runs));
+    for (std::size_t i = 0; i < wmf.size(); ++i) {
+        const ReadObject& font = wmfBack.objects[std::size_t(wmf[i].font)];
+        EXPECT_EQ(wmf[i].text, runs[i].text) << i;
+        EXPECT_EQ(font.face, runs[i].face) << i;
+        EXPECT_EQ(font.charset, runs[i].charset) << i;
+        ASSERT_EQ(wmf[i].points.size(), 1u) << i;
+        EXPECT_EQ(wmf[i].points[0].first, 10 + fm.horizontalAdvance(shown.left(runs[i].from)))
+            << i;
+        EXPECT_EQ(wmf[i].points[0].second, 20) << i;
     }
 }
 

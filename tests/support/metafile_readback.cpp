@@ -322,6 +322,7 @@ ReadBack ReadWmfFile(const QString& path) {
             U_RECT16 rect{};
             U_WMREXTTEXTOUT_get(p, &at, &length, &options, &text, &dx, &rect);
             ReadDrawing d = Drawn(type);
+            d.points.emplace_back(at.x, at.y);
             d.text = QByteArray(text, length);
             for (int i = 0; dx && i < length; ++i) d.dx.push_back(Get<int16_t>(
                 reinterpret_cast<const char*>(dx) + 2 * i));

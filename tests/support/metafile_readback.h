@@ -27,7 +27,7 @@ struct ReadDrawing {
     uint32_t type = 0; // the record type
     // Indexes into ReadBack::objects of the selected objects; -1 for the context's defaults.
     int pen = -1, brush = -1, font = -1;
-    std::vector<std::pair<int, int>> points; // polylines
+    std::vector<std::pair<int, int>> points; // polylines; WMF text: its reference point
     QByteArray text; // WMF: the stored bytes; EMF: UTF-8
     std::vector<int> dx;
     uint32_t rop = 0; // blits
