@@ -82,6 +82,9 @@ TCfxProperty::TCfxProperty(QWidget* Parent)
     ImgFunction->setCursor(Qt::PointingHandCursor);
     ImgFunction->setToolTip(QStringLiteral("関数の入力/編集"));
     ImgFunction->setFixedHeight(std::max(20, PanelRowHeight));
+    // Its picture follows its width, not the other way round.
+    ImgFunction->setMinimumWidth(1);
+    ImgFunction->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ImgFunction->installEventFilter(this);
     auto* formula = new QHBoxLayout(Panel3);
     formula->addWidget(gboxf);
@@ -357,6 +360,9 @@ bool TCfxProperty::eventFilter(QObject* watched, QEvent* e) {
         ImgFunctionClick();
         return true;
     }
+    // The picture was drawn at the size the image had then; laid out, it reaches across the
+    // panel and is drawn again at that width, or a longer formula would be cut off.
+    if (watched == ImgFunction && e->type() == QEvent::Resize) DrawFormula();
     const bool result = TDialogBase::eventFilter(watched, e);
     if (e->type() == QEvent::Enter && FmSetColor) {
         if (watched == SBPcolor) FmSetColor->GetPenColor(Sfunction.Colorno, *SBPcolor);

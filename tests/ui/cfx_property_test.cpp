@@ -4,11 +4,14 @@
 #include "core/document_notice.h"
 #include "core/document_tables.h"
 #include "core/template_records.h"
+#include "core/ui_scale.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/dialog_store.h"
 #include "dialogs/set_color_form.h"
 #include "engine/compile_entry.h"
+#include "engine/formula_typesetter.h"
+#include "platform/bitmap.h"
 #include "engine/relation_compiler.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -226,6 +230,28 @@ TEST_F(CfxPropertyTest, DeleteStylesAndTheLocusLetter) {
         Open()->BtnCancelclick();
         Flush();
     }
+}
+
+// The formula image reaches across the dialog and its picture is drawn at that width: the
+// whole formula shows, not the part that fitted the image before the dialog was laid out.
+TEST_F(CfxPropertyTest, TheFormulaShowsWhole) {
+    YfxFunctions[1] = Function(u"a x^2+b x+c");
+    OpenFunctionProperty(1);
+    TCfxProperty* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    QLabel& image = *d->ImgFunction;
+    EXPECT_GT(image.width(), d->width() / 2);
+    const QImage shown = image.grab().toImage();
+    d->grab().save(QDir(QCoreApplication::applicationDirPath())
+                       .filePath(QStringLiteral("cfx_property_function.png")));
+    // The typeset formula ends where the dialog's own drawing of it at this size ends.
+    TBitmap whole(image.width(), image.height());
+    DrawFormulaImage(whole, FormulaTextHeight(), YfxFunctions[1].equation.DispType, false, true,
+                     QString(), clWhite);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              whole.Image().convertToFormat(QImage::Format_RGB32));
+    d->BtnCancelclick();
 }
 
 TEST_F(CfxPropertyTest, ASecondOpeningClosesTheFirstAsCancel) {
