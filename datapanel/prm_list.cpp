@@ -51,9 +51,10 @@ QString LetterCaption(int index) {
 
 TPrmRowMetrics PrmRowMetrics(const QFont& Font, int RowWidth) {
     TPrmRowMetrics m;
-    m.letterFontSize = RoundChecked(FormulaTextSize() * 1.2L);
-    m.valueFontSize = RoundChecked(FormulaTextSize() * 1.1L);
-    m.stepFontSize = FormulaTextSize();
+    // Pixel sizes grow with the window sizes, as the other rows' text does.
+    m.letterFontSize = Scaled(FormulaTextSize() * 1.2L);
+    m.valueFontSize = Scaled(FormulaTextSize() * 1.1L);
+    m.stepFontSize = Scaled(FormulaTextSize());
     QLineEdit probe;
     QFont valueFont = Font;
     valueFont.setPixelSize(m.valueFontSize);

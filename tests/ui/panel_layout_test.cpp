@@ -3,8 +3,14 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/panel_layout.h"
+#include "datapanel/prm_list.h"
+
+#include <QApplication>
+#include <QFont>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -50,6 +56,30 @@ TEST_F(PanelLayout, MetricsFollowTheMagnification) {
         EXPECT_EQ(SegPanelHeight(3), c.seg3);
         EXPECT_EQ(PrmPanelHeight(2, 20, 28), c.prm2);
     }
+}
+
+// The parameter rows grow with the rest of the panel: their text, height and edits follow the
+// magnification as their buttons do (at 1.5 their text stayed at its 1:1 size).
+TEST_F(PanelLayout, ParameterRowsFollowTheMagnification) {
+    const QFont font = QApplication::font();
+    SetDisplayScale(1, 1);
+    ResetTextSizes();
+    const TPrmRowMetrics one = PrmRowMetrics(font);
+    EXPECT_EQ(one.letterFontSize, 14);
+    EXPECT_EQ(one.valueFontSize, 13);
+    EXPECT_EQ(one.stepFontSize, 12);
+    SetDisplayScale(1.5L, 1.5L);
+    ResetTextSizes();
+    const TPrmRowMetrics big = PrmRowMetrics(font);
+    EXPECT_EQ(big.letterFontSize, 22);
+    EXPECT_EQ(big.valueFontSize, 20);
+    EXPECT_EQ(big.stepFontSize, 18);
+    EXPECT_EQ(big.buttonWidth, 38);
+    for (const auto& [what, at1, at15] : {std::tuple{"height", one.height, big.height},
+                                          std::tuple{"value edit", one.valueWidth, big.valueWidth},
+                                          std::tuple{"step edit", one.stepWidth, big.stepWidth},
+                                          std::tuple{"name", one.letterWidth, big.letterWidth}})
+        EXPECT_GE(at15, at1 * 1.35) << what;
 }
 
 TEST(PanelStacking, OrdersVisiblePanelsByKeyLowerNumberFirstOnTies) {
