@@ -1,13 +1,13 @@
 #include "core/file_association.h"
 
 #include "core/message_dialog.h"
+#include "platform/file_replace.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -31,10 +31,7 @@ QString ReadText(const QString& path) {
 
 bool WriteText(const QString& path, const QString& text) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return ReplaceFile(path, text.toUtf8());
 }
 
 bool IsOurDesktopEntry(const QString& path) {

@@ -2,9 +2,8 @@
 
 #include "core/input_queries.h"
 #include "platform/clock.h"
+#include "platform/file_replace.h"
 #include "platform/sound_out.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -139,11 +138,5 @@ bool TSound::SaveWave(const QString& filename, QString* error) const {
     header.data_size = static_cast<std::uint32_t>(frames);
     header.FileSize = header.data_size + 36;
 
-    QSaveFile file(filename);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(header.Bytes()) == TRIFF_WAVE::kSize;
-    if (ok && frames > 0) ok = file.write(MSW.constData() + TRIFF_WAVE::kSize, frames) == frames;
-    ok = ok && file.commit();
-    if (!ok && error) *error = file.errorString();
-    return ok;
+    return ReplaceFile(filename, header.Bytes() + MSW.mid(TRIFF_WAVE::kSize, frames), error);
 }

@@ -2,11 +2,11 @@
 
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
+#include "platform/file_replace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -17,17 +17,15 @@ bool SameBytes(const QString& a, const QString& b) {
            fa.readAll() == fb.readAll();
 }
 
-// Writes the picture to `target` through a temporary file, so that a copy broken off leaves the
-// file there as it was. Empty on success, else the reason.
+// Writes the picture to `target` in one piece, so that a copy broken off leaves the file there
+// as it was. Empty on success, else the reason.
 QString CopyPicture(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return in.errorString();
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) return in.errorString();
-    QSaveFile out(target);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-        return QString();
-    return out.errorString();
+    QString reason;
+    return ReplaceFile(target, bytes, &reason) ? QString() : reason;
 }
 
 } // namespace

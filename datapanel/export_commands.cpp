@@ -243,9 +243,10 @@ bool TMainConsole::SaveBmp(const QString& Filename) {
             ReportUnsaved(failed, path, QString::fromUtf8(e.what()));
             return false;
         }
-        const bool saved =
-            kind == TPictureKind::Emf ? metafile.SaveEmf(path) : metafile.SaveWmf(path);
-        if (!saved) ReportUnsaved(failed, path, QStringLiteral("ファイルに書き込めません"));
+        QString reason;
+        const bool saved = kind == TPictureKind::Emf ? metafile.SaveEmf(path, &reason)
+                                                     : metafile.SaveWmf(path, &reason);
+        if (!saved) ReportUnsaved(failed, path, reason);
         return saved;
     }
     QString reason;

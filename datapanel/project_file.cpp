@@ -95,10 +95,7 @@ QByteArray ProjectTextBytes() {
 }
 
 bool SaveProjectText(QString* ErrorText) {
-    TFileReplacement file(ProjectPath + QStringLiteral(".tvk"));
-    const bool written = file.Write(ProjectTextBytes()) && file.Commit();
-    if (!written && ErrorText) *ErrorText = file.ErrorText();
-    return written;
+    return ReplaceFile(ProjectPath + QStringLiteral(".tvk"), ProjectTextBytes(), ErrorText);
 }
 
 bool LoadProjectText(const std::function<void()>& ShowDocument) {

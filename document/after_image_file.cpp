@@ -315,8 +315,7 @@ QByteArray AfterImageFileBytes() {
 bool SaveAfterImages(const QString& path) {
     const QString name = path + QStringLiteral(".tvq");
     if (!Bpnt.Indata()) return !QFile::exists(name) || QFile::remove(name);
-    TFileReplacement file(name);
-    return file.Write(AfterImageFileBytes()) && file.Commit();
+    return ReplaceFile(name, AfterImageFileBytes());
 }
 
 bool LoadAfterImages(const QString& path) {

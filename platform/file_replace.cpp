@@ -112,6 +112,13 @@ bool TFileReplacement::Commit() {
     return true;
 }
 
+bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error) {
+    TFileReplacement file(target);
+    if (file.Write(bytes) && file.Commit()) return true;
+    if (error) *error = file.ErrorText();
+    return false;
+}
+
 QString FileErrorText(int code) {
     if (code == ENOSPC || code == EDQUOT) return QStringLiteral("ディスクの空き容量が足りません");
     return qt_error_string(code);

@@ -36,6 +36,10 @@ private:
     QString error_;
 };
 
+// Replaces the file at `target` with `bytes` as a TFileReplacement does. False with the cause in
+// *error.
+bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
 // The cause of a failed file operation, for the user: a full disk in the program's own words,
 // any other by the system's text for the error number.
 QString FileErrorText(int code);

@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -67,9 +68,13 @@ public:
     // afterwards.
     void Replay(TCanvas& target, int magnification = 1, TPoint origin = {}) const;
 
-    // Writes the recording; the frame is Width x Height pixels at dpi pixels per inch (EMF) or
-    // the placeable header's units per inch (WMF; a frame beyond 16-bit coordinates is written
-    // at a whole fraction of its density and units per inch). False when the file cannot be
+    // The recording as a file's bytes; the frame is Width x Height pixels at dpi pixels per inch
+    // (EMF) or the placeable header's units per inch (WMF; a frame beyond 16-bit coordinates is
+    // written at a whole fraction of its density and units per inch). Empty when it cannot be
+    // made.
+    QByteArray EmfBytes(int dpi = 96) const;
+    QByteArray WmfBytes(int dpi = 96) const;
+    // The same written to the file in one piece (ReplaceFile). False when the file cannot be
     // written.
     bool SaveEmf(const QString& path, int dpi = 96) const;
     bool SaveWmf(const QString& path, int dpi = 96) const;

@@ -1,9 +1,11 @@
 // Writing a recording as an enhanced metafile through libuemf.
 #include "platform/metafile.h"
 
+#include "platform/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/metafile_codes.h"
 #include "platform/metafile_dib.h"
+#include "platform/metafile_memory.h"
 
 #include <QFontMetrics>
 #include <cstdlib>
@@ -27,14 +29,16 @@ class EmfWriter {
 public:
     EmfWriter(const TMetafile& mf, int dpi) : mf(mf), dpi(dpi) {}
     ~EmfWriter() {
+        if (et && et->fp) std::fclose(et->fp);
         if (et) emf_free(&et);
         if (eht) emf_htable_free(&eht);
     }
 
-    bool Write(const QString& path) {
-        const QByteArray name = path.toLocal8Bit();
-        if (emf_start(name.constData(), 1 << 20, 1 << 18, &et) != 0) return false;
-        if (emf_htable_create(128, 128, &eht) != 0) return false;
+    // The metafile's bytes; empty when it cannot be made.
+    QByteArray Bytes() {
+        if (emf_start(kMetafileSink, 1 << 20, 1 << 18, &et) != 0) return {};
+        if (!memory.TakeOver(et->fp)) return {};
+        if (emf_htable_create(128, 128, &eht) != 0) return {};
         const int w = std::max(1, mf.Width), h = std::max(1, mf.Height);
         // The reference device is 10 inches square at the stated resolution, so that the
         // pixels per millimetre are exact.
@@ -53,12 +57,14 @@ public:
         for (uint32_t* handle : {&pen, &brush, &font})
             if (*handle) Emit(deleteobject_set(handle, eht));
         Emit(U_EMREOF_set(0, nullptr, et));
-        return emf_finish(et, eht) == 0;
+        if (emf_finish(et, eht) != 0) return {};
+        return memory.Bytes();
     }
 
 private:
     const TMetafile& mf;
     int dpi;
+    TMetafileMemory memory;
     EMFTRACK* et = nullptr;
     EMFHANDLES* eht = nullptr;
     uint32_t pen = 0, brush = 0, font = 0;
@@ -270,8 +276,13 @@ private:
 
 } // namespace
 
-bool TMetafile::SaveEmf(const QString& path, int dpi) const {
-    if (dpi <= 0) return false;
+QByteArray TMetafile::EmfBytes(int dpi) const {
+    if (dpi <= 0) return {};
     EmfWriter writer(*this, dpi);
-    return writer.Write(path);
+    return writer.Bytes();
+}
+
+bool TMetafile::SaveEmf(const QString& path, int dpi) const {
+    const QByteArray bytes = EmfBytes(dpi);
+    return !bytes.isEmpty() && ReplaceFile(path, bytes);
 }

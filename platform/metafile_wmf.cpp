@@ -4,9 +4,11 @@
 // its characters, in Symbol codes where it has not.
 #include "platform/metafile.h"
 
+#include "platform/file_replace.h"
 #include "platform/fonts.h"
 #include "platform/metafile_codes.h"
 #include "platform/metafile_dib.h"
+#include "platform/metafile_memory.h"
 #include "platform/shift_jis.h"
 
 #include <QFontMetrics>
@@ -77,21 +79,23 @@ public:
     WmfWriter(const TMetafile& mf, int dpi)
         : mf(mf), dpi(dpi), k(std::max(1, (std::max(mf.Width, mf.Height) + 32766) / 32767)) {}
     ~WmfWriter() {
+        if (wt && wt->fp) std::fclose(wt->fp);
         if (wt) wmf_free(&wt);
         if (wht) wmf_htable_free(&wht);
     }
 
-    bool Write(const QString& path) {
-        const QByteArray name = path.toLocal8Bit();
-        if (wmf_start(name.constData(), 1 << 20, 1 << 18, &wt) != 0) return false;
-        if (wmf_htable_create(128, 128, &wht) != 0) return false;
+    // The metafile's bytes; empty when it cannot be made.
+    QByteArray Bytes() {
+        if (wmf_start(kMetafileSink, 1 << 20, 1 << 18, &wt) != 0) return {};
+        if (!memory.TakeOver(wt->fp)) return {};
+        if (wmf_htable_create(128, 128, &wht) != 0) return {};
         const int w = std::max(1, Units(mf.Width)), h = std::max(1, Units(mf.Height));
         // The placeable header's frame: the picture in inches at dpi / k units per inch.
         const int units = std::max(1, Units(dpi));
         U_PAIRF* size = U_PAIRF_set(float(w) / units, float(h) / units);
         char* header = U_WMRHEADER_set(size, unsigned(units));
         std::free(size);
-        if (!header) return false;
+        if (!header) return {};
         wmf_header_append(reinterpret_cast<U_METARECORD*>(header), wt, U_REC_FREE);
         Emit(U_WMRSETWINDOWORG_set(point16_set(0, 0)));
         Emit(U_WMRSETWINDOWEXT_set(point16_set(C16(w), C16(h))));
@@ -103,13 +107,15 @@ public:
         for (uint32_t* handle : {&pen, &brush, &font})
             if (*handle != kNone) Emit(wdeleteobject_set(handle, wht));
         Emit(U_WMREOF_set());
-        return wmf_finish(wt) == 0;
+        if (wmf_finish(wt) != 0) return {};
+        return memory.Bytes();
     }
 
 private:
     const TMetafile& mf;
     int dpi;
     int k;
+    TMetafileMemory memory;
     WMFTRACK* wt = nullptr;
     WMFHANDLES* wht = nullptr;
     // Object table slots count from 0.
@@ -351,8 +357,13 @@ private:
 
 } // namespace
 
-bool TMetafile::SaveWmf(const QString& path, int dpi) const {
-    if (dpi <= 0) return false;
+QByteArray TMetafile::WmfBytes(int dpi) const {
+    if (dpi <= 0) return {};
     WmfWriter writer(*this, dpi);
-    return writer.Write(path);
+    return writer.Bytes();
+}
+
+bool TMetafile::SaveWmf(const QString& path, int dpi) const {
+    const QByteArray bytes = WmfBytes(dpi);
+    return !bytes.isEmpty() && ReplaceFile(path, bytes);
 }

@@ -1,7 +1,9 @@
 #include "platform/picture_file.h"
+
+#include "platform/file_replace.h"
 #include "platform/picture_writers.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 
@@ -29,19 +31,10 @@ bool WritePictureFile(const QImage& picture, const QString& path, TPictureKind k
     }
     // A 32-bit picture without alpha: Qt's BMP writer then writes 24 bits a pixel.
     const QImage opaque = OnWhite(picture).convertToFormat(QImage::Format_RGB32);
-    // The file is written under a temporary name and takes its own only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (!Encode(opaque, file, kind, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    // The whole picture is encoded before the file is touched; it then replaces the file in one
+    // piece, so that a full disk never leaves a picture cut short under the name.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return Encode(opaque, buffer, kind, error) && ReplaceFile(path, bytes, error);
 }

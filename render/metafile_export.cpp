@@ -4,14 +4,12 @@
 #include "core/graph_window_services.h"
 #include "core/notes_services.h"
 #include "core/start_globals.h"
+#include "platform/file_replace.h"
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
 #include "render/metafile_resolution.h"
 #include "render/redraw_drawers.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -31,25 +29,21 @@ public:
     MagnifiedDrawingScope& operator=(const MagnifiedDrawingScope&) = delete;
 };
 
-// The enhanced metafile of a recording. Its reference device is written at the resolution
-// the header is to state, so that the device's size in whole millimetres is exact: readers
-// scale by pixels per millimetre, and a rounded millimetre count (47.625 to 48 for a 96-dpi
-// screen stated as 512 dpi) would stretch the picture by up to one per cent.
-QByteArray EmfOf(const TMetafile& picture, int dpi) {
-    const QTemporaryDir dir;
-    if (!dir.isValid()) return {};
-    const QString path = dir.filePath(QStringLiteral("graph.emf"));
-    QFile file(path);
-    if (!picture.SaveEmf(path, dpi) || !file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
+// A metafile that could not be made is not written.
+bool WriteMetafile(const QString& path, const QByteArray& bytes, QString* error) {
+    if (!bytes.isEmpty()) return ReplaceFile(path, bytes, error);
+    if (error) *error = QStringLiteral("ファイルに書き込めません");
+    return false;
 }
 
 } // namespace
 
-bool TExportMetafile::SaveEmf(const QString& path) const {
-    QFile file(path);
-    return !Emf.isEmpty() && file.open(QIODevice::WriteOnly) &&
-           file.write(Emf) == Emf.size() && file.flush();
+bool TExportMetafile::SaveEmf(const QString& path, QString* error) const {
+    return WriteMetafile(path, Emf, error);
+}
+
+bool TExportMetafile::SaveWmf(const QString& path, QString* error) const {
+    return WriteMetafile(path, Picture.WmfBytes(Dpi()), error);
 }
 
 int MetafileMagnification(bool hires) {
@@ -86,7 +80,11 @@ void DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m) {
 bool GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires) {
     metafile.Magnification = MetafileMagnification(hires);
     DrawGraphMetafile(S, metafile.Picture, metafile.Magnification);
-    metafile.Emf = EmfOf(metafile.Picture, metafile.Dpi());
+    // The reference device is written at the resolution the header is to state, so that the
+    // device's size in whole millimetres is exact: readers scale by pixels per millimetre, and a
+    // rounded millimetre count (47.625 to 48 for a 96-dpi screen stated as 512 dpi) would
+    // stretch the picture by up to one per cent.
+    metafile.Emf = metafile.Picture.EmfBytes(metafile.Dpi());
     return !metafile.Emf.isEmpty() &&
            SetMetafileResolution(metafile.Emf, metafile.Dpi(), metafile.Dpi());
 }

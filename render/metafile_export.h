@@ -18,9 +18,9 @@ struct TExportMetafile {
     int Magnification = 1;
     QByteArray Emf;
     int Dpi() const { return 128 * Magnification; }
-    // False when the file cannot be written.
-    bool SaveEmf(const QString& path) const;
-    bool SaveWmf(const QString& path) const { return Picture.SaveWmf(path, Dpi()); }
+    // Write the file in one piece (ReplaceFile); false with the cause in *error when it cannot.
+    bool SaveEmf(const QString& path, QString* error = nullptr) const;
+    bool SaveWmf(const QString& path, QString* error = nullptr) const;
 };
 
 // 16 when hires is asked for or the Alt key is held down, else 4.

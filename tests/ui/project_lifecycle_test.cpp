@@ -34,10 +34,10 @@
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/sticker_images.h"
 #include "links/project_hooks.h"
-#include "platform/file_replace.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "tests/engine/compile_support.h"
+#include "tests/support/limited_room.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
@@ -58,11 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <stdexcept>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -478,19 +474,11 @@ TEST_F(ProjectLifecycle, AFullDiskLeavesTheOldPair) {
         WriteBytes(project, "old project");
         WriteBytes(images, "old images");
         ProjectModified = true;
-        qint64 room = c.room;
-        SetFileWriteCall([&room](int fd, const void* data, size_t size) -> ssize_t {
-            if (room <= 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(room)));
-            if (n > 0) room -= n;
-            return n;
-        });
         ScriptedMessages answers(mrOk);
-        EXPECT_FALSE(SaveProject());
-        SetFileWriteCall({});
+        {
+            const LimitedRoom full(TLimit::FullDisk, c.room);
+            EXPECT_FALSE(SaveProject());
+        }
         EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") + c.full +
                                              QStringLiteral("\nディスクの空き容量が足りません")});
         EXPECT_EQ(FileBytes(project), "old project");
@@ -524,17 +512,11 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     const QString project = Path(QStringLiteral("p.tvk")), images = Path(QStringLiteral("p.tvq"));
     WriteBytes(project, "old project");
     WriteBytes(images, "old images");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = rlim_t(limit);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ScriptedMessages answers(mrOk);
-    const bool written = SaveProject();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
+    {
+        const LimitedRoom small(TLimit::FileSize, limit);
+        EXPECT_FALSE(SaveProject());
+    }
     ASSERT_EQ(answers.shown.size(), 1);
     const QString heading = QStringLiteral("保存できませんでした") + images + u'\n';
     EXPECT_TRUE(answers.shown[0].startsWith(heading)) << answers.shown[0].toStdString();
