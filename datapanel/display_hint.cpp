@@ -17,6 +17,14 @@ QString HintOf(const QWidget& w) {
     return hint.isValid() ? hint.toString() : w.toolTip();
 }
 
+// The hint of the place under the pointer: the control's own, else that of the nearest control
+// around it within its window; none over a window's bare background.
+QString HintUnder(const QWidget& w) {
+    for (const QWidget* p = &w; p && !p->isWindow(); p = p->parentWidget())
+        if (const QString hint = HintOf(*p); !hint.isEmpty()) return hint;
+    return {};
+}
+
 class HintHandler final : public QObject {
 public:
     using QObject::QObject;
@@ -26,15 +34,15 @@ protected:
         if (e->type() != QEvent::Enter && e->type() != QEvent::Leave) return false;
         const auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->isWindow()) return false;
-        const QString hint = HintOf(*w);
-        if (hint.isEmpty()) return false;
         if (e->type() == QEvent::Leave) {
-            DisplayHint(QString(), QCursor::pos());
+            if (!HintOf(*w).isEmpty()) DisplayHint(QString(), QCursor::pos());
             return false;
         }
+        // Every place the pointer enters shows its hint, or none: a control it left without a
+        // leave of its own (a popup menu took the pointer meanwhile) keeps no hint on show.
         // An enter event that is no QEnterEvent carries no position.
         const auto* enter = dynamic_cast<const QEnterEvent*>(e);
-        DisplayHint(hint, enter ? enter->globalPosition().toPoint() : QCursor::pos());
+        DisplayHint(HintUnder(*w), enter ? enter->globalPosition().toPoint() : QCursor::pos());
         return false;
     }
 };

@@ -270,6 +270,19 @@ TEST_F(ViewMenu, HintsSwitchAndGoToAStatusBar) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(paletteButton, &leave);
     EXPECT_TRUE(graph->Status().HintText().isEmpty());
+    // A place without a hint shows none, also when the control before it had no leave (a popup
+    // menu took the pointer meanwhile); a place inside a control shows the control's.
+    enter(paletteButton->mapToGlobal(QPoint(2, 2)));
+    QWidget* bare = console->ToolBar1;
+    ASSERT_TRUE(bare->toolTip().isEmpty());
+    QEnterEvent onBare(QPointF(2, 2), QPointF(2, 2), QPointF(bare->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(bare, &onBare);
+    EXPECT_TRUE(graph->Status().HintText().isEmpty());
+    QWidget inside(paletteButton);
+    QEnterEvent onInside(QPointF(1, 1), QPointF(1, 1), QPointF(paletteButton->mapToGlobal(QPoint(3, 3))));
+    QApplication::sendEvent(&inside, &onInside);
+    EXPECT_EQ(graph->Status().HintText(), hint);
+    graph->Status().SetHint(QString());
 
     // ...and into the keypad's hint bar while the pointer is over the shown keypad; beside the
     // shown keypad it still goes to the status bar.
