@@ -17,8 +17,8 @@ struct GraphWindowServices {
     // Work bitmap used while the background picture is laid under the graph; may be null.
     std::function<TBitmap*()> Imgbackup2 = [] { return static_cast<TBitmap*>(nullptr); };
     // The background picture, null when there is none.
-    std::function<const TBitmap*()> BackgroundPicture = [] {
-        return static_cast<const TBitmap*>(nullptr);
+    std::function<const TShownPicture*()> BackgroundPicture = [] {
+        return static_cast<const TShownPicture*>(nullptr);
     };
     // The pointer position in world coordinates (the formula token mousePos).
     std::function<TValue()> MouseIsV = [] { return TValue{2, 0, 0, true}; };

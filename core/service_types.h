@@ -4,3 +4,4 @@
 class TBitmap;
 class TCanvas;
 class TstringData;
+struct TShownPicture;

@@ -10,6 +10,7 @@
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
 #include "core/text_utils.h"
+#include "graphwindow/graph_layout.h"
 #include "graphwindow/tool_palette.h"
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
@@ -58,6 +59,10 @@ protected:
 };
 
 constexpr std::int64_t kMegabyte = 1024 * 1024;
+
+// The largest a view draws the picture: stretched over a view of the largest size, which is up
+// to two pixels wider and higher than the axes' VHigh (BackgroundRect).
+const QSize LargestView(MaxViewWidth + 2, MaxViewHeight + 2);
 
 // Why a picture file was not taken, naming the limit it passed.
 QString PictureRefusalText(const TPictureRefusal& why) {
@@ -139,8 +144,8 @@ void TBackgroundPicture::FillBackgroundTools() {
     connect(palette.sbbImageOff, &QToolButton::clicked, this, [this] { SBBimageOffClick(); });
     ResetBackgroundTools();
 
-    GraphAreaForm().BackgroundPicture = [this]() -> const TBitmap* {
-        return tools.BImage.Empty() ? nullptr : &tools.BImage;
+    GraphAreaForm().BackgroundPicture = [this]() -> const TShownPicture* {
+        return tools.BImage.whole.Empty() ? nullptr : &tools.BImage;
     };
     GraphAreaForm().Imgbackup2 = [this] { return &work; };
 }
@@ -158,7 +163,7 @@ void TBackgroundPicture::SetBG(const QString& filename) {
     }
     BGfile = filename;
     TPictureRefusal why;
-    const QImage picture = ReadPictureFile(filename, &why);
+    const TPictureForView picture = ReadPictureFileForView(filename, LargestView, &why);
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     tools.BImage.Assign(picture);
@@ -200,7 +205,7 @@ void TBackgroundPicture::mnBGClipClick() {
     // Without a picture on the clipboard nothing changes and nothing is said.
     const QImage picture = ClipboardImage();
     if (picture.isNull()) return;
-    tools.BImage.Assign(OnWhite(picture));
+    tools.BImage.Assign(PictureForView(picture, LargestView));
     BGfile.clear();
     BackgroundOn = true;
     Redraw();

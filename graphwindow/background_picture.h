@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/shown_picture.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,7 @@ class QWidget;
 struct TToolPalette;
 
 struct TBackgroundTools {
-    TBitmap BImage; // the picture; empty until one is loaded
+    TShownPicture BImage; // the picture, as large as a view shows it; empty until one is loaded
     QMenu* PopupBG = nullptr;
     QAction* mnBGFile = nullptr;
     QAction* mnBGClip = nullptr;

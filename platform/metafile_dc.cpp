@@ -1,6 +1,7 @@
 #include "platform/metafile_dc.h"
 
 #include "platform/fonts.h"
+#include "platform/metafile_records.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -76,12 +77,22 @@ bool UsesSource(std::uint32_t rop) {
 
 MetafileDc::MetafileDc(QImage& picture, const QTransform& deviceToPicture, double pixelsPerMmX,
                        double pixelsPerMmY)
-    : canvas(picture), deviceToPicture(deviceToPicture), mmX(pixelsPerMmX),
-      mmY(pixelsPerMmY) {
+    : canvas(picture), picturePixels(std::uint64_t(picture.width()) * picture.height()),
+      deviceToPicture(deviceToPicture), mmX(pixelsPerMmX), mmY(pixelsPerMmY) {
     s.pen = MakePen(0, 1, clBlack, false);
     s.brush = MakeBrush(0, clWhite, 0);
     s.font.kind = MetaObject::Font;
     MappingChanged();
+}
+
+std::uint64_t MetafileDc::PixelsWritten() const {
+    return picturePixels + decoded + canvas.PixelsWritten();
+}
+
+bool MetafileDc::WithinWork(QString& failure) const {
+    if (PixelsWritten() <= kMaxMetafilePixelsWritten) return true;
+    failure = QStringLiteral("the records write more than %1 pixels").arg(kMaxMetafilePixelsWritten);
+    return false;
 }
 
 MetaObject MetafileDc::MakePen(std::uint32_t style, double width, TColor color, bool geometric) {

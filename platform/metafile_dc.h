@@ -35,6 +35,15 @@ public:
     MetafileDc(QImage& picture, const QTransform& deviceToPicture, double pixelsPerMmX,
                double pixelsPerMmY);
 
+    // The pixels written so far, the picture's own included; false with the reason once they
+    // pass kMaxMetafilePixelsWritten, which ends the playing.
+    std::uint64_t PixelsWritten() const;
+    bool WithinWork(QString& failure) const;
+    // A bitmap of a record decoded: its pixels count as written.
+    void NoteDecoded(const QImage& bitmap) {
+        decoded += std::uint64_t(bitmap.width()) * std::uint64_t(bitmap.height());
+    }
+
     struct State {
         MetaObject pen, brush, font;
         TColor textColor = clBlack;
@@ -110,6 +119,8 @@ public:
 private:
     std::vector<MetaObject> objects;
     TRasterCanvas canvas;
+    std::uint64_t picturePixels = 0;
+    std::uint64_t decoded = 0;
     QTransform deviceToPicture;
     double mmX, mmY;
     QTransform map;

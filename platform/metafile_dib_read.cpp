@@ -93,7 +93,7 @@ TDibResult DecodeDib(const char* bmi, std::size_t bmiSize, const char* bits, std
     if (bottomUp) *bottomUp = h.height > 0;
     const std::int64_t w = h.width, rows = h.height < 0 ? -h.height : h.height;
     if (w <= 0 || rows <= 0) return TDibResult::Malformed;
-    if (w > kMaxPictureSide || rows > kMaxPictureSide || w * rows > kMaxPicturePixels)
+    if (w > kMaxPictureSide || rows > kMaxPictureSide || w * rows > kMaxMetafilePixels)
         return TDibResult::TooLarge;
     if (h.compression == kJpeg || h.compression == kPng) {
         out = ReadPictureBytes(QByteArray(bits, qsizetype(bitsSize)));

@@ -50,13 +50,18 @@ bool ReadFrame(const QByteArray& bytes, Frame& f, QString* error) {
 
 class EmfPlayer {
 public:
-    EmfPlayer(QImage& picture, const Frame& f)
+    EmfPlayer(QImage& picture, QRect frame, const Frame& f)
         : dc(picture,
              QTransform::fromTranslate(-f.left, -f.top) *
-                 QTransform::fromScale(picture.width() / f.width, picture.height() / f.height),
+                 QTransform::fromScale(frame.width() / f.width, frame.height() / f.height) *
+                 QTransform::fromTranslate(frame.x(), frame.y()),
              f.pixelsPerMmX, f.pixelsPerMmY) {}
 
     QString failure;
+
+    // False once the records have written more pixels than a file may have written.
+    bool WithinWork() { return dc.WithinWork(failure); }
+    std::uint64_t PixelsWritten() const { return dc.PixelsWritten(); }
 
     // Plays the record; false when it is unsafe, with the reason in failure.
     bool Record(const TMetafileRecord& r) {
@@ -298,8 +303,11 @@ private:
         if (usage != U_DIB_RGB_COLORS) return TDibResult::Unsupported;
         const TDibResult got = DecodeDib(r.data + offBmi, std::size_t(cbBmi), r.data + offBits,
                                          std::size_t(cbBits), out, bottomUp);
+        if (got == TDibResult::Ok) dc.NoteDecoded(out);
         if (got == TDibResult::TooLarge)
-            failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side").arg(kMaxPictureSide);
+            failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side or %2 in all")
+                          .arg(kMaxPictureSide)
+                          .arg(kMaxMetafilePixels);
         else if (got == TDibResult::Malformed)
             failure = QStringLiteral("an embedded bitmap whose pixels do not fit its record");
         return got;
@@ -463,13 +471,16 @@ bool EmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     return MetafilePictureSize(w, h, size, error);
 }
 
-bool PlayEmfRecords(const QByteArray& bytes, QImage& picture, QString* error) {
+bool PlayEmfRecords(const QByteArray& bytes, QImage& picture, QRect frame, QString* error,
+                    std::uint64_t* written) {
     Frame f;
     if (!ReadFrame(bytes, f, error)) return false;
-    EmfPlayer player(picture, f);
+    EmfPlayer player(picture, frame, f);
     QString walkError;
     const bool walked = WalkEmfRecords(
-        bytes, [&](const TMetafileRecord& r) { return player.Record(r); }, &walkError);
+        bytes, [&](const TMetafileRecord& r) { return player.Record(r) && player.WithinWork(); },
+        &walkError);
+    if (written) *written = player.PixelsWritten();
     if (!player.failure.isEmpty()) {
         if (error) *error = player.failure;
         return false;

@@ -70,17 +70,21 @@ bool Window(const QByteArray& bytes, QPointF& org, QPointF& ext, unsigned* table
 
 class WmfPlayer {
 public:
-    WmfPlayer(QImage& picture, QPointF org, QPointF ext, unsigned tableSize)
-        : dc(picture, QTransform(), 96 / 25.4, 96 / 25.4) {
+    WmfPlayer(QImage& picture, QRect frame, QPointF org, QPointF ext, unsigned tableSize)
+        : dc(picture, QTransform::fromTranslate(frame.x(), frame.y()), 96 / 25.4, 96 / 25.4) {
         dc.s.mapMode = U_MM_ANISOTROPIC;
         dc.s.winOrg = org;
         dc.s.winExt = ext;
-        dc.s.vpExt = QPointF(picture.width(), picture.height());
+        dc.s.vpExt = QPointF(frame.width(), frame.height());
         dc.MappingChanged();
         dc.tableSize = tableSize;
     }
 
     QString failure;
+
+    // False once the records have written more pixels than a file may have written.
+    bool WithinWork() { return dc.WithinWork(failure); }
+    std::uint64_t PixelsWritten() const { return dc.PixelsWritten(); }
 
     bool Record(const TMetafileRecord& r) {
         const char* c = r.data;
@@ -370,8 +374,11 @@ private:
         if (!Within(r, dib, 0)) return Bad(r);
         const TDibResult got =
             DecodePackedDib(dib, r.size - std::size_t(dib - r.data), out, bottomUp);
+        if (got == TDibResult::Ok) dc.NoteDecoded(out);
         if (got == TDibResult::TooLarge) {
-            failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side").arg(kMaxPictureSide);
+            failure = QStringLiteral("an embedded bitmap beyond %1 pixels a side or %2 in all")
+                          .arg(kMaxPictureSide)
+                          .arg(kMaxMetafilePixels);
             return false;
         }
         if (got == TDibResult::Malformed) {
@@ -425,15 +432,18 @@ bool WmfPictureSize(const QByteArray& bytes, QSize* size, QString* error) {
     return MetafilePictureSize(w, h, size, error);
 }
 
-bool PlayWmfRecords(const QByteArray& bytes, QImage& picture, QString* error) {
+bool PlayWmfRecords(const QByteArray& bytes, QImage& picture, QRect frame, QString* error,
+                    std::uint64_t* written) {
     QPointF org, ext;
     unsigned tableSize = 0;
     if (!Window(bytes, org, ext, &tableSize, nullptr, error)) return false;
-    WmfPlayer player(picture, org, ext, tableSize);
+    WmfPlayer player(picture, frame, org, ext, tableSize);
     QString walkError;
     const bool walked = WalkWmfRecords(
-        bytes, nullptr, nullptr, [&](const TMetafileRecord& r) { return player.Record(r); },
+        bytes, nullptr, nullptr,
+        [&](const TMetafileRecord& r) { return player.Record(r) && player.WithinWork(); },
         &walkError);
+    if (written) *written = player.PixelsWritten();
     if (!player.failure.isEmpty()) {
         if (error) *error = player.failure;
         return false;

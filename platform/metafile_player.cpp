@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size) {
+QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size,
+                         std::uint64_t* written, QRect part) {
+    if (written) *written = 0;
     const TMetafileFormat format = SniffMetafile(bytes);
     if (format == TMetafileFormat::None) {
         if (error) *error = QStringLiteral("not an EMF or WMF file");
@@ -25,13 +27,30 @@ QImage PlayMetafileBytes(const QByteArray& bytes, QString* error, QSize size) {
                          .arg(size.height());
         return {};
     }
-    QImage picture(size, QImage::Format_RGB32);
+    // A file that breaks off or holds a malformed record is refused before anything is drawn.
+    const auto check = [](const TMetafileRecord&) { return true; };
+    if (!(emf ? WalkEmfRecords(bytes, check, error)
+              : WalkWmfRecords(bytes, nullptr, nullptr, check, error)))
+        return {};
+    const QRect whole(QPoint(0, 0), size);
+    part = part.isEmpty() ? whole : part.intersected(whole);
+    if (std::int64_t(part.width()) * part.height() > kMaxMetafilePixels) {
+        if (error)
+            *error = QStringLiteral("a picture of %1 × %2 pixels is more than %3 pixels to play")
+                         .arg(part.width())
+                         .arg(part.height())
+                         .arg(kMaxMetafilePixels);
+        return {};
+    }
+    QImage picture(part.size(), QImage::Format_RGB32);
     if (picture.isNull()) {
         if (error) *error = QStringLiteral("no memory for the picture");
         return {};
     }
     picture.fill(Qt::white);
-    if (!(emf ? PlayEmfRecords(bytes, picture, error) : PlayWmfRecords(bytes, picture, error)))
+    const QRect frame = whole.translated(-part.topLeft());
+    if (!(emf ? PlayEmfRecords(bytes, picture, frame, error, written)
+              : PlayWmfRecords(bytes, picture, frame, error, written)))
         return {};
     return picture;
 }

@@ -18,8 +18,12 @@ enum class TMetafileFormat { None, Emf, Wmf };
 // the placeable key or by a plain header (type 1 or 2, 9 words, version 0x100 or 0x300).
 TMetafileFormat SniffMetafile(const QByteArray& head);
 
-// Limits on what a metafile may ask for.
+// Limits on what a metafile may ask for: its records, the pixels of the picture it is played
+// onto, and the pixels written in playing it (the picture's own and each one a record writes, as
+// often as it is written). The last two bound the memory and the time a file can take.
 inline constexpr std::size_t kMaxMetafileRecords = 1'000'000;
+inline constexpr std::int64_t kMaxMetafilePixels = 25'000'000;
+inline constexpr std::uint64_t kMaxMetafilePixelsWritten = 200'000'000;
 
 // The size of a picture w x h pixels as the frame gives them (at least 1 x 1); false with the
 // reason in *error beyond kMaxPictureSide a side, *size then the size as given.

@@ -2,11 +2,15 @@
 
 #include "platform/metafile_player.h"
 #include "platform/metafile_records.h"
+#include "platform/picture_stream.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,15 +43,33 @@ QImage RefusedBySize(TPictureRefusal* why, QSize size) {
     return Refused(why, {});
 }
 
+const char* QtFormat(TPictureKind kind) {
+    switch (kind) {
+    case TPictureKind::Bmp: return "bmp";
+    case TPictureKind::Gif: return "gif";
+    case TPictureKind::Jpeg: return "jpeg";
+    case TPictureKind::Png: return "png";
+    default: return nullptr;
+    }
+}
+
+// A reader of the kind that trusts no name; the header's size is checked before any pixel is
+// decoded.
+struct QtReader {
+    QImageReader reader;
+    QSize size;
+    QtReader(QIODevice& device, const char* format) : reader(&device, format) {
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoTransform(false);
+        reader.setAllocationLimit(kAllocationLimitMb);
+        size = reader.size();
+    }
+};
+
 QImage DecodeWithQt(QIODevice& device, const char* format, TPictureRefusal* why) {
-    QImageReader reader(&device, format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    // The header's size is checked before any pixel is decoded.
-    const QSize size = reader.size();
-    if (!PictureSizeAllowed(size)) return RefusedBySize(why, size);
-    const QImage picture = OnWhite(reader.read());
+    QtReader qt(device, format);
+    if (!PictureSizeAllowed(qt.size)) return RefusedBySize(why, qt.size);
+    const QImage picture = OnWhite(qt.reader.read());
     return picture.isNull() ? Refused(why, {}) : picture;
 }
 
@@ -60,17 +82,95 @@ QImage DecodePicture(QIODevice& device, TPictureRefusal* why) {
     // Metafiles are told by their header records and played by the program's own player.
     if (SniffMetafile(device.peek(44)) != TMetafileFormat::None)
         return DecodeMetafile(device.readAll(), why);
-    switch (SniffPictureKind(device.peek(8))) {
-    case TPictureKind::Bmp: return DecodeWithQt(device, "bmp", why);
-    case TPictureKind::Gif: return DecodeWithQt(device, "gif", why);
-    case TPictureKind::Jpeg: return DecodeWithQt(device, "jpeg", why);
-    case TPictureKind::Png: return DecodeWithQt(device, "png", why);
-    default: return Refused(why, {});
+    const char* format = QtFormat(SniffPictureKind(device.peek(8)));
+    return format ? DecodeWithQt(device, format, why) : Refused(why, {});
+}
+
+TPictureForView RefusedForView(TPictureRefusal* why, TPictureRefusal refusal) {
+    Refused(why, refusal);
+    return {};
+}
+
+// A metafile played at the reduced size, and at its own size for the middle only.
+TPictureForView MetafileForView(const QByteArray& bytes, QSize largest, TPictureRefusal* why) {
+    const QSize own = MetafileOwnSize(bytes);
+    if (!PictureSizeAllowed(own)) {
+        RefusedBySize(why, own);
+        return {};
     }
+    QSize reduced = WholeSizeForView(own, largest);
+    // A drawing is played afresh at any size: one larger than a metafile may be played at is
+    // played smaller still.
+    const double over = double(reduced.width()) * reduced.height() / double(kMaxMetafilePixels);
+    if (over > 1)
+        reduced = QSize(std::max(1, int(reduced.width() / std::sqrt(over))),
+                        std::max(1, int(reduced.height() / std::sqrt(over))));
+    TPictureForView shown{own, PlayMetafileBytes(bytes, nullptr, reduced), {}, {}};
+    if (shown.whole.isNull()) return RefusedForView(why, {});
+    if (reduced != own) {
+        const QRect middle = MiddleForView(own, largest);
+        shown.middle = PlayMetafileBytes(bytes, nullptr, own, nullptr, middle);
+        shown.middleAt = middle.topLeft();
+        if (shown.middle.isNull()) return RefusedForView(why, {});
+    }
+    return shown;
+}
+
+TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRefusal* why) {
+    if (SniffMetafile(bytes.left(44)) != TMetafileFormat::None)
+        return MetafileForView(bytes, largest, why);
+    const TPictureKind kind = SniffPictureKind(bytes.left(8));
+    const char* format = QtFormat(kind);
+    if (!format) return RefusedForView(why, {});
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return RefusedForView(why, {});
+    QtReader qt(buffer, format);
+    if (!PictureSizeAllowed(qt.size)) {
+        RefusedBySize(why, qt.size);
+        return {};
+    }
+    // A picture no larger than a view draws it is read as it always was.
+    if (WholeSizeForView(qt.size, largest) != qt.size) {
+        if (std::optional<TPictureForView> streamed = StreamPicture(bytes, kind, qt.size, largest)) {
+            if (streamed->isNull()) return RefusedForView(why, {});
+            return std::move(*streamed);
+        }
+    }
+    const QImage picture = qt.reader.read();
+    if (picture.isNull()) return RefusedForView(why, {});
+    TPictureForView shown = PictureForView(picture, largest);
+    return shown.isNull() ? RefusedForView(why, {}) : shown;
 }
 
 TPictureRefusal FileTooLarge(std::int64_t bytes) {
     return {TPictureRefusal::Cause::FileTooLarge, bytes, {}};
+}
+
+// Opens the picture file without waiting, so that a FIFO put in the file's place cannot hold the
+// reader; the checks are made on the open file itself. False with the cause when it is no
+// regular file or larger than the cap.
+bool OpenPictureFile(const QString& path, QFile& file, TPictureRefusal* why) {
+    const auto refuse = [why](TPictureRefusal refusal) {
+        if (why) *why = refusal;
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse({});
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse({});
+    }
+    if (st.st_size > kMaxPictureFileBytes) {
+        ::close(fd);
+        return refuse(FileTooLarge(st.st_size));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse({});
+    }
+    return true;
 }
 
 } // namespace
@@ -94,25 +194,21 @@ bool PictureSizeAllowed(QSize size) {
 }
 
 QImage ReadPictureFile(const QString& path, TPictureRefusal* why) {
-    // Opened without waiting, so that a FIFO put in the file's place cannot hold the reader;
-    // the checks are made on the open file itself.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Refused(why, {});
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Refused(why, {});
-    }
-    if (st.st_size > kMaxPictureFileBytes) {
-        ::close(fd);
-        return Refused(why, FileTooLarge(st.st_size));
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Refused(why, {});
-    }
-    return DecodePicture(file, why);
+    return OpenPictureFile(path, file, why) ? DecodePicture(file, why) : QImage();
+}
+
+TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPictureRefusal* why) {
+    QFile file;
+    if (!OpenPictureFile(path, file, why)) return {};
+    return DecodeForView(file.readAll(), largest, why);
+}
+
+TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,
+                                        TPictureRefusal* why) {
+    if (bytes.size() > kMaxPictureFileBytes)
+        return RefusedForView(why, FileTooLarge(bytes.size()));
+    return DecodeForView(bytes, largest, why);
 }
 
 QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why) {

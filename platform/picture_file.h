@@ -3,6 +3,8 @@
 // through giflib.
 #pragma once
 
+#include "platform/picture_for_view.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -40,6 +42,15 @@ QImage ReadPictureFile(const QString& path, TPictureRefusal* why = nullptr);
 
 // The same for a picture's bytes (from a file, the clipboard or a project).
 QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr);
+
+// The picture of the file or bytes as views of at most `largest` pixels show it (see
+// picture_for_view.h), refused as above. A picture larger than that is never held whole where
+// its kind allows: PNG and JPEG are decoded row by row, metafiles are played at the reduced size
+// and for the middle.
+TPictureForView ReadPictureFileForView(const QString& path, QSize largest,
+                                       TPictureRefusal* why = nullptr);
+TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,
+                                        TPictureRefusal* why = nullptr);
 
 // The picture with its transparent parts on white.
 QImage OnWhite(const QImage& picture);

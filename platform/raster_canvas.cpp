@@ -157,6 +157,7 @@ TColor TRasterCanvas::GetPixel(int x, int y) const {
 
 void TRasterCanvas::NotePainted(const TRect& r) {
     if (r.IsEmpty()) return;
+    written += std::uint64_t(r.Width()) * std::uint64_t(r.Height());
     if (painted.IsEmpty()) {
         painted = r;
         return;

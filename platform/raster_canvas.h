@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <cstdint>
 
 struct WidePenShape;
 
@@ -25,6 +26,9 @@ public:
     void ResetPainted() { painted = TRect{}; }
     const TRect& PaintedBounds() const { return painted; }
     void NotePainted(const TRect& r);
+    // The pixels written through this canvas or noted, each time they are written: the work
+    // the drawing has done.
+    std::uint64_t PixelsWritten() const { return written; }
 
 protected:
     void DoLine(TPoint from, TPoint to) override;
@@ -46,6 +50,7 @@ private:
     CoverageMask mask;
     TextStamps stamps;
     TRect painted;
+    std::uint64_t written = 0;
 
     TRect Bounds() const;
     bool Cosmetic() const;

@@ -6,6 +6,7 @@
 #include "core/graph_window_services.h"
 #include "core/palette.h"
 #include "platform/bitmap.h"
+#include "platform/shown_picture.h"
 
 std::optional<TRect> BackgroundRect(const ScaleT& S, int pw, int ph, bool Stretch, int Mode) {
     if (pw <= 0 || ph <= 0) return std::nullopt;
@@ -26,10 +27,11 @@ void SetBackGround(ScaleT& S, TLImage& Image) {
     TBitmap& shown = Image[0];
     auto& window = GraphAreaForm();
     if (BackgroundOn) {
-        const TBitmap* picture = window.BackgroundPicture();
+        const TShownPicture* picture = window.BackgroundPicture();
         TBitmap* work = window.Imgbackup2();
         const std::optional<TRect> place =
-            picture ? BackgroundRect(S, picture->Width(), picture->Height(), BGStretch, BGMode)
+            picture ? BackgroundRect(S, picture->size.width(), picture->size.height(), BGStretch,
+                                     BGMode)
                     : std::nullopt;
         if (place && work) {
             TCanvas& c = shown.Canvas();
@@ -38,7 +40,13 @@ void SetBackGround(ScaleT& S, TLImage& Image) {
                 work->SetSize(shown.Width(), shown.Height());
             work->Canvas().CopyMode = SRCCOPY;
             work->Canvas().Draw(0, 0, shown);
-            c.StretchDraw(*place, *picture);
+            // At its own size a reduced picture is drawn from its middle, which holds every pixel
+            // a view shows.
+            if (!BGStretch && !picture->middle.Empty())
+                c.Draw(place->Left + picture->middleAt.x(), place->Top + picture->middleAt.y(),
+                       picture->middle);
+            else
+                c.StretchDraw(*place, picture->whole);
             // The graph covers the picture except where it is white.
             c.DrawTransparent(0, 0, *work, clWhite);
             c.CopyMode = LayerRop;

@@ -8,6 +8,8 @@
 #include "platform/metafile_records.h"
 #include "platform/picture_file.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -163,6 +165,100 @@ TEST(MetafilePlayer, AMillionRecordsAreTheLimit) {
     QString error;
     EXPECT_TRUE(Play(many, &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("1000000"))) << error.toStdString();
+}
+
+// The work of playing a file is bounded by the pixels it writes: a file whose records write
+// more than the limit is refused when they pass it, one that breaks off is refused before its
+// picture is made. The 72-byte file (a pie across a frame of 8871 x 3910 pixels, then a record
+// longer than the file) took seconds to draw and was refused after.
+TEST(MetafilePlayer, PlayingWritesABoundedNumberOfPixels) {
+    QFile broken(QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QStringLiteral("fixtures/metafiles/pie-past-record.wmf")));
+    ASSERT_TRUE(broken.open(QIODevice::ReadOnly));
+    const QByteArray brokenBytes = broken.readAll();
+    ASSERT_EQ(brokenBytes.size(), 72);
+    QString error;
+    std::uint64_t written = 1;
+    EXPECT_TRUE(PlayMetafileBytes(brokenBytes, &error, {}, &written).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("longer than the bytes left"))) << error.toStdString();
+    EXPECT_EQ(written, 0u);
+    TPictureRefusal why;
+    why.cause = TPictureRefusal::Cause::FileTooLarge;
+    EXPECT_TRUE(ReadPictureBytes(brokenBytes, &why).isNull());
+    EXPECT_EQ(why.cause, TPictureRefusal::Cause::NotAPicture);
+
+    // Frames of 2000 x 2000 pixels filled whole, again and again: 49 fills stay within the limit
+    // with the picture's own pixels, 50 pass it.
+    constexpr int side = 2000;
+    constexpr std::uint64_t frame = std::uint64_t(side) * side;
+    ASSERT_EQ(kMaxMetafilePixelsWritten, 50 * frame);
+    const struct {
+        bool emf;
+        int fills;
+    } files[] = {{true, 49}, {true, 50}, {false, 50}};
+    for (const auto& [emf, fills] : files) {
+        SCOPED_TRACE(std::string(emf ? "EMF, " : "WMF, ") + std::to_string(fills) + " fills");
+        TMetafile mf;
+        mf.Width = side;
+        mf.Height = side;
+        TMetafileCanvas c(mf);
+        for (int k = 0; k < fills; ++k) {
+            c.Brush.Color = k % 2 ? 0x00FF00 : 0x0000FF;
+            c.FillRect(TRect{0, 0, side, side});
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(emf ? "fills.emf" : "fills.wmf");
+        ASSERT_TRUE(emf ? mf.SaveEmf(path) : mf.SaveWmf(path));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        error.clear();
+        const QImage picture = PlayMetafileBytes(bytes, &error, {}, &written);
+        ASSERT_EQ(picture.isNull(), fills == 50) << error.toStdString();
+        if (fills == 50) {
+            EXPECT_TRUE(error.contains(QStringLiteral("more than 200000000 pixels")))
+                << error.toStdString();
+            EXPECT_GT(written, kMaxMetafilePixelsWritten);
+            EXPECT_LE(written, kMaxMetafilePixelsWritten + frame);
+        } else {
+            EXPECT_EQ(picture.size(), QSize(side, side));
+            EXPECT_EQ(written, frame * (fills + 1));
+        }
+    }
+}
+
+// The picture a metafile is played onto holds 25,000,000 pixels at most.
+TEST(MetafilePlayer, PicturesOfMoreThanTheirLimitArePlayedNoMore) {
+    ASSERT_EQ(kMaxMetafilePixels, 5000 * 5000);
+    for (const int width : {5000, 5001}) {
+        TMetafile mf;
+        mf.Width = width;
+        mf.Height = 5000;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.emf"));
+        ASSERT_TRUE(mf.SaveEmf(path));
+        QString error;
+        const QImage picture = PlayMetafileFile(path, &error);
+        EXPECT_EQ(picture.isNull(), width > 5000) << width;
+        if (width > 5000)
+            EXPECT_TRUE(error.contains(QStringLiteral("more than 25000000 pixels")))
+                << error.toStdString();
+    }
+    // Under a graph, a picture that views would draw at more pixels than that is played smaller
+    // as a whole, and at its own size for its middle.
+    TMetafile mf;
+    mf.Width = 2400;
+    mf.Height = 12000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tall.emf"));
+    ASSERT_TRUE(mf.SaveEmf(path));
+    const TPictureForView shown = ReadPictureFileForView(path, QSize(2502, 1602));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size, QSize(2400, 12000));
+    EXPECT_LE(std::int64_t(shown.whole.width()) * shown.whole.height(), kMaxMetafilePixels);
+    EXPECT_GT(std::int64_t(shown.whole.width()) * shown.whole.height(), kMaxMetafilePixels * 99 / 100);
+    EXPECT_EQ(shown.middle.size(), QSize(2400, 1602));
+    EXPECT_EQ(shown.middleAt, QPoint(0, 5199));
 }
 
 // A file that draws nothing is still a picture: white, at its physical size on a 96-dpi screen.

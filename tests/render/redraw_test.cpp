@@ -10,6 +10,7 @@
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
+#include "platform/shown_picture.h"
 #include "render/background.h"
 #include "render/change_tracking.h"
 #include "render/draw_cancel.h"
@@ -414,12 +415,12 @@ TEST_F(RedrawTest, BackgroundPlacement) {
 
 TEST_F(RedrawTest, BackgroundLiesUnderTheGraphAndStrokesOverIt) {
     RecordingServices services;
-    TBitmap picture(8, 8);
-    picture.Fill(Green);
+    TShownPicture picture;
+    picture.size = QSize(8, 8);
+    picture.whole.SetSize(8, 8);
+    picture.whole.Fill(Green);
     TBitmap work;
-    GraphAreaForm().BackgroundPicture = [&picture] {
-        return static_cast<const TBitmap*>(&picture);
-    };
+    GraphAreaForm().BackgroundPicture = [&picture] { return &picture; };
     GraphAreaForm().Imgbackup2 = [&work] { return &work; };
     GraphAreaForm().FreePenEmpty = [] { return false; };
     GraphAreaForm().FreePenDrawAll = [](TCanvas& c) { Box(c, Blue, 0, 0, 2, 2); };
@@ -434,9 +435,51 @@ TEST_F(RedrawTest, BackgroundLiesUnderTheGraphAndStrokesOverIt) {
     EXPECT_EQ(Pixel(0, 1, 1), Blue); // strokes on top
     EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "ImageBackup"), 1);
     // An empty picture is skipped; the graph stays as drawn.
-    picture.SetSize(0, 0);
+    picture.size = QSize(0, 0);
     SetScales(S, Image);
     EXPECT_EQ(Pixel(0, 40, 40), clWhite);
+}
+
+// A picture held reduced is placed by its own size: stretched, the reduced whole fills the view;
+// at its own size, its middle lands where the picture's own pixels lie.
+TEST_F(RedrawTest, AReducedPictureIsPlacedByItsOwnSize) {
+    TShownPicture picture;
+    picture.size = QSize(4000, 4000);
+    picture.whole.SetSize(100, 100);
+    picture.whole.Fill(Green);
+    picture.middle.SetSize(40, 40);
+    picture.middle.Fill(Cyan);
+    picture.middleAt = QPoint(1985, 1990);
+    TBitmap work;
+    GraphAreaForm().BackgroundPicture = [&picture] { return &picture; };
+    GraphAreaForm().Imgbackup2 = [&work] { return &work; };
+    // The view's middle is (32, 24), the picture's top-left (-1968, -1976): its middle lies
+    // from (17, 14) on. Only where the graph is white does the picture show.
+    const struct {
+        int x, y;
+        bool inMiddle;
+    } samples[] = {{40, 40, true}, {16, 40, false}, {17, 40, true}, {40, 13, false}, {40, 14, true}};
+    BackgroundOn = false;
+    MarkAllChanged();
+    SetScales(S, Image);
+    std::vector<bool> white;
+    for (const auto& p : samples) white.push_back(Pixel(0, p.x, p.y) == clWhite);
+    ASSERT_TRUE(white[0]);
+    BackgroundOn = true;
+    BGMode = 3;
+    for (const bool stretch : {true, false}) {
+        BGStretch = stretch;
+        MarkAllChanged();
+        SetScales(S, Image);
+        for (std::size_t k = 0; k < std::size(samples); ++k)
+            if (white[k])
+                EXPECT_EQ(Pixel(0, samples[k].x, samples[k].y),
+                          stretch ? Green : samples[k].inMiddle ? Cyan : clWhite)
+                    << samples[k].x << ", " << samples[k].y << (stretch ? " stretched" : "");
+    }
+    BackgroundOn = false;
+    GraphAreaForm().BackgroundPicture = GraphWindowServices{}.BackgroundPicture;
+    GraphAreaForm().Imgbackup2 = GraphWindowServices{}.Imgbackup2;
 }
 
 TEST_F(RedrawTest, PresentationModeDoublesLabelsAndAxes) {

@@ -2,7 +2,10 @@
 // exactly `colors` colours in all (at least 7).
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <cmath>
@@ -34,4 +37,13 @@ inline QImage GraphPicture(int width, int height, int colors = 200) {
         for (int y = height - 6; y < height; ++y)
             picture.setPixel(i % width, y - 6 * (i / width), qRgb(10 + i % 200, 60 + i / 200, 30));
     return picture;
+}
+
+// The picture written in the format, as a file of it holds it.
+inline QByteArray Encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(picture);
+    return bytes;
 }

@@ -143,8 +143,8 @@ TEST_F(BackgroundPicture, MetafilesLieUnderTheGraphLikeOtherPictures) {
     ScriptedMessages messages;
     form->Background().SetBG(Metafile(QStringLiteral("paper.emf"), kPictureColor));
     EXPECT_TRUE(BackgroundOn);
-    EXPECT_EQ(form->Background().Tools().BImage.Width(), 100);
-    EXPECT_EQ(form->Background().Tools().BImage.Height(), 50);
+    EXPECT_EQ(form->Background().Tools().BImage.size.width(), 100);
+    EXPECT_EQ(form->Background().Tools().BImage.size.height(), 50);
     ExpectPlacements(QStringLiteral("background_emf_"));
 
     form->Palette().sbbImageOff->click();
@@ -178,7 +178,7 @@ TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
     EXPECT_EQ(messages.types, std::vector<TMsgDlgType>{TMsgDlgType::mtError});
     EXPECT_TRUE(BackgroundOn);
     EXPECT_EQ(BGfile, chosen);
-    EXPECT_EQ(form->Background().Tools().BImage.Width(), 8);
+    EXPECT_EQ(form->Background().Tools().BImage.size.width(), 8);
     EXPECT_EQ(Redraws(), redraws);
 
     // A dropped or project picture that cannot be read leaves no background.
@@ -282,12 +282,49 @@ TEST_F(BackgroundPicture, PictureFromTheClipboard) {
     form->Palette().SbbImgepast->click();
     EXPECT_TRUE(BackgroundOn);
     EXPECT_TRUE(BGfile.isEmpty());
-    EXPECT_EQ(form->Background().Tools().BImage.Width(), 30);
+    EXPECT_EQ(form->Background().Tools().BImage.size.width(), 30);
     EXPECT_EQ(Redraws(), redraws + 1);
 
     // A new document: the paste button goes back to the file item.
     form->SetStatus();
     EXPECT_FALSE(form->Background().Tools().pasteFromClipboard);
+}
+
+// A picture larger than the largest view is held no larger than a view draws it: reduced to
+// the largest stretched size, with its middle at its own size. Centred at its own size it shows
+// its middle's own pixels; stretched, the reduced whole. A clipboard picture is held the same.
+TEST_F(BackgroundPicture, ALargePictureIsHeldAsLargeAsAViewShowsIt) {
+    constexpr TColor kMarker = 0x00C000;
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(ToQColor(kPictureColor));
+    // One pixel in two of a 21 x 21 square in its middle.
+    for (int y = 990; y <= 1010; ++y)
+        for (int x = 1490 + (y & 1); x <= 1510; x += 2) large.setPixel(x, y, ToQColor(kMarker).rgb());
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(large.save(path));
+    form->Background().SetBG(path);
+    const TShownPicture& held = form->Background().Tools().BImage;
+    EXPECT_EQ(held.size, QSize(3000, 2000));
+    EXPECT_EQ(QSize(held.whole.Width(), held.whole.Height()), QSize(2502, 1668));
+    EXPECT_EQ(QSize(held.middle.Width(), held.middle.Height()), QSize(2502, 1602));
+    EXPECT_EQ(held.middleAt, QPoint(249, 199));
+
+    // The 401 x 401 view's middle (201, 201) shows the picture's middle (1500, 1000).
+    const QRect marker(QPoint(191, 191), QPoint(211, 211));
+    form->Palette().sbStretch->click();
+    ASSERT_FALSE(BGStretch);
+    EXPECT_GT(Covered(marker, kMarker).first, 150);
+    EXPECT_GT(Covered(QRect(0, 0, 401, 401), kPictureColor).first, 401 * 401 / 2);
+    // Stretched over the view, the square is three pixels wide.
+    form->Background().Tools().NAll->trigger();
+    EXPECT_LE(Covered(QRect(0, 0, 401, 401), kMarker).first, 16);
+    EXPECT_GT(Covered(QRect(0, 0, 401, 401), kPictureColor).first, 401 * 401 / 2);
+
+    SetClipboardImage(large);
+    form->Background().Tools().mnBGClip->trigger();
+    EXPECT_EQ(held.size, QSize(3000, 2000));
+    EXPECT_EQ(held.whole.Width(), 2502);
+    EXPECT_EQ(held.middle.Height(), 1602);
 }
 
 // Choosing a stretch mode without a picture sets the mode and stretching without a redraw; the

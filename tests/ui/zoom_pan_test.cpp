@@ -3,6 +3,7 @@
 // view of -10..10 (20 pixels a unit, world (0, 0) at pixel (200, 200)).
 #include "graphwindow/graph_popup_menu.h"
 #include "graphwindow/zoom_geometry.h"
+#include "platform/shown_picture.h"
 #include "render/coordinate_text.h"
 #include "render/view_history.h"
 #include "tests/ui/graph_pointer_fixture.h"
@@ -410,8 +411,10 @@ TEST_F(ZoomPan, EachCommitShowsTheNewRange) {
 
 // Over a background picture the preview holds the graph alone with its white transparent.
 TEST_F(ZoomPan, PreviewOverABackgroundLetsThePictureThrough) {
-    TBitmap picture(50, 50);
-    picture.Fill(0x00FF00);
+    TShownPicture picture;
+    picture.size = QSize(50, 50);
+    picture.whole.SetSize(50, 50);
+    picture.whole.Fill(0x00FF00);
     GraphAreaForm().BackgroundPicture = [&picture] { return &picture; };
     BackgroundOn = true;
     Redraw();
@@ -419,7 +422,7 @@ TEST_F(ZoomPan, PreviewOverABackgroundLetsThePictureThrough) {
     EXPECT_TRUE(form->Area().MImage->pixmap().hasAlpha());
     form->Zoom().TimerWheelTimer();
     BackgroundOn = false;
-    GraphAreaForm().BackgroundPicture = [] { return static_cast<const TBitmap*>(nullptr); };
+    GraphAreaForm().BackgroundPicture = [] { return static_cast<const TShownPicture*>(nullptr); };
     Wheel({300, 100}, 120);
     EXPECT_FALSE(form->Area().MImage->pixmap().hasAlpha());
     form->Zoom().TimerWheelTimer();
