@@ -1,5 +1,6 @@
 // PNG, JPEG and GIF pictures decoded row by row into a picture for views, through libpng,
-// libjpeg and giflib, so that a large picture is never held whole.
+// libjpeg and giflib, so that a large picture is never held whole. An interlaced PNG, whose rows
+// come in seven passes, is read once for each band of rows.
 #include "platform/picture_stream.h"
 
 #include <gif_lib.h>
@@ -48,12 +49,33 @@ bool PngRows(png_structp png, png_infop info, std::vector<png_byte>& row,
     return true;
 }
 
+// Reads the seven passes of an interlaced PNG and keeps the pixels of rows y0..y1-1 in band,
+// `width` pixels a row; false when libpng stops with an error.
+bool PngBand(png_structp png, png_infop info, std::vector<png_byte>& row, png_uint_32 y0,
+             png_uint_32 y1, std::vector<QRgb>& band) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    for (int pass = 0; pass < 7; ++pass) {
+        const png_uint_32 columns = PNG_PASS_COLS(width, pass);
+        if (columns == 0) continue;
+        const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(png, row.data(), nullptr);
+            const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, pass);
+            if (y < y0 || y >= y1) continue;
+            const auto* in = reinterpret_cast<const QRgb*>(row.data());
+            QRgb* out = band.data() + std::size_t(y - y0) * width;
+            for (png_uint_32 c = 0; c < columns; ++c) out[PNG_COL_FROM_PASS_COL(c, pass)] = in[c];
+        }
+    }
+    return true;
+}
+
 // Reads the header and sets the reading up for 8-bit BGRA rows; false when it cannot.
-bool PngSetUp(png_structp png, png_infop info, bool* interlaced) {
+bool PngSetUp(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
-    *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (*interlaced) return true;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -63,27 +85,61 @@ bool PngSetUp(png_structp png, png_infop info, bool* interlaced) {
     return png_get_rowbytes(png, info) == png_get_image_width(png, info) * 4;
 }
 
-std::optional<TPictureForView> StreamPng(const QByteArray& bytes, QSize size, QSize largest) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!png) return TPictureForView{};
-    png_infop info = png_create_info_struct(png);
-    PngSource source{bytes};
-    std::optional<TPictureForView> result;
-    bool interlaced = false;
-    if (info) {
+// One reading of a PNG from its start, set up for BGRA rows.
+class PngReading {
+public:
+    explicit PngReading(const QByteArray& bytes) : source{bytes} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+        if (png) info = png_create_info_struct(png);
+        if (!info) return;
         png_set_read_fn(png, &source, ReadPngBytes);
-        if (!PngSetUp(png, info, &interlaced) ||
-            QSize(int(png_get_image_width(png, info)), int(png_get_image_height(png, info))) != size) {
-            result = TPictureForView{};
-        } else if (!interlaced) {
-            std::vector<png_byte> row(std::size_t(size.width()) * 4);
-            TViewPictureBuilder builder(size, largest);
-            result = builder.Ok() && PngRows(png, info, row, builder) ? builder.Take()
-                                                                      : TPictureForView{};
-        }
+        ready = PngSetUp(png, info);
     }
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return result;
+    ~PngReading() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+    PngReading(const PngReading&) = delete;
+    PngReading& operator=(const PngReading&) = delete;
+
+    bool Ready(QSize size) const {
+        return ready && QSize(int(png_get_image_width(png, info)),
+                              int(png_get_image_height(png, info))) == size;
+    }
+    bool Interlaced() const { return png_get_interlace_type(png, info) != PNG_INTERLACE_NONE; }
+
+    PngSource source;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    bool ready = false;
+};
+
+std::optional<TPictureForView> StreamPng(const QByteArray& bytes, QSize size, QSize largest,
+                                         std::size_t bandBytes) {
+    PngReading first(bytes);
+    if (!first.Ready(size)) return TPictureForView{};
+    TViewPictureBuilder builder(size, largest);
+    if (!builder.Ok()) return TPictureForView{};
+    std::vector<png_byte> row(std::size_t(size.width()) * 4);
+    if (!first.Interlaced())
+        return PngRows(first.png, first.info, row, builder) ? builder.Take() : TPictureForView{};
+    const int bandRows =
+        int(std::clamp<std::size_t>(bandBytes / row.size(), 1, std::size_t(size.height())));
+    std::vector<QRgb> band(std::size_t(bandRows) * std::size_t(size.width()));
+    for (int y0 = 0; y0 < size.height(); y0 += bandRows) {
+        const int y1 = std::min(size.height(), y0 + bandRows);
+        std::optional<PngReading> again;
+        PngReading* reading = &first;
+        if (y0 > 0) {
+            again.emplace(bytes);
+            if (!again->Ready(size)) return TPictureForView{};
+            reading = &*again;
+        }
+        if (!PngBand(reading->png, reading->info, row, png_uint_32(y0), png_uint_32(y1), band))
+            return TPictureForView{};
+        for (int y = y0; y < y1; ++y)
+            builder.Row(y, band.data() + std::size_t(y - y0) * std::size_t(size.width()));
+    }
+    return builder.Take();
 }
 
 struct JpegError {
@@ -229,9 +285,10 @@ std::optional<TPictureForView> StreamGif(const QByteArray& bytes, QSize size, QS
 } // namespace
 
 std::optional<TPictureForView> StreamPicture(const QByteArray& bytes, TPictureKind kind,
-                                             QSize size, QSize largest) {
+                                             QSize size, QSize largest,
+                                             std::size_t pngBandBytes) {
     switch (kind) {
-    case TPictureKind::Png: return StreamPng(bytes, size, largest);
+    case TPictureKind::Png: return StreamPng(bytes, size, largest, pngBandBytes);
     case TPictureKind::Jpeg: return StreamJpeg(bytes, size, largest);
     case TPictureKind::Gif: return StreamGif(bytes, size, largest);
     default: return std::nullopt;

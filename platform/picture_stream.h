@@ -8,10 +8,16 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <cstddef>
 #include <optional>
 
-// The picture for views of a PNG or GIF (not interlaced) or JPEG (not CMYK) of the given size,
-// decoded row by row; a null picture when the bytes break off or are not such a picture of that size;
-// nullopt for any other kind or form, which the caller decodes whole.
+// The pixels an interlaced PNG is read for at a time: its passes are read again for each band of
+// rows this large.
+inline constexpr std::size_t kPngBandBytes = 64 * 1024 * 1024;
+
+// The picture for views of a PNG, a GIF (not interlaced) or a JPEG (not CMYK) of the given size,
+// decoded row by row; a null picture when the bytes break off or are not such a picture of that
+// size; nullopt for any other kind or form, which the caller decodes whole.
 std::optional<TPictureForView> StreamPicture(const QByteArray& bytes, TPictureKind kind,
-                                             QSize size, QSize largest);
+                                             QSize size, QSize largest,
+                                             std::size_t pngBandBytes = kPngBandBytes);

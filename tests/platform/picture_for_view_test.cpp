@@ -3,11 +3,13 @@
 #include "platform/metafile.h"
 #include "platform/picture_file.h"
 #include "platform/picture_for_view.h"
+#include "platform/picture_stream.h"
 #include "tests/support/graph_picture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <string>
 
@@ -127,6 +129,50 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
         EXPECT_EQ(kept.whole.convertToFormat(QImage::Format_RGB32), read);
         EXPECT_TRUE(kept.middle.isNull());
     }
+}
+
+// The picture as an interlaced PNG (Adam7), which Qt does not write.
+QByteArray InterlacedPng(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data),
+                                                                qsizetype(n));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < rgb.height(); ++y) rows.push_back(const_cast<png_bytep>(rgb.constScanLine(y)));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// An interlaced PNG, whose rows come in seven passes, is read again for each band of rows: the
+// same picture for any band, down to one row, as a plain PNG gives.
+TEST(PictureForView, AnInterlacedPngIsReadInBands) {
+    const QSize largest(64, 48);
+    const QImage graph = GraphPicture(203, 157, 20);
+    const QByteArray interlaced = InterlacedPng(graph);
+    ASSERT_FALSE(interlaced.isEmpty());
+    const QImage read = ReadPictureBytes(interlaced).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(read, graph);
+    for (const std::size_t band : {kPngBandBytes, std::size_t(203 * 4 * 20), std::size_t(1)}) {
+        SCOPED_TRACE(band);
+        const std::optional<TPictureForView> shown =
+            StreamPicture(interlaced, TPictureKind::Png, graph.size(), largest, band);
+        ASSERT_TRUE(shown && !shown->isNull());
+        EXPECT_EQ(shown->whole, Averaged(graph, WholeSizeForView(graph.size(), largest)));
+        EXPECT_EQ(shown->middle, graph.copy(MiddleForView(graph.size(), largest)));
+    }
+    EXPECT_TRUE(ReadPictureBytesForView(interlaced.left(interlaced.size() * 3 / 4), largest).isNull());
 }
 
 // A picture with transparent parts lies on white in the reduced whole as in the whole picture;
