@@ -18,13 +18,14 @@ int MatchingOpenBracket(const std::u16string& T, int P) {
 }
 
 int MatchingCloseBracket(const std::u16string& T, int P) {
-    if (StrLen(T) - 2 < P) return NoClosingBracket;
+    const int none = std::max(NoClosingBracket, StrLen(T) + 1);
+    if (StrLen(T) - 2 < P) return none;
     int depth = 1;
     for (int i = std::max(P + 1, 1); i <= StrLen(T); ++i) {
         depth += BracketDelta(StrAt(T, i));
         if (depth == 0) return i;
     }
-    return NoClosingBracket;
+    return none;
 }
 
 int CountArguments(const std::u16string& T, int P, bool Backward) {
@@ -94,6 +95,17 @@ int PrevTopLevelComma(const std::u16string& T, int P) {
         }
     }
     return 0;
+}
+
+int BracketDepth(const std::u16string& S) {
+    int depth = 0, deepest = 0;
+    for (char16_t c : S) {
+        if (c == tk::LParen || c == tk::LBracket)
+            deepest = std::max(deepest, ++depth);
+        else if ((c == tk::RParen || c == tk::RBracket) && depth > 0)
+            --depth;
+    }
+    return deepest;
 }
 
 bool StripOuterBrackets(std::u16string& S) {

@@ -2,6 +2,7 @@
 
 #include "core/start_globals.h"
 #include "engine/compiler.h"
+#include "engine/formula_limits.h"
 #include "engine/lexer.h"
 #include "engine/token_table.h"
 
@@ -30,6 +31,18 @@ bool InnerOfComponent(const QString& S, const QString& Suffix, QString& E) {
 
 bool CompileFormulaText(TTarvikfunction& F, int Kind) {
     QString s = F.TextType.trimmed();
+    if (s.size() > MaxFormulaLength) {
+        // Too long to be lexed: kept as it is, whole after the error code as the lexer keeps it,
+        // and refused. Made with one copy, for such a text may be megabytes long.
+        F.TextType = s;
+        F.DispType.clear();
+        F.DispType.reserve(static_cast<std::size_t>(s.size()) + 1);
+        F.DispType.push_back(tk::ErrorCode);
+        F.DispType.append(reinterpret_cast<const char16_t*>(s.utf16()),
+                          static_cast<std::size_t>(s.size()));
+        F.ExecType.clear();
+        return false;
+    }
     for (qsizetype i = 0; i + 4 <= s.size(); ++i) {
         if (s.mid(i, 4) == QStringLiteral("sqrt")) s[i] = u'S';
         if (s.mid(i, 4) == QStringLiteral("cbrt")) s[i] = u'C';

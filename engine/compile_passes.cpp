@@ -3,6 +3,7 @@
 #include "coords/scale.h"
 #include "core/document_options.h"
 #include "engine/bracket_scan.h"
+#include "engine/formula_limits.h"
 #include "engine/lexer.h"
 #include "engine/token_edit.h"
 #include "engine/token_table.h"
@@ -38,13 +39,13 @@ void DropLeadingYEquals(TTarvikfunction& F) {
     D.erase(0, static_cast<std::size_t>(j));
 }
 
-void ExpandIntersection(TTarvikfunction& F) {
-    std::u16string& T = F.DispType;
+bool ExpandIntersection(TTarvikfunction& F) {
+    std::u16string T = F.DispType;
     bool changed = false;
     for (int i = StrLen(T); i >= 1; --i) {
         if (StrAt(T, i) != tk::intrF || StrAt(T, i + 1) != tk::LParen) continue;
         int close = MatchingCloseBracket(T, i + 1);
-        if (close == NoClosingBracket) continue;
+        if (Unclosed(close, T)) continue;
         std::vector<std::u16string> a;
         int count = 0;
         SplitArguments(T, i + 1, a, count, 2);
@@ -59,9 +60,13 @@ void ExpandIntersection(TTarvikfunction& F) {
         out += a[0];
         out.push_back(tk::RParen);
         ReplaceTokens(T, i, close - i + 1, out);
+        if (StrLen(T) > MaxWorkingLength) return false;
         changed = true;
     }
-    if (changed) F.TextType = QString::fromStdU16String(TokensToText(T));
+    if (!changed) return true;
+    F.DispType = T;
+    F.TextType = QString::fromStdU16String(TokensToText(T));
+    return true;
 }
 
 void NormalizeBlanksAndSigns(std::u16string& T) {
@@ -193,9 +198,9 @@ void ReversedPower(std::u16string& T) {
             StrAt(T, i + 2) != tk::LParen)
             continue;
         int eEnd = MatchingCloseBracket(T, i + 2);
-        if (eEnd == NoClosingBracket || StrAt(T, eEnd + 1) != tk::LParen) continue;
+        if (Unclosed(eEnd, T) || StrAt(T, eEnd + 1) != tk::LParen) continue;
         int aEnd = MatchingCloseBracket(T, eEnd + 1);
-        if (aEnd == NoClosingBracket) continue;
+        if (Unclosed(aEnd, T)) continue;
         std::u16string out = StrCopy(T, i + 2, eEnd - i - 1);
         out += Toks({tk::Percent, tk::LParen, StrAt(T, i)});
         out += StrCopy(T, eEnd + 1, aEnd - eEnd);
@@ -277,7 +282,7 @@ void SwapSolvArguments(std::u16string& T) {
     for (int i = 1; i <= StrLen(T); ++i) {
         if (StrAt(T, i) != tk::solv || StrAt(T, i + 1) != tk::LParen) continue;
         int close = MatchingCloseBracket(T, i + 1);
-        if (close == NoClosingBracket) continue;
+        if (Unclosed(close, T)) continue;
         std::vector<std::u16string> a;
         int count = 0;
         SplitArguments(T, i + 1, a, count, 1);
@@ -295,9 +300,10 @@ void MoveFunctionsBehind(std::u16string& T) {
     for (int i = StrLen(T); i >= 1; --i) {
         char16_t f = StrAt(T, i);
         if (!PrefixFunctionTokens[f] && !BinderTokens[f]) continue;
-        int close = MatchingCloseBracket(T, i + 1);
+        const int close = MatchingCloseBracket(T, i + 1);
+        const bool unclosed = Unclosed(close, T);
         StrDelete(T, i, 1);
-        if (close == NoClosingBracket)
+        if (unclosed)
             T.push_back(f);
         else
             InsertToken(T, close, f); // close moved left by the deletion

@@ -9,7 +9,9 @@
 // Drops a leading "y =" (blanks around it included) from an explicit function.
 void DropLeadingYEquals(TTarvikfunction& F);
 // intrF(A0, A1, A2) becomes (solv(A0 = A1, A2), A0); TextType is rebuilt from DispType.
-void ExpandIntersection(TTarvikfunction& F);
+// False, with F unchanged, when the copies of A0 that nested calls make grow past the
+// working length.
+bool ExpandIntersection(TTarvikfunction& F);
 void NormalizeBlanksAndSigns(std::u16string& T);
 void MarkUnaryMinus(std::u16string& T);
 // The running point of a relation stands for (x, y), Y for (z, w).

@@ -2,9 +2,11 @@
 
 #include "core/message_dialog.h"
 #include "engine/argument_checks.h"
+#include "engine/bracket_scan.h"
 #include "engine/compile_passes.h"
 #include "engine/constant_slots.h"
 #include "engine/display_form.h"
+#include "engine/formula_limits.h"
 #include "engine/lexer.h"
 #include "engine/postfix.h"
 #include "engine/syntax_checks.h"
@@ -36,10 +38,15 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
         F.Lastconst = 0;
         return true;
     }
+    // A text too long to be lexed is kept whole after the error code, so its length comes first.
+    if (StrLen(F.DispType) > MaxFormulaLength) return Refuse(FormulaTooLongMessage(), ShowErrors);
     if (F.DispType.find(tk::ErrorCode) != std::u16string::npos)
         return Refuse(QStringLiteral("入力が完了していません"), ShowErrors);
+    // The passes rescan a group for each of its tokens: deep typed nesting is refused before them.
+    if (BracketDepth(F.DispType) > MaxFormulaNesting)
+        return Refuse(FormulaTooDeepMessage(), ShowErrors);
     if (Kind == KindExplicit) DropLeadingYEquals(F);
-    ExpandIntersection(F);
+    if (!ExpandIntersection(F)) return Refuse(FormulaTooLongMessage(), ShowErrors);
     std::u16string T = F.DispType;
 
     NormalizeBlanksAndSigns(T);
@@ -61,6 +68,9 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
     ExpandChainedRelations(T);
     ReversedPower(T);
     RewritePolarVariables(T, Kind);
+    // The grouping is explicit now; the postfix conversion recurses into each level of it.
+    if (BracketDepth(T) > MaxFormulaNesting) return Refuse(FormulaTooDeepMessage(), ShowErrors);
+    if (StrLen(T) > MaxWorkingLength) return Refuse(FormulaTooLongMessage(), ShowErrors);
     if (RunSyntaxChecks(T, texts, last, msg)) return Refuse(msg, ShowErrors);
     if (Kind == KindRelation) RewriteRelation(T);
     BracketPostfixOperands(T);

@@ -54,8 +54,8 @@ struct RunRules {
     bool groupOnlyAtStart = false; // a "(" after the first token ends the run
 };
 
-// The last position of the run of atoms that starts at From; From - 1 when it is empty, and
-// NoClosingBracket when a group in it stays open to the end of the text.
+// The last position of the run of atoms that starts at From; From - 1 when it is empty, and a
+// position past the end (MatchingCloseBracket's) when a group in it stays open to the end.
 int RunEnd(const std::u16string& T, int From, const RunRules& R) {
     int end = From - 1;
     int k = From;
@@ -67,7 +67,7 @@ int RunEnd(const std::u16string& T, int From, const RunRules& R) {
             if (R.groupOnlyAtStart && k > From) break;
             // A group still open runs to the end of the text, which closes nothing.
             int m = MatchingCloseBracket(T, k);
-            if (m == NoClosingBracket) return NoClosingBracket;
+            if (Unclosed(m, T)) return m;
             k = m;
         } else if (R.blankAfterPrefix && PrefixFunctionTokens[c] && StrAt(T, k + 1) == tk::Blank) {
             ++k;
@@ -164,7 +164,7 @@ void GroupTrigPowerArgument(std::u16string& T) {
     for (int i = 1; i < StrLen(T) - 1; ++i) {
         if (!TrigFunctionTokens[StrAt(T, i)] || StrAt(T, i + 1) != tk::Caret) continue;
         int m = MatchingCloseBracket(T, i + 2);
-        if (StrAt(T, i + 2) != tk::LParen || m == NoClosingBracket) continue;
+        if (StrAt(T, i + 2) != tk::LParen || Unclosed(m, T)) continue;
         int c = m + 1;
         if (c >= StrLen(T)) continue;
         if (StrAt(T, c) == tk::Blank) StrDelete(T, c, 1);
@@ -206,7 +206,7 @@ void RewriteCase(std::u16string& T) {
     for (int i = StrLen(T); i >= 1; --i) {
         if (StrAt(T, i) != tk::Case || StrAt(T, i + 1) != tk::LParen) continue;
         int close = MatchingCloseBracket(T, i + 1);
-        if (close == NoClosingBracket) continue;
+        if (Unclosed(close, T)) continue;
         std::vector<std::u16string> args;
         int count = 0;
         SplitArguments(T, i + 1, args, count, 21);
@@ -305,7 +305,7 @@ void BracketMultiArguments(std::u16string& T) {
         if (!MultiArgFunctionTokens[StrAt(T, i)] || StrAt(T, i + 1) != tk::LParen) continue;
         int open = i + 1;
         int close = MatchingCloseBracket(T, open);
-        if (close == NoClosingBracket) continue;
+        if (Unclosed(close, T)) continue;
         std::vector<int> bounds{open};
         for (int c = NextTopLevelComma(T, open); c != 0; c = NextTopLevelComma(T, c))
             bounds.push_back(c);

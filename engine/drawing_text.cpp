@@ -4,6 +4,8 @@
 #include "engine/bracket_scan.h"
 #include "engine/constant_slots.h"
 #include "engine/display_form.h"
+#include "engine/formula_limits.h"
+#include "engine/lexer.h"
 #include "engine/token_edit.h"
 #include "engine/token_table.h"
 
@@ -30,17 +32,17 @@ void MarkGroup(std::u16string& T, int i, char16_t M) {
         // drawn: only the brackets the user typed show.
         if (StrAt(T, i - 1) == tk::LParen) {
             int close = MatchingCloseBracket(T, i - 1);
-            if (close != NoClosingBracket) SetToken(T, close, M);
+            if (!Unclosed(close, T)) SetToken(T, close, M);
             SetToken(T, i - 1, tk::GroupStart);
         }
         if (StrAt(T, j) == tk::LParen && !TakesBracketList(t)) {
             int close = MatchingCloseBracket(T, j);
-            if (close != NoClosingBracket) StrDelete(T, close, 1);
+            if (!Unclosed(close, T)) StrDelete(T, close, 1);
             StrDelete(T, j, 1);
         }
     } else if (StrAt(T, j) == tk::LParen) {
         int close = MatchingCloseBracket(T, j);
-        if (close != NoClosingBracket) {
+        if (!Unclosed(close, T)) {
             SetToken(T, close, M);
             StrDelete(T, j, 1);
         }
@@ -50,7 +52,7 @@ void MarkGroup(std::u16string& T, int i, char16_t M) {
 void MarkDenominator(std::u16string& T, int i) {
     if (StrAt(T, i + 1) != tk::LParen || i > StrLen(T) - 2) return;
     int close = MatchingCloseBracket(T, i + 1);
-    if (close == NoClosingBracket) return;
+    if (Unclosed(close, T)) return;
     SetToken(T, close, tk::DenominatorEnd);
     SetToken(T, i + 1, tk::DenominatorStart);
 }
@@ -116,7 +118,7 @@ void MarkAbsBars(std::u16string& T) {
             StrAt(T, i + 2) != tk::LParen)
             continue;
         int close = MatchingCloseBracket(T, i + 2);
-        if (close == NoClosingBracket) continue;
+        if (Unclosed(close, T)) continue;
         SetToken(T, close, tk::RBracket);
         StrDelete(T, i + 2, 1);
         SetToken(T, i + 1, tk::LBracket);
@@ -129,6 +131,17 @@ void DisplayTextForDrawing(std::u16string& Text) {
     std::size_t err = Text.find(tk::ErrorCode);
     std::u16string head = Text.substr(0, err);
     std::u16string tail = err == std::u16string::npos ? std::u16string() : Text.substr(err + 1);
+    // A formula the compiler refuses for its length or nesting is drawn as its plain text.
+    const std::u16string typed = head;
+    const auto drawPlain = [&] {
+        Text.assign(1, tk::ErrorCode);
+        Text += TokensToText(typed);
+        Text += tail;
+    };
+    if (StrLen(head) > MaxFormulaLength || BracketDepth(head) > MaxFormulaNesting) {
+        drawPlain();
+        return;
+    }
 
     TConstList texts;
     TConstValueList values;
@@ -136,6 +149,11 @@ void DisplayTextForDrawing(std::u16string& Text) {
     QString msg;
     ExtractConstants(head, texts, values, last, msg);
     BuildDisplayForm(head, false);
+    // The grouping that the notation implies (chains of powers or fractions) is explicit now.
+    if (BracketDepth(head) > MaxFormulaNesting) {
+        drawPlain();
+        return;
+    }
     MarkGroups(head);
     MarkPostfixGroups(head);
     MarkVectors(head);

@@ -2,6 +2,7 @@
 // picture with its caption.
 #include "core/numeric.h"
 #include "engine/display_form.h"
+#include "engine/formula_limits.h"
 #include "engine/formula_typesetter.h"
 #include "platform/bitmap.h"
 
@@ -75,7 +76,9 @@ void DrawFormulaAt(TCanvas& Canvas, int X, int Y, int Size, TColor Color, bool H
                    const std::u16string& Tokens, int& Width, int& Top, int& Bottom, bool Draw,
                    bool StackFractions) {
     const int S = Rnd(std::max(Canvas.Font.PixelsPerInch, 96) / Extended(72) * Size);
-    std::u16string text = Tokens;
+    // No picture shows more than a formula's length of text, and a longer token string is drawn
+    // as plain text (DisplayTextForDrawing): what lies beyond is not copied.
+    std::u16string text = Tokens.substr(0, MaxFormulaLength + 2);
     DisplayTextForDrawing(text);
     int depth = 0;
     TypesetFormula(Canvas, X, Y, S, Color, Highlight, text, Width, Top, Bottom, depth, Draw,

@@ -1,5 +1,6 @@
 // The recursive layout of a drawing text: one left-to-right pass per group, measuring and
-// drawing with the same code.
+// drawing with the same code. Groups nested deeper than a formula may be are drawn as plain
+// text, so that no text can exhaust the stack.
 #include "engine/formula_typesetter.h"
 
 #include "core/numeric.h"
@@ -7,12 +8,14 @@
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
 #include "engine/bracket_scan.h"
+#include "engine/formula_limits.h"
 #include "engine/formula_words.h"
 #include "engine/token_table.h"
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace {
 
@@ -81,6 +84,38 @@ struct Extents {
     int depth = 0;
 };
 
+// The extents of the groups measured so far in one formula, by text, size and stacking. A
+// fraction or exponent is measured before it is drawn, and its groups again inside each
+// enclosing one that is measured and then drawn: without them a chain of nested fractions would
+// be measured once for every level above each of its groups.
+using TMeasures = std::unordered_map<std::u16string, Extents>;
+
+// Lays out Text as a group nested Level deep.
+Extents Typeset(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Highlight,
+                const std::u16string& Text, bool Draw, bool StackFractions, int Level,
+                TMeasures& Measures);
+
+// The tokens of a drawing text as they read, without the layout markup.
+QString PlainText(const std::u16string& T) {
+    QString s;
+    for (std::size_t p = 0; p < T.size(); ++p) {
+        const char16_t t = T[p];
+        if (t == tk::ErrorCode) {
+            s += QString::fromStdU16String(T.substr(p + 1));
+            break;
+        }
+        if (t == tk::DecimalPoint)
+            s += DecimalSep;
+        else if (NumberTokens[t])
+            s += QChar(u'0' + (t - tk::Digit0));
+        else if (t == tk::Comma)
+            s += ListSep;
+        else if (t != 0 && t <= KeywordCount)
+            s += QString::fromStdU16String(TokenName(t));
+    }
+    return s;
+}
+
 // One text item: a name, number, sign or word, with its font and its spacing roles.
 struct TextItem {
     QString text;
@@ -102,9 +137,9 @@ struct TextItem {
 class Layout {
 public:
     Layout(TCanvas& canvas, int x, int y, int s, TColor color, bool highlight, bool draw,
-           bool stack)
+           bool stack, int level, TMeasures& measures)
         : C(canvas), X(x), Y(y), S(s), M1(s / 10), M2(s / 15), color(color), highlight(highlight),
-          draw(draw), stack(stack), startX(x), vectorStart(x) {
+          draw(draw), stack(stack), level(level), measures(measures), startX(x), vectorStart(x) {
         base = C.Font;
         base.Name = kTimes;
         base.Charset = kAnsiCharset;
@@ -123,7 +158,8 @@ public:
             C.Font = base;
             if (t == tk::ErrorCode) {
                 TextItem item;
-                item.text = QString::fromStdU16String(T.substr(p + 1));
+                // No picture is wide enough to show more of it.
+                item.text = QString::fromStdU16String(T.substr(p + 1, MaxFormulaLength));
                 item.error = true;
                 item.H = S;
                 DrawItem(item);
@@ -165,6 +201,16 @@ public:
         }
     }
 
+    // A group nested deeper than a formula may be is drawn as one run of plain text.
+    void RunPlain(const std::u16string& T) {
+        C.Font = base;
+        TextItem item;
+        item.text = PlainText(T).left(MaxFormulaLength);
+        item.error = true;
+        item.H = S;
+        DrawItem(item);
+    }
+
     Extents Result() const {
         if (top > bottom) return Extents{X - startX, 0, S, S};
         return Extents{X - startX, top - Y, bottom - Y, depth - Y};
@@ -181,6 +227,8 @@ private:
     const bool highlight;
     const bool draw;
     const bool stack;
+    const int level;
+    TMeasures& measures;
     const int startX;
     int vectorStart;
     TFont base;
@@ -195,10 +243,7 @@ private:
     }
 
     Extents Sub(int x, int y, int s, const std::u16string& T, bool drawIt, bool stackIt) {
-        Extents e;
-        TypesetFormula(C, x, y, s, color, highlight, T, e.width, e.top, e.bottom, e.depth, drawIt,
-                       stackIt);
-        return e;
+        return Typeset(C, x, y, s, color, highlight, T, drawIt, stackIt, level + 1, measures);
     }
 
     void LineInFontColour(int x1, int y1, int x2, int y2) {
@@ -481,18 +526,16 @@ private:
     }
 };
 
-} // namespace
-
-void TypesetFormula(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Highlight,
-                    const std::u16string& Text, int& Width, int& Top, int& Bottom, int& Depth,
-                    bool Draw, bool StackFractions) {
+Extents Typeset(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Highlight,
+                const std::u16string& Text, bool Draw, bool StackFractions, int Level,
+                TMeasures& Measures) {
     S = std::max(S, 1);
-    if (Text.empty()) {
-        Width = S / 2;
-        Top = 0;
-        Bottom = S;
-        Depth = S;
-        return;
+    if (Text.empty()) return Extents{S / 2, 0, S, S};
+    // Measuring does not depend on the position.
+    std::u16string key;
+    if (!Draw) {
+        key = Text + static_cast<char16_t>(std::min(S, 0xFFFF)) + (StackFractions ? u'1' : u'0');
+        if (const auto found = Measures.find(key); found != Measures.end()) return found->second;
     }
     const TFont savedFont = Canvas.Font;
     const TPen savedPen = Canvas.Pen;
@@ -501,14 +544,29 @@ void TypesetFormula(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Hig
     Canvas.Pen.Style = psSolid;
     Canvas.Pen.Mode = Highlight ? pmMask : pmCopy;
     Canvas.Pen.Width = std::max(1, S / 15);
-    Layout layout(Canvas, X, Y, S, Color, Highlight, Draw, StackFractions);
-    layout.Run(Text);
+    Layout layout(Canvas, X, Y, S, Color, Highlight, Draw, StackFractions, Level, Measures);
+    if (Level > MaxFormulaNesting)
+        layout.RunPlain(Text);
+    else
+        layout.Run(Text);
     const Extents e = layout.Result();
+    Canvas.Font = savedFont;
+    Canvas.Pen = savedPen;
+    Canvas.Brush = savedBrush;
+    if (!Draw) Measures.emplace(std::move(key), e);
+    return e;
+}
+
+} // namespace
+
+void TypesetFormula(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Highlight,
+                    const std::u16string& Text, int& Width, int& Top, int& Bottom, int& Depth,
+                    bool Draw, bool StackFractions) {
+    TMeasures measures;
+    const Extents e =
+        Typeset(Canvas, X, Y, S, Color, Highlight, Text, Draw, StackFractions, 0, measures);
     Width = e.width;
     Top = e.top;
     Bottom = e.bottom;
     Depth = e.depth;
-    Canvas.Font = savedFont;
-    Canvas.Pen = savedPen;
-    Canvas.Brush = savedBrush;
 }

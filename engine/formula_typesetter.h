@@ -28,7 +28,8 @@ void DrawFormulaImage(TBitmap& Image, int TextSize, const std::u16string& Tokens
 int CenterFormulaTop(TBitmap& Image, int Size);
 
 // The layout routine behind both, on a drawing text with layout markup, at the pixel size S.
-// Depth is the lowest point of the full text boxes relative to Y.
+// Depth is the lowest point of the full text boxes relative to Y. A group nested deeper than
+// MaxFormulaNesting is drawn as its plain text.
 void TypesetFormula(TCanvas& Canvas, int X, int Y, int S, TColor Color, bool Highlight,
                     const std::u16string& Text, int& Width, int& Top, int& Bottom, int& Depth,
                     bool Draw, bool StackFractions);

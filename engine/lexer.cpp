@@ -1,6 +1,7 @@
 #include "engine/lexer.h"
 
 #include "core/dialog_services.h"
+#include "engine/formula_limits.h"
 #include "engine/string_pos.h"
 #include "engine/token_table.h"
 
@@ -123,6 +124,15 @@ bool PassOver(char16_t code, const std::u16string& T, std::size_t at) {
 void LexFormula(std::u16string& Src, std::u16string& Cleaned, int& Caret,
                 const std::u16string& OldName, const std::u16string& NewName,
                 const TTokenSet& RenameSet, std::u16string& Tokens) {
+    // A text longer than any formula is not lexed (the aliases below search it again from the
+    // start after each replacement): it stays whole after the error code, and the compiler
+    // refuses it as too long.
+    if (StrLen(Src) > MaxFormulaLength) {
+        Cleaned = Src;
+        Tokens.assign(1, tk::ErrorCode);
+        Tokens += Src;
+        return;
+    }
     int NewCode = -1;
     // The set is asked first: it is empty unless a name is being renamed.
     for (int c = 1; c <= KeywordCount; ++c)

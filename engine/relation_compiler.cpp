@@ -8,6 +8,7 @@
 #include "engine/compile_passes.h"
 #include "engine/compiler.h"
 #include "engine/constant_slots.h"
+#include "engine/formula_limits.h"
 #include "engine/lexer.h"
 #include "engine/postfix.h"
 #include "engine/token_edit.h"
@@ -80,7 +81,7 @@ std::u16string TakeCondition(std::u16string& Rest, bool& FollowedByAnd) {
         Rest.clear();
     } else {
         int close = MatchingCloseBracket(Rest, 1);
-        if (close == NoClosingBracket) {
+        if (Unclosed(close, Rest)) {
             part = Rest;
             Rest.clear();
         } else {
@@ -132,6 +133,13 @@ bool CheckReferences(std::u16string& T, QString& Msg) {
             if (!HasTopLevelAnd(inserted))
                 inserted = Toks({tk::LParen}) + inserted + Toks({tk::RParen});
             ReplaceTokens(T, i, 1, inserted);
+            // Each reference copies the whole text of its relation: a relation referring to
+            // others more than once grows exponentially with the depth of the references.
+            if (StrLen(T) > MaxFormulaLength) {
+                T.clear();
+                Msg = FormulaTooLongMessage();
+                return false;
+            }
             changed = true;
         }
         if (!changed) {

@@ -10,10 +10,11 @@
 
 // Compiles equationO into equation (references inlined, chained comparisons expanded),
 // subequations with andflgs, and equationP. True when equation, equationO and equationP all
-// compiled. A missing or circular reference blanks equation and equationP.
+// compiled. A missing or circular reference, or references that inline to more than a
+// formula's length, blank equation and equationP.
 bool CompileEquation(TEquationFunction& E);
 // Inlines the references C1..C9 with their relations' equation; false with Msg when one is
-// empty or the references do not end (a cycle).
+// empty, the references do not end (a cycle) or the text grows longer than a formula may be.
 bool CheckReferences(std::u16string& Tokens, QString& Msg);
 // The comparison that a compiled condition (…L R - 0 rel 1 -) ends with; 0 when it has not
 // that shape.

@@ -33,6 +33,26 @@ TEST_F(BracketScanTest, MatchingBrackets) {
     EXPECT_EQ(BracketDelta(tk::x), 0);
 }
 
+// A working string of the compiler may be longer than the 10000 that stands for no match.
+TEST_F(BracketScanTest, GroupsOfLongStringsCloseWhereTheyClose) {
+    std::u16string t = tk::LParen + std::u16string(9998, tk::x) + tk::RParen;
+    ASSERT_EQ(MatchingCloseBracket(t, 1), 10000);
+    EXPECT_FALSE(Unclosed(MatchingCloseBracket(t, 1), t));
+    t.pop_back();
+    t += std::u16string(2, tk::x);
+    EXPECT_TRUE(Unclosed(MatchingCloseBracket(t, 1), t));
+    EXPECT_TRUE(Unclosed(MatchingCloseBracket(Lex(u"(a+b"), 1), Lex(u"(a+b")));
+    EXPECT_FALSE(Unclosed(MatchingCloseBracket(Lex(u"(a+b)"), 1), Lex(u"(a+b)")));
+}
+
+TEST_F(BracketScanTest, NestingDepthCountsBothKindsOfBracket) {
+    EXPECT_EQ(BracketDepth(Lex(u"x")), 0);
+    EXPECT_EQ(BracketDepth(Lex(u"(a)+([b]·c)")), 2);
+    EXPECT_EQ(BracketDepth(Lex(u"((a")), 2);
+    // A closer without its opener does not lower the depth below the start.
+    EXPECT_EQ(BracketDepth(Lex(u"))(a)")), 1);
+}
+
 TEST_F(BracketScanTest, ArgumentsAtTheTopLevel) {
     const std::u16string t = Lex(u"f(a,(b,c),d)");
     EXPECT_EQ(CountArguments(t, 2, false), 3);

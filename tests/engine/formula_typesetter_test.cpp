@@ -1,6 +1,7 @@
 #include "core/registry_settings.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "engine/formula_limits.h"
 #include "engine/formula_typesetter.h"
 #include "engine/lexer.h"
 #include "platform/bitmap.h"
@@ -237,8 +238,8 @@ TEST_F(FormulaTypesetterTest, HighlightFramesLieInsideTheMeasuredSize) {
                         frame.top = std::min(frame.top, y);
                         frame.bottom = std::max(frame.bottom, y);
                     }
-            const std::string what = QString::fromStdU16String(typed).toStdString() + " at " +
-                                     std::to_string(size);
+            const std::string what =
+                QString::fromStdU16String(typed).toStdString() + " at " + std::to_string(size);
             ASSERT_FALSE(frame.Empty()) << what;
             EXPECT_GE(frame.left, 20) << what;
             EXPECT_LT(frame.right, 20 + r.width) << what;
@@ -302,6 +303,35 @@ TEST_F(FormulaTypesetterTest, UnrecognisedRestIsRedOnlyWhenHighlighted) {
     TBitmap head;
     const Result h = Draw(head, u"x+1");
     EXPECT_GT(InkOf(plain).right, 10 + h.width);
+}
+
+int RedPixels(const TBitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) n += (b.Image().pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    return n;
+}
+
+// A formula nested past the limit is drawn as its plain text, red where the rest of an
+// unfinished formula is; the layout itself draws a group nested deeper than that as plain text.
+TEST_F(FormulaTypesetterTest, NestingPastTheLimitIsDrawnAsPlainText) {
+    for (int depth : {MaxFormulaNesting, MaxFormulaNesting + 1, 10000}) {
+        const std::u16string typed =
+            std::u16string(depth, u'(') + u"x" + std::u16string(depth, u')');
+        TBitmap b;
+        const Result r = Draw(b, typed.c_str(), true);
+        EXPECT_EQ(RedPixels(b) > 0, depth > MaxFormulaNesting) << depth;
+        EXPECT_GT(r.width, 0) << depth;
+    }
+    for (int depth : {MaxFormulaNesting, MaxFormulaNesting + 1, 10000}) {
+        const std::u16string text = std::u16string(depth, tk::LParen) + tk::x;
+        TBitmap b(1600, 160);
+        b.Fill(clWhite);
+        int width = 0, top = 0, bottom = 0, lowest = 0;
+        TypesetFormula(b.Canvas(), 10, 40, 8, clBlack, true, text, width, top, bottom, lowest, true,
+                       true);
+        EXPECT_EQ(RedPixels(b) > 0, depth > MaxFormulaNesting) << depth;
+    }
 }
 
 TEST_F(FormulaTypesetterTest, FunctionApplicationsAreFramedWhenHighlighted) {

@@ -1,5 +1,6 @@
 #include "core/document_tables.h"
 #include "core/template_records.h"
+#include "engine/formula_limits.h"
 #include "engine/lexer.h"
 #include "engine/relation_compiler.h"
 #include "tests/engine/compile_support.h"
@@ -107,6 +108,26 @@ TEST_F(RelationCompilerTest, MissingSelfAndCircularReferencesAreRefused) {
     CompileAllEquations();
     EXPECT_TRUE(CfnFunctions[1].equation.ExecType.empty());
     EXPECT_TRUE(CfnFunctions[2].equation.ExecType.empty());
+}
+
+// Each reference copies its relation: three to the one before make each relation three times
+// as long, and C9 would inline to over a hundred thousand tokens.
+TEST_F(RelationCompilerTest, ReferencesInliningToMoreThanAFormulaAreRefused) {
+    SetRelation(CfnFunctions[1], QStringLiteral("x<y"));
+    for (int i = 2; i <= 9; ++i)
+        SetRelation(CfnFunctions[i], QStringLiteral("C%1 or C%1 or C%1").arg(i - 1));
+    CompileAllEquations();
+    // C6 inlines to about 2000 tokens, C7 to three times as many.
+    EXPECT_GT(CfnFunctions[6].equation.DispType.size(), std::size_t(MaxFormulaLength / 3));
+    EXPECT_FALSE(CfnFunctions[6].equation.ExecType.empty());
+    for (int i = 7; i <= 9; ++i) {
+        EXPECT_TRUE(CfnFunctions[i].equation.DispType.empty()) << i;
+        EXPECT_TRUE(CfnFunctions[i].equationP.ExecType.empty()) << i;
+    }
+    std::u16string t = CfnFunctions[7].equationO.DispType;
+    QString msg;
+    EXPECT_FALSE(CheckReferences(t, msg));
+    EXPECT_EQ(msg, FormulaTooLongMessage());
 }
 
 TEST_F(RelationCompilerTest, CompilingTogetherCompilesReferencedRelationsFirst) {
