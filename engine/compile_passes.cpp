@@ -60,7 +60,7 @@ bool ExpandIntersection(TTarvikfunction& F) {
         out += a[0];
         out.push_back(tk::RParen);
         ReplaceTokens(T, i, close - i + 1, out);
-        if (StrLen(T) > MaxWorkingLength) return false;
+        if (StrLen(T) > MaxFormulaLength) return false;
         changed = true;
     }
     if (!changed) return true;

@@ -9,8 +9,8 @@
 // Drops a leading "y =" (blanks around it included) from an explicit function.
 void DropLeadingYEquals(TTarvikfunction& F);
 // intrF(A0, A1, A2) becomes (solv(A0 = A1, A2), A0); TextType is rebuilt from DispType.
-// False, with F unchanged, when the copies of A0 that nested calls make grow past the
-// working length.
+// False, with F unchanged, when the copies of A0 that nested calls make grow past a
+// formula's length.
 bool ExpandIntersection(TTarvikfunction& F);
 void NormalizeBlanksAndSigns(std::u16string& T);
 void MarkUnaryMinus(std::u16string& T);

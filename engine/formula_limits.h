@@ -11,7 +11,8 @@ inline constexpr int MaxFormulaLength = 4000;
 // Levels of grouping: typed brackets and the brackets the display form adds for functions,
 // powers, fractions and the like.
 inline constexpr int MaxFormulaNesting = 100;
-// The compiler's working string, which intrF and relation references let grow by copying.
+// The compiler's working string, which the rewriting of points, vectors and polar variables
+// lets grow to several tokens for each typed one.
 inline constexpr int MaxWorkingLength = 8 * MaxFormulaLength;
 
 inline QString FormulaTooLongMessage() {

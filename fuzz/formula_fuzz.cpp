@@ -1,6 +1,7 @@
 // libFuzzer target: formula texts as users type them or files hold them, lexed and compiled as
 // every kind of formula, each compiled string evaluated by the scalar and the column evaluator
-// over a small document. Built only by scripts/fuzz.sh.
+// over a small document, and the text typeset as a formula row draws it. Built only by
+// scripts/fuzz.sh.
 #include "coords/scale.h"
 #include "core/document_reset.h"
 #include "core/document_tables.h"
@@ -11,11 +12,14 @@
 #include "engine/compile_entry.h"
 #include "engine/evaluator.h"
 #include "engine/evaluator_hooks.h"
+#include "engine/formula_typesetter.h"
 #include "engine/gauss_tables.h"
 #include "engine/numeric_evaluation.h"
 #include "engine/token_table.h"
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstddef>
@@ -89,7 +93,8 @@ void SetUpDocument() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QGuiApplication app(*argc, *argv); // the typesetter measures text in fonts
     SetUpDocument();
     return 0;
 }
@@ -111,5 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                            columns);
         EvalAborted = false;
     }
+    TTarvikfunction F;
+    F.TextType = text;
+    CompileFormulaText(F, -1);
+    static TBitmap picture(96, 24);
+    int width = 0, top = 0, bottom = 0;
+    DrawFormulaAt(picture.Canvas(), 2, 2, 12, clBlack, true, F.DispType, width, top, bottom, true,
+                  true);
     return 0;
 }

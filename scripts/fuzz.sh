@@ -13,7 +13,10 @@ target=${2:-formula}
 extra=()
 quarantine_mb=256
 case "$target" in
-    formula) max_len=160; seeds=(fuzz/corpus); timeout=5 ;;
+    # Formula seeds hold nesting 10,000 deep and texts past the formula length limit; new inputs
+    # still start short and grow (libFuzzer's length control). A text at the length limit takes
+    # seconds in this sanitized build (milliseconds in Release).
+    formula) max_len=20480; seeds=(fuzz/corpus); timeout=30 ;;
     # Project seeds: the corpus, the sample projects and the test fixtures, which fill every
     # section. Inputs up to 64 kB are tried from the start rather than grown into slowly. Freed
     # memory is held back from reuse in a 16 MB quarantine, many times what reading one input
