@@ -7,13 +7,13 @@
 #include <QString>
 
 // Characters of a formula's text, and tokens of its token string.
-inline constexpr int MaxFormulaLength = 4000;
+inline constexpr int MaxFormulaLength = 8000;
 // Levels of grouping: typed brackets and the brackets the display form adds for functions,
 // powers, fractions and the like.
 inline constexpr int MaxFormulaNesting = 100;
 // The compiler's working string, which the rewriting of points, vectors and polar variables
 // lets grow to several tokens for each typed one.
-inline constexpr int MaxWorkingLength = 8 * MaxFormulaLength;
+inline constexpr int MaxWorkingLength = 4 * MaxFormulaLength;
 
 inline QString FormulaTooLongMessage() {
     return QStringLiteral("式が長すぎます．(%1字以内に)").arg(MaxFormulaLength);

@@ -59,7 +59,7 @@ TEST_F(FormulaLimitsTest, LengthAndNestingAreRefusedOneStepPastTheirLimits) {
         EXPECT_EQ(msgs.shown, c.message.isEmpty() ? QStringList() : QStringList{c.message})
             << c.typed.size();
     }
-    EXPECT_EQ(FormulaTooLongMessage(), QStringLiteral("式が長すぎます．(4000字以内に)"));
+    EXPECT_EQ(FormulaTooLongMessage(), QStringLiteral("式が長すぎます．(8000字以内に)"));
 }
 
 TEST_F(FormulaLimitsTest, HostileTextsAreRefusedQuietlyAndKeptWhole) {

@@ -117,14 +117,14 @@ TEST_F(RelationCompilerTest, ReferencesInliningToMoreThanAFormulaAreRefused) {
     for (int i = 2; i <= 9; ++i)
         SetRelation(CfnFunctions[i], QStringLiteral("C%1 or C%1 or C%1").arg(i - 1));
     CompileAllEquations();
-    // C6 inlines to about 2000 tokens, C7 to three times as many.
-    EXPECT_GT(CfnFunctions[6].equation.DispType.size(), std::size_t(MaxFormulaLength / 3));
-    EXPECT_FALSE(CfnFunctions[6].equation.ExecType.empty());
-    for (int i = 7; i <= 9; ++i) {
+    // C7 inlines to over a third of a formula's length, C8 to three times as many.
+    EXPECT_GT(CfnFunctions[7].equation.DispType.size(), std::size_t(MaxFormulaLength / 3));
+    EXPECT_FALSE(CfnFunctions[7].equation.ExecType.empty());
+    for (int i = 8; i <= 9; ++i) {
         EXPECT_TRUE(CfnFunctions[i].equation.DispType.empty()) << i;
         EXPECT_TRUE(CfnFunctions[i].equationP.ExecType.empty()) << i;
     }
-    std::u16string t = CfnFunctions[7].equationO.DispType;
+    std::u16string t = CfnFunctions[8].equationO.DispType;
     QString msg;
     EXPECT_FALSE(CheckReferences(t, msg));
     EXPECT_EQ(msg, FormulaTooLongMessage());
