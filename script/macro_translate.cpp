@@ -4,6 +4,7 @@
 #include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/text_utils.h"
+#include "engine/formula_limits.h"
 #include "engine/token_table.h"
 #include "script/macro_line_kind.h"
 #include "script/macro_targets.h"
@@ -156,7 +157,10 @@ public:
                 const int src = L[i].source;
                 const QString quoted =
                     src < sub.TextType.size() ? StripScriptMark(sub.TextType[src]) : QString();
-                MsgBox(err + QStringLiteral(" : ") + quoted, TMsgDlgType::mtWarning, mbOK);
+                // A line longer than any formula (from a damaged file) is quoted in part, so
+                // that the message can be laid out at all.
+                MsgBox(err + QStringLiteral(" : ") + quoted.left(MaxFormulaLength),
+                       TMsgDlgType::mtWarning, mbOK);
             }
             if (formulas.size() == 1 && formulas[0].TextType.isEmpty()) formulas.clear();
             sub.Setline(i, L[i].source, L[i].kind, parameter, msg.trimmed(), formulas);

@@ -12,6 +12,7 @@
 #include "datapanel/project_lifecycle.h"
 #include "document/project_file_text.h"
 #include "document/store_routines.h"
+#include "engine/formula_limits.h"
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
 #include "platform/settings_store.h"
@@ -108,6 +109,8 @@ protected:
             EXPECT_TRUE(MemoLines.contains(QStringLiteral("#a := ") + text));
             ASSERT_EQ(answers.shown.size(), 1);
             EXPECT_TRUE(answers.shown[0].startsWith(QStringLiteral("無効な式です : ")));
+            // The message quotes no more of the line than a formula may hold.
+            EXPECT_LE(answers.shown[0].size(), MaxFormulaLength + 10);
         }
         EXPECT_FALSE(UserFunctions[3].ExecType.empty());          // sin(x)*cos(y)
         EXPECT_FALSE(YfxFunctions[20].equation.ExecType.empty()); // tan(x)
