@@ -10,7 +10,7 @@
 inline constexpr int MaxFormulaLength = 8000;
 // Levels of grouping: typed brackets and the brackets the display form adds for functions,
 // powers, fractions and the like.
-inline constexpr int MaxFormulaNesting = 100;
+inline constexpr int MaxFormulaNesting = 256;
 // The compiler's working string, which the rewriting of points, vectors and polar variables
 // lets grow to several tokens for each typed one.
 inline constexpr int MaxWorkingLength = 4 * MaxFormulaLength;
