@@ -175,11 +175,17 @@ void TMainConsole::OpenChosenProject(const QString& folder, const QString& file)
     d.folder = folder;
     d.file = file;
     const QString chosen = ProjectHooks().OpenFileName(this, d);
-    if (chosen.isEmpty()) return;
+    if (!chosen.isEmpty()) ReplaceProject(chosen);
+}
+
+void TMainConsole::ReplaceProject(const QString& name) {
+    // The file is read and checked first: one that is refused leaves the open project alone.
+    const std::optional<TProjectFileRead> read = ProjectToOpen(name);
+    if (!read) return;
     if (!NothingToUndo() && !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel))
         return;
     NewProject();
-    OpenProjectByName(this, chosen);
+    OpenProjectByName(this, *read);
 }
 
 void TMainConsole::OpenFileClick() {
@@ -246,12 +252,7 @@ void TMainConsole::WMDropFiles(const QStringList& files) {
     if (files.isEmpty()) return;
     const QString& file = files.first();
     switch (DroppedFileKind(file)) {
-    case TDroppedFile::Project:
-        if (NothingToUndo() || MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel)) {
-            NewProject();
-            OpenProjectByName(this, file);
-        }
-        break;
+    case TDroppedFile::Project: ReplaceProject(file); break;
     case TDroppedFile::Picture: ProjectHooks().SetBG(file); break;
     case TDroppedFile::Other:
         MsgBox(QStringLiteral("このファイルは扱えません"), TMsgDlgType::mtError, mbOK);

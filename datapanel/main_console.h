@@ -281,8 +281,11 @@ private:
     // The export items of the File menu and the copy and recording buttons.
     void AddExportItems();
     void AddExportButtons();
-    // Asks before the current project is replaced; then the new project and the chosen file.
+    // The open dialog, then ReplaceProject with the chosen file.
     void OpenChosenProject(const QString& folder, const QString& file);
+    // Reads and checks the project file for `name`; only a file that can be opened asks before
+    // the current project is replaced, then the new project and the file.
+    void ReplaceProject(const QString& name);
     int PanelHeight(int i) const;
     // Both windows as the placement routines see them, and moving them to a placement (the
     // panel takes its height).

@@ -23,6 +23,7 @@
 #include "platform/file_replace.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -98,25 +99,24 @@ bool SaveProjectText(QString* ErrorText) {
     return ReplaceFile(ProjectPath + QStringLiteral(".tvk"), ProjectTextBytes(), ErrorText);
 }
 
-bool LoadProjectText(const std::function<void()>& ShowDocument) {
-    const auto report = [&ShowDocument](const QString& message, TMsgDlgType type) {
-        if (ShowDocument) ShowDocument();
-        MsgBox(message, type, mbOK);
-        return false;
+TProjectFileRead ReadProjectFile(const QString& fileName) {
+    TProjectFileRead read;
+    read.file = fileName;
+    const auto refuse = [&read](const QString& why, TMsgDlgType type = TMsgDlgType::mtWarning) {
+        read.refusal = why;
+        read.refusalType = type;
+        return read;
     };
-    const auto incomplete = [&report] {
-        return report(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError);
-    };
-    QFile file(ProjectPath + QStringLiteral(".tvk"));
-    if (!file.open(QIODevice::ReadOnly)) return incomplete();
+    if (!QFileInfo(fileName).isFile())
+        return refuse(QStringLiteral("ファイルがありません") + fileName, TMsgDlgType::mtError);
+    const QString unreadable = QStringLiteral("読み出しは完了しませんでした");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return refuse(unreadable, TMsgDlgType::mtError);
     // The tag is judged from the first bytes alone, so that a file of another kind is refused
     // without being read.
     const QByteArray head = file.read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(DecodeProjectBytes(head, encoding));
-    const auto refuse = [&report](const QString& why) {
-        return report(why, TMsgDlgType::mtWarning);
-    };
     if (!tag.startsWith(ProjectTagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
     if (tag > NewestProjectTag || tag < OldestProjectTag) return refuse(QStringLiteral("対応できないバージョンです"));
     if (file.size() > MaxProjectFileBytes)
@@ -124,19 +124,35 @@ bool LoadProjectText(const std::function<void()>& ShowDocument) {
                           .arg(MegabytesText(file.size()))
                           .arg(MaxProjectFileBytes / Megabyte));
     const QByteArray bytes = head + file.readAll();
-    if (file.error() != QFileDevice::NoError) return incomplete();
-    const QStringList lines = SplitLines(DecodeProjectBytes(bytes, encoding));
+    if (file.error() != QFileDevice::NoError) return refuse(unreadable, TMsgDlgType::mtError);
+    read.lines = SplitLines(DecodeProjectBytes(bytes, encoding));
+    read.encoding = encoding;
+    return read;
+}
+
+bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& ShowDocument) {
+    const auto report = [&ShowDocument](const QString& message, TMsgDlgType type) {
+        if (ShowDocument) ShowDocument();
+        MsgBox(message, type, mbOK);
+        return false;
+    };
+    if (!read.refusal.isEmpty()) return report(read.refusal, read.refusalType);
     ProjectText.Clear();
-    ProjectText.append(lines);
-    ProjectEncoding = encoding;
+    ProjectText.append(read.lines);
+    ProjectEncoding = read.encoding;
     ClearUndo();
     ClearPropagationMemo();
     // A file whose second line holds "3,14" was written in its locale without normalising.
-    const bool normalised = lines.size() < 2 || !lines[1].contains(u',');
+    const bool normalised = read.lines.size() < 2 || !read.lines[1].contains(u',');
     const bool complete = ParseProjectText(
         ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale);
     FitGraphToScreen(true);
-    return complete || incomplete();
+    return complete ||
+           report(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError);
+}
+
+bool LoadProjectText(const std::function<void()>& ShowDocument) {
+    return LoadProjectText(ReadProjectFile(ProjectPath + QStringLiteral(".tvk")), ShowDocument);
 }
 
 bool RefitToWindowFrame() {

@@ -1,12 +1,14 @@
 // The project file on disk: saving and loading the document.
 #pragma once
 
+#include "core/message_dialog.h"
 #include "core/project_globals.h"
 #include "core/string_data.h"
 #include "document/project_file_text.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,11 +21,25 @@ QByteArray ProjectTextBytes();
 // it could not be written; the old file is untouched.
 bool SaveProjectText(QString* ErrorText = nullptr);
 
-// Loads ProjectPath + ".tvk" into the document (after the new-project reset): refuses a file that
-// is no project, a version it does not read and a file beyond 64 MB, each with its own message;
-// forgets the document history, reads the text and fits the graph size to the screen. One
-// message on failure, after ShowDocument (when given) has shown the windows what was read, so
-// that the graph is not left blank behind the message; false unless the whole file was read.
+// A project file read whole and checked, before anything of the open document is touched.
+struct TProjectFileRead {
+    QString file;
+    QStringList lines;
+    TProjectEncoding encoding = TProjectEncoding::Utf16;
+    QString refusal; // why the file is not opened; empty when it can be read
+    TMsgDlgType refusalType = TMsgDlgType::mtWarning;
+};
+
+// Reads `file`, refusing one that is missing, cannot be read, is no project, is of a version this
+// reader does not know or is beyond 64 MB, each with its own message.
+TProjectFileRead ReadProjectFile(const QString& file);
+
+// Reads a checked file into the document (after the new-project reset): forgets the document
+// history, reads the text and fits the graph size to the screen. One message when the text is
+// damaged, after ShowDocument (when given) has shown the windows what was read, so that the graph
+// is not left blank behind the message; false unless the whole text was read.
+bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& ShowDocument = {});
+// The same for ProjectPath + ".tvk", a refusal included: reported after ShowDocument.
 bool LoadProjectText(const std::function<void()>& ShowDocument = {});
 
 // The window manager framed the graph window after a project was opened (a project named on the

@@ -147,16 +147,23 @@ void NewProject() {
     }
 }
 
+std::optional<TProjectFileRead> ProjectToOpen(const QString& name) {
+    TProjectFileRead read = ReadProjectFile(ProjectFileName(name));
+    if (read.refusal.isEmpty()) return read;
+    MsgBox(read.refusal, read.refusalType, mbOK);
+    return std::nullopt;
+}
+
 bool OpenProjectByName(QWidget* sender, const QString& name) {
-    const QString file = ProjectFileName(name);
-    if (!QFileInfo(file).isFile()) {
-        MsgBox(QStringLiteral("ファイルがありません") + file, TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    ProjectPath = file.chopped(4);
+    const std::optional<TProjectFileRead> read = ProjectToOpen(name);
+    return read && OpenProjectByName(sender, *read);
+}
+
+bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
+    ProjectPath = read.file.chopped(4);
     UpdateCaption();
-    // What was read stays and is shown, also behind the message that the file was not read.
-    const bool complete = LoadProjectText([] { RefreshAllPanels(true); });
+    // What was read stays and is shown, also behind the message that the text was damaged.
+    const bool complete = LoadProjectText(read, [] { RefreshAllPanels(true); });
     if (complete) {
         UpdateCaption();
         ClearUndo();

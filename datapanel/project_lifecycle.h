@@ -2,17 +2,27 @@
 // every panel and the picture after a load or an undo.
 #pragma once
 
+#include "datapanel/project_file.h"
+
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 // Resets the whole document, the stored defaults, the view and both windows for a new project.
 void NewProject();
 
-// Opens the project file for `name` (see ProjectFileName) with its after-images and rebuilds the
-// panels; `sender` comes to the front. A missing file is reported and changes nothing; a file
-// that cannot be read completely keeps what was read, shown in the panels, with the project
-// unnamed. True when the whole file was read.
+// The project file for `name` (see ProjectFileName), read whole and checked. A file that will
+// be refused (missing, unreadable, no project, of an unknown version, too large) is reported
+// here and gives nothing, so that the open document is neither questioned nor touched.
+std::optional<TProjectFileRead> ProjectToOpen(const QString& name);
+
+// Opens a checked project file with its after-images and rebuilds the panels; `sender` comes to
+// the front. A text that cannot be read completely keeps what was read, shown in the panels,
+// with the project unnamed. True when the whole file was read.
+bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read);
+// ProjectToOpen, then the above.
 bool OpenProjectByName(QWidget* sender, const QString& name);
 
 // Writes ProjectPath + ".tvk", then the after-images to ".tvq" (or deletes a stale ".tvq" when

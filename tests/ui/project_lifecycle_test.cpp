@@ -651,6 +651,84 @@ TEST_F(ProjectLifecycle, ReplacingAnEditedProjectAsksFirst) {
     EXPECT_EQ(refuse.shown.size(), 2);
 }
 
+// A file that will be refused is refused with its message before the question is asked and
+// before anything is cleared, chosen in the open dialog or dropped: the edited lesson, its
+// after-images, its background and its undo history stay exactly as they were.
+TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
+    SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson"))));
+    const QStringList opened = ProjectTextNow();
+    TEquationFunction line = DefaultEquation;
+    line.equation = Compiled(QStringLiteral("x+1"), -1);
+    line.visible = true;
+    SetYfxData(2, line);
+    BGfile = Path(QStringLiteral("photo.png"));
+    BackgroundOn = true;
+    TPntValue traced{};
+    traced[1].kind = pkPoint;
+    traced[1].PAImage = true;
+    for (const Extended x : {1.0L, 2.0L}) {
+        traced[1].pxv = x;
+        Bpnt.AddItem(traced, EmptyBpntLists(), Parameters);
+    }
+    const QStringList edited = ProjectTextNow();
+    const auto afterImages = [] {
+        int n = 0;
+        for (int i = Bpnt.FirstPoint; i != Bpnt.LastPoint; Bpnt.Incpt(i)) ++n;
+        return n;
+    };
+    const int records = afterImages();
+    ASSERT_EQ(records, 2);
+
+    const QString file = Path(QStringLiteral("refused.tvk"));
+    const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    const struct {
+        const char* name;
+        QByteArray bytes; // no file when null
+        qint64 size;      // grown to this size when not 0
+        QString shown;
+    } cases[] = {
+        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", 0, notAProject},
+        {"an empty file", QByteArray(""), 0, notAProject},
+        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0"), QStringLiteral("x")}), 0,
+         QStringLiteral("対応できないバージョンです")},
+        {"64 MB and a byte", ProjectFileBytes(opened), 64 * 1024 * 1024 + 1,
+         QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）")},
+        {"no such file", QByteArray(), 0, QStringLiteral("ファイルがありません") + file},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        if (!c.bytes.isNull()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            if (c.size) ASSERT_TRUE(f.resize(c.size));
+        }
+        for (const bool dropped : {false, true}) {
+            if (dropped && c.bytes.isNull()) continue; // only a file can be dropped
+            SCOPED_TRACE(std::string(c.name) + (dropped ? ", dropped" : ", opened"));
+            ScriptedMessages answers(mrOk);
+            if (dropped) {
+                console->WMDropFiles({file});
+            } else {
+                openAnswer = file;
+                console->OpenFileClick();
+            }
+            EXPECT_EQ(answers.shown, QStringList{c.shown});
+            EXPECT_EQ(FirstDifference(ProjectTextNow(), edited), "");
+            EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+            EXPECT_TRUE(ProjectModified);
+            EXPECT_EQ(BGfile, Path(QStringLiteral("photo.png")));
+            EXPECT_TRUE(BackgroundOn);
+            EXPECT_EQ(afterImages(), records);
+            EXPECT_TRUE(console->sbUndo->isEnabled());
+        }
+    }
+    // The history still leads back to the lesson as it was opened.
+    Undo();
+    EXPECT_EQ(FirstDifference(ProjectTextNow(), opened), "");
+}
+
 // The sample item is enabled only when the program's sample folder exists; the dialog starts
 // there with no name.
 TEST_F(ProjectLifecycle, SampleFolderEnablesItsItem) {
