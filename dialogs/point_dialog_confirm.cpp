@@ -8,6 +8,7 @@
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/point_dialog_services.h"
+#include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/dependency_queries.h"
 #include "engine/number_text.h"
@@ -192,10 +193,12 @@ void TPntProperty::DeleteClick() {
 
 // Every way of closing ends here: OK (accept), the cancel button, Esc and the window's close
 // (reject, which QDialog's close handling also calls). Without a confirmation the slot goes
-// back to what it was at opening, undoing what clicks on the graph stored meanwhile.
+// back to what it was at opening, undoing what clicks on the graph stored meanwhile; a slot
+// that nothing changed is left alone, so that looking at a point changes nothing.
 void TPntProperty::done(int result) {
     PointDialogServices& calls = PointDialogCalls();
-    if (cancelOK && SendPntNo > 0) calls.SetPntData(SendPntNo, PntBackup);
+    if (cancelOK && SendPntNo > 0 && !SamePointRecord(PntFunctions[SendPntNo], PntBackup))
+        calls.SetPntData(SendPntNo, PntBackup);
     cancelOK = false; // a second call restores nothing more
     calls.SetMode(SavedGraphMode == TGraphMode::Plot ? TGraphMode::Normal : SavedGraphMode);
     calls.ForgetMarker();

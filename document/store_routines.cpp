@@ -22,6 +22,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -136,6 +137,18 @@ void SetUsrData(int n, TTarvikfunction rec) {
     MarkNamesChanged(Name(token));
     MarkValuesChanged();
     Finish();
+}
+
+bool SamePointRecord(const TPointFunction& a, const TPointFunction& b) {
+    const auto fields = [](const TPointFunction& p) {
+        return std::tie(p.kind, p.pV.TextType, p.px.TextType, p.Py.TextType, p.Pr.TextType,
+                        p.EquationDimension, p.PColorNo, p.RcolorNo, p.DcolorNo, p.PtnNo,
+                        p.FigType, p.PAImage, p.RAImage, p.PWidth, p.Lwidth, p.RWidth, p.canDrag,
+                        p.candragR, p.PStyle, p.Lstyle, p.bdrStyle, p.visible, p.Caption,
+                        p.LabelPos, p.prmChar, p.prmD, p.prmLowStr.TextType,
+                        p.PrmHighStr.TextType, p.prmsync, p.LabelAimage);
+    };
+    return fields(a) == fields(b);
 }
 
 bool PointKeepsAfterImages(const TPointFunction& old, const TPointFunction& rec) {

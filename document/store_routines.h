@@ -19,6 +19,10 @@ void SetUsrData(int n, TTarvikfunction rec);
 // Point n (1..22); kind 0 deletes it together with every connected figure that uses it.
 void SetPntData(int n, TPointFunction rec);
 
+// Whether the two records hold the same point: every field the project text keeps (formulas by
+// their typed text).
+bool SamePointRecord(const TPointFunction& a, const TPointFunction& b);
+
 // Whether storing `rec` over `old` keeps the point's after-images: the same kind, and nothing
 // changed that moves what it traced.
 bool PointKeepsAfterImages(const TPointFunction& old, const TPointFunction& rec);

@@ -9,6 +9,7 @@
 #include "core/registry_settings.h"
 #include "core/segment_records.h"
 #include "core/template_records.h"
+#include "core/undo_stores.h"
 #include "datapanel/object_rows.h"
 #include "datapanel/row_image.h"
 #include "datapanel/row_lists.h"
@@ -216,6 +217,50 @@ TEST_F(DialogClosing, PointDialog) {
     QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
     QTest::mouseClick(Row(console->Rows->PntLIst[B]), Qt::LeftButton); // one at a time
     EXPECT_EQ(Shown<TPntProperty>(), 1);
+}
+
+// Only a change makes the project count as changed: moving, resizing, maximising and restoring
+// the windows, and opening a dialog and closing it without a change each way that discards,
+// leave it unchanged, with nothing new to undo; opening another project then asks nothing.
+TEST_F(DialogClosing, LookingAndArrangingLeaveTheProjectUnchanged) {
+    const int undoEntries = BackUpData.lastpt;
+    graph->move(graph->x() + 40, graph->y() + 30);
+    graph->resize(graph->width() - 80, graph->height() - 60);
+    console->move(console->x() + 20, console->y());
+    graph->showMaximized();
+    RunEventLoop();
+    graph->showNormal();
+    RunEventLoop();
+    EXPECT_FALSE(ProjectModified);
+    for (TWay way : {TWay::Cancel, TWay::Esc, TWay::CloseBox}) {
+        SCOPED_TRACE(Name(way));
+        QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
+        TPntProperty* point = OpenPointDialog();
+        ASSERT_NE(point, nullptr);
+        Close(way, *point, point->BtnOK, point->btncancel);
+        EXPECT_FALSE(ProjectModified) << "point dialog";
+        QTest::mouseClick(Row(console->Rows->YfxList[1]), Qt::LeftButton);
+        auto* function = dynamic_cast<TCfxProperty*>(CfxProperty.data());
+        ASSERT_NE(function, nullptr);
+        Close(way, *function, function->BtnOK, function->btncancel);
+        EXPECT_FALSE(ProjectModified) << "function dialog";
+        WhileModal<TDetailForm>([this] { console->menuoption->trigger(); },
+                                [way](TDetailForm& d) { Close(way, d, d.BtnOk, d.btnCancel); });
+        EXPECT_FALSE(ProjectModified) << "options dialog";
+        EXPECT_EQ(BackUpData.lastpt, undoEntries);
+        RunEventLoop();
+    }
+    EXPECT_TRUE(NothingToUndo());
+    // A point moved by a click on the graph while its dialog is open is put back, which is a
+    // change of its own.
+    QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
+    TPntProperty* point = OpenPointDialog();
+    ASSERT_NE(point, nullptr);
+    const QString x = PntFunctions[A].px.TextType;
+    GraphClick(-2, -2);
+    Esc(*point);
+    EXPECT_EQ(PntFunctions[A].px.TextType, x);
+    EXPECT_TRUE(ProjectModified);
 }
 
 // The connected-figure dialog from the figure panel's button, on a new figure AB: OK keeps it,
