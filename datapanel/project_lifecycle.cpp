@@ -240,8 +240,11 @@ void RefreshAllPanels(bool loadedFromFile) {
         GraphAreaForm().GResize();
         ClearBpntvalue(*MainScale);
         graph_window::SetToolDown(TGraphToolButton::tbAxisOn, MainScale->AxisOn);
-        TakeBackground();
-        if (loadedFromFile) ReportMissingBackground();
+        // After an undo or a redo the picture shown stays (see AfterUndoRedo).
+        if (loadedFromFile) {
+            TakeBackground();
+            ReportMissingBackground();
+        }
         SetFontSize(*MainScale);
         ScaleT& s = *MainScale;
         s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true, false);

@@ -1,6 +1,8 @@
 #include "document/document_history.h"
 
 #include "core/document_notice.h"
+#include "core/document_options.h"
+#include "core/project_globals.h"
 #include "core/string_data.h"
 #include "core/undo_stores.h"
 #include "document/project_reader.h"
@@ -43,7 +45,14 @@ void ClearUndo() {
 void AfterUndoRedo() {
     // The restored document may tie names together differently from the one just left.
     ClearPropagationMemo();
+    // The background picture is no part of the history: setting or clearing it takes no
+    // snapshot, and a snapshot names it without its folder, which a picture from another folder
+    // or the clipboard does not survive. The picture shown stays.
+    const QString background = BGfile;
+    const bool backgroundShown = BackgroundOn;
     ParseProjectText(ProjectText);
+    BGfile = background;
+    BackgroundOn = backgroundShown;
     NotifyDocument(TDocumentChange::DocumentReplaced);
     RefreshHistoryControls();
 }

@@ -112,13 +112,15 @@ void Triangle(int a, int b, int c) {
     Segments.SetItem(SegmentItems.lastno, s);
 }
 
-// A picture of stripes in four colours, so that any part of it that goes missing shows.
-bool WriteBackdrop(const QString& file) {
+// A picture of stripes in four colours, so that any part of it that goes missing shows;
+// `across` turns them.
+bool WriteBackdrop(const QString& file, bool across = false) {
     QImage picture(300, 200, QImage::Format_RGB32);
     QPainter painter(&picture);
     const QColor colours[] = {QColor(255, 200, 200), QColor(200, 255, 200), QColor(200, 200, 255),
                               QColor(255, 255, 160)};
-    for (int i = 0; i < 4; ++i) painter.fillRect(i * 75, 0, 75, 200, colours[i]);
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(across ? QRect(0, i * 50, 300, 50) : QRect(i * 75, 0, 75, 200), colours[i]);
     painter.end();
     return picture.save(file);
 }
@@ -154,7 +156,14 @@ protected:
         graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
         console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
         ASSERT_TRUE(graph && console);
-        ASSERT_TRUE(WriteBackdrop(dir.filePath(QStringLiteral("stripes.png"))));
+        // The lessons and their picture in one folder, another picture elsewhere; the files of
+        // each step beside copies of both, where a fresh start finds them.
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("steps")));
+        for (const char* folder : {"", "steps/"})
+            ASSERT_TRUE(WriteBackdrop(dir.filePath(QString::fromLatin1(folder) + QStringLiteral("stripes.png"))));
+        for (const char* folder : {"elsewhere/", "steps/"})
+            ASSERT_TRUE(WriteBackdrop(dir.filePath(QString::fromLatin1(folder) + QStringLiteral("bands.png")), true));
         WriteLessons();
     }
     void TearDown() override {
@@ -209,7 +218,7 @@ protected:
     // the picture to compare with its picture.
     void Step(const QString& what, const std::function<void()>& act) {
         act();
-        const QString path = dir.filePath(QStringLiteral("step%1").arg(steps.size()));
+        const QString path = dir.filePath(QStringLiteral("steps/step%1").arg(steps.size()));
         TstringData text;
         BuildProjectText(text);
         text.changeperiodfrom();
@@ -245,6 +254,12 @@ protected:
         Step(QStringLiteral("D.y := y1(D.x)"), [] {
             if (PntFunctions[D].kind != pkEmpty)
                 SetPntData(D, Point(D, PntFunctions[D].px.TextType, QStringLiteral("y1(D.x)")));
+        });
+    }
+    // A picture from another folder dropped on the data panel becomes the background.
+    void DropBackground() {
+        Step(QStringLiteral("background from another folder"), [this] {
+            console->WMDropFiles({dir.filePath(QStringLiteral("elsewhere/bands.png"))});
         });
     }
     // Point n's dialog opened from its row and closed with Esc. The dialog closes on the press,
@@ -388,10 +403,15 @@ TEST_F(ReplacedDocumentPictures, SelfReferenceUndone) {
     ExpectFreshStartPictures();
 }
 
-// A vertex dragged over a background picture and the drag undone and redone: the picture stays.
+// A vertex dragged over a background picture and the drag undone and redone: the picture stays,
+// also one from another folder than the project's.
 TEST_F(ReplacedDocumentPictures, DragUndoneOverABackground) {
     Open(QStringLiteral("backdrop"));
     Drag(A, QPoint(40, -25));
+    Undo();
+    Redo();
+    DropBackground();
+    Drag(B, QPoint(-30, 20));
     Undo();
     Redo();
     ExpectFreshStartPictures();

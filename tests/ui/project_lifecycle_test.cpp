@@ -107,6 +107,8 @@ protected:
         ProjectHooks() = saved;
         ResetDocumentRedraw();
         ProjectPath.clear();
+        BGfile.clear();
+        BackgroundOn = false;
         ClearUndo();
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
@@ -657,13 +659,13 @@ TEST_F(ProjectLifecycle, ReplacingAnEditedProjectAsksFirst) {
 TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
     SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
     ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson"))));
+    BGfile = Path(QStringLiteral("photo.png"));
+    BackgroundOn = true;
     const QStringList opened = ProjectTextNow();
     TEquationFunction line = DefaultEquation;
     line.equation = Compiled(QStringLiteral("x+1"), -1);
     line.visible = true;
     SetYfxData(2, line);
-    BGfile = Path(QStringLiteral("photo.png"));
-    BackgroundOn = true;
     TPntValue traced{};
     traced[1].kind = pkPoint;
     traced[1].PAImage = true;
