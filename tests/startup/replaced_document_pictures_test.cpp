@@ -263,7 +263,7 @@ protected:
         });
     }
     // Point n's dialog opened from its row and closed with Esc. The dialog closes on the press,
-    // so the release goes to no window of the program, as a window manager delivers it.
+    // so the release goes to no window of the program, as under a window manager.
     void EscDialog(int n) {
         Step(QStringLiteral("%1's dialog closed with Esc").arg(PointLetters[n]), [this, n] {
             if (PntFunctions[n].kind == pkEmpty) return;
@@ -272,7 +272,9 @@ protected:
             if (!d) return;
             QWidget* focus = d->focusWidget();
             QTest::keyPress(focus ? focus : d, Qt::Key_Escape);
-            QCoreApplication::processEvents();
+            // The window manager gives the focus back to the data panel.
+            console->activateWindow();
+            QTest::qWaitForWindowActive(console, 2000);
         });
     }
     // Point n dragged by the mouse by (dx, dy) pixels, in three moves.
