@@ -25,8 +25,10 @@ constexpr std::uint64_t kPumpIntervalMs = 50;
 constexpr std::size_t kMaxDeferred = 4096;
 
 std::array<bool, vk::Count> keys{};
-// The window each key was pressed in, while it is down.
+// The window each key was pressed in, while it is down; a window closed on the press can be
+// gone already, so whether a key came from a window at all is kept apart.
 std::array<QPointer<QWindow>, vk::Count> pressedIn;
+std::array<bool, vk::Count> pressedInWindow{};
 bool swapped = false;
 std::optional<QPoint> cursorOverride;
 
@@ -83,6 +85,7 @@ void Record(QObject* receiver, QEvent* e) {
         const bool press = e->type() == QEvent::KeyPress;
         SetKeyDown(v, press);
         pressedIn[std::size_t(v)] = press ? WindowOf(receiver) : nullptr;
+        pressedInWindow[std::size_t(v)] = press && pressedIn[std::size_t(v)];
         if (press && (v == vk::Escape || v == vk::F1) && abortWatches > 0 &&
             !QGuiApplication::modalWindow())
             abortPressed = true;
@@ -138,7 +141,10 @@ void ReleaseKeysLeftInAnotherWindow(QWindow* focus) {
     for (std::size_t v = 0; v < keys.size(); ++v) {
         const int key = int(v);
         if (key == vk::Shift || key == vk::Control || key == vk::Menu) continue;
-        if (keys[v] && pressedIn[v] && pressedIn[v] != focus) keys[v] = false;
+        if (keys[v] && pressedInWindow[v] && (!pressedIn[v] || pressedIn[v] != focus)) {
+            keys[v] = false;
+            pressedInWindow[v] = false;
+        }
     }
 }
 
@@ -187,6 +193,7 @@ void SetKeyDown(int virtualKey, bool down) {
 void ClearInputState() {
     keys.fill(false);
     pressedIn.fill(nullptr);
+    pressedInWindow.fill(false);
 }
 
 bool MouseButtonsSwapped() {

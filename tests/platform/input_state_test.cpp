@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class KeyCounter : public QWidget {
@@ -93,6 +95,24 @@ TEST_F(InputState, KeysGoUpWhenTheFocusMovesToAnotherWindow) {
     for (const int v : {vk::Escape, vk::F1, vk::LetterA}) EXPECT_FALSE(IsKeyDown(v)) << v;
     EXPECT_TRUE(IsKeyDown(vk::LButton));
     EXPECT_TRUE(IsKeyDown(vk::Shift));
+}
+
+// A dialog deleted on the press of Esc takes its window with it: the key still goes up when
+// another window takes the focus.
+TEST_F(InputState, AKeyPressedInAWindowThatIsGoneGoesUpWithTheFocus) {
+    KeyCounter graph;
+    auto dialog = std::make_unique<KeyCounter>();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &press);
+    ASSERT_TRUE(IsKeyDown(vk::Escape));
+    dialog.reset();
+    graph.show();
+    graph.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&graph));
+    EXPECT_FALSE(IsKeyDown(vk::Escape));
 }
 
 TEST_F(InputState, PumpTakesInInputWithoutRunningHandlers) {

@@ -51,12 +51,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int A = 8, B = 9, C = 10, D = 11, P = 1;
+
+// Keeps the program active, as on a desktop where the window manager hands the focus from a
+// closed dialog straight to another of the program's windows.
+class StayActive final : public QObject {
+public:
+    StayActive() { QCoreApplication::instance()->installEventFilter(this); }
+    ~StayActive() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::ApplicationDeactivate;
+    }
+};
 
 TEquationFunction Explicit(const char* text) {
     TEquationFunction E = DefaultEquation;
@@ -165,8 +179,10 @@ protected:
         for (const char* folder : {"elsewhere/", "steps/"})
             ASSERT_TRUE(WriteBackdrop(dir.filePath(QString::fromLatin1(folder) + QStringLiteral("bands.png")), true));
         WriteLessons();
+        stayActive.emplace();
     }
     void TearDown() override {
+        stayActive.reset();
         windows = StartWindows{};
         ProjectHooks() = saved;
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
@@ -270,9 +286,10 @@ protected:
             QTest::mouseClick(console->Rows->PntLIst[n].YImage, Qt::LeftButton);
             TPntProperty* d = OpenPointDialog();
             if (!d) return;
+            // A window manager gives the focus straight to another window of the program, so
+            // the program is never deactivated on the way, as it is on a screen without one.
             QWidget* focus = d->focusWidget();
             QTest::keyPress(focus ? focus : d, Qt::Key_Escape);
-            // The window manager gives the focus back to the data panel.
             console->activateWindow();
             QTest::qWaitForWindowActive(console, 2000);
         });
@@ -389,6 +406,7 @@ protected:
     TMainConsole* console = nullptr;
     QString openAnswer, saveAnswer;
     ScriptedMessages answers{mrOk};
+    std::optional<StayActive> stayActive;
     std::vector<TStep> steps;
 };
 
