@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +64,9 @@ struct QtReader {
         reader.setAutoTransform(false);
         reader.setAllocationLimit(kAllocationLimitMb);
         size = reader.size();
+        // Qt gives a BMP stored from the top row down a negative height.
+        if (size.height() < 0 && size.height() > std::numeric_limits<int>::min())
+            size.setHeight(-size.height());
     }
 };
 
@@ -130,12 +134,9 @@ TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRe
         RefusedBySize(why, qt.size);
         return {};
     }
-    // A picture no larger than a view draws it is read as it always was.
-    if (WholeSizeForView(qt.size, largest) != qt.size) {
-        if (std::optional<TPictureForView> streamed = StreamPicture(bytes, kind, qt.size, largest)) {
-            if (streamed->isNull()) return RefusedForView(why, {});
-            return std::move(*streamed);
-        }
+    if (StreamedForView(qt.size, largest)) {
+        TPictureForView streamed = StreamPicture(bytes, kind, qt.size, largest);
+        return streamed.isNull() ? RefusedForView(why, {}) : streamed;
     }
     const QImage picture = qt.reader.read();
     if (picture.isNull()) return RefusedForView(why, {});
@@ -206,8 +207,7 @@ TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPict
 
 TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,
                                         TPictureRefusal* why) {
-    if (bytes.size() > kMaxPictureFileBytes)
-        return RefusedForView(why, FileTooLarge(bytes.size()));
+    if (bytes.size() > kMaxPictureFileBytes) return RefusedForView(why, FileTooLarge(bytes.size()));
     return DecodeForView(bytes, largest, why);
 }
 

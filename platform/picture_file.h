@@ -44,9 +44,10 @@ QImage ReadPictureFile(const QString& path, TPictureRefusal* why = nullptr);
 QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr);
 
 // The picture of the file or bytes as views of at most `largest` pixels show it (see
-// picture_for_view.h), refused as above. A picture larger than that is never held whole where
-// its kind allows: PNG and JPEG are decoded row by row, metafiles are played at the reduced size
-// and for the middle.
+// picture_for_view.h), refused as above. A picture larger than that, or of more pixels than the
+// largest view, is never held whole: PNG, JPEG, GIF and BMP are decoded row by row or band by
+// band (picture_stream.h), and refused as no picture when that cannot be done within the
+// reading's bound; metafiles are played at the reduced size and for the middle.
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest,
                                        TPictureRefusal* why = nullptr);
 TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,

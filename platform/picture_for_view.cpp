@@ -25,15 +25,22 @@ QSize WholeSizeForView(QSize size, QSize largest) {
     const std::int64_t lw = largest.width(), lh = largest.height();
     if (w <= 0 || h <= 0 || w <= lw || h <= lh) return size;
     // The larger of the two reductions, so that each stretch keeps the density it draws at.
-    if (lw * h >= lh * w) return QSize(int(lw), int(std::clamp((h * lw + w - 1) / w, std::int64_t(1), h)));
+    if (lw * h >= lh * w)
+        return QSize(int(lw), int(std::clamp((h * lw + w - 1) / w, std::int64_t(1), h)));
     return QSize(int(std::clamp((w * lh + h - 1) / h, std::int64_t(1), w)), int(lh));
 }
 
 QRect MiddleForView(QSize size, QSize largest) {
     const QRect middle(size.width() / 2 - largest.width() / 2,
-                       size.height() / 2 - largest.height() / 2, largest.width(),
-                       largest.height());
+                       size.height() / 2 - largest.height() / 2, largest.width(), largest.height());
     return middle.intersected(QRect(QPoint(0, 0), size));
+}
+
+std::int64_t PictureForViewBytes(QSize size, QSize largest) {
+    const QSize whole = WholeSizeForView(size, largest);
+    const QSize middle = whole == size ? QSize() : MiddleForView(size, largest).size();
+    return 4 * (std::int64_t(whole.width()) * whole.height() +
+                std::int64_t(middle.width()) * middle.height());
 }
 
 TViewPictureBuilder::TViewPictureBuilder(QSize size, QSize largest) {
@@ -86,7 +93,8 @@ void TViewPictureBuilder::Flush() {
     for (std::size_t c = 0; c < columnWidth.size(); ++c) {
         const std::uint32_t n = std::uint32_t(columnWidth[c]) * std::uint32_t(sumRows);
         const std::uint32_t* sum = sums.data() + c * 3;
-        out[c] = qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n));
+        out[c] =
+            qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n));
     }
     std::fill(sums.begin(), sums.end(), 0u);
     sumRows = 0;

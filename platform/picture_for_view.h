@@ -29,8 +29,11 @@ QSize WholeSizeForView(QSize size, QSize largest);
 // The part of a picture of `size` that a view of at most `largest` pixels shows at its own size.
 QRect MiddleForView(QSize size, QSize largest);
 
-// Builds the picture for views from the rows of the picture, given top to bottom (alpha laid on
-// white), averaging the pixels each pixel of the reduced whole covers.
+// The bytes the picture for views of a picture of `size` takes.
+std::int64_t PictureForViewBytes(QSize size, QSize largest);
+
+// Builds the picture for views from the rows of the picture, given top to bottom or bottom to top
+// (alpha laid on white), averaging the pixels each pixel of the reduced whole covers.
 class TViewPictureBuilder {
 public:
     TViewPictureBuilder(QSize size, QSize largest);
@@ -45,11 +48,11 @@ private:
     TPictureForView result;
     bool reduced = false;
     QRect middle;
-    int wholeRow = -1; // the row of the whole the sums belong to
-    int sumRows = 0;   // the picture's rows added into the sums
-    std::vector<int> column;          // per picture column, the column of the whole
-    std::vector<int> columnWidth;     // per column of the whole, the picture columns it takes
-    std::vector<std::uint32_t> sums;  // per column of the whole, red, green and blue
+    int wholeRow = -1;               // the row of the whole the sums belong to
+    int sumRows = 0;                 // the picture's rows added into the sums
+    std::vector<int> column;         // per picture column, the column of the whole
+    std::vector<int> columnWidth;    // per column of the whole, the picture columns it takes
+    std::vector<std::uint32_t> sums; // per column of the whole, red, green and blue
     void Flush();
 };
 

@@ -1,6 +1,7 @@
 // PNG, JPEG and GIF pictures decoded row by row into a picture for views, through libpng,
-// libjpeg and giflib, so that a large picture is never held whole. An interlaced PNG, whose rows
-// come in seven passes, is read once for each band of rows.
+// libjpeg and giflib, so that a large picture is never held whole. An interlaced PNG or GIF, whose
+// rows come in passes, is read once for each band of rows; a JPEG of several scans (progressive),
+// which libjpeg holds whole as coefficients, is read only when they fit the reading's bound.
 #include "platform/picture_stream.h"
 
 #include <gif_lib.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,8 +115,8 @@ public:
     bool ready = false;
 };
 
-std::optional<TPictureForView> StreamPng(const QByteArray& bytes, QSize size, QSize largest,
-                                         std::size_t bandBytes) {
+TPictureForView StreamPng(const QByteArray& bytes, QSize size, QSize largest,
+                          const TStreamLimits& limits) {
     PngReading first(bytes);
     if (!first.Ready(size)) return TPictureForView{};
     TViewPictureBuilder builder(size, largest);
@@ -122,8 +124,9 @@ std::optional<TPictureForView> StreamPng(const QByteArray& bytes, QSize size, QS
     std::vector<png_byte> row(std::size_t(size.width()) * 4);
     if (!first.Interlaced())
         return PngRows(first.png, first.info, row, builder) ? builder.Take() : TPictureForView{};
-    const int bandRows =
-        int(std::clamp<std::size_t>(bandBytes / row.size(), 1, std::size_t(size.height())));
+    const int bandRows = BandRows(DecoderRoom(bytes, size, largest, limits), limits,
+                                  std::int64_t(row.size()), size.height());
+    if (bandRows == 0) return TPictureForView{};
     std::vector<QRgb> band(std::size_t(bandRows) * std::size_t(size.width()));
     for (int y0 = 0; y0 < size.height(); y0 += bandRows) {
         const int y1 = std::min(size.height(), y0 + bandRows);
@@ -153,7 +156,18 @@ void JpegExit(j_common_ptr cinfo) {
 
 void JpegMessage(j_common_ptr) {}
 
-bool JpegRows(jpeg_decompress_struct& cinfo, JpegError& error, std::vector<JSAMPLE>& row,
+// A row of CMYK (inverted, as the files hold it) turned into BGRA in place, as Qt's reader turns
+// it: each colour scaled by the black.
+void CmykToBgra(JSAMPLE* row, JDIMENSION width) {
+    auto* out = reinterpret_cast<QRgb*>(row);
+    for (JDIMENSION x = 0; x < width; ++x) {
+        const JSAMPLE* p = row + std::size_t(x) * 4;
+        const int k = p[3];
+        out[x] = qRgb(k * p[0] / 255, k * p[1] / 255, k * p[2] / 255);
+    }
+}
+
+bool JpegRows(jpeg_decompress_struct& cinfo, JpegError& error, std::vector<JSAMPLE>& row, bool cmyk,
               TViewPictureBuilder& into) {
     if (setjmp(error.jump)) return false;
     jpeg_start_decompress(&cinfo);
@@ -161,42 +175,60 @@ bool JpegRows(jpeg_decompress_struct& cinfo, JpegError& error, std::vector<JSAMP
         const int y = int(cinfo.output_scanline);
         JSAMPROW rows[] = {row.data()};
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return false;
+        if (cmyk) CmykToBgra(row.data(), cinfo.output_width);
         into.Row(y, reinterpret_cast<const QRgb*>(row.data()));
     }
     jpeg_finish_decompress(&cinfo);
     return true;
 }
 
-// Reads the header; false when it cannot, *plain false for colours the program leaves to Qt's
-// reader (CMYK).
-bool JpegSetUp(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& bytes,
-               bool* plain) {
+// The bytes libjpeg holds for a picture of several scans (progressive, or one scan a component),
+// whose coefficients it keeps whole until the last scan: each component's blocks, rounded up to
+// its sampling, of 64 coefficients. 0 for a picture of one scan, decoded row by row.
+std::int64_t JpegWholeBytes(jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(&cinfo)) return 0;
+    const auto up = [](std::int64_t n, std::int64_t m) { return (n + m - 1) / m * m; };
+    std::int64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        bytes += up(comp.width_in_blocks, comp.h_samp_factor) *
+                 up(comp.height_in_blocks, comp.v_samp_factor) * std::int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// Reads the header and sets the decoding up for BGRA rows, or CMYK rows for a CMYK picture;
+// false when it cannot.
+bool JpegSetUp(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& bytes, bool* cmyk,
+               std::int64_t* wholeBytes) {
     if (setjmp(error.jump)) return false;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    *plain = cinfo.jpeg_color_space != JCS_CMYK && cinfo.jpeg_color_space != JCS_YCCK;
-    cinfo.out_color_space = JCS_EXT_BGRA;
+    *cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = *cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    *wholeBytes = JpegWholeBytes(cinfo);
     return true;
 }
 
-std::optional<TPictureForView> StreamJpeg(const QByteArray& bytes, QSize size, QSize largest) {
+TPictureForView StreamJpeg(const QByteArray& bytes, QSize size, QSize largest,
+                           const TStreamLimits& limits) {
     jpeg_decompress_struct cinfo{};
     JpegError error{};
     cinfo.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JpegExit;
     error.manager.output_message = JpegMessage;
     jpeg_create_decompress(&cinfo);
-    std::optional<TPictureForView> result;
-    bool plain = true;
-    if (!JpegSetUp(cinfo, error, bytes, &plain) ||
-        QSize(int(cinfo.image_width), int(cinfo.image_height)) != size) {
-        result = TPictureForView{};
-    } else if (plain) {
+    TPictureForView result;
+    bool cmyk = false;
+    std::int64_t wholeBytes = 0;
+    if (JpegSetUp(cinfo, error, bytes, &cmyk, &wholeBytes) &&
+        QSize(int(cinfo.image_width), int(cinfo.image_height)) == size) {
         std::vector<JSAMPLE> row(std::size_t(size.width()) * 4);
         TViewPictureBuilder builder(size, largest);
-        result = builder.Ok() && JpegRows(cinfo, error, row, builder) ? builder.Take()
-                                                                      : TPictureForView{};
+        if (builder.Ok() && wholeBytes <= DecoderRoom(bytes, size, largest, limits) &&
+            JpegRows(cinfo, error, row, cmyk, builder))
+            result = builder.Take();
     }
     jpeg_destroy_decompress(&cinfo);
     return result;
@@ -215,82 +247,172 @@ int ReadGifBytes(GifFileType* gif, GifByteType* out, int count) {
     return n;
 }
 
+// One reading of a GIF from its start to the lines of its first image, with the transparent
+// index its graphic control block gives.
+class GifReading {
+public:
+    explicit GifReading(const QByteArray& bytes) : source{bytes} {
+        int error = 0;
+        gif = DGifOpen(&source, ReadGifBytes, &error);
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        while (gif && !image && DGifGetRecordType(gif, &type) == GIF_OK &&
+               type != TERMINATE_RECORD_TYPE) {
+            if (type == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension(gif, &code, &block) != GIF_OK) break;
+                // The graphic control block: flags, delay, transparent index.
+                if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1))
+                    transparent = block[4];
+                while (block && DGifGetExtensionNext(gif, &block) == GIF_OK) {
+                }
+            } else if (type == IMAGE_DESC_RECORD_TYPE) {
+                image = DGifGetImageDesc(gif) == GIF_OK;
+                if (!image) break;
+            }
+        }
+    }
+    ~GifReading() {
+        int error = 0;
+        if (gif) DGifCloseFile(gif, &error);
+    }
+    GifReading(const GifReading&) = delete;
+    GifReading& operator=(const GifReading&) = delete;
+
+    const ColorMapObject* Map() const {
+        return gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    }
+    // At the lines of an image with colours, on a screen of `size`; an image of more pixels
+    // than a picture may have is not decoded.
+    bool Ready(QSize size) const {
+        return image && Map() && QSize(gif->SWidth, gif->SHeight) == size &&
+               std::int64_t(gif->Image.Width) * gif->Image.Height <= kMaxPicturePixels;
+    }
+
+    GifSource source;
+    GifFileType* gif = nullptr;
+    int transparent = -1;
+    bool image = false;
+};
+
+// The rows of an interlaced image come in four passes: each pass's first row and step.
+constexpr int kGifPassStart[] = {0, 4, 2, 1};
+constexpr int kGifPassStep[] = {8, 8, 4, 2};
+
+// Reads the passes of an interlaced image and keeps its rows r0..r1-1 in band, `width` indices
+// a row; false when the lines break off.
+bool GifBand(GifFileType* gif, int r0, int r1, std::vector<GifPixelType>& line,
+             std::vector<GifPixelType>& band) {
+    const int width = gif->Image.Width, height = gif->Image.Height;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int r = kGifPassStart[pass]; r < height; r += kGifPassStep[pass]) {
+            // The last pass's rows past the band are not needed.
+            if (pass == 3 && r >= r1) return true;
+            const bool kept = r >= r0 && r < r1;
+            GifPixelType* into =
+                kept ? band.data() + std::size_t(r - r0) * std::size_t(width) : line.data();
+            if (DGifGetLine(gif, into, width) != GIF_OK) return false;
+        }
+    }
+    return true;
+}
+
 // The first image of a GIF on its screen, as Qt's reader lays it and the reader lays it on white:
 // pixels of the transparent index white; around an image smaller than the screen, white when the
-// file has a transparent index, else the background colour, else black. Interlaced images are
-// left to Qt.
-std::optional<TPictureForView> StreamGif(const QByteArray& bytes, QSize size, QSize largest) {
-    GifSource source{bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
-    if (!gif) return TPictureForView{};
-    std::optional<TPictureForView> result = TPictureForView{};
-    int transparent = -1;
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    bool image = false;
-    while (!image && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) != GIF_OK) break;
-            // The graphic control block: flags, delay, transparent index.
-            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1))
-                transparent = block[4];
-            while (block && DGifGetExtensionNext(gif, &block) == GIF_OK) {}
-        } else if (type == IMAGE_DESC_RECORD_TYPE) {
-            image = DGifGetImageDesc(gif) == GIF_OK;
-            if (!image) break;
+// file has a transparent index, else the background colour, else black.
+TPictureForView StreamGif(const QByteArray& bytes, QSize size, QSize largest,
+                          const TStreamLimits& limits) {
+    GifReading first(bytes);
+    if (!first.Ready(size)) return {};
+    const ColorMapObject* screenMap = first.gif->SColorMap;
+    const ColorMapObject* map = first.Map();
+    const GifImageDesc d = first.gif->Image;
+    const int transparent = first.transparent;
+    const auto colour = [](const ColorMapObject* m, int index) {
+        const GifColorType& c = m->Colors[index];
+        return qRgb(c.Red, c.Green, c.Blue);
+    };
+    const int bg = first.gif->SBackGroundColor;
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb back = transparent >= 0                          ? white
+                      : screenMap && bg < screenMap->ColorCount ? colour(screenMap, bg)
+                                                                : qRgb(0, 0, 0);
+    TViewPictureBuilder builder(size, largest);
+    if (!builder.Ok()) return {};
+    std::vector<QRgb> row(std::size_t(size.width()));
+    // Row y of the screen from a line of the image, or, outside the image, without one.
+    const auto put = [&](int y, const GifPixelType* line) {
+        std::fill(row.begin(), row.end(), back);
+        for (int x = 0; line && x < d.Width && d.Left + x < size.width(); ++x) {
+            const int index = line[x];
+            row[std::size_t(d.Left + x)] = index == transparent      ? white
+                                           : index < map->ColorCount ? colour(map, index)
+                                                                     : back;
         }
-    }
-    const ColorMapObject* screenMap = gif->SColorMap;
-    const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : screenMap;
-    const GifImageDesc& d = gif->Image;
-    if (image && gif->Image.Interlace) {
-        result.reset();
-    } else if (image && map && QSize(gif->SWidth, gif->SHeight) == size) {
-        const auto colour = [](const ColorMapObject* m, int index) {
-            const GifColorType& c = m->Colors[index];
-            return qRgb(c.Red, c.Green, c.Blue);
-        };
-        const int bg = gif->SBackGroundColor;
-        const QRgb white = qRgb(255, 255, 255);
-        const QRgb back = transparent >= 0                          ? white
-                          : screenMap && bg < screenMap->ColorCount ? colour(screenMap, bg)
-                                                                    : qRgb(0, 0, 0);
-        std::vector<QRgb> row(std::size_t(size.width()));
-        std::vector<GifPixelType> line(std::size_t(std::max(d.Width, 1)));
-        TViewPictureBuilder builder(size, largest);
-        bool ok = builder.Ok();
-        for (int y = 0; ok && y < size.height(); ++y) {
-            std::fill(row.begin(), row.end(), back);
-            if (y >= d.Top && y < d.Top + d.Height) {
-                ok = DGifGetLine(gif, line.data(), d.Width) == GIF_OK;
-                for (int x = 0; ok && x < d.Width; ++x) {
-                    const int index = line[std::size_t(x)];
-                    const int at = d.Left + x;
-                    if (at < size.width())
-                        row[std::size_t(at)] = index == transparent            ? white
-                                               : index < map->ColorCount ? colour(map, index)
-                                                                         : back;
-                }
+        builder.Row(y, row.data());
+    };
+    const int top = std::min(d.Top, size.height());
+    const int bottom = std::max(top, std::min(d.Top + d.Height, size.height()));
+    for (int y = 0; y < top; ++y) put(y, nullptr);
+    std::vector<GifPixelType> line(std::size_t(std::max(d.Width, 1)));
+    if (!d.Interlace) {
+        for (int y = top; y < bottom; ++y) {
+            if (DGifGetLine(first.gif, line.data(), d.Width) != GIF_OK) return {};
+            put(y, line.data());
+        }
+    } else if (bottom > top) {
+        // Only the image's rows on the screen are kept, a band of them for each reading.
+        const int rows = bottom - d.Top;
+        const int bandRows =
+            BandRows(DecoderRoom(bytes, size, largest, limits), limits, std::max(d.Width, 1), rows);
+        if (bandRows == 0) return {};
+        std::vector<GifPixelType> band(std::size_t(bandRows) * std::size_t(std::max(d.Width, 1)));
+        for (int r0 = 0; r0 < rows; r0 += bandRows) {
+            const int r1 = std::min(rows, r0 + bandRows);
+            std::optional<GifReading> again;
+            GifReading* reading = &first;
+            if (r0 > 0) {
+                again.emplace(bytes);
+                if (!again->Ready(size)) return {};
+                reading = &*again;
             }
-            if (ok) builder.Row(y, row.data());
+            if (!GifBand(reading->gif, r0, r1, line, band)) return {};
+            for (int r = r0; r < r1; ++r)
+                put(d.Top + r, band.data() + std::size_t(r - r0) * std::size_t(d.Width));
         }
-        if (ok) result = builder.Take();
     }
-    DGifCloseFile(gif, &error);
-    return result;
+    for (int y = bottom; y < size.height(); ++y) put(y, nullptr);
+    return builder.Take();
 }
 
 } // namespace
 
-std::optional<TPictureForView> StreamPicture(const QByteArray& bytes, TPictureKind kind,
-                                             QSize size, QSize largest,
-                                             std::size_t pngBandBytes) {
+std::int64_t DecoderRoom(const QByteArray& bytes, QSize size, QSize largest,
+                         const TStreamLimits& limits) {
+    return limits.readingBytes - bytes.size() - PictureForViewBytes(size, largest);
+}
+
+int BandRows(std::int64_t room, const TStreamLimits& limits, std::int64_t rowBytes, int height) {
+    const std::int64_t rows = std::min<std::int64_t>(
+        std::min(room, limits.bandBytes) / std::max<std::int64_t>(rowBytes, 1), height);
+    if (rows <= 0 || (height + rows - 1) / rows > kMostBandReadings) return 0;
+    return int(rows);
+}
+
+bool StreamedForView(QSize size, QSize largest) {
+    return WholeSizeForView(size, largest) != size ||
+           std::int64_t(size.width()) * size.height() >
+               std::int64_t(largest.width()) * largest.height();
+}
+
+TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
+                              const TStreamLimits& limits) {
+    if (DecoderRoom(bytes, size, largest, limits) < 0) return {};
     switch (kind) {
-    case TPictureKind::Png: return StreamPng(bytes, size, largest, pngBandBytes);
-    case TPictureKind::Jpeg: return StreamJpeg(bytes, size, largest);
-    case TPictureKind::Gif: return StreamGif(bytes, size, largest);
-    default: return std::nullopt;
+    case TPictureKind::Png: return StreamPng(bytes, size, largest, limits);
+    case TPictureKind::Jpeg: return StreamJpeg(bytes, size, largest, limits);
+    case TPictureKind::Gif: return StreamGif(bytes, size, largest, limits);
+    case TPictureKind::Bmp: return StreamBmp(bytes, size, largest, limits);
+    default: return {};
     }
 }

@@ -1,5 +1,5 @@
-// Decoding a picture row by row into the picture for views, for the kinds whose library reads
-// that way, so that a large picture is never held whole.
+// Decoding a picture row by row, or band by band, into the picture for views, so that a large
+// picture is never held whole.
 #pragma once
 
 #include "platform/picture_file.h"
@@ -9,15 +9,47 @@
 #include <QSize>
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 
-// The pixels an interlaced PNG is read for at a time: its passes are read again for each band of
-// rows this large.
-inline constexpr std::size_t kPngBandBytes = 64 * 1024 * 1024;
+// What a reading may hold at once: the file's bytes, the picture for views and the decoder's own
+// buffers. With the program's own memory this keeps any background taken under 300 MB.
+inline constexpr std::int64_t kReadingBytes = 192LL * 1024 * 1024;
 
-// The picture for views of a PNG, a GIF (not interlaced) or a JPEG (not CMYK) of the given size,
-// decoded row by row; a null picture when the bytes break off or are not such a picture of that
-// size; nullopt for any other kind or form, which the caller decodes whole.
-std::optional<TPictureForView> StreamPicture(const QByteArray& bytes, TPictureKind kind,
-                                             QSize size, QSize largest,
-                                             std::size_t pngBandBytes = kPngBandBytes);
+// The most a band of rows holds, for the pictures that are read again for each band (an
+// interlaced PNG or GIF, whose rows come in passes).
+inline constexpr std::int64_t kBandBytes = 64LL * 1024 * 1024;
+
+// The most times a picture is read again for its bands: one whose bands would have to be
+// smaller is refused.
+inline constexpr int kMostBandReadings = 16;
+
+struct TStreamLimits {
+    std::int64_t readingBytes = kReadingBytes;
+    std::int64_t bandBytes = kBandBytes;
+};
+
+// What a decoder may still take beside the file's bytes and the picture for views of a picture
+// of `size`; zero or less when those alone reach the bound.
+std::int64_t DecoderRoom(const QByteArray& bytes, QSize size, QSize largest,
+                         const TStreamLimits& limits);
+
+// The rows of each band for a picture of `height` rows of `rowBytes` read again for each band,
+// within `room` bytes and the band limit; 0 when it would be read more than kMostBandReadings
+// times.
+int BandRows(std::int64_t room, const TStreamLimits& limits, std::int64_t rowBytes, int height);
+
+// True when a picture of this size is read row by row for views of at most `largest` pixels:
+// when it is larger than those views draw it, or has more pixels than the largest view. A smaller
+// one is read whole as it always was.
+bool StreamedForView(QSize size, QSize largest);
+
+// The picture for views of a PNG, JPEG, GIF or BMP picture of the given size; a null picture when
+// the bytes break off, are not such a picture of that size, or cannot be decoded within the
+// limits.
+TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
+                              const TStreamLimits& limits = {});
+
+// The same for a BMP: uncompressed rows handed to Qt's reader a band at a time, run-length
+// compressed rows expanded into bands of 8-bit rows first.
+TPictureForView StreamBmp(const QByteArray& bytes, QSize size, QSize largest,
+                          const TStreamLimits& limits = {});

@@ -5,6 +5,7 @@
 #include "platform/picture_for_view.h"
 #include "platform/picture_stream.h"
 #include "tests/support/graph_picture.h"
+#include "tests/support/picture_forms.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,24 +16,30 @@
 
 namespace {
 
+// A picture is decoded row by row when it is reduced, or has more pixels than the largest view.
 TEST(PictureForView, TheWholeIsReducedOnlyPastBothSidesOfTheLargestView) {
     const QSize largest(64, 48);
     const struct {
         QSize size, whole;
         QRect middle;
+        bool streamed;
     } cases[] = {
-        {{64, 300}, {64, 300}, {}},   // as wide as the view: stretched to its width at most
-        {{300, 48}, {300, 48}, {}},   // as high
-        {{65, 49}, {64, 49}, {0, 0, 64, 48}},
-        {{400, 300}, {64, 48}, {168, 126, 64, 48}},
-        {{400, 100}, {192, 48}, {168, 26, 64, 48}}, // wide: its height reaches the view's
-        {{100, 400}, {64, 256}, {18, 176, 64, 48}}, // tall: its width does
-        {{16384, 6103}, {129, 48}, {8160, 3027, 64, 48}},
+        {{64, 300}, {64, 300}, {}, true}, // as wide as the view: stretched to its width at most
+        {{300, 48}, {300, 48}, {}, true}, // as high
+        {{64, 48}, {64, 48}, {}, false},  // the view's pixels
+        {{48, 64}, {48, 64}, {}, false},
+        {{49, 64}, {49, 64}, {}, true}, // one row of pixels more
+        {{65, 49}, {64, 49}, {0, 0, 64, 48}, true},
+        {{400, 300}, {64, 48}, {168, 126, 64, 48}, true},
+        {{400, 100}, {192, 48}, {168, 26, 64, 48}, true}, // wide: its height reaches the view's
+        {{100, 400}, {64, 256}, {18, 176, 64, 48}, true}, // tall: its width does
+        {{16384, 6103}, {129, 48}, {8160, 3027, 64, 48}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
         EXPECT_EQ(WholeSizeForView(c.size, largest), c.whole);
         if (c.whole != c.size) EXPECT_EQ(MiddleForView(c.size, largest), c.middle);
+        EXPECT_EQ(StreamedForView(c.size, largest), c.streamed);
     }
 }
 
@@ -55,7 +62,8 @@ QImage Averaged(const QImage& picture, QSize whole) {
                     sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), ++n;
                 }
             }
-            out.setPixel(tx, ty, qRgb((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n));
+            out.setPixel(tx, ty,
+                         qRgb((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n));
         }
     return out;
 }
@@ -71,29 +79,56 @@ int LargestDifference(const QImage& a, const QImage& b) {
     return largest;
 }
 
-// Every kind the reader takes gives, read for views, the picture's own size, the reduced whole
-// as the average of the picture read whole, and its middle as the picture's own pixels: PNG
-// and JPEG decoded row by row, BMP and GIF decoded whole and reduced, metafiles played at the
-// reduced size and for the middle.
+// Every kind and form the reader takes gives, read for views, the picture's own size, the
+// reduced whole as the average of the picture Qt reads whole, and its middle as the picture's own
+// pixels: PNG, JPEG, GIF and BMP decoded row by row or in bands, metafiles played at the reduced
+// size and for the middle. A picture no larger than a view draws it but of more pixels than the
+// largest view is decoded the same way, and kept whole as Qt reads it.
 TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
+    using namespace picture_forms;
     const QSize largest(64, 48);
     const QImage graph = GraphPicture(400, 300, 20);
+    const QImage sixteen = GraphPicture(400, 300, 16);
+    QImage two(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            two.setPixel(x, y, (x / 7 + y / 5) % 3 ? qRgb(250, 240, 200) : qRgb(20, 40, 90));
     QTemporaryDir dir;
     QString error;
     const struct {
         const char* name;
         TPictureKind kind;
-        int tolerance; // between the two decodings of a lossy file
-    } kinds[] = {{"png", TPictureKind::Png, 0},
-                 {"jpg", TPictureKind::Jpeg, 2},
-                 {"bmp", TPictureKind::Bmp, 0},
-                 {"gif", TPictureKind::Gif, 0},
-                 {"emf", TPictureKind::Emf, 0},
-                 {"wmf", TPictureKind::Wmf, 0}};
+        QByteArray bytes; // empty: written by the program's own writer
+        int tolerance;    // between two decodings of a lossy file
+    } kinds[] = {
+        {"png", TPictureKind::Png, {}, 0},
+        {"jpg", TPictureKind::Jpeg, {}, 2},
+        {"progressive.jpg", TPictureKind::Jpeg, Jpeg(graph, true, false), 0},
+        {"cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, false, true), 0},
+        {"progressive-cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, true, true), 0},
+        {"bmp", TPictureKind::Bmp, {}, 0},
+        {"1.bmp", TPictureKind::Bmp, Bmp(two, {1}), 0},
+        {"4.bmp", TPictureKind::Bmp, Bmp(sixteen, {4}), 0},
+        {"8.bmp", TPictureKind::Bmp, Bmp(graph, {8}), 0},
+        {"8-top-down.bmp", TPictureKind::Bmp, Bmp(graph, {8, kBmpRgb, true}), 0},
+        {"8-old-header.bmp", TPictureKind::Bmp, Bmp(graph, {8, kBmpRgb, false, true}), 0},
+        {"16.bmp", TPictureKind::Bmp, Bmp(graph, {16}), 0},
+        {"16-masks.bmp", TPictureKind::Bmp, Bmp(graph, {16, kBmpBitFields}), 0},
+        {"24-old-header.bmp", TPictureKind::Bmp, Bmp(graph, {24, kBmpRgb, false, true}), 0},
+        {"32.bmp", TPictureKind::Bmp, Bmp(graph, {32}), 0},
+        {"rle8.bmp", TPictureKind::Bmp, Bmp(graph, {8, kBmpRle8}), 0},
+        {"rle4.bmp", TPictureKind::Bmp, Bmp(sixteen, {4, kBmpRle4}), 0},
+        {"gif", TPictureKind::Gif, {}, 0},
+        {"interlaced.gif", TPictureKind::Gif, InterlacedGif(graph), 0},
+        {"emf", TPictureKind::Emf, {}, 0},
+        {"wmf", TPictureKind::Wmf, {}, 0}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         const QString path = dir.filePath(QStringLiteral("graph.") + QString::fromLatin1(k.name));
-        if (k.kind == TPictureKind::Emf || k.kind == TPictureKind::Wmf) {
+        if (!k.bytes.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(k.bytes) == k.bytes.size());
+        } else if (k.kind == TPictureKind::Emf || k.kind == TPictureKind::Wmf) {
             TMetafile mf;
             mf.Width = 400;
             mf.Height = 300;
@@ -124,10 +159,15 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
         const TPictureForView fromBytes = ReadPictureBytesForView(FileBytes(path), largest);
         EXPECT_EQ(fromBytes.whole, shown.whole);
         EXPECT_EQ(fromBytes.middle, shown.middle);
-        // For larger views the picture is kept as it is.
-        const TPictureForView kept = ReadPictureFileForView(path, QSize(400, 2000));
-        EXPECT_EQ(kept.whole.convertToFormat(QImage::Format_RGB32), read);
-        EXPECT_TRUE(kept.middle.isNull());
+        // For larger views the picture is kept as it is: read whole up to the largest view's
+        // pixels, decoded row by row past them.
+        for (const QSize larger : {QSize(400, 300), QSize(400, 299)}) {
+            const TPictureForView kept = ReadPictureFileForView(path, larger);
+            EXPECT_LE(LargestDifference(kept.whole.convertToFormat(QImage::Format_RGB32), read),
+                      k.tolerance);
+            EXPECT_EQ(kept.whole.size(), read.size());
+            EXPECT_TRUE(kept.middle.isNull());
+        }
     }
 }
 
@@ -140,39 +180,123 @@ QByteArray InterlacedPng(const QImage& picture) {
     png_set_write_fn(
         png, &bytes,
         [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data),
-                                                                qsizetype(n));
+            static_cast<QByteArray*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), qsizetype(n));
         },
         nullptr);
     png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < rgb.height(); ++y) rows.push_back(const_cast<png_bytep>(rgb.constScanLine(y)));
+    for (int y = 0; y < rgb.height(); ++y)
+        rows.push_back(const_cast<png_bytep>(rgb.constScanLine(y)));
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
 }
 
-// An interlaced PNG, whose rows come in seven passes, is read again for each band of rows: the
-// same picture for any band, down to one row, as a plain PNG gives.
-TEST(PictureForView, AnInterlacedPngIsReadInBands) {
+// A picture is read within the reading's bound or refused: an interlaced PNG or GIF, whose rows
+// come in passes, is read again for each band of rows, in bands as large as the bound and the band
+// limit allow, and refused when it would be read more than kMostBandReadings times; a progressive
+// JPEG, held whole as coefficients, is read only when they fit. What is read is the picture Qt
+// reads whole, reduced.
+TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
+    using namespace picture_forms;
     const QSize largest(64, 48);
     const QImage graph = GraphPicture(203, 157, 20);
-    const QByteArray interlaced = InterlacedPng(graph);
-    ASSERT_FALSE(interlaced.isEmpty());
-    const QImage read = ReadPictureBytes(interlaced).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(read, graph);
-    for (const std::size_t band : {kPngBandBytes, std::size_t(203 * 4 * 20), std::size_t(1)}) {
-        SCOPED_TRACE(band);
-        const std::optional<TPictureForView> shown =
-            StreamPicture(interlaced, TPictureKind::Png, graph.size(), largest, band);
-        ASSERT_TRUE(shown && !shown->isNull());
-        EXPECT_EQ(shown->whole, Averaged(graph, WholeSizeForView(graph.size(), largest)));
-        EXPECT_EQ(shown->middle, graph.copy(MiddleForView(graph.size(), largest)));
+    const QSize size = graph.size();
+    const QByteArray png = InterlacedPng(graph), gif = InterlacedGif(graph);
+    const QByteArray progressive = Jpeg(graph, true, false), baseline = Jpeg(graph, false, false);
+    // Reading bounds that leave the decoder `room` bytes beside the file and the picture.
+    const auto bound = [&](const QByteArray& bytes, std::int64_t room) {
+        return bytes.size() + PictureForViewBytes(size, largest) + room;
+    };
+    // 157 rows in at most 16 readings take bands of 10 rows, of 4 bytes a pixel for a PNG and
+    // one index for a GIF; the progressive JPEG holds 20x26 blocks of brightness and 10x13 of
+    // each of its two colours, of 128 bytes each.
+    const std::int64_t pngBand = 10 * 203 * 4, gifBand = 10 * 203;
+    const std::int64_t coefficients = (20 * 26 + 2 * 10 * 13) * 128;
+    const struct {
+        const char* name;
+        const QByteArray& bytes;
+        TPictureKind kind;
+        TStreamLimits limits;
+        bool read;
+    } cases[] = {
+        {"png, one band", png, TPictureKind::Png, {}, true},
+        {"png, bands of 20 rows", png, TPictureKind::Png, {kReadingBytes, 20 * 203 * 4}, true},
+        {"png, 16 readings", png, TPictureKind::Png, {kReadingBytes, pngBand}, true},
+        {"png, 18 readings", png, TPictureKind::Png, {kReadingBytes, pngBand - 1}, false},
+        {"png, room for 16 readings", png, TPictureKind::Png, {bound(png, pngBand)}, true},
+        {"png, room for 18", png, TPictureKind::Png, {bound(png, pngBand - 1)}, false},
+        {"gif, one band", gif, TPictureKind::Gif, {}, true},
+        {"gif, 16 readings", gif, TPictureKind::Gif, {kReadingBytes, gifBand}, true},
+        {"gif, 18 readings", gif, TPictureKind::Gif, {kReadingBytes, gifBand - 1}, false},
+        {"gif, room for 16 readings", gif, TPictureKind::Gif, {bound(gif, gifBand)}, true},
+        {"gif, room for 18", gif, TPictureKind::Gif, {bound(gif, gifBand - 1)}, false},
+        {"jpeg, room for its coefficients",
+         progressive,
+         TPictureKind::Jpeg,
+         {bound(progressive, coefficients)},
+         true},
+        {"jpeg, a byte less",
+         progressive,
+         TPictureKind::Jpeg,
+         {bound(progressive, coefficients - 1)},
+         false},
+        {"jpeg of one scan, no room", baseline, TPictureKind::Jpeg, {bound(baseline, 0)}, true},
+        {"jpeg of one scan, file and picture past the bound",
+         baseline,
+         TPictureKind::Jpeg,
+         {bound(baseline, -1)},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage read = ReadPictureBytes(c.bytes).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(read.size(), size);
+        const TPictureForView shown = StreamPicture(c.bytes, c.kind, size, largest, c.limits);
+        ASSERT_EQ(!shown.isNull(), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(shown.whole, Averaged(read, WholeSizeForView(size, largest)));
+        EXPECT_EQ(shown.middle, read.copy(MiddleForView(size, largest)));
     }
-    EXPECT_TRUE(ReadPictureBytesForView(interlaced.left(interlaced.size() * 3 / 4), largest).isNull());
+    EXPECT_EQ(ReadPictureBytes(png).convertToFormat(QImage::Format_RGB32), graph);
+    for (const QByteArray* bytes : {&png, &gif})
+        EXPECT_TRUE(ReadPictureBytesForView(bytes->left(bytes->size() * 3 / 4), largest).isNull());
+}
+
+// A BMP's runs may skip pixels (a move, a row or the picture ended early): they take the first
+// colour, which Qt's reader leaves unset. An 8-bit absolute run cut short refuses the picture, as
+// Qt's reader does.
+TEST(PictureForView, PixelsABmpsRunsSkipTakeTheFirstColour) {
+    const auto file = [](const QByteArray& runs) {
+        QByteArray b("BM");
+        const auto put = [&b](std::uint32_t v, int n) { picture_forms::Put(b, v, n); };
+        put(14 + 40 + 8 * 4 + std::uint32_t(runs.size()), 4), put(0, 4), put(14 + 40 + 8 * 4, 4);
+        put(40, 4), put(6, 4), put(4, 4), put(1, 2), put(8, 2), put(1, 4);
+        put(std::uint32_t(runs.size()), 4), put(0, 4), put(0, 4), put(8, 4), put(0, 4);
+        for (std::uint32_t i = 0; i < 8; ++i) put(i * 0x201030u + 0x0F0000u, 4);
+        return b + runs;
+    };
+    const auto colour = [](int i) { return QRgb(0xFF000000u | (i * 0x201030u + 0x0F0000u)); };
+    // From the bottom row: 3 of index 1 and the row's end; 2, 3, 4 as they are, 3 of 5 and the
+    // row's end; a move 2 right and 1 up; 2 of 6 and the picture's end.
+    const QByteArray runs("\x03\x01\x00\x00\x00\x03\x02\x03\x04\x00\x03\x05\x00\x00"
+                          "\x00\x02\x02\x01\x02\x06\x00\x01",
+                          22);
+    const int expected[4][6] = {
+        {0, 0, 6, 6, 0, 0}, {0, 0, 0, 0, 0, 0}, {2, 3, 4, 5, 5, 5}, {1, 1, 1, 0, 0, 0}};
+    const TPictureForView shown = StreamBmp(file(runs), QSize(6, 4), QSize(100, 100));
+    ASSERT_EQ(shown.whole.size(), QSize(6, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(shown.whole.pixel(x, y), colour(expected[y][x])) << x << "," << y;
+    // Without the picture's end the rows given are read.
+    EXPECT_EQ(StreamBmp(file(runs.left(20)), QSize(6, 4), QSize(100, 100)).whole, shown.whole);
+    // An absolute run of 3 with 2 indices left.
+    EXPECT_TRUE(StreamBmp(file(runs.left(8)), QSize(6, 4), QSize(100, 100)).isNull());
 }
 
 // A picture with transparent parts lies on white in the reduced whole as in the whole picture;

@@ -1,0 +1,214 @@
+// Picture files in the forms Qt's writers do not make, written here for tests: BMP of 1, 4 and 8
+// bits a pixel (uncompressed or run-length compressed), of 16 bits with masks and of 32 bits, from
+// the top, or with the old 12-byte header; interlaced GIF; progressive and CMYK JPEG.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdio>
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace picture_forms {
+
+inline void Put(QByteArray& b, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i) & 0xFF));
+}
+
+// The runs of one row of indices: runs of three or more as counted runs, the rest as absolute
+// runs (three or more) or short counted ones, as an encoder writes them.
+inline void RunsOfRow(QByteArray& out, const std::vector<int>& row, bool four) {
+    const int w = int(row.size());
+    const auto runAt = [&](int x) {
+        int n = 1;
+        while (x + n < w && n < 255 && row[std::size_t(x + n)] == row[std::size_t(x)]) ++n;
+        return n;
+    };
+    int x = 0;
+    while (x < w) {
+        int n = runAt(x);
+        if (n >= 3) {
+            Put(out, std::uint32_t(n), 1);
+            Put(out, std::uint32_t(four ? row[std::size_t(x)] * 17 : row[std::size_t(x)]), 1);
+            x += n;
+            continue;
+        }
+        int end = x;
+        while (end < w && end - x < 255 && runAt(end) < 3) ++end;
+        n = end - x;
+        if (n < 3) {
+            for (; x < end; ++x) {
+                Put(out, 1, 1);
+                Put(out, std::uint32_t(four ? row[std::size_t(x)] << 4 : row[std::size_t(x)]), 1);
+            }
+            continue;
+        }
+        Put(out, 0, 1);
+        Put(out, std::uint32_t(n), 1);
+        QByteArray literal;
+        for (int i = 0; i < n; ++i) {
+            const int v = row[std::size_t(x + i)];
+            if (!four)
+                literal.append(char(v));
+            else if (i % 2 == 0)
+                literal.append(char(v << 4));
+            else
+                literal[literal.size() - 1] = char(literal.back() | v);
+        }
+        if (literal.size() % 2) literal.append('\0');
+        out.append(literal);
+        x = end;
+    }
+}
+
+// BMP compressions.
+enum { kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3 };
+
+struct BmpForm {
+    int bits = 24;
+    int compression = kBmpRgb;
+    bool topDown = false;
+    bool core = false;
+};
+
+// The picture as a BMP of the form; for 1, 4 and 8 bits it has at most that many colours.
+inline QByteArray Bmp(const QImage& picture, BmpForm f) {
+    const int w = picture.width(), h = picture.height();
+    const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const bool palette = f.bits <= 8;
+    const int colours = palette ? int(indexed.colorCount()) : 0;
+    QByteArray rows;
+    for (int k = 0; k < h; ++k) {
+        const int y = f.topDown ? k : h - 1 - k;
+        std::vector<int> index(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) index[std::size_t(x)] = palette ? indexed.pixelIndex(x, y) : 0;
+        if (f.compression == kBmpRle8 || f.compression == kBmpRle4) {
+            RunsOfRow(rows, index, f.compression == kBmpRle4);
+            Put(rows, 0, 1);
+            Put(rows, k == h - 1 ? 1 : 0, 1); // end of the row, or of the picture
+            continue;
+        }
+        QByteArray row;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = rgb.pixel(x, y);
+            const int i = index[std::size_t(x)];
+            if (f.bits == 1 || f.bits == 4) {
+                const int per = 8 / f.bits;
+                if (x % per == 0) row.append('\0');
+                row[row.size() - 1] = char(row.back() | i << (8 - f.bits * (x % per + 1)));
+            } else if (f.bits == 8) {
+                row.append(char(i));
+            } else if (f.bits == 16) { // 5-6-5 masks
+                Put(row, std::uint32_t(qRed(c) >> 3 << 11 | qGreen(c) >> 2 << 5 | qBlue(c) >> 3),
+                    2);
+            } else {
+                Put(row, std::uint32_t(qBlue(c) | qGreen(c) << 8 | qRed(c) << 16), f.bits / 8);
+            }
+        }
+        while (row.size() % 4) row.append('\0');
+        rows.append(row);
+    }
+    QByteArray info;
+    if (f.core) {
+        Put(info, 12, 4), Put(info, std::uint32_t(w), 2), Put(info, std::uint32_t(h), 2);
+        Put(info, 1, 2), Put(info, std::uint32_t(f.bits), 2);
+    } else {
+        Put(info, 40, 4), Put(info, std::uint32_t(w), 4);
+        Put(info, std::uint32_t(f.topDown ? -h : h), 4), Put(info, 1, 2);
+        Put(info, std::uint32_t(f.bits), 2), Put(info, std::uint32_t(f.compression), 4);
+        Put(info, std::uint32_t(rows.size()), 4), Put(info, 2835, 4), Put(info, 2835, 4);
+        Put(info, std::uint32_t(colours), 4), Put(info, 0, 4);
+        if (f.compression == kBmpBitFields)
+            Put(info, 0xF800, 4), Put(info, 0x07E0, 4), Put(info, 0x001F, 4);
+    }
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = indexed.color(i);
+        Put(info, std::uint32_t(qBlue(c) | qGreen(c) << 8 | qRed(c) << 16), f.core ? 3 : 4);
+    }
+    QByteArray file("BM");
+    Put(file, std::uint32_t(14 + info.size() + rows.size()), 4);
+    Put(file, 0, 4);
+    Put(file, std::uint32_t(14 + info.size()), 4);
+    return file + info + rows;
+}
+
+// The picture, of at most 256 colours, as an interlaced GIF.
+inline QByteArray InterlacedGif(const QImage& picture) {
+    const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &bytes,
+        [](GifFileType* g, const GifByteType* data, int n) {
+            static_cast<QByteArray*>(g->UserData)->append(reinterpret_cast<const char*>(data), n);
+            return n;
+        },
+        &error);
+    std::vector<GifColorType> colours(256);
+    for (int i = 0; i < indexed.colorCount(); ++i) {
+        const QRgb c = indexed.color(i);
+        colours[std::size_t(i)] = {GifByteType(qRed(c)), GifByteType(qGreen(c)),
+                                   GifByteType(qBlue(c))};
+    }
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), true, nullptr);
+    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = start[pass]; y < indexed.height(); y += step[pass])
+            EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width());
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+// The picture as a JPEG: progressive or in one scan, in YCbCr (4:2:0) or CMYK (black in the
+// fourth channel, inverted as Adobe's files hold it, so that Qt's reader gives the picture back).
+inline QByteArray Jpeg(const QImage& picture, bool progressive, bool cmyk) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr e{};
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = cmyk ? 4 : 3;
+    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(rgb.width()) * 4);
+    while (c.next_scanline < c.image_height) {
+        const uchar* in = rgb.constScanLine(int(c.next_scanline));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (cmyk) {
+                const int k = std::max({in[3 * x], in[3 * x + 1], in[3 * x + 2]});
+                for (int i = 0; i < 3; ++i)
+                    row[std::size_t(4 * x + i)] = JSAMPLE(k ? in[3 * x + i] * 255 / k : 0);
+                row[std::size_t(4 * x + 3)] = JSAMPLE(k);
+            } else {
+                for (int i = 0; i < 3; ++i) row[std::size_t(3 * x + i)] = in[3 * x + i];
+            }
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
+} // namespace picture_forms
