@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 
 #include <cstdio>
 #include <gif_lib.h>
@@ -139,9 +140,11 @@ inline QByteArray Bmp(const QImage& picture, BmpForm f) {
     return file + info + rows;
 }
 
-// The picture, of at most 256 colours, as an interlaced GIF.
-inline QByteArray InterlacedGif(const QImage& picture) {
+// The picture, of at most 256 colours, as an interlaced GIF; with a frame, only the frame's
+// pixels are in its image, and the screen around it is left to the background colour.
+inline QByteArray InterlacedGif(const QImage& picture, QRect frame = {}) {
     const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    if (frame.isNull()) frame = indexed.rect();
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(
@@ -159,11 +162,14 @@ inline QByteArray InterlacedGif(const QImage& picture) {
     }
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
     EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map);
-    EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), true, nullptr);
+    EGifPutImageDesc(gif, frame.left(), frame.top(), frame.width(), frame.height(), true, nullptr);
     const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-        for (int y = start[pass]; y < indexed.height(); y += step[pass])
-            EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width());
+        for (int r = start[pass]; r < frame.height(); r += step[pass])
+            EGifPutLine(gif,
+                        const_cast<GifPixelType*>(indexed.constScanLine(frame.top() + r)) +
+                            frame.left(),
+                        frame.width());
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return bytes;
