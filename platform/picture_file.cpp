@@ -120,6 +120,26 @@ TPictureForView MetafileForView(const QByteArray& bytes, QSize largest, TPicture
     return shown;
 }
 
+// A picture of a kind Qt reads, for views: its header's size checked, then decoded row by row by
+// `stream` when StreamedForView, else whole by Qt.
+template <class Stream>
+TPictureForView QtKindForView(QIODevice& device, const char* format, QSize largest,
+                              TPictureRefusal* why, const Stream& stream) {
+    QtReader qt(device, format);
+    if (!PictureSizeAllowed(qt.size)) {
+        RefusedBySize(why, qt.size);
+        return {};
+    }
+    TPictureForView shown;
+    if (StreamedForView(qt.size, largest)) {
+        shown = stream(qt.size);
+    } else {
+        const QImage picture = qt.reader.read();
+        if (!picture.isNull()) shown = PictureForView(picture, largest);
+    }
+    return shown.isNull() ? RefusedForView(why, {}) : shown;
+}
+
 TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRefusal* why) {
     if (SniffMetafile(bytes.left(44)) != TMetafileFormat::None)
         return MetafileForView(bytes, largest, why);
@@ -129,19 +149,8 @@ TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRe
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return RefusedForView(why, {});
-    QtReader qt(buffer, format);
-    if (!PictureSizeAllowed(qt.size)) {
-        RefusedBySize(why, qt.size);
-        return {};
-    }
-    if (StreamedForView(qt.size, largest)) {
-        TPictureForView streamed = StreamPicture(bytes, kind, qt.size, largest);
-        return streamed.isNull() ? RefusedForView(why, {}) : streamed;
-    }
-    const QImage picture = qt.reader.read();
-    if (picture.isNull()) return RefusedForView(why, {});
-    TPictureForView shown = PictureForView(picture, largest);
-    return shown.isNull() ? RefusedForView(why, {}) : shown;
+    return QtKindForView(buffer, format, largest, why,
+                         [&](QSize size) { return StreamPicture(bytes, kind, size, largest); });
 }
 
 TPictureRefusal FileTooLarge(std::int64_t bytes) {
@@ -202,6 +211,11 @@ QImage ReadPictureFile(const QString& path, TPictureRefusal* why) {
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPictureRefusal* why) {
     QFile file;
     if (!OpenPictureFile(path, file, why)) return {};
+    // A BMP's rows are read from the file as they are decoded, without holding the file.
+    if (SniffMetafile(file.peek(44)) == TMetafileFormat::None &&
+        SniffPictureKind(file.peek(8)) == TPictureKind::Bmp)
+        return QtKindForView(file, "bmp", largest, why,
+                             [&](QSize size) { return StreamBmp(file, 0, size, largest); });
     return DecodeForView(file.readAll(), largest, why);
 }
 

@@ -4,6 +4,8 @@
 // which libjpeg holds whole as coefficients, is read only when they fit the reading's bound.
 #include "platform/picture_stream.h"
 
+#include <QBuffer>
+
 #include <gif_lib.h>
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared before it.
@@ -124,7 +126,7 @@ TPictureForView StreamPng(const QByteArray& bytes, QSize size, QSize largest,
     std::vector<png_byte> row(std::size_t(size.width()) * 4);
     if (!first.Interlaced())
         return PngRows(first.png, first.info, row, builder) ? builder.Take() : TPictureForView{};
-    const int bandRows = BandRows(DecoderRoom(bytes, size, largest, limits), limits,
+    const int bandRows = BandRows(DecoderRoom(bytes.size(), size, largest, limits), limits,
                                   std::int64_t(row.size()), size.height());
     if (bandRows == 0) return TPictureForView{};
     std::vector<QRgb> band(std::size_t(bandRows) * std::size_t(size.width()));
@@ -226,7 +228,7 @@ TPictureForView StreamJpeg(const QByteArray& bytes, QSize size, QSize largest,
         QSize(int(cinfo.image_width), int(cinfo.image_height)) == size) {
         std::vector<JSAMPLE> row(std::size_t(size.width()) * 4);
         TViewPictureBuilder builder(size, largest);
-        if (builder.Ok() && wholeBytes <= DecoderRoom(bytes, size, largest, limits) &&
+        if (builder.Ok() && wholeBytes <= DecoderRoom(bytes.size(), size, largest, limits) &&
             JpegRows(cinfo, error, row, cmyk, builder))
             result = builder.Take();
     }
@@ -363,8 +365,8 @@ TPictureForView StreamGif(const QByteArray& bytes, QSize size, QSize largest,
     } else if (bottom > top) {
         // Only the image's rows on the screen are kept, a band of them for each reading.
         const int rows = bottom - d.Top;
-        const int bandRows =
-            BandRows(DecoderRoom(bytes, size, largest, limits), limits, std::max(d.Width, 1), rows);
+        const int bandRows = BandRows(DecoderRoom(bytes.size(), size, largest, limits), limits,
+                                      std::max(d.Width, 1), rows);
         if (bandRows == 0) return {};
         std::vector<GifPixelType> band(std::size_t(bandRows) * std::size_t(std::max(d.Width, 1)));
         for (int r0 = 0; r0 < rows; r0 += bandRows) {
@@ -387,9 +389,9 @@ TPictureForView StreamGif(const QByteArray& bytes, QSize size, QSize largest,
 
 } // namespace
 
-std::int64_t DecoderRoom(const QByteArray& bytes, QSize size, QSize largest,
+std::int64_t DecoderRoom(std::int64_t heldBytes, QSize size, QSize largest,
                          const TStreamLimits& limits) {
-    return limits.readingBytes - bytes.size() - PictureForViewBytes(size, largest);
+    return limits.readingBytes - heldBytes - PictureForViewBytes(size, largest);
 }
 
 int BandRows(std::int64_t room, const TStreamLimits& limits, std::int64_t rowBytes, int height) {
@@ -407,12 +409,17 @@ bool StreamedForView(QSize size, QSize largest) {
 
 TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
                               const TStreamLimits& limits) {
-    if (DecoderRoom(bytes, size, largest, limits) < 0) return {};
+    if (DecoderRoom(bytes.size(), size, largest, limits) < 0) return {};
     switch (kind) {
     case TPictureKind::Png: return StreamPng(bytes, size, largest, limits);
     case TPictureKind::Jpeg: return StreamJpeg(bytes, size, largest, limits);
     case TPictureKind::Gif: return StreamGif(bytes, size, largest, limits);
-    case TPictureKind::Bmp: return StreamBmp(bytes, size, largest, limits);
+    case TPictureKind::Bmp: {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        if (!buffer.open(QIODevice::ReadOnly)) return {};
+        return StreamBmp(buffer, bytes.size(), size, largest, limits);
+    }
     default: return {};
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/picture_for_view.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QSize>
 
 #include <cstddef>
@@ -23,14 +24,19 @@ inline constexpr std::int64_t kBandBytes = 64LL * 1024 * 1024;
 // smaller is refused.
 inline constexpr int kMostBandReadings = 16;
 
+// A BMP's rows are handed to Qt's reader about this many pixels at a time; a band takes its rows,
+// Qt's reading of them and their conversion, at most 4 bytes a pixel each.
+inline constexpr std::int64_t kBmpBandPixels = 1 << 18;
+inline constexpr std::int64_t kBmpBandWorkBytes = 3 * 4 * kBmpBandPixels;
+
 struct TStreamLimits {
     std::int64_t readingBytes = kReadingBytes;
     std::int64_t bandBytes = kBandBytes;
 };
 
-// What a decoder may still take beside the file's bytes and the picture for views of a picture
-// of `size`; zero or less when those alone reach the bound.
-std::int64_t DecoderRoom(const QByteArray& bytes, QSize size, QSize largest,
+// What a decoder may still take beside the `heldBytes` of the file held in memory and the picture
+// for views of a picture of `size`; below zero when those alone pass the bound.
+std::int64_t DecoderRoom(std::int64_t heldBytes, QSize size, QSize largest,
                          const TStreamLimits& limits);
 
 // The rows of each band for a picture of `height` rows of `rowBytes` read again for each band,
@@ -49,7 +55,8 @@ bool StreamedForView(QSize size, QSize largest);
 TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
                               const TStreamLimits& limits = {});
 
-// The same for a BMP: uncompressed rows handed to Qt's reader a band at a time, run-length
+// The same for a BMP read from a file or buffer, of which `heldBytes` are held in memory besides:
+// uncompressed rows handed to Qt's reader a band at a time as they are read, run-length
 // compressed rows expanded into bands of 8-bit rows first.
-TPictureForView StreamBmp(const QByteArray& bytes, QSize size, QSize largest,
+TPictureForView StreamBmp(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
                           const TStreamLimits& limits = {});

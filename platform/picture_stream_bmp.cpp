@@ -1,7 +1,7 @@
 // A BMP read into the picture for views a band of rows at a time. Qt's reader decodes each band:
 // it is handed the file's own header, colours and masks with the band's height, and the band's
-// rows. Run-length compressed rows are first expanded into 8-bit rows, a band at a time, for a
-// header changed to 8 bits a pixel uncompressed.
+// rows, read from the file as they are needed. Run-length compressed rows are read whole and
+// expanded into 8-bit rows a band at a time, for a header changed to 8 bits a pixel uncompressed.
 #include "platform/picture_stream.h"
 
 #include <QBuffer>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Rows are handed to Qt's reader about this many pixels at a time.
-constexpr std::int64_t kBandPixels = 1 << 20;
 
 enum BmpCompression { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
@@ -39,8 +36,9 @@ struct BmpForm {
     qsizetype rowsAt = 0;      // where the rows start
 };
 
-// The form of a BMP this reader bands; false for any other, which is decoded whole.
-bool ReadBmpForm(const QByteArray& b, BmpForm& f) {
+// The form of a BMP this reader bands, from the file's first bytes; false for any other, which is
+// decoded whole.
+bool ReadBmpForm(const QByteArray& b, qint64 fileBytes, BmpForm& f) {
     if (b.size() < 26) return false;
     const std::uint32_t header = Le(b, 14, 4);
     f.rowsAt = qsizetype(Le(b, 10, 4));
@@ -65,12 +63,12 @@ bool ReadBmpForm(const QByteArray& b, BmpForm& f) {
                        (f.compression == kRle8 && f.bits == 8 && f.height > 0) ||
                        (f.compression == kRle4 && f.bits == 4 && f.height > 0);
     return known && f.width > 0 && f.height != 0 && f.rowsAt >= 14 + qsizetype(header) &&
-           f.rowsAt <= b.size();
+           f.rowsAt <= fileBytes;
 }
 
-// The file's header and colours up to its rows, for `rows` rows of `rowBytes` bytes each.
-QByteArray BandHeader(const QByteArray& b, const BmpForm& f, int rows, qsizetype rowBytes) {
-    QByteArray band = b.left(f.rowsAt);
+// The file's header and colours up to its rows (`head`), for `rows` rows of `rowBytes` bytes each.
+QByteArray BandHeader(const QByteArray& head, const BmpForm& f, int rows, qsizetype rowBytes) {
+    QByteArray band = head;
     PutLe(band, 2, 4, std::uint32_t(f.rowsAt + rows * rowBytes));
     const int height = f.height < 0 ? -rows : rows;
     if (f.core) {
@@ -96,19 +94,19 @@ qsizetype RowBytes(int width, int bits) {
     return qsizetype((std::int64_t(width) * bits + 31) / 32 * 4);
 }
 
-// Uncompressed rows, a band at a time from the top; rows missing from a file cut short are 0.
-bool PlainBands(const QByteArray& b, const BmpForm& f, TViewPictureBuilder& into) {
+// Uncompressed rows read from the file a band at a time from the top; rows missing from a file
+// cut short are 0.
+bool PlainBands(QIODevice& file, const QByteArray& head, const BmpForm& f,
+                TViewPictureBuilder& into) {
     const int height = std::abs(f.height);
     const qsizetype rowBytes = RowBytes(f.width, f.bits);
-    const int bandRows = int(std::clamp<std::int64_t>(kBandPixels / f.width, 1, height));
+    const int bandRows = int(std::clamp<std::int64_t>(kBmpBandPixels / f.width, 1, height));
     for (int y0 = 0; y0 < height; y0 += bandRows) {
         const int rows = std::min(bandRows, height - y0);
         // From the bottom, the band's rows are the file's rows height-y0-rows..height-y0-1.
         const qsizetype first = f.height < 0 ? y0 : height - y0 - rows;
-        QByteArray band = BandHeader(b, f, rows, rowBytes);
-        const qsizetype at = f.rowsAt + first * rowBytes;
-        band.append(
-            b.mid(at, std::min<qsizetype>(rows * rowBytes, std::max<qsizetype>(b.size() - at, 0))));
+        QByteArray band = BandHeader(head, f, rows, rowBytes);
+        if (file.seek(f.rowsAt + first * rowBytes)) band.append(file.read(rows * rowBytes));
         band.append(f.rowsAt + rows * rowBytes - band.size(), '\0');
         const QImage image = DecodeBand(band);
         if (image.size() != QSize(f.width, rows)) return false;
@@ -181,15 +179,16 @@ bool ExpandRuns(RleCursor& c, bool four, int width, int first, int limit, std::u
 
 // Run-length rows, expanded a band at a time from the bottom into 8-bit rows that Qt reads
 // with the file's colours.
-bool RleBands(const QByteArray& b, const BmpForm& f, TViewPictureBuilder& into) {
+bool RleBands(const QByteArray& head, const QByteArray& runs, const BmpForm& f,
+              TViewPictureBuilder& into) {
     const int height = f.height;
     const qsizetype stride = RowBytes(f.width, 8);
-    const int bandRows = int(std::clamp<std::int64_t>(kBandPixels / f.width, 1, height));
+    const int bandRows = int(std::clamp<std::int64_t>(kBmpBandPixels / f.width, 1, height));
     BmpForm eight = f;
     eight.compression = kRgb;
     eight.bits = 8;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(b.constData());
-    RleCursor cursor{data + f.rowsAt, data + b.size()};
+    const auto* data = reinterpret_cast<const std::uint8_t*>(runs.constData());
+    RleCursor cursor{data, data + runs.size()};
     std::vector<std::uint8_t> band(std::size_t(stride) * std::size_t(bandRows));
     for (int first = 0; first < height; first += bandRows) {
         const int rows = std::min(bandRows, height - first);
@@ -197,7 +196,7 @@ bool RleBands(const QByteArray& b, const BmpForm& f, TViewPictureBuilder& into) 
         if (!ExpandRuns(cursor, f.compression == kRle4, f.width, first, first + rows, band.data(),
                         stride))
             return false;
-        QByteArray header = BandHeader(b, eight, rows, stride);
+        QByteArray header = BandHeader(head, eight, rows, stride);
         PutLe(header, 28, 2, 8);
         PutLe(header, 30, 4, kRgb);
         PutLe(header, 46, 4, f.colours ? f.colours : 1u << f.bits);
@@ -215,27 +214,31 @@ bool RleBands(const QByteArray& b, const BmpForm& f, TViewPictureBuilder& into) 
 
 } // namespace
 
-TPictureForView StreamBmp(const QByteArray& bytes, QSize size, QSize largest,
+TPictureForView StreamBmp(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
                           const TStreamLimits& limits) {
+    const qint64 fileBytes = file.size();
+    if (!file.seek(0)) return {};
     BmpForm form;
-    if (!ReadBmpForm(bytes, form)) {
+    if (!ReadBmpForm(file.peek(54), fileBytes, form)) {
         // A form Qt may read that is not banded here is decoded whole, when that fits.
-        if (std::int64_t(size.width()) * size.height() * 4 >
-            DecoderRoom(bytes, size, largest, limits))
-            return {};
-        QBuffer buffer;
-        buffer.setData(bytes);
-        if (!buffer.open(QIODevice::ReadOnly)) return {};
-        QImageReader reader(&buffer, "bmp");
+        const std::int64_t whole = std::int64_t(size.width()) * size.height() * 4;
+        if (whole > DecoderRoom(heldBytes, size, largest, limits)) return {};
+        QImageReader reader(&file, "bmp");
         reader.setDecideFormatFromContent(false);
-        const QImage whole = reader.read();
-        return whole.size() == size ? PictureForView(whole, largest) : TPictureForView{};
+        const QImage picture = reader.read();
+        return picture.size() == size ? PictureForView(picture, largest) : TPictureForView{};
     }
     if (QSize(form.width, std::abs(form.height)) != size) return {};
+    const QByteArray head = file.read(form.rowsAt);
+    const bool runs = form.compression == kRle8 || form.compression == kRle4;
+    const QByteArray runBytes = runs ? file.read(fileBytes - form.rowsAt) : QByteArray();
+    if (head.size() != form.rowsAt ||
+        DecoderRoom(heldBytes + head.size() + runBytes.size() + kBmpBandWorkBytes, size, largest,
+                    limits) < 0)
+        return {};
     TViewPictureBuilder builder(size, largest);
     if (!builder.Ok()) return {};
-    const bool read = form.compression == kRle8 || form.compression == kRle4
-                          ? RleBands(bytes, form, builder)
-                          : PlainBands(bytes, form, builder);
+    const bool read =
+        runs ? RleBands(head, runBytes, form, builder) : PlainBands(file, head, form, builder);
     return read ? builder.Take() : TPictureForView{};
 }

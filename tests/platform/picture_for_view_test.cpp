@@ -199,7 +199,8 @@ QByteArray InterlacedPng(const QImage& picture) {
 // A picture is read within the reading's bound or refused: an interlaced PNG or GIF, whose rows
 // come in passes, is read again for each band of rows, in bands as large as the bound and the band
 // limit allow, and refused when it would be read more than kMostBandReadings times; a progressive
-// JPEG, held whole as coefficients, is read only when they fit. What is read is the picture Qt
+// JPEG, held whole as coefficients, is read only when they fit; a BMP takes its header and one
+// band of rows, and read from a file it does not hold the file. What is read is the picture Qt
 // reads whole, reduced.
 TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
     using namespace picture_forms;
@@ -208,6 +209,9 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
     const QSize size = graph.size();
     const QByteArray png = InterlacedPng(graph), gif = InterlacedGif(graph);
     const QByteArray progressive = Jpeg(graph, true, false), baseline = Jpeg(graph, false, false);
+    // An 8-bit BMP of the picture's 20 colours, whose header and colours are held besides a band.
+    const QByteArray bmp = Bmp(graph, {8});
+    const std::int64_t bmpHead = 14 + 40 + 4 * 20;
     // Reading bounds that leave the decoder `room` bytes beside the file and the picture.
     const auto bound = [&](const QByteArray& bytes, std::int64_t room) {
         return bytes.size() + PictureForViewBytes(size, largest) + room;
@@ -223,6 +227,7 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         TPictureKind kind;
         TStreamLimits limits;
         bool read;
+        bool fromFile = false; // read from a file, which is not held
     } cases[] = {
         {"png, one band", png, TPictureKind::Png, {}, true},
         {"png, bands of 20 rows", png, TPictureKind::Png, {kReadingBytes, 20 * 203 * 4}, true},
@@ -246,6 +251,28 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
          {bound(progressive, coefficients - 1)},
          false},
         {"jpeg of one scan, no room", baseline, TPictureKind::Jpeg, {bound(baseline, 0)}, true},
+        {"bmp in memory, room for a band",
+         bmp,
+         TPictureKind::Bmp,
+         {bound(bmp, bmpHead + kBmpBandWorkBytes)},
+         true},
+        {"bmp in memory, a byte less",
+         bmp,
+         TPictureKind::Bmp,
+         {bound(bmp, bmpHead + kBmpBandWorkBytes - 1)},
+         false},
+        {"bmp file, room for a band",
+         bmp,
+         TPictureKind::Bmp,
+         {bound({}, bmpHead + kBmpBandWorkBytes)},
+         true,
+         true},
+        {"bmp file, a byte less",
+         bmp,
+         TPictureKind::Bmp,
+         {bound({}, bmpHead + kBmpBandWorkBytes - 1)},
+         false,
+         true},
         {"jpeg of one scan, file and picture past the bound",
          baseline,
          TPictureKind::Jpeg,
@@ -256,7 +283,12 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         SCOPED_TRACE(c.name);
         const QImage read = ReadPictureBytes(c.bytes).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(read.size(), size);
-        const TPictureForView shown = StreamPicture(c.bytes, c.kind, size, largest, c.limits);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("picture")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(c.bytes) == c.bytes.size());
+        const TPictureForView shown = c.fromFile
+                                          ? StreamBmp(file, 0, size, largest, c.limits)
+                                          : StreamPicture(c.bytes, c.kind, size, largest, c.limits);
         ASSERT_EQ(!shown.isNull(), c.read);
         if (!c.read) continue;
         EXPECT_EQ(shown.whole, Averaged(read, WholeSizeForView(size, largest)));
@@ -288,15 +320,19 @@ TEST(PictureForView, PixelsABmpsRunsSkipTakeTheFirstColour) {
                           22);
     const int expected[4][6] = {
         {0, 0, 6, 6, 0, 0}, {0, 0, 0, 0, 0, 0}, {2, 3, 4, 5, 5, 5}, {1, 1, 1, 0, 0, 0}};
-    const TPictureForView shown = StreamBmp(file(runs), QSize(6, 4), QSize(100, 100));
+    const TPictureForView shown =
+        StreamPicture(file(runs), TPictureKind::Bmp, QSize(6, 4), QSize(100, 100));
     ASSERT_EQ(shown.whole.size(), QSize(6, 4));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(shown.whole.pixel(x, y), colour(expected[y][x])) << x << "," << y;
     // Without the picture's end the rows given are read.
-    EXPECT_EQ(StreamBmp(file(runs.left(20)), QSize(6, 4), QSize(100, 100)).whole, shown.whole);
+    EXPECT_EQ(
+        StreamPicture(file(runs.left(20)), TPictureKind::Bmp, QSize(6, 4), QSize(100, 100)).whole,
+        shown.whole);
     // An absolute run of 3 with 2 indices left.
-    EXPECT_TRUE(StreamBmp(file(runs.left(8)), QSize(6, 4), QSize(100, 100)).isNull());
+    EXPECT_TRUE(StreamPicture(file(runs.left(8)), TPictureKind::Bmp, QSize(6, 4), QSize(100, 100))
+                    .isNull());
 }
 
 // A picture with transparent parts lies on white in the reduced whole as in the whole picture;
