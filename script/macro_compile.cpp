@@ -55,5 +55,8 @@ bool CompileMacroText(const QStringList& lines) {
 }
 
 void CompileDocumentScripts() {
-    if (!CompileMacroText(MemoLines)) MacroCommands.Init();
+    if (CompileMacroText(MemoLines)) return;
+    // No sub is kept, and the buttons of the subs before go with them.
+    MacroCommands.Init();
+    NotifyDocument(TDocumentChange::Scripts);
 }
