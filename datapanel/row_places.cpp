@@ -17,11 +17,11 @@ TRowPlaces RowPlaces(const std::vector<TRowSlot>& rows) {
             p.firstFree = static_cast<int>(i) + 1;
     }
     p.shown = p.used;
-    for (const TRowSlot& hidden : rows) {
-        if (hidden.visible || !hidden.inUse || hidden.order <= 0) continue;
-        --p.shown;
+    for (const TRowSlot& gap : rows) {
+        if ((gap.visible && gap.inUse) || gap.order <= 0) continue;
+        if (gap.inUse) --p.shown;
         for (std::size_t j = 0; j < rows.size(); ++j)
-            if (rows[j].order > hidden.order) --p.sorder[j];
+            if (rows[j].order > gap.order) --p.sorder[j];
     }
     return p;
 }

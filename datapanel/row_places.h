@@ -24,8 +24,9 @@ struct TRowPlaces {
     int firstFree = 0;       // first slot not in use; 0 when every slot is used
 };
 
-// A hidden row lifts the rows after it by one place. Only rows that are in use and have a place
-// in the display order count, so a hidden row whose slot was freed moves nothing.
+// A hidden row lifts the rows after it by one place, and so does a slot that keeps a place in
+// the display order without being in use (a formula read from a file that does not compile has
+// no row), so that the rows after it stay inside the panel.
 TRowPlaces RowPlaces(const std::vector<TRowSlot>& rows);
 
 // A freed slot forgets that its row was hidden, so the next object put there shows its row.

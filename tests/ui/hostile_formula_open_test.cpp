@@ -1,7 +1,8 @@
 // Opening a mailed project whose formula is nested or long past any typed formula, through the
 // data panel's open command, which reads the file, compiles every formula, compiles the scripts
-// and draws the rows: the project opens, that formula is refused and kept as written, and the
-// formulas around it compile as before. Each formula slot of the every-section fixture is tried.
+// and draws the rows: the project opens, that formula is refused and kept as written, the
+// formulas around it compile as before, and the other rows show. Each formula slot of the
+// every-section fixture is tried.
 #include "app/module_order.h"
 #include "core/data_table.h"
 #include "core/document_options.h"
@@ -18,12 +19,20 @@
 #include "platform/settings_store.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,6 +126,35 @@ protected:
         EXPECT_FALSE(CfnFunctions[3].equation.ExecType.empty());  // y < x and x > 0
     }
 
+    // Per kind panel, the names of the rows it shows from top to bottom, every panel shown as
+    // View > パネル表示 > すべて shows them. A row past its panel's bottom edge is out of sight.
+    std::vector<std::string> SeenRows() {
+        QAction* all = console->findChild<QAction*>(QStringLiteral("NSall"));
+        if (all) all->trigger();
+        EXPECT_NE(all, nullptr);
+        std::vector<std::string> seen;
+        for (int i = 1; i <= KindPanels; ++i) {
+            const QWidget* panel = console->Spanel[i];
+            std::vector<std::pair<int, QString>> rows;
+            for (const QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QString name;
+                if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+                    name = b->text();
+                else if (const auto* l = qobject_cast<const QLabel*>(w))
+                    name = l->text();
+                if (!name.isEmpty() && w->isVisibleTo(panel) &&
+                    panel->rect().contains(w->geometry()))
+                    rows.emplace_back(w->y(), name.trimmed());
+            }
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            QStringList names;
+            for (const auto& row : rows) names << row.second;
+            seen.push_back(names.join(QStringLiteral(", ")).toStdString());
+        }
+        return seen;
+    }
+
     TProjectHooks saved;
     std::unique_ptr<TGraphAreaForm> graph;
     std::unique_ptr<TMainConsole> console;
@@ -160,4 +198,65 @@ TEST_F(HostileFormulaOpen, NestedUnclosedAndLongFormulasOfAFunction) {
         ExpectRefusedAndKept(function, text);
 }
 
+// A formula of the file that does not compile has no row and its slot is the one the add button
+// opens, with the text as written. It kept its place in the display order, and the rows after it
+// were put below the panel's bottom edge: a function panel showed no row at all.
+TEST_F(HostileFormulaOpen, TheRowsAfterAFormulaThatDoesNotCompileStayInSight) {
+    ScriptedMessages answers(mrOk);
+    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }};
+    ASSERT_TRUE(OpenWith(plain, QString()));
+    const std::vector<std::string> expected = SeenRows();
+    ASSERT_EQ(expected[0], "作成, 関数, y2=, y20=");
+    ASSERT_EQ(expected[1], "作成, 関係式, C1:, C3:");
+    ASSERT_EQ(expected[5], "作成, 関数定義, f(x)=, h(x,y)=, f5(x,y,z)=");
+
+    struct Case {
+        std::size_t slot;  // in FormulaSlots()
+        std::size_t panel; // in SeenRows()
+        const char* seen;
+        const int* addNo;
+    };
+    const Case cases[] = {
+        {1, 0, "作成, 関数, y20=", &console->AddYfxNo},
+        {2, 1, "作成, 関係式, C3:", &console->AddCfnNo},
+        {0, 5, "作成, 関数定義, h(x,y)=, f5(x,y,z)=", &console->AddUsrNo},
+    };
+    const QString sum = QStringLiteral("x+").repeated(MaxFormulaLength / 2 - 1);
+    const QString texts[] = {
+        QStringLiteral("(((x+"),
+        Nested(MaxFormulaNesting + 1),
+        sum + QStringLiteral("100"), // one past the length limit
+    };
+    const std::vector<Slot> formulaSlots = FormulaSlots();
+    for (const Case& c : cases)
+        for (const QString& text : texts) {
+            const Slot& slot = formulaSlots[c.slot];
+            SCOPED_TRACE(std::string(slot.name) + ", " + text.left(12).toStdString() + ", " +
+                         std::to_string(text.size()) + " characters");
+            ASSERT_TRUE(OpenWith(slot, text));
+            std::vector<std::string> seen = expected;
+            seen[c.panel] = c.seen;
+            EXPECT_EQ(SeenRows(), seen);
+            EXPECT_EQ(*c.addNo, 1);
+        }
+    EXPECT_TRUE(answers.shown.isEmpty());
+}
+
+// A script that does not compile leaves the project without scripts: the buttons of the scripts
+// of the project open before go too, and do not stay half hidden under the notes panel's edge.
+TEST_F(HostileFormulaOpen, AScriptThatDoesNotCompileLeavesNoScriptButton) {
+    ScriptedMessages answers(mrOk);
+    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }};
+    ASSERT_TRUE(OpenWith(plain, QString()));
+    ASSERT_EQ(SeenRows()[6], "編集, ノート, go");
+    ASSERT_TRUE(OpenWith(FormulaSlots()[9], QStringLiteral("(((x+")));
+    EXPECT_EQ(SeenRows()[6], "編集, ノート");
+    for (int k = console->SBScript.Low(); k <= console->SBScript.High(); ++k)
+        if (const QWidget* b = console->SBScript[k]) {
+            EXPECT_TRUE(b->isHidden()) << k;
+        }
+    EXPECT_EQ(answers.shown.size(), 1);
+}
+
 } // namespace
+
