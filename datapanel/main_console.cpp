@@ -528,17 +528,8 @@ void TMainConsole::MoveBoth(const TWindowPlacement& r) {
 
 bool TMainConsole::GraphPlacedByWindowManager() {
     if (!graph) return false;
-    // Out of the maximised state the window manager puts the graph window back in two steps,
-    // its size first and its place after: until it has moved the client area away from where
-    // it stood maximised, the window stays the window manager's to place.
-    const QPoint client = graph->geometry().topLeft();
-    if (graph->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        maximisedAt = client;
-        return true;
-    }
-    if (maximisedAt == client) return true;
-    maximisedAt.reset();
-    return false;
+    return maximisedWatch.PlacedByWindowManager(
+        graph->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), graph->geometry());
 }
 
 void TMainConsole::SetPosition(bool panelMoved) {

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -308,7 +307,7 @@ private:
     QPointer<QWidget> graph;
     bool shownOnce = false;
     bool placing = false; // a placement is moving the windows
-    std::optional<QPoint> maximisedAt; // the graph window's client area while it was maximised
+    TMaximisedWatch maximisedWatch; // the graph window on its way out of the maximised state
     std::deque<QPoint> ownMoves;       // the panel's places asked for and not yet reported back
     std::uint64_t letterBarNextStep = 0; // clock time of the next auto-scroll step
     bool savingMovie = false; // a numbered picture is being written

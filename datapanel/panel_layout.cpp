@@ -108,6 +108,19 @@ TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, boo
     return w;
 }
 
+bool TMaximisedWatch::PlacedByWindowManager(bool isMaximised, const QRect& client) {
+    if (isMaximised) {
+        maximised = client;
+        return true;
+    }
+    if (maximised && client != normal &&
+        (maximised->topLeft() == client.topLeft() || maximised->size() == client.size()))
+        return true;
+    maximised.reset();
+    normal = client;
+    return false;
+}
+
 TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m) {
     const QRect& work = m.workArea;
     const int half = (work.width() - w.graph.width() - w.panel.width()) / 2;

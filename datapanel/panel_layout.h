@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 // Recomputes PanelRowHeight and its three companions for the current text size and UI scale.
@@ -63,6 +64,22 @@ struct TMonitorArea {
 // While the first drawing is pending the stored side of the graph window is kept.
 TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
                                   bool firstDrawPending);
+
+// Follows the graph window out of the maximised or full-screen state. The window manager brings
+// it back in steps whose order varies with the machine's load: its size first or its place first,
+// each reported apart, and the state may be reported before or after them. Until the client area
+// is back where it stood before, or has left both the place and the size it had maximised, the
+// window is the window manager's to place; moving it before would put it where the half-restored
+// frame seemed to stand.
+class TMaximisedWatch {
+public:
+    // Takes the graph window's state and client area now; true while it is the window manager's.
+    bool PlacedByWindowManager(bool maximised, const QRect& client);
+
+private:
+    std::optional<QRect> maximised; // the client area at the last report of the maximised state
+    QRect normal;                   // the client area before it was maximised
+};
 
 // After a project was opened: the pair side by side, centred across the work area, the graph
 // window centred vertically (its top never above the work area), the panel as high as it and

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -187,6 +188,51 @@ TEST_F(Placement, SideIsKeptUntilTheFirstDrawing) {
     const TWindowPlacement w = At({1200, 100}, {0, 0}, true, {-1300, 0});
     EXPECT_TRUE(PlaceBesideGraph(w, m, false, true).graphIsLeft);
     EXPECT_FALSE(PlaceBesideGraph(w, m, false, false).graphIsLeft);
+}
+
+// Out of the maximised state the window manager's steps come in either order, and the state may
+// be reported before or after them: the window stays its until it is back where it stood, or has
+// left both the maximised place and size, and is the program's to place from then on.
+TEST(MaximisedWatch, TheWindowManagerKeepsTheWindowUntilItIsBackInFull) {
+    const QRect normal(270, 107, 720, 800);
+    const QRect maximised(0, 19, 1600, 981);
+    const QRect elsewhere(300, 150, 700, 780);
+    struct Step {
+        bool maximised;
+        QRect client;
+        bool windowManagers;
+    };
+    const struct {
+        const char* order;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"size first", {{false, normal, false}, {true, maximised, true},
+                        {false, maximised, true},
+                        {false, {maximised.topLeft(), normal.size()}, true},
+                        {false, normal, false}}},
+        {"place first", {{false, normal, false}, {true, maximised, true},
+                         {false, maximised, true},
+                         {false, {normal.topLeft(), maximised.size()}, true},
+                         {false, normal, false}}},
+        {"state reported last", {{false, normal, false}, {true, maximised, true},
+                                 {true, {maximised.topLeft(), normal.size()}, true},
+                                 {true, normal, true}, {false, normal, false}}},
+        {"brought back elsewhere", {{false, normal, false}, {true, maximised, true},
+                                    {false, {elsewhere.topLeft(), maximised.size()}, true},
+                                    {false, elsewhere, false}}},
+        {"moved after the return", {{false, normal, false}, {true, maximised, true},
+                                    {false, normal, false},
+                                    {false, {normal.topLeft(), maximised.size()}, false},
+                                    {false, maximised, false}}},
+    };
+    for (const auto& c : cases) {
+        TMaximisedWatch watch;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            EXPECT_EQ(watch.PlacedByWindowManager(s.maximised, s.client), s.windowManagers)
+                << c.order << ", step " << i;
+        }
+    }
 }
 
 // The start view follows the client height above the status bar (less 8) up to 1600; a stored
