@@ -41,7 +41,6 @@
 #include "render/segment_list.h"
 #include "render/view_history.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
 #include <QWidget>
@@ -207,12 +206,12 @@ bool SaveProject() {
     if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
     if (withImages) {
         if (!imageFile.Commit()) return failed(images, imageFile.ErrorText());
-    } else if (QFile old(images); old.exists() && !old.remove()) {
-        return failed(images, old.errorString());
+    } else if (QString reason; !RemoveFile(images, &reason)) {
+        return failed(images, reason);
     }
     // What saves of this project broken off by a crash left beside it.
-    RemoveLeftoverTemporaries(project);
-    RemoveLeftoverTemporaries(images);
+    RemoveLeftoverTemporaries(project, project);
+    RemoveLeftoverTemporaries(images, project);
     ProjectModified = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/file_replace.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,18 +15,28 @@
 
 namespace {
 
+// What marks a temporary file as the program's own: no name a person gives a file carries it.
+constexpr char TemporaryMark[] = ".~tarvik-";
 constexpr int SuffixLength = 6;
+// How long a temporary file may go unchanged before it counts as left behind by a crash: longer
+// than any save takes.
+constexpr qint64 LeftoverAgeMs = 5 * 60 * 1000;
 constexpr char SuffixCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-TFileWriteCall& WriteCall() {
-    static TFileWriteCall call;
-    return call;
+TFileDiskCalls& DiskCalls() {
+    static TFileDiskCalls calls;
+    return calls;
 }
 
 ssize_t WriteSome(int fd, const char* data, size_t size) {
-    const TFileWriteCall& call = WriteCall();
+    const auto& call = DiskCalls().write;
     return call ? call(fd, data, size) : ::write(fd, data, size);
+}
+
+int Sync(int fd) {
+    const auto& call = DiskCalls().sync;
+    return call ? call(fd) : ::fsync(fd);
 }
 
 bool IsTemporarySuffix(QStringView suffix) {
@@ -77,7 +88,7 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
 
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        const QString name = target_ + u'.' + RandomSuffix();
+        const QString name = target_ + QLatin1String(TemporaryMark) + RandomSuffix();
         fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     0666);
         if (fd >= 0)
@@ -98,7 +109,7 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
         else if (n == 0)
             code = ENOSPC;
     }
-    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (code == 0 && Sync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     return code == 0 || Fail(code);
 }
@@ -119,21 +130,41 @@ bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error)
     return false;
 }
 
+bool RemoveFile(const QString& path, QString* error) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) return true;
+    if (error) *error = FileErrorText(errno);
+    return false;
+}
+
 QString FileErrorText(int code) {
-    if (code == ENOSPC || code == EDQUOT) return QStringLiteral("ディスクの空き容量が足りません");
-    return qt_error_string(code);
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません");
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込みが許可されていません");
+    case EROFS: return QStringLiteral("ディスクが読み取り専用です");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("保存先のフォルダがありません");
+    default: return qt_error_string(code);
+    }
 }
 
-void RemoveLeftoverTemporaries(const QString& target) {
+void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten) {
+    const QDateTime now = QFileInfo(justWritten).lastModified();
+    if (!now.isValid()) return;
     const QFileInfo file(target);
-    const QString prefix = file.fileName() + u'.';
+    const QString prefix = file.fileName() + QLatin1String(TemporaryMark);
     QDir folder = file.dir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names)
-        if (name.startsWith(prefix) && IsTemporarySuffix(QStringView(name).mid(prefix.size())))
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.startsWith(prefix) && IsTemporarySuffix(QStringView(name).mid(prefix.size())) &&
+            entry.lastModified().msecsTo(now) > LeftoverAgeMs)
             folder.remove(name);
+    }
 }
 
-void SetFileWriteCall(TFileWriteCall call) {
-    WriteCall() = std::move(call);
+void SetFileDiskCalls(TFileDiskCalls calls) {
+    DiskCalls() = std::move(calls);
 }

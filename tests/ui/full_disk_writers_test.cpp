@@ -2,16 +2,22 @@
 // further: a picture of each kind, the sound, the background picture copied beside a project and
 // the desktop's file association. Each says that the file was not written, with the cause, where
 // it shows messages, and leaves every file it writes as it was before (or still absent), with
-// nothing beside it. With exactly the room the files need they are written whole.
+// nothing beside it. With exactly the room the files need they are written whole. Every file
+// replaced, the project's too, is synced to the disk before it takes its name and keeps the
+// permissions of the file it replaces.
 #include "app/module_order.h"
+#include "core/document_tables.h"
 #include "core/file_association.h"
 #include "core/project_globals.h"
 #include "core/sound.h"
 #include "datapanel/background_copy.h"
 #include "datapanel/main_console.h"
+#include "datapanel/project_lifecycle.h"
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
+#include "platform/settings_ini.h"
 #include "platform/settings_store.h"
+#include "render/after_image_ring.h"
 #include "tests/support/limited_room.h"
 #include "tests/support/scripted_messages.h"
 
@@ -28,6 +34,9 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +77,8 @@ protected:
         Restore("XDG_DATA_HOME", oldData);
         Restore("XDG_CONFIG_HOME", oldConfig);
         BGfile.clear();
+        ProjectPath.clear();
+        Bpnt.Init();
         Sound.StopWave();
     }
     static void Restore(const char* name, const QByteArray& value) {
@@ -226,6 +237,77 @@ TEST_F(FullDiskWriters, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
                           QStringList{w.heading + u'\n' + w.targets[0].path + u'\n' + cause});
             }
     }
+}
+
+// Each file that a writer replaces, the project and its after-images, a picture and the
+// settings, is synced to the disk with all of its bytes while it still has its temporary name;
+// a new file gets the usual permissions and a replaced one keeps its own.
+TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermissions) {
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].PAImage = true;
+    Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    const std::vector<TWriter> writers{
+        {"project and after-images",
+         {{Path("lesson.tvk"), "old"}, {Path("lesson.tvq"), "old"}},
+         [this] {
+             ProjectPath = Path("lesson");
+             SaveProject();
+         },
+         {}},
+        {"picture", {{Path("g.png"), "old"}}, [this] { console->SaveBmp(Path("g.png")); }, {}},
+        {"settings",
+         {{Path("config/tarvik.ini"), "[State]\nPrintSize=i:75\n"}},
+         [this] { IniSettingsStore(Path("config/tarvik.ini")).WriteInteger("State", "X", 1); },
+         {}},
+    };
+    struct TSync {
+        QString name; // the file's name at the time
+        qint64 size;
+    };
+    std::vector<TSync> syncs;
+    SetFileDiskCalls(
+        {{}, [&syncs](int fd) {
+             struct stat st {};
+             fstat(fd, &st);
+             syncs.push_back({QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(),
+                              qint64(st.st_size)});
+             return ::fsync(fd);
+         }});
+    const struct Restore {
+        ~Restore() { SetFileDiskCalls({}); }
+    } restore;
+    const mode_t mask = umask(0);
+    umask(mask);
+    for (const TWriter& w : writers)
+        for (const int mode : {-1, 0600, 0664}) {
+            SCOPED_TRACE(testing::Message()
+                         << w.what << ", mode " << std::oct << mode << (mode < 0 ? " (new)" : ""));
+            for (const TTarget& t : w.targets) {
+                QFile::remove(t.path);
+                if (mode < 0) continue;
+                Put(t.path, t.old);
+                ASSERT_EQ(chmod(QFile::encodeName(t.path).constData(), mode_t(mode)), 0);
+            }
+            syncs.clear();
+            ScriptedMessages yes(mrYes);
+            w.run();
+            for (const TTarget& t : w.targets) {
+                SCOPED_TRACE(t.path.toStdString());
+                struct stat st {};
+                ASSERT_EQ(stat(QFile::encodeName(t.path).constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, mode < 0 ? 0666 & ~mask : mode_t(mode));
+                // The last sync of the file's temporary, with the bytes it holds now.
+                const auto last = std::find_if(syncs.rbegin(), syncs.rend(), [&](const TSync& s) {
+                    return s.name.startsWith(t.path + QStringLiteral(".~tarvik-"));
+                });
+                ASSERT_NE(last, syncs.rend());
+                EXPECT_EQ(last->size, qint64(st.st_size));
+            }
+            // Nothing is synced under its own name, after the rename.
+            for (const TSync& s : syncs)
+                EXPECT_TRUE(s.name.contains(QStringLiteral(".~tarvik-"))) << s.name.toStdString();
+        }
 }
 
 } // namespace

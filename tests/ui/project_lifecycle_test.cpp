@@ -43,6 +43,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -528,27 +529,47 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
 }
 
-// A save removes what saves of the same project broken off by a crash left beside it, the
-// names "<file>." and six letters or digits, and no other file.
-TEST_F(ProjectLifecycle, ASaveRemovesItsOwnLeftovers) {
+// A save removes only what saves of the same project broken off by a crash left beside it: files
+// of the program's own mark, left long enough that no other running copy can be writing them.
+// The teacher's own files beside the project stay, whatever their names.
+TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
     StoreLesson();
     RecordAfterImages(1);
-    const QStringList leftovers{"p.tvk.AbCdEf", "p.tvq.x1Y2z3", "p.tvk.000000"};
-    const QStringList others{"p.tvk.AbCdE",  "p.tvk.AbCdEfG", "p.tvk.AbC-Ef", "p.tvk.bak",
-                             "q.tvk.AbCdEf", "p.tvkAbCdEfG",  "p.tv.AbCdEf",  "p.ini.AbCdEf",
-                             "p.tvk.ÄbCdEf", "x.p.tvk.AbCdEf"};
-    for (const QString& name : leftovers + others) WriteBytes(Path(name), "kept?");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p.tvq.Folder")));
-    ASSERT_TRUE(
-        QFile::link(Path(QStringLiteral("p.tvk.bak")), Path(QStringLiteral("p.tvq.LinkAB"))));
+    const QStringList left{"p.tvk.~tarvik-AbCdEf", "p.tvq.~tarvik-x1Y2z3"};
+    const QStringList another{"p.tvk.~tarvik-q9W8e7", "p.tvq.~tarvik-r5T4y3"};
+    const QStringList teachers{"p.tvk.backup", "p.tvk.before", "p.tvq.orig01", "p.tvk.AbCdEf",
+                               "p.tvk.~tarvik-bak", "q.tvk.~tarvik-AbCdEf"};
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : left + another + teachers) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept?");
+        f.flush();
+        if (!another.contains(name))
+            ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
     ProjectPath = Path(QStringLiteral("p"));
     ASSERT_TRUE(SaveProject());
-    for (const QString& name : leftovers)
+    for (const QString& name : left)
         EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
-    for (const QString& name : others + QStringList{"p.tvq.Folder", "p.tvq.LinkAB"})
-        EXPECT_TRUE(QFileInfo(Path(name)).exists()) << name.toStdString();
+    for (const QString& name : another + teachers)
+        EXPECT_EQ(FileBytes(Path(name)), "kept?") << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvk"))));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvq"))));
+}
+
+// A save into a folder that is gone (a memory stick taken out) names the cause in the program's
+// words and keeps the edit unsaved.
+TEST_F(ProjectLifecycle, ASaveIntoAFolderThatIsGoneSaysSo) {
+    StoreLesson();
+    ProjectModified = true;
+    ProjectPath = Path(QStringLiteral("stick/p"));
+    ScriptedMessages answers(mrOk);
+    EXPECT_FALSE(SaveProject());
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") +
+                                         Path(QStringLiteral("stick/p.tvk")) +
+                                         QStringLiteral("\n保存先のフォルダがありません")});
+    EXPECT_TRUE(ProjectModified);
 }
 
 // A file cut short keeps what was read, shown in the rows, the project unnamed; a version that
