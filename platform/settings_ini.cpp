@@ -1,18 +1,11 @@
 #include "platform/settings_ini.h"
 
-#include "platform/file_replace.h"
-#include "platform/ini_text.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <charconv>
 
 namespace {
-// The file's keys take '/' and '\' as group separators; names may hold both, so they and '%'
+// QSettings treats '/' and '\' as group separators; names may hold both, so they and '%'
 // are escaped. The default value of a key (empty name) is "@", the marker of an empty key is
 // "@key", and any other name that begins with '@' gets one more.
 const QString kEmptyKeyMarker = QStringLiteral("@key");
@@ -105,11 +98,10 @@ SettingValue DecodeSettingValue(const QString& text) {
     return SettingValue(text);
 }
 
-IniSettingsStore::IniSettingsStore(const QString& fileName) : file_(fileName) {
-    const std::optional<TIniEntries> read = ReadEntries();
-    if (!read) return;
-    for (auto e = read->cbegin(); e != read->cend(); ++e) {
-        QStringList parts = e.key().split(u'/');
+IniSettingsStore::IniSettingsStore(const QString& fileName) : ini_(fileName, QSettings::IniFormat) {
+    const QStringList entries = ini_.allKeys();
+    for (const QString& entry : entries) {
+        QStringList parts = entry.split(u'/');
         const QString last = parts.takeLast();
         QStringList keyPath;
         for (const QString& p : parts) keyPath << UnescapeName(p);
@@ -124,7 +116,7 @@ IniSettingsStore::IniSettingsStore(const QString& fileName) : file_(fileName) {
             name = UnescapeName(last.mid(1));
         else
             name = UnescapeName(last);
-        LoadValue(keyPath, name, DecodeSettingValue(e.value()));
+        LoadValue(keyPath, name, DecodeSettingValue(ini_.value(entry).toString()));
     }
 }
 
@@ -133,58 +125,32 @@ QString IniSettingsStore::DefaultPath() {
            QStringLiteral("/tarvik/tarvik.ini");
 }
 
-std::optional<TIniEntries> IniSettingsStore::ReadEntries() const {
-    QFile file(file_);
-    if (!file.exists()) return TIniEntries();
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return ReadIniText(text);
-}
-
-bool IniSettingsStore::Rewrite(const std::function<void(TIniEntries&)>& change) {
-    if (!QDir().mkpath(QFileInfo(file_).absolutePath())) return false;
-    // Another running copy may have written the file since it was read: under the lock that
-    // every writer of the file takes, only this change is made to what the file holds now.
-    QLockFile lock(file_ + QStringLiteral(".lock"));
-    lock.lock();
-    std::optional<TIniEntries> entries = ReadEntries();
-    // A file that cannot be read is not written over.
-    if (!entries) return false;
-    change(*entries);
-    if (!ReplaceFile(file_, IniText(*entries))) return false;
-    // What writes of the file broken off by a crash left beside it.
-    RemoveLeftoverTemporaries(file_, file_);
-    return true;
+bool IniSettingsStore::Sync() {
+    ini_.sync();
+    return ini_.status() == QSettings::NoError;
 }
 
 bool IniSettingsStore::PersistValue(const QStringList& keyPath, const QString& name,
                                     const SettingValue& value) {
-    return Rewrite([&](TIniEntries& entries) {
-        entries.insert(EntryPath(keyPath, ValueEntryName(name)), EncodeSettingValue(value));
-    });
+    ini_.setValue(EntryPath(keyPath, ValueEntryName(name)), EncodeSettingValue(value));
+    return Sync();
 }
 
 bool IniSettingsStore::PersistValueRemoved(const QStringList& keyPath, const QString& name) {
-    return Rewrite(
-        [&](TIniEntries& entries) { entries.remove(EntryPath(keyPath, ValueEntryName(name))); });
+    ini_.remove(EntryPath(keyPath, ValueEntryName(name)));
+    return Sync();
 }
 
 bool IniSettingsStore::PersistKeyRemoved(const QStringList& keyPath) {
-    const QString group = GroupPath(keyPath);
-    return Rewrite([&](TIniEntries& entries) {
-        entries.removeIf([&](const TIniEntries::iterator& e) {
-            return e.key() == group || e.key().startsWith(group + u'/');
-        });
-    });
+    ini_.remove(GroupPath(keyPath));
+    return Sync();
 }
 
 bool IniSettingsStore::PersistEmptyKey(const QStringList& keyPath, bool empty) {
     const QString marker = EntryPath(keyPath, kEmptyKeyMarker);
-    return Rewrite([&](TIniEntries& entries) {
-        if (empty)
-            entries.insert(marker, QString());
-        else
-            entries.remove(marker);
-    });
+    if (empty)
+        ini_.setValue(marker, QString());
+    else
+        ini_.remove(marker);
+    return Sync();
 }

@@ -1,23 +1,23 @@
-// The settings store kept in an INI file. Each value is stored as text with its kind ("i:", "r:",
-// "s:", "b:"), so that a read can tell the kinds apart as the registry does; a key without values
-// is remembered by a marker entry. Every change replaces the file whole (TFileReplacement).
+// The settings store kept in an INI file through QSettings. Each value is stored as text with
+// its kind ("i:", "r:", "s:", "b:"), so that a read can tell the kinds apart as the registry
+// does; a key without values is remembered by a marker entry.
 #pragma once
 
-#include "platform/ini_text.h"
 #include "platform/settings_store.h"
 
-#include <functional>
-#include <optional>
+#include <QSettings>
 
 class IniSettingsStore final : public SettingsStore {
 public:
-    // Loads what the file holds; a missing file is started by the first change. A change that
-    // was written removes the temporary files that writes broken off by a crash left beside it.
+    // Opens (or starts) the file and loads what it holds. Qt writes it through a temporary file of
+    // its own that keeps the file's permissions and takes its name only when whole and synced; on
+    // Linux it is nameless until that moment, so the program has nothing beside the settings to
+    // clear away and touches no other file there.
     explicit IniSettingsStore(const QString& fileName);
 
     // "<user configuration folder>/tarvik/tarvik.ini".
     static QString DefaultPath();
-    QString FileName() const { return file_; }
+    QString FileName() const { return ini_.fileName(); }
 
 protected:
     bool PersistValue(const QStringList& keyPath, const QString& name,
@@ -27,12 +27,8 @@ protected:
     bool PersistEmptyKey(const QStringList& keyPath, bool empty) override;
 
 private:
-    // The file's entries; none when it exists but cannot be read.
-    std::optional<TIniEntries> ReadEntries() const;
-    // Makes `change` to the entries the file holds now and replaces the file with them.
-    bool Rewrite(const std::function<void(TIniEntries&)>& change);
-
-    QString file_;
+    bool Sync();
+    QSettings ini_;
 };
 
 // Text form of a value in the file and back; exposed for tests of odd file content.

@@ -1,15 +1,15 @@
-#include "platform/ini_text.h"
 #include "platform/settings_ini.h"
 #include "platform/settings_store.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,29 +185,54 @@ TEST(IniSettings, UnwritableFileReportsFailure) {
     EXPECT_EQ(store.ReadInteger("State", "PrintSize", 0), 80); // kept for this run
 }
 
-// A change written removes the temporary files of the program's own mark that writes broken off
-// by a crash left beside the settings; one changed lately, which another running copy may be
-// writing, stays, and so does every file of another name.
-TEST(IniSettings, AWriteRemovesOnlyItsOwnOldLeftovers) {
+// Opening and writing the settings touch no other file beside them: not the names a person
+// gives a copy of them, nor ones that look like a temporary file of any kind.
+TEST(IniSettings, OpeningAndWritingLeaveEveryOtherFileAlone) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath("tarvik.ini");
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString old = "tarvik.ini.~tarvik-AbCdEf";
-    const QStringList kept{"tarvik.ini.~tarvik-9zY8x7", "tarvik.ini.AbCdEf", "tarvik.ini.backup",
-                           "other.ini.~tarvik-AbCdEf"};
-    for (const QString& name : kept + QStringList{old}) {
+    const QStringList others{"tarvik.ini.AbCdEf", "tarvik.ini.backup", "tarvik.ini.~tarvik-AbCdEf",
+                             "tarvik.ini.before"};
+    for (const QString& name : others) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.setFileTime(name == kept[0] ? now : now.addSecs(-3600),
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
                                   QFileDevice::FileModificationTime));
     }
     IniSettingsStore store(file);
-    EXPECT_TRUE(QFile::exists(dir.filePath(old))); // reading alone changes nothing
     EXPECT_TRUE(store.WriteInteger("State", "PrintSize", 80));
-    EXPECT_FALSE(QFile::exists(dir.filePath(old)));
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(store.DeleteValue("State", "PrintSize"));
+    IniSettingsStore reopened(file);
+    EXPECT_TRUE(reopened.WriteInteger("State", "PrintMode", 3));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.removeOne("tarvik.ini");
+    left.sort();
+    QStringList expected = others;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// A change of the settings keeps the permissions of the file it replaces.
+TEST(IniSettings, AChangeKeepsTheFilesPermissions) {
+    for (const mode_t mode : {mode_t(0600), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("tarvik.ini");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[State]\nPrintSize=i:75\n");
+        }
+        ASSERT_EQ(chmod(QFile::encodeName(file).constData(), mode), 0);
+        IniSettingsStore store(file);
+        EXPECT_EQ(store.ReadInteger("State", "PrintSize", 0), 75);
+        ASSERT_TRUE(store.WriteInteger("State", "PrintSize", 80));
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(IniSettingsStore(file).ReadInteger("State", "PrintSize", 0), 80);
+    }
 }
 
 // Two running copies of the program share the file: a change of one keeps what the other wrote
@@ -227,86 +252,6 @@ TEST(IniSettings, AChangeKeepsWhatAnotherCopyWrote) {
     EXPECT_EQ(later.ReadInteger("State", "PrintSize", 0), 80);
     EXPECT_EQ(later.ReadInteger("State", "PrintMode", 0), 3);
     EXPECT_FALSE(later.ValueExists("State", "Gone"));
-}
-
-// The file is one that Qt's settings read and write alike: what either writes, the other reads
-// back entry for entry, whatever the names and the text hold.
-TEST(IniText, QtsSettingsReadAndWriteTheSameEntries) {
-    TIniEntries entries{
-        {"Top", "i:1"},
-        {"@", "s:"},
-        {"general", "b:1"},
-        {"General/x", "plain"},
-        {"State/GraphposX", "i:-20"},
-        {"Option/Font/SctickerLarge", "s:ＭＳ Ｐゴシック"},
-        {"Odd %20 name/a b;c=d[e]", "s:a;b,c=d"},
-        {"Quotes/\"q\"", "s:\"x\" \\ y"},
-        {"Blanks/lead", " s:both "},
-        {"Blanks/tabs", "\ts:\t"},
-        {"Control/all", QString::fromUtf16(u"s:\x01\x02"
-                                           u"a\x1f"
-                                           u"F\n\r\a\b\f\v\x7f")},
-        {"Control/nul", QString::fromUtf16(u"s:a\0b\0"
-                                           u"1c",
-                                           8)},
-        {"At/one", "@lead"},
-        {"At/two", "@@lead"},
-        {"At/string", "@String(x)"},
-        {"Wide/鍵🙂", "s:🙂 値"},
-        {"Empty/value", ""},
-        {"Marker/@key", ""},
-    };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ours = dir.filePath("ours.ini");
-    {
-        QFile f(ours);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(IniText(entries));
-    }
-    QSettings read(ours, QSettings::IniFormat);
-    EXPECT_EQ(read.status(), QSettings::NoError);
-    TIniEntries readByQt;
-    for (const QString& key : read.allKeys()) readByQt.insert(key, read.value(key).toString());
-    EXPECT_EQ(readByQt, entries);
-
-    const QString theirs = dir.filePath("theirs.ini");
-    {
-        QSettings written(theirs, QSettings::IniFormat);
-        for (auto e = entries.cbegin(); e != entries.cend(); ++e)
-            written.setValue(e.key(), e.value());
-    }
-    QFile f(theirs);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadIniText(f.readAll()), entries);
-}
-
-// Text written by hand, with comments, blanks, quotes, escapes, line ends and odd sections, reads
-// as Qt's settings read it.
-TEST(IniText, HandWrittenTextReadsAsQtReadsIt) {
-    const QByteArray texts[] = {
-        "\xEF\xBB\xBF; a comment\n[State]\n  PrintSize = i:75   \nPrintSize=i:76\r\n",
-        "[State]\nNote=s:a \"quoted ; part\" b  ; a comment after it\nnext = 1",
-        "[State]\nLong=s:one\\\n two\nQuoted=\"a\nb\"\nEsc=\\x41\\x4g\\101\\q.\\\n",
-        "no equals sign\n[%General]\r\nk=v\n[general]\nSub\\Name%2Fx=x\n[Odd%20%U00e9\nx=1",
-        "k = \" spaced \" \nt=\\t \n\n\n[ Trim ]\r\r\ny=\"\"\"\"\nz=\"a\"\\\"b\" c \\x",
-    };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        SCOPED_TRACE(texts[i].toStdString());
-        const QString path = dir.filePath(QStringLiteral("t%1.ini").arg(i));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(texts[i]);
-        }
-        QSettings read(path, QSettings::IniFormat);
-        TIniEntries readByQt;
-        for (const QString& key : read.allKeys()) readByQt.insert(key, read.value(key).toString());
-        EXPECT_FALSE(readByQt.isEmpty());
-        EXPECT_EQ(ReadIniText(texts[i]), readByQt);
-    }
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "datapanel/project_lifecycle.h"
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
-#include "platform/settings_ini.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "tests/support/limited_room.h"
@@ -239,9 +238,9 @@ TEST_F(FullDiskWriters, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
     }
 }
 
-// Each file that a writer replaces, the project and its after-images, a picture and the
-// settings, is synced to the disk with all of its bytes while it still has its temporary name;
-// a new file gets the usual permissions and a replaced one keeps its own.
+// Each file that a writer replaces, the project and its after-images and a picture, is synced
+// to the disk with all of its bytes while it still has its temporary name; a new file gets the
+// usual permissions and a replaced one keeps its own.
 TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermissions) {
     TPntValue pnt{};
     pnt[1].kind = pkPoint;
@@ -256,10 +255,6 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
          },
          {}},
         {"picture", {{Path("g.png"), "old"}}, [this] { console->SaveBmp(Path("g.png")); }, {}},
-        {"settings",
-         {{Path("config/tarvik.ini"), "[State]\nPrintSize=i:75\n"}},
-         [this] { IniSettingsStore(Path("config/tarvik.ini")).WriteInteger("State", "X", 1); },
-         {}},
     };
     struct TSync {
         QString name; // the file's name at the time
