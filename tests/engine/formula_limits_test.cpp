@@ -17,14 +17,16 @@ protected:
     void SetUp() override { UseDefaultLocaleTokenTables(); }
 };
 
-// Compiled as the keypad does, showing its message.
+// Compiled as the keypad does, showing its message; a refused text stays as typed.
 bool KeypadCompile(const QString& text) {
     TTarvikfunction F;
     std::u16string t = text.toStdU16String(), tokens;
     NormalizeFormulaText(t, tokens);
     F.TextType = QString::fromStdU16String(t);
     F.DispType = tokens;
-    return CompileFunction(F, KindExpression, true, -1);
+    const bool ok = CompileFunction(F, KindExpression, true, -1);
+    if (!ok) EXPECT_TRUE(F.TextType == text) << text.size();
+    return ok;
 }
 
 QString Nested(int depth, const QString& inner = QStringLiteral("x")) {
@@ -34,6 +36,13 @@ QString Nested(int depth, const QString& inner = QStringLiteral("x")) {
 // "x+x+...": Length characters that end with "xx" or "x".
 QString SumOfLength(int length) {
     return QStringLiteral("x+").repeated(length / 2 - 1) + QString(2 + length % 2, u'x');
+}
+
+// intrF(intrF(...(Inner, 1)..., 1), Last): each call expands to twice its first argument, its
+// second and nine tokens more.
+QString NestedIntersections(int depth, const QString& inner, const QString& last) {
+    return QStringLiteral("intrF(").repeated(depth) + inner +
+           QStringLiteral(",1)").repeated(depth - 1) + u',' + last + u')';
 }
 
 TEST_F(FormulaLimitsTest, LengthAndNestingAreRefusedOneStepPastTheirLimits) {
@@ -51,6 +60,13 @@ TEST_F(FormulaLimitsTest, LengthAndNestingAreRefusedOneStepPastTheirLimits) {
         // grouping the notation implies: each exponent is the group of the one before
         {QStringLiteral("x^").repeated(deep) + u'x', QString()},
         {QStringLiteral("x^").repeated(deep + 1) + u'x', FormulaTooDeepMessage()},
+        // intrF calls expanded: nine around x come to 5621 + Last tokens; ten around x to 11254,
+        // past a formula's length and within the working string's
+        {NestedIntersections(9, QStringLiteral("x"), SumOfLength(MaxFormulaLength - 5621)),
+         QString()},
+        {NestedIntersections(9, QStringLiteral("x"), SumOfLength(MaxFormulaLength - 5620)),
+         FormulaTooLongMessage()},
+        {NestedIntersections(10, QStringLiteral("x"), QStringLiteral("1")), FormulaTooLongMessage()},
     };
     ASSERT_EQ(SumOfLength(MaxFormulaLength).size(), MaxFormulaLength);
     for (const Case& c : cases) {
