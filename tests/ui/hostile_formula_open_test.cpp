@@ -14,8 +14,10 @@
 #include "document/project_file_text.h"
 #include "document/store_routines.h"
 #include "engine/formula_limits.h"
+#include "engine/formula_typesetter.h"
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
+#include "platform/bitmap.h"
 #include "platform/settings_store.h"
 #include "tests/support/scripted_messages.h"
 
@@ -166,6 +168,21 @@ QString Nested(int depth) {
     return QString(depth, u'(') + u'x' + QString(depth, u')');
 }
 
+// Whether the tokens are drawn as their plain text, red where a formula is highlighted, rather
+// than typeset; the width they are drawn to.
+bool DrawnAsPlainText(const std::u16string& tokens, int* drawnWidth = nullptr) {
+    TBitmap picture(120, 40);
+    picture.Fill(clWhite);
+    int width = 0, top = 0, bottom = 0;
+    DrawFormulaAt(picture.Canvas(), 2, 2, 12, clBlack, true, tokens, width, top, bottom, true,
+                  true);
+    if (drawnWidth) *drawnWidth = width;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((picture.Image().pixel(x, y) & 0xFFFFFF) == 0xFF0000) return true;
+    return false;
+}
+
 // The slots hold what the test expects before anything is replaced.
 TEST_F(HostileFormulaOpen, FixtureSlotsHoldTheirFormulas) {
     ScriptedMessages answers(mrOk);
@@ -188,6 +205,34 @@ TEST_F(HostileFormulaOpen, DeeplyNestedFormulaInEverySlot) {
 TEST_F(HostileFormulaOpen, MillionCharacterFormulaInEverySlot) {
     const QString sum = QStringLiteral("x+").repeated(500000) + u'x';
     for (const Slot& slot : FormulaSlots()) ExpectRefusedAndKept(slot, sum);
+}
+
+// A formula of the length limit opens, compiles and is typeset in every slot, as one typed on
+// the keypad; one character more is refused and kept.
+TEST_F(HostileFormulaOpen, FormulaOfTheLengthLimitInEverySlot) {
+    const QString sum = QStringLiteral("a+").repeated(MaxFormulaLength / 2 - 1);
+    const QString atLimit = sum + QStringLiteral("12");
+    const QString pastLimit = sum + QStringLiteral("123");
+    ASSERT_EQ(atLimit.size(), MaxFormulaLength);
+    for (const Slot& slot : FormulaSlots()) {
+        SCOPED_TRACE(slot.name);
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(OpenWith(slot, atLimit));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').left(80).toStdString();
+        if (const TTarvikfunction* F = slot.stored()) {
+            EXPECT_TRUE(F->TextType == atLimit);
+            EXPECT_FALSE(F->ExecType.empty());
+            // Typeset whole: wider than without its last digit.
+            int whole = 0, shorter = 0;
+            EXPECT_FALSE(DrawnAsPlainText(F->DispType, &whole));
+            DrawnAsPlainText(F->DispType.substr(0, F->DispType.size() - 1), &shorter);
+            EXPECT_GT(whole, shorter);
+        } else {
+            EXPECT_TRUE(MemoLines.contains(QStringLiteral("#a := ") + atLimit));
+        }
+        ExpectRefusedAndKept(slot, pastLimit);
+        if (const TTarvikfunction* F = slot.stored()) EXPECT_TRUE(DrawnAsPlainText(F->DispType));
+    }
 }
 
 TEST_F(HostileFormulaOpen, NestedUnclosedAndLongFormulasOfAFunction) {
