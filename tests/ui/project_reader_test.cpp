@@ -669,16 +669,25 @@ TEST_F(ProjectReader, ALostSeparatorOrAShortSectionEndsTheReadAsDamage) {
     // separator and the next section's lines in their place.
     const struct {
         const char* title;
-        int offset; // of the line removed, after the title
+        int offset; // of the first line removed, after the title
+        int removed = 1;
+        const char* end = nullptr; // the file ends before this title
     } shortSections[] = {{"BGstretchOn BGfile", 1},
                          {"circleMode", 1},
                          {"High,Low", 1},
                          {"ScaleS", 2},
-                         {"Dfuncno Efuncno AreaQ", 0}};
+                         {"Dfuncno Efuncno AreaQ", 0},
+                         // the first sticker's line, with the notes the last section or not
+                         {"PetaMEMO SECTION", 21},
+                         {"PetaMEMO SECTION", 21, 1, "Table SECTION"},
+                         // a plain note without lines, and its count line
+                         {"SimpleMemo SECTION", 1, 5}};
     for (const auto& c : shortSections) {
-        SCOPED_TRACE(std::string(c.title) + " + " + std::to_string(c.offset));
+        SCOPED_TRACE(std::string(c.title) + " + " + std::to_string(c.offset) +
+                     (c.end ? std::string(", ends before ") + c.end : std::string()));
         QStringList lines = good;
-        lines.removeAt(LineAfter(lines, c.title, c.offset));
+        if (c.end) lines = lines.mid(0, LineAfter(lines, c.end, 0));
+        lines.remove(LineAfter(lines, c.title, c.offset), c.removed);
         EXPECT_FALSE(load(lines));
         EXPECT_EQ(messages, QStringList{incomplete});
         EXPECT_TRUE(BGfile.isEmpty());
