@@ -1071,7 +1071,8 @@ QByteArray Bytes(const QString& file) {
 }
 
 // A background picture from another folder is copied beside the project on saving, so the
-// project opens with it from wherever its folder goes, without a word.
+// project opens with it from wherever its folder goes, without a word. An edit undone and redone
+// before the save leaves the picture named with its folder.
 TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
     ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
@@ -1081,6 +1082,9 @@ TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
     ScriptedMessages messages;
     graph->Background().SetBG(picture);
     StoreLesson();
+    Undo();
+    Redo();
+    EXPECT_EQ(BGfile, picture);
     ProjectPath = Path(QStringLiteral("lesson/lesson"));
     ASSERT_TRUE(SaveProject());
     EXPECT_EQ(Bytes(Path(QStringLiteral("lesson/red.png"))), Bytes(picture));
