@@ -252,14 +252,28 @@ TEST_F(DialogClosing, LookingAndArrangingLeaveTheProjectUnchanged) {
     }
     EXPECT_TRUE(NothingToUndo());
     // A point moved by a click on the graph while its dialog is open is put back, which is a
-    // change of its own.
+    // change of its own; also when the click moved it only across. First the point is placed by
+    // a click, so that its y reads as a click writes it.
     QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
-    TPntProperty* point = OpenPointDialog();
-    ASSERT_NE(point, nullptr);
-    const QString x = PntFunctions[A].px.TextType;
-    GraphClick(-2, -2);
-    Esc(*point);
-    EXPECT_EQ(PntFunctions[A].px.TextType, x);
+    TPntProperty* placed = OpenPointDialog();
+    ASSERT_NE(placed, nullptr);
+    GraphClick(1, 1);
+    Click(placed->BtnOK);
+    RunEventLoop();
+    const TPointFunction before = PntFunctions[A];
+    for (Extended y : {-2.0L, 1.0L}) {
+        SCOPED_TRACE(double(y));
+        QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
+        TPntProperty* point = OpenPointDialog();
+        ASSERT_NE(point, nullptr);
+        GraphClick(-2, y);
+        ASSERT_NE(PntFunctions[A].px.TextType, before.px.TextType);
+        ASSERT_EQ(PntFunctions[A].Py.TextType == before.Py.TextType, y == 1);
+        Esc(*point);
+        EXPECT_EQ(PntFunctions[A].px.TextType, before.px.TextType);
+        EXPECT_EQ(PntFunctions[A].pV.TextType, before.pV.TextType);
+        RunEventLoop();
+    }
     EXPECT_TRUE(ProjectModified);
 }
 
