@@ -19,7 +19,8 @@ enum class TDocumentChange : std::uint8_t {
     PointText,
     // Object `index` of `kind` was shown or hidden on the graph.
     Visibility,
-    // Point `index` was stored; plotting by click continues from it.
+    // Point `index` was stored, or its dialog closed without a change; plotting by click
+    // continues from it.
     PointStored,
     // Every parameter's value, step, fixed state and definition.
     Parameters,

@@ -194,11 +194,16 @@ void TPntProperty::DeleteClick() {
 // Every way of closing ends here: OK (accept), the cancel button, Esc and the window's close
 // (reject, which QDialog's close handling also calls). Without a confirmation the slot goes
 // back to what it was at opening, undoing what clicks on the graph stored meanwhile; a slot
-// that nothing changed is left alone, so that looking at a point changes nothing.
+// that nothing changed is left alone, so that looking at a point changes nothing, but plotting
+// goes on from that point as if it had been stored.
 void TPntProperty::done(int result) {
     PointDialogServices& calls = PointDialogCalls();
-    if (cancelOK && SendPntNo > 0 && !SamePointRecord(PntFunctions[SendPntNo], PntBackup))
-        calls.SetPntData(SendPntNo, PntBackup);
+    if (cancelOK && SendPntNo > 0) {
+        if (!SamePointRecord(PntFunctions[SendPntNo], PntBackup))
+            calls.SetPntData(SendPntNo, PntBackup);
+        else if (PntBackup.kind != pkEmpty)
+            ContinuePlottingFrom(SendPntNo);
+    }
     cancelOK = false; // a second call restores nothing more
     calls.SetMode(SavedGraphMode == TGraphMode::Plot ? TGraphMode::Normal : SavedGraphMode);
     calls.ForgetMarker();

@@ -139,6 +139,10 @@ void SetUsrData(int n, TTarvikfunction rec) {
     Finish();
 }
 
+void ContinuePlottingFrom(int n) {
+    NotifyDocument(TDocumentChange::PointStored, n);
+}
+
 bool SamePointRecord(const TPointFunction& a, const TPointFunction& b) {
     const auto fields = [](const TPointFunction& p) {
         return std::tie(p.kind, p.pV.TextType, p.px.TextType, p.Py.TextType, p.Pr.TextType,

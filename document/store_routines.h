@@ -19,6 +19,9 @@ void SetUsrData(int n, TTarvikfunction rec);
 // Point n (1..22); kind 0 deletes it together with every connected figure that uses it.
 void SetPntData(int n, TPointFunction rec);
 
+// Plotting by click goes on from point n, as after storing it; nothing is stored.
+void ContinuePlottingFrom(int n);
+
 // Whether the two records hold the same point: every field the project text keeps (formulas by
 // their typed text).
 bool SamePointRecord(const TPointFunction& a, const TPointFunction& b);

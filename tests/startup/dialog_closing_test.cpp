@@ -277,6 +277,42 @@ TEST_F(DialogClosing, LookingAndArrangingLeaveTheProjectUnchanged) {
     EXPECT_TRUE(ProjectModified);
 }
 
+// A point's dialog closed without a change, each way, marks that point as the one plotting by
+// click starts its search for a free letter from, as storing it does: after A, B is in use and
+// the click plots C, not the Q that follows the point stored before. The dialog of a free
+// letter closed without a point leaves the search where it was.
+TEST_F(DialogClosing, PlottingGoesOnFromAPointWhoseDialogClosedUnchanged) {
+    constexpr int P = 1, Q = 2, C = 10, E = 12;
+    TPointFunction p = PntFunctions[A];
+    p.Caption = QStringLiteral("P");
+    const auto plotted = [&](const std::function<void()>& open, TWay way) {
+        SetPntData(P, p);
+        open();
+        TPntProperty* d = OpenPointDialog();
+        if (!d) return 0;
+        Close(way, *d, d->BtnOK, d->btncancel);
+        RunEventLoop();
+        QTest::mouseClick(graph->Palette().tbplot, Qt::LeftButton);
+        EXPECT_EQ(graph->CurrentMode(), TGraphMode::Plot);
+        GraphClick(-3, 2);
+        QTest::mouseClick(graph->Palette().tbplot, Qt::LeftButton);
+        int n = 0;
+        for (int k : {Q, C, E})
+            if (PntFunctions[k].kind != pkEmpty) {
+                EXPECT_EQ(n, 0) << k;
+                n = k;
+                SetPntData(k, DefaultPoint);
+            }
+        return n;
+    };
+    const auto rowOfA = [this] {
+        QTest::mouseClick(Row(console->Rows->PntLIst[A]), Qt::LeftButton);
+    };
+    for (TWay way : AllWays) EXPECT_EQ(plotted(rowOfA, way), C) << Name(way);
+    for (TWay way : {TWay::Cancel, TWay::Esc})
+        EXPECT_EQ(plotted([this] { console->SBP[E]->click(); }, way), Q) << Name(way);
+}
+
 // The connected-figure dialog from the figure panel's button, on a new figure AB: OK keeps it,
 // every other way deletes it.
 TEST_F(DialogClosing, ConnectedFigureDialog) {
