@@ -79,6 +79,12 @@ QString PictureRefusalText(const TPictureRefusal& why) {
             .arg(why.size.height())
             .arg(kMaxPictureSide)
             .arg(c.toString(qlonglong(kMaxPicturePixels)));
+    case TPictureRefusal::Cause::DecodingTooLarge:
+        return QStringLiteral("画像が大きすぎます（%1×%2 ピクセルのプログレッシブ JPEG、展開に %3 MB、%4 MB まで）")
+            .arg(why.size.width())
+            .arg(why.size.height())
+            .arg(MegabytesText(why.decodingBytes))
+            .arg(MegabytesText(why.decodingLimit));
     case TPictureRefusal::Cause::NotAPicture: break;
     }
     return QStringLiteral("画像として読み込めません");

@@ -121,7 +121,8 @@ TPictureForView MetafileForView(const QByteArray& bytes, QSize largest, TPicture
 }
 
 // A picture of a kind Qt reads, for views: its header's size checked, then decoded row by row by
-// `stream` when StreamedForView, else whole by Qt.
+// `stream` (given the size and where to say why it gave no picture) when StreamedForView, else
+// whole by Qt.
 template <class Stream>
 TPictureForView QtKindForView(QIODevice& device, const char* format, QSize largest,
                               TPictureRefusal* why, const Stream& stream) {
@@ -131,13 +132,14 @@ TPictureForView QtKindForView(QIODevice& device, const char* format, QSize large
         return {};
     }
     TPictureForView shown;
+    TPictureRefusal refusal;
     if (StreamedForView(qt.size, largest)) {
-        shown = stream(qt.size);
+        shown = stream(qt.size, &refusal);
     } else {
         const QImage picture = qt.reader.read();
         if (!picture.isNull()) shown = PictureForView(picture, largest);
     }
-    return shown.isNull() ? RefusedForView(why, {}) : shown;
+    return shown.isNull() ? RefusedForView(why, refusal) : shown;
 }
 
 TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRefusal* why) {
@@ -149,8 +151,9 @@ TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRe
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return RefusedForView(why, {});
-    return QtKindForView(buffer, format, largest, why,
-                         [&](QSize size) { return StreamPicture(bytes, kind, size, largest); });
+    return QtKindForView(buffer, format, largest, why, [&](QSize size, TPictureRefusal* cause) {
+        return StreamPicture(bytes, kind, size, largest, {}, cause);
+    });
 }
 
 TPictureRefusal FileTooLarge(std::int64_t bytes) {
@@ -211,11 +214,17 @@ QImage ReadPictureFile(const QString& path, TPictureRefusal* why) {
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPictureRefusal* why) {
     QFile file;
     if (!OpenPictureFile(path, file, why)) return {};
-    // A BMP's rows are read from the file as they are decoded, without holding the file.
-    if (SniffMetafile(file.peek(44)) == TMetafileFormat::None &&
-        SniffPictureKind(file.peek(8)) == TPictureKind::Bmp)
-        return QtKindForView(file, "bmp", largest, why,
-                             [&](QSize size) { return StreamBmp(file, 0, size, largest); });
+    // A BMP's or JPEG's rows are read from the file as they are decoded, without holding the file.
+    const TPictureKind kind = SniffMetafile(file.peek(44)) == TMetafileFormat::None
+                                  ? SniffPictureKind(file.peek(8))
+                                  : TPictureKind::None;
+    if (kind == TPictureKind::Bmp || kind == TPictureKind::Jpeg)
+        return QtKindForView(file, QtFormat(kind), largest, why,
+                             [&](QSize size, TPictureRefusal* cause) {
+                                 return kind == TPictureKind::Bmp
+                                            ? StreamBmp(file, 0, size, largest)
+                                            : StreamJpeg(file, 0, size, largest, {}, cause);
+                             });
     return DecodeForView(file.readAll(), largest, why);
 }
 

@@ -29,10 +29,14 @@ bool PictureSizeAllowed(QSize size);
 
 // Why a file or bytes gave no picture.
 struct TPictureRefusal {
-    enum class Cause { NotAPicture, FileTooLarge, PictureTooLarge };
+    enum class Cause { NotAPicture, FileTooLarge, PictureTooLarge, DecodingTooLarge };
     Cause cause = Cause::NotAPicture;
     std::int64_t fileBytes = 0; // FileTooLarge: the file's size in bytes
-    QSize size;                 // PictureTooLarge: the picture's size as its header gives it
+    QSize size; // PictureTooLarge, DecodingTooLarge: the picture's size as its header gives it
+    // DecodingTooLarge, for a JPEG of several scans: the bytes its decoding would hold, and the
+    // limit they pass.
+    std::int64_t decodingBytes = 0;
+    std::int64_t decodingLimit = 0;
 };
 
 // The picture of the file, opaque (transparent parts on white); a null image, with the cause in
@@ -47,7 +51,9 @@ QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr)
 // picture_for_view.h), refused as above. A picture larger than that, or of more pixels than the
 // largest view, is never held whole: PNG, JPEG, GIF and BMP are decoded row by row or band by
 // band (picture_stream.h), and refused as no picture when that cannot be done within the
-// reading's bound; metafiles are played at the reduced size and for the middle.
+// reading's bound, a JPEG of several scans beyond its own limits as too large; a BMP or JPEG
+// file is read as it is decoded, without holding the file. Metafiles are played at the reduced
+// size and for the middle.
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest,
                                        TPictureRefusal* why = nullptr);
 TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,

@@ -1,19 +1,14 @@
-// PNG, JPEG and GIF pictures decoded row by row into a picture for views, through libpng,
-// libjpeg and giflib, so that a large picture is never held whole. An interlaced PNG or GIF, whose
-// rows come in passes, is read once for each band of rows; a JPEG of several scans (progressive),
-// which libjpeg holds whole as coefficients, is read only when they fit the reading's bound.
+// PNG and GIF pictures decoded row by row into a picture for views, through libpng and giflib,
+// so that a large picture is never held whole. An interlaced PNG or GIF, whose rows come in
+// passes, is read once for each band of rows.
 #include "platform/picture_stream.h"
 
 #include <QBuffer>
 
 #include <gif_lib.h>
 #include <png.h>
-// jpeglib.h needs size_t and FILE declared before it.
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -145,95 +140,6 @@ TPictureForView StreamPng(const QByteArray& bytes, QSize size, QSize largest,
             builder.Row(y, band.data() + std::size_t(y - y0) * std::size_t(size.width()));
     }
     return builder.Take();
-}
-
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-void JpegMessage(j_common_ptr) {}
-
-// A row of CMYK (inverted, as the files hold it) turned into BGRA in place, as Qt's reader turns
-// it: each colour scaled by the black.
-void CmykToBgra(JSAMPLE* row, JDIMENSION width) {
-    auto* out = reinterpret_cast<QRgb*>(row);
-    for (JDIMENSION x = 0; x < width; ++x) {
-        const JSAMPLE* p = row + std::size_t(x) * 4;
-        const int k = p[3];
-        out[x] = qRgb(k * p[0] / 255, k * p[1] / 255, k * p[2] / 255);
-    }
-}
-
-bool JpegRows(jpeg_decompress_struct& cinfo, JpegError& error, std::vector<JSAMPLE>& row, bool cmyk,
-              TViewPictureBuilder& into) {
-    if (setjmp(error.jump)) return false;
-    jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        const int y = int(cinfo.output_scanline);
-        JSAMPROW rows[] = {row.data()};
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) return false;
-        if (cmyk) CmykToBgra(row.data(), cinfo.output_width);
-        into.Row(y, reinterpret_cast<const QRgb*>(row.data()));
-    }
-    jpeg_finish_decompress(&cinfo);
-    return true;
-}
-
-// The bytes libjpeg holds for a picture of several scans (progressive, or one scan a component),
-// whose coefficients it keeps whole until the last scan: each component's blocks, rounded up to
-// its sampling, of 64 coefficients. 0 for a picture of one scan, decoded row by row.
-std::int64_t JpegWholeBytes(jpeg_decompress_struct& cinfo) {
-    if (!jpeg_has_multiple_scans(&cinfo)) return 0;
-    const auto up = [](std::int64_t n, std::int64_t m) { return (n + m - 1) / m * m; };
-    std::int64_t bytes = 0;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        const jpeg_component_info& comp = cinfo.comp_info[c];
-        bytes += up(comp.width_in_blocks, comp.h_samp_factor) *
-                 up(comp.height_in_blocks, comp.v_samp_factor) * std::int64_t(sizeof(JBLOCK));
-    }
-    return bytes;
-}
-
-// Reads the header and sets the decoding up for BGRA rows, or CMYK rows for a CMYK picture;
-// false when it cannot.
-bool JpegSetUp(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& bytes, bool* cmyk,
-               std::int64_t* wholeBytes) {
-    if (setjmp(error.jump)) return false;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    *cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = *cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    *wholeBytes = JpegWholeBytes(cinfo);
-    return true;
-}
-
-TPictureForView StreamJpeg(const QByteArray& bytes, QSize size, QSize largest,
-                           const TStreamLimits& limits) {
-    jpeg_decompress_struct cinfo{};
-    JpegError error{};
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegExit;
-    error.manager.output_message = JpegMessage;
-    jpeg_create_decompress(&cinfo);
-    TPictureForView result;
-    bool cmyk = false;
-    std::int64_t wholeBytes = 0;
-    if (JpegSetUp(cinfo, error, bytes, &cmyk, &wholeBytes) &&
-        QSize(int(cinfo.image_width), int(cinfo.image_height)) == size) {
-        std::vector<JSAMPLE> row(std::size_t(size.width()) * 4);
-        TViewPictureBuilder builder(size, largest);
-        if (builder.Ok() && wholeBytes <= DecoderRoom(bytes.size(), size, largest, limits) &&
-            JpegRows(cinfo, error, row, cmyk, builder))
-            result = builder.Take();
-    }
-    jpeg_destroy_decompress(&cinfo);
-    return result;
 }
 
 struct GifSource {
@@ -408,17 +314,19 @@ bool StreamedForView(QSize size, QSize largest) {
 }
 
 TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
-                              const TStreamLimits& limits) {
+                              const TStreamLimits& limits, TPictureRefusal* why) {
     if (DecoderRoom(bytes.size(), size, largest, limits) < 0) return {};
     switch (kind) {
     case TPictureKind::Png: return StreamPng(bytes, size, largest, limits);
-    case TPictureKind::Jpeg: return StreamJpeg(bytes, size, largest, limits);
     case TPictureKind::Gif: return StreamGif(bytes, size, largest, limits);
+    case TPictureKind::Jpeg:
     case TPictureKind::Bmp: {
         QBuffer buffer;
         buffer.setData(bytes);
         if (!buffer.open(QIODevice::ReadOnly)) return {};
-        return StreamBmp(buffer, bytes.size(), size, largest, limits);
+        return kind == TPictureKind::Jpeg
+                   ? StreamJpeg(buffer, bytes.size(), size, largest, limits, why)
+                   : StreamBmp(buffer, bytes.size(), size, largest, limits);
     }
     default: return {};
     }

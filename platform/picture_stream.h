@@ -16,6 +16,14 @@
 // buffers. With the program's own memory this keeps any background taken under 300 MB.
 inline constexpr std::int64_t kReadingBytes = 192LL * 1024 * 1024;
 
+// libjpeg holds a JPEG of several scans (progressive) whole as coefficients until its last scan,
+// 64 of two bytes for each 8 x 8 block of each colour component. They may take as much as those
+// of a 6000 x 5000 picture at full colour resolution, three components of 750 x 625 blocks...
+inline constexpr std::int64_t kMaxCoefficientBytes = 3LL * 750 * 625 * 64 * 2;
+// ...and with the file's bytes held and the picture for views, its reading may hold this much:
+// under 350 MB with the program's own memory.
+inline constexpr std::int64_t kScansReadingBytes = 256LL * 1024 * 1024;
+
 // The most a band of rows holds, for the pictures that are read again for each band (an
 // interlaced PNG or GIF, whose rows come in passes).
 inline constexpr std::int64_t kBandBytes = 64LL * 1024 * 1024;
@@ -32,6 +40,8 @@ inline constexpr std::int64_t kBmpBandWorkBytes = 3 * 4 * kBmpBandPixels;
 struct TStreamLimits {
     std::int64_t readingBytes = kReadingBytes;
     std::int64_t bandBytes = kBandBytes;
+    std::int64_t coefficientBytes = kMaxCoefficientBytes;
+    std::int64_t scansReadingBytes = kScansReadingBytes;
 };
 
 // What a decoder may still take beside the `heldBytes` of the file held in memory and the picture
@@ -51,9 +61,15 @@ bool StreamedForView(QSize size, QSize largest);
 
 // The picture for views of a PNG, JPEG, GIF or BMP picture of the given size; a null picture when
 // the bytes break off, are not such a picture of that size, or cannot be decoded within the
-// limits.
+// limits, with the cause in *why when that is the decoding of a JPEG of several scans.
 TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize size, QSize largest,
-                              const TStreamLimits& limits = {});
+                              const TStreamLimits& limits = {}, TPictureRefusal* why = nullptr);
+
+// The same for a JPEG read from a file or buffer as it is decoded, of which `heldBytes` are held
+// in memory besides. One of several scans is refused as DecodingTooLarge, before anything is
+// decoded, when its coefficients pass their limit or its reading with them the scans' bound.
+TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
+                           const TStreamLimits& limits = {}, TPictureRefusal* why = nullptr);
 
 // The same for a BMP read from a file or buffer, of which `heldBytes` are held in memory besides:
 // uncompressed rows handed to Qt's reader a band at a time as they are read, run-length

@@ -103,9 +103,9 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
     } kinds[] = {
         {"png", TPictureKind::Png, {}, 0},
         {"jpg", TPictureKind::Jpeg, {}, 2},
-        {"progressive.jpg", TPictureKind::Jpeg, Jpeg(graph, true, false), 0},
-        {"cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, false, true), 0},
-        {"progressive-cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, true, true), 0},
+        {"progressive.jpg", TPictureKind::Jpeg, Jpeg(graph, {.progressive = true}), 0},
+        {"cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, {.cmyk = true}), 0},
+        {"progressive-cmyk.jpg", TPictureKind::Jpeg, Jpeg(graph, {.progressive = true, .cmyk = true}), 0},
         {"bmp", TPictureKind::Bmp, {}, 0},
         {"1.bmp", TPictureKind::Bmp, Bmp(two, {1}), 0},
         {"4.bmp", TPictureKind::Bmp, Bmp(sixteen, {4}), 0},
@@ -199,16 +199,17 @@ QByteArray InterlacedPng(const QImage& picture) {
 // A picture is read within the reading's bound or refused: an interlaced PNG or GIF, whose rows
 // come in passes, is read again for each band of rows, in bands as large as the bound and the band
 // limit allow, and refused when it would be read more than kMostBandReadings times; a progressive
-// JPEG, held whole as coefficients, is read only when they fit; a BMP takes its header and one
-// band of rows, and read from a file it does not hold the file. What is read is the picture Qt
-// reads whole, reduced.
+// JPEG, held whole as coefficients, is read when they fit their own limit and the reading with
+// them the bound of several scans, and refused as too large, naming what it would hold, when
+// not; a BMP takes its header and one band of rows; a BMP or JPEG read from a file does not hold
+// the file. What is read is the picture Qt reads whole, reduced.
 TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
     using namespace picture_forms;
     const QSize largest(64, 48);
     const QImage graph = GraphPicture(203, 157, 20);
     const QSize size = graph.size();
     const QByteArray png = InterlacedPng(graph), gif = InterlacedGif(graph);
-    const QByteArray progressive = Jpeg(graph, true, false), baseline = Jpeg(graph, false, false);
+    const QByteArray progressive = Jpeg(graph, {.progressive = true}), baseline = Jpeg(graph, {});
     // An 8-bit BMP of the picture's 20 colours, whose header and colours are held besides a band.
     const QByteArray bmp = Bmp(graph, {8});
     const std::int64_t bmpHead = 14 + 40 + 4 * 20;
@@ -228,6 +229,7 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         TStreamLimits limits;
         bool read;
         bool fromFile = false; // read from a file, which is not held
+        TPictureRefusal::Cause cause = TPictureRefusal::Cause::NotAPicture;
     } cases[] = {
         {"png, one band", png, TPictureKind::Png, {}, true},
         {"png, bands of 20 rows", png, TPictureKind::Png, {kReadingBytes, 20 * 203 * 4}, true},
@@ -240,16 +242,36 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         {"gif, 18 readings", gif, TPictureKind::Gif, {kReadingBytes, gifBand - 1}, false},
         {"gif, room for 16 readings", gif, TPictureKind::Gif, {bound(gif, gifBand)}, true},
         {"gif, room for 18", gif, TPictureKind::Gif, {bound(gif, gifBand - 1)}, false},
-        {"jpeg, room for its coefficients",
+        {"jpeg, coefficients at their limit",
          progressive,
          TPictureKind::Jpeg,
-         {bound(progressive, coefficients)},
+         {kReadingBytes, kBandBytes, coefficients},
          true},
         {"jpeg, a byte less",
          progressive,
          TPictureKind::Jpeg,
-         {bound(progressive, coefficients - 1)},
-         false},
+         {kReadingBytes, kBandBytes, coefficients - 1},
+         false,
+         false,
+         TPictureRefusal::Cause::DecodingTooLarge},
+        {"jpeg, reading at the bound of several scans",
+         progressive,
+         TPictureKind::Jpeg,
+         {kReadingBytes, kBandBytes, kMaxCoefficientBytes, bound(progressive, coefficients)},
+         true},
+        {"jpeg, a byte less",
+         progressive,
+         TPictureKind::Jpeg,
+         {kReadingBytes, kBandBytes, kMaxCoefficientBytes, bound(progressive, coefficients) - 1},
+         false,
+         false,
+         TPictureRefusal::Cause::DecodingTooLarge},
+        {"jpeg file, at the bound without the file",
+         progressive,
+         TPictureKind::Jpeg,
+         {kReadingBytes, kBandBytes, kMaxCoefficientBytes, bound({}, coefficients)},
+         true,
+         true},
         {"jpeg of one scan, no room", baseline, TPictureKind::Jpeg, {bound(baseline, 0)}, true},
         {"bmp in memory, room for a band",
          bmp,
@@ -286,11 +308,21 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("picture")));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(c.bytes) == c.bytes.size());
-        const TPictureForView shown = c.fromFile
-                                          ? StreamBmp(file, 0, size, largest, c.limits)
-                                          : StreamPicture(c.bytes, c.kind, size, largest, c.limits);
+        TPictureRefusal why;
+        const TPictureForView shown =
+            !c.fromFile                    ? StreamPicture(c.bytes, c.kind, size, largest, c.limits, &why)
+            : c.kind == TPictureKind::Bmp ? StreamBmp(file, 0, size, largest, c.limits)
+                                           : StreamJpeg(file, 0, size, largest, c.limits, &why);
         ASSERT_EQ(!shown.isNull(), c.read);
-        if (!c.read) continue;
+        if (!c.read) {
+            EXPECT_EQ(why.cause, c.cause);
+            // What the decoding would hold, a byte past the limit it names.
+            if (c.cause == TPictureRefusal::Cause::DecodingTooLarge) {
+                EXPECT_EQ(why.size, size);
+                EXPECT_EQ(why.decodingBytes, why.decodingLimit + 1);
+            }
+            continue;
+        }
         EXPECT_EQ(shown.whole, Averaged(read, WholeSizeForView(size, largest)));
         EXPECT_EQ(shown.middle, read.copy(MiddleForView(size, largest)));
     }

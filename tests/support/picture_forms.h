@@ -1,6 +1,6 @@
 // Picture files in the forms Qt's writers do not make, written here for tests: BMP of 1, 4 and 8
 // bits a pixel (uncompressed or run-length compressed), of 16 bits with masks and of 32 bits, from
-// the top, or with the old 12-byte header; interlaced GIF; progressive and CMYK JPEG.
+// the top, or with the old 12-byte header; interlaced GIF; progressive, full-colour and CMYK JPEG.
 #pragma once
 
 #include <QByteArray>
@@ -175,10 +175,17 @@ inline QByteArray InterlacedGif(const QImage& picture, QRect frame = {}) {
     return bytes;
 }
 
-// The picture as a JPEG: progressive or in one scan, in YCbCr (4:2:0) or CMYK (black in the
-// fourth channel, inverted as Adobe's files hold it, so that Qt's reader gives the picture back).
-inline QByteArray Jpeg(const QImage& picture, bool progressive, bool cmyk) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+struct JpegForm {
+    bool progressive = false;
+    bool cmyk = false;
+    bool fullColour = false; // YCbCr colours at full resolution (4:4:4), else at half (4:2:0)
+};
+
+// A JPEG of the form whose rows of 8-bit RGB `rgbRow(y)` gives, made a row at a time: progressive
+// or in one scan, in YCbCr or CMYK (black in the fourth channel, inverted as Adobe's files hold
+// it, so that Qt's reader gives the picture back).
+template <class Rows>
+QByteArray JpegOfRows(int width, int height, JpegForm f, const Rows& rgbRow) {
     jpeg_compress_struct c{};
     jpeg_error_mgr e{};
     c.err = jpeg_std_error(&e);
@@ -186,28 +193,25 @@ inline QByteArray Jpeg(const QImage& picture, bool progressive, bool cmyk) {
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&c, &out, &size);
-    c.image_width = JDIMENSION(rgb.width());
-    c.image_height = JDIMENSION(rgb.height());
-    c.input_components = cmyk ? 4 : 3;
-    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = f.cmyk ? 4 : 3;
+    c.in_color_space = f.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
+    if (f.fullColour) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+    if (f.progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(rgb.width()) * 4);
+    std::vector<JSAMPLE> row(f.cmyk ? std::size_t(width) * 4 : 0);
     while (c.next_scanline < c.image_height) {
-        const uchar* in = rgb.constScanLine(int(c.next_scanline));
-        for (int x = 0; x < rgb.width(); ++x) {
-            if (cmyk) {
-                const int k = std::max({in[3 * x], in[3 * x + 1], in[3 * x + 2]});
-                for (int i = 0; i < 3; ++i)
-                    row[std::size_t(4 * x + i)] = JSAMPLE(k ? in[3 * x + i] * 255 / k : 0);
-                row[std::size_t(4 * x + 3)] = JSAMPLE(k);
-            } else {
-                for (int i = 0; i < 3; ++i) row[std::size_t(3 * x + i)] = in[3 * x + i];
-            }
+        const uchar* in = rgbRow(int(c.next_scanline));
+        for (int x = 0; f.cmyk && x < width; ++x) {
+            const int k = std::max({in[3 * x], in[3 * x + 1], in[3 * x + 2]});
+            for (int i = 0; i < 3; ++i)
+                row[std::size_t(4 * x + i)] = JSAMPLE(k ? in[3 * x + i] * 255 / k : 0);
+            row[std::size_t(4 * x + 3)] = JSAMPLE(k);
         }
-        JSAMPROW rows[] = {row.data()};
+        JSAMPROW rows[] = {f.cmyk ? row.data() : const_cast<JSAMPLE*>(in)};
         jpeg_write_scanlines(&c, rows, 1);
     }
     jpeg_finish_compress(&c);
@@ -215,6 +219,60 @@ inline QByteArray Jpeg(const QImage& picture, bool progressive, bool cmyk) {
     const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
     std::free(out);
     return bytes;
+}
+
+// The picture as a JPEG of the form.
+inline QByteArray Jpeg(const QImage& picture, JpegForm f) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    return JpegOfRows(rgb.width(), rgb.height(), f, [&](int y) { return rgb.constScanLine(y); });
+}
+
+// The JPEG with the size its frame header gives changed and its scans left as they are, for the
+// checks a reader makes of the header before it decodes a pixel.
+inline QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
+    const auto put = [&jpeg](qsizetype at, int v) {
+        jpeg[at] = char(v >> 8);
+        jpeg[at + 1] = char(v & 0xFF);
+    };
+    // After the start marker, segments of a marker and a big-endian length.
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const int marker = uchar(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            put(at + 5, height);
+            put(at + 7, width);
+            break;
+        }
+        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+    }
+    return jpeg;
+}
+
+// The JPEG with application segments of `bytes` in all after its start, as a camera's embedded
+// previews are, which a reader passes over.
+inline QByteArray WithApplicationBytes(const QByteArray& jpeg, qsizetype bytes) {
+    QByteArray segments;
+    while (segments.size() < bytes) {
+        const qsizetype payload = std::min<qsizetype>(65533, bytes - segments.size());
+        segments.append("\xFF\xEF", 2);
+        segments.append(char((payload + 2) >> 8)).append(char((payload + 2) & 0xFF));
+        segments.append(payload, '\x55');
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// A JPEG of the form and size too large to hold as a picture: colours running across it, even
+// over each block of 8 x 8 pixels, so that it is quickly made and read.
+inline QByteArray SweepJpeg(int width, int height, JpegForm f) {
+    std::vector<uchar> row(std::size_t(width) * 3);
+    return JpegOfRows(width, height, f, [&](int y) {
+        if (y % 8 == 0)
+            for (int x = 0; x < width; ++x) {
+                row[std::size_t(3 * x)] = uchar(x / 8 * 8 * 255 / width);
+                row[std::size_t(3 * x + 1)] = uchar(y * 255 / height);
+                row[std::size_t(3 * x + 2)] = uchar((x / 8 + y / 8) % 2 * 255);
+            }
+        return row.data();
+    });
 }
 
 } // namespace picture_forms

@@ -5,6 +5,7 @@
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/metafile.h"
+#include "tests/support/picture_forms.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
 
@@ -202,7 +203,10 @@ TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
 }
 
 // A picture that is not taken says why: damaged, a picture larger than the caps (with its size
-// and the caps, told by its header before any pixel is decoded) or a file beyond 64 MB.
+// and the caps, told by its header before any pixel is decoded), a file beyond 64 MB, or a
+// progressive JPEG whose coefficients, held whole while it is decoded, pass those of a 6000 x 5000
+// picture at full colour resolution, or whose reading with them passes its bound. Such a picture
+// of 6000 x 5000 is taken, its file not held while it is decoded.
 TEST_F(BackgroundPicture, RefusalsSayWhy) {
     // A PNG whose header gives the size; its pixels need not be there.
     const auto pngHeader = [this](const QString& name, quint32 w, quint32 h) {
@@ -230,6 +234,19 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
     wide.Width = 16385;
     wide.Height = 10;
     { TMetafileCanvas c(wide); }
+    // A progressive JPEG at full colour resolution, of 60 MB with its application segments; one
+    // whose decoding is too large is refused by its header, which gives its size.
+    const auto progressive = [this](const QString& name, int w, int h) {
+        using namespace picture_forms;
+        const JpegForm form{.progressive = true, .fullColour = true};
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name == QLatin1String("photo.jpg")
+                    ? WithApplicationBytes(SweepJpeg(w, h, form), 60'000'000)
+                    : WithJpegSize(SweepJpeg(16, 16, form), w, h));
+        return path;
+    };
     const QString wideEmf = dir.filePath(QStringLiteral("wide.emf"));
     ASSERT_TRUE(wide.SaveEmf(wideEmf));
     const QString tooLarge = QStringLiteral("画像が大きすぎます（%1 ピクセル、一辺 16384 ピクセル・全体 "
@@ -251,6 +268,13 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
         {"64 MB", sized(QStringLiteral("full.png"), 64 * 1024 * 1024), {}},
         {"64 MB and a byte", sized(QStringLiteral("over.png"), 64 * 1024 * 1024 + 1),
          QStringLiteral("画像ファイルが大きすぎます（64.1 MB、64 MB まで）")},
+        {"progressive JPEG 6000 x 5000", progressive(QStringLiteral("photo.jpg"), 6000, 5000), {}},
+        {"progressive JPEG 6000 x 5001", progressive(QStringLiteral("taller.jpg"), 6000, 5001),
+         QStringLiteral("画像が大きすぎます（6000×5001 ピクセルのプログレッシブ JPEG、展開に 172.0 MB、"
+                        "171.7 MB まで）")},
+        {"progressive JPEG 2504 x 11976", progressive(QStringLiteral("tall.jpg"), 2504, 11976),
+         QStringLiteral("画像が大きすぎます（2504×11976 ピクセルのプログレッシブ JPEG、展開に 301.1 MB、"
+                        "256.0 MB まで）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
