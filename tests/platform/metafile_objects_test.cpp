@@ -208,7 +208,9 @@ TEST(MetafileObjects, WmfTextKeepsItsCharactersInTheFontsCharacterSet) {
 // Other programs draw the Symbol face with glyphs and spacing of their own (a tick label's minus
 // sign set apart from its digits), so Symbol text goes out as the screen shows it: the EMF holds
 // its Unicode characters in the serif face; the WMF holds what Windows-1252 has (the minus sign
-// as the en dash) in that face and the rest in Symbol codes, each run where the screen draws it.
+// as the en dash) in that face and the rest in Symbol codes, each run where the screen draws it,
+// its characters' advances as the screen's. A frame wider than 16-bit coordinates reach is written
+// at half its density: the runs' places and the advances alike.
 TEST(MetafileObjects, SymbolTextIsWrittenAsTheScreenShowsIt) {
     TMetafile mf;
     mf.Width = 300;
@@ -231,8 +233,6 @@ TEST(MetafileObjects, SymbolTextIsWrittenAsTheScreenShowsIt) {
     EXPECT_EQ(emfFont.face, "Times New Roman");
     EXPECT_NE(emfFont.charset, U_SYMBOL_CHARSET);
 
-    const ReadBack wmfBack = WriteAndRead(mf, kFormats[1]);
-    const std::vector<ReadDrawing> wmf = OfType(wmfBack, U_WMR_EXTTEXTOUT);
     const struct {
         QByteArray text;
         const char* face;
@@ -241,16 +241,28 @@ TEST(MetafileObjects, SymbolTextIsWrittenAsTheScreenShowsIt) {
     } runs[] = {{QByteArray("\x96" "4.5"), "Times New Roman", U_ANSI_CHARSET, 0},
                 {QByteArray("p"), "Symbol", U_SYMBOL_CHARSET, 4},
                 {QByteArray("\xB0"), "Times New Roman", U_ANSI_CHARSET, 5}};
-    ASSERT_EQ(wmf.size(), std::size(runs));
-    for (std::size_t i = 0; i < wmf.size(); ++i) {
-        const ReadObject& font = wmfBack.objects[std::size_t(wmf[i].font)];
-        EXPECT_EQ(wmf[i].text, runs[i].text) << i;
-        EXPECT_EQ(font.face, runs[i].face) << i;
-        EXPECT_EQ(font.charset, runs[i].charset) << i;
-        ASSERT_EQ(wmf[i].points.size(), 1u) << i;
-        EXPECT_EQ(wmf[i].points[0].first, 10 + fm.horizontalAdvance(shown.left(runs[i].from)))
-            << i;
-        EXPECT_EQ(wmf[i].points[0].second, 20) << i;
+    for (const int width : {32767, 32768}) {
+        SCOPED_TRACE(width);
+        mf.Width = width;
+        const auto units = [k = width > 32767 ? 2.0 : 1.0](int v) { return int(std::lrint(v / k)); };
+        const ReadBack wmfBack = WriteAndRead(mf, kFormats[1]);
+        const std::vector<ReadDrawing> wmf = OfType(wmfBack, U_WMR_EXTTEXTOUT);
+        ASSERT_EQ(wmf.size(), std::size(runs));
+        for (std::size_t i = 0; i < wmf.size(); ++i) {
+            const ReadObject& font = wmfBack.objects[std::size_t(wmf[i].font)];
+            EXPECT_EQ(wmf[i].text, runs[i].text) << i;
+            EXPECT_EQ(font.face, runs[i].face) << i;
+            EXPECT_EQ(font.charset, runs[i].charset) << i;
+            ASSERT_EQ(wmf[i].points.size(), 1u) << i;
+            EXPECT_EQ(wmf[i].points[0].first,
+                      units(10 + fm.horizontalAdvance(shown.left(runs[i].from))))
+                << i;
+            EXPECT_EQ(wmf[i].points[0].second, units(20)) << i;
+            ASSERT_EQ(wmf[i].dx.size(), std::size_t(runs[i].text.size())) << i;
+            for (std::size_t j = 0; j < wmf[i].dx.size(); ++j)
+                EXPECT_EQ(wmf[i].dx[j], units(fm.horizontalAdvance(shown[runs[i].from + int(j)])))
+                    << i << ", " << j;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/metafile_records.h"
 #include "platform/picture_file.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -167,9 +168,68 @@ TEST(MetafilePlayer, AMillionRecordsAreTheLimit) {
     EXPECT_TRUE(error.contains(QStringLiteral("1000000"))) << error.toStdString();
 }
 
+// A metafile of 100 x 100 pixels whose records each stretch a bitmap of side x side pixels, kept
+// small as a PNG, into a square of 10 x 10 pixels.
+QByteArray StretchedBitmaps(bool emf, int side, int count) {
+    QImage bitmap(side, side, QImage::Format_Mono);
+    bitmap.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && bitmap.save(&buffer, "png"));
+    PU_BITMAPINFO bmi = bitmapinfo_set(
+        bitmapinfoheader_set(side, side, 1, 0, U_BI_PNG, std::uint32_t(png.size()), 0, 0, 0, 0),
+        nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(emf ? "stretched.emf" : "stretched.wmf");
+    const QByteArray name = path.toLocal8Bit();
+    if (emf) {
+        EMFTRACK* et = nullptr;
+        EMFHANDLES* eht = nullptr;
+        EXPECT_EQ(emf_start(name.constData(), 1 << 20, 1 << 20, &et), 0);
+        EXPECT_EQ(emf_htable_create(16, 16, &eht), 0);
+        const auto add = [&](char* rec) {
+            emf_append(reinterpret_cast<U_ENHMETARECORD*>(rec), et, U_REC_FREE);
+        };
+        add(U_EMRHEADER_set(U_RECTL{0, 0, 99, 99}, U_RECTL{0, 0, 2646, 2646}, nullptr, 0, nullptr,
+                            sizel_set(960, 960), sizel_set(254, 254), 0));
+        for (int k = 0; k < count; ++k)
+            add(U_EMRSTRETCHDIBITS_set(U_RCL_DEF, point32_set(10, 10), point32_set(10, 10),
+                                       point32_set(0, 0), point32_set(side, side),
+                                       U_DIB_RGB_COLORS, U_SRCCOPY, bmi,
+                                       std::uint32_t(png.size()), png.data()));
+        add(U_EMREOF_set(0, nullptr, et));
+        EXPECT_EQ(emf_finish(et, eht), 0);
+        emf_free(&et);
+        emf_htable_free(&eht);
+    } else {
+        WMFTRACK* wt = nullptr;
+        EXPECT_EQ(wmf_start(name.constData(), 1 << 20, 1 << 20, &wt), 0);
+        U_PAIRF* inches = U_PAIRF_set(100 / 96.0f, 100 / 96.0f);
+        wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(inches, 96)), wt,
+                          U_REC_FREE);
+        std::free(inches);
+        const auto add = [&](char* rec) {
+            wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, U_REC_FREE);
+        };
+        add(U_WMRSETWINDOWEXT_set(point16_set(100, 100)));
+        for (int k = 0; k < count; ++k)
+            add(U_WMRSTRETCHDIB_set(point16_set(10, 10), point16_set(10, 10), point16_set(0, 0),
+                                    point16_set(int16_t(side), int16_t(side)), U_DIB_RGB_COLORS,
+                                    U_SRCCOPY, bmi, std::uint32_t(png.size()), png.constData()));
+        add(U_WMREOF_set());
+        EXPECT_EQ(wmf_finish(wt), 0);
+        wmf_free(&wt);
+    }
+    std::free(bmi);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
 // The work of playing a file is bounded by the pixels it writes: a file whose records write
 // more than the limit is refused when they pass it, one that breaks off is refused before its
-// picture is made. The 72-byte file (a pie across a frame of 8871 x 3910 pixels, then a record
+// picture is made. The pixels of bitmaps the records hold count as they are decoded, also of
+// bitmaps stretched into a few pixels. The 72-byte file (a pie across a frame of 8871 x 3910 pixels, then a record
 // longer than the file) took seconds to draw and was refused after.
 TEST(MetafilePlayer, PlayingWritesABoundedNumberOfPixels) {
     QFile broken(QDir(QCoreApplication::applicationDirPath())
@@ -188,38 +248,50 @@ TEST(MetafilePlayer, PlayingWritesABoundedNumberOfPixels) {
     EXPECT_EQ(why.cause, TPictureRefusal::Cause::NotAPicture);
 
     // Frames of 2000 x 2000 pixels filled whole, again and again: 49 fills stay within the limit
-    // with the picture's own pixels, 50 pass it.
+    // with the picture's own pixels, 50 pass it. Bitmaps of as many pixels stretched into a frame
+    // of 100 x 100 pixels: 49 stay within, 50 pass it.
     constexpr int side = 2000;
     constexpr std::uint64_t frame = std::uint64_t(side) * side;
     ASSERT_EQ(kMaxMetafilePixelsWritten, 50 * frame);
     const struct {
         bool emf;
         int fills;
-    } files[] = {{true, 49}, {true, 50}, {false, 50}};
-    for (const auto& [emf, fills] : files) {
-        SCOPED_TRACE(std::string(emf ? "EMF, " : "WMF, ") + std::to_string(fills) + " fills");
-        TMetafile mf;
-        mf.Width = side;
-        mf.Height = side;
-        TMetafileCanvas c(mf);
-        for (int k = 0; k < fills; ++k) {
-            c.Brush.Color = k % 2 ? 0x00FF00 : 0x0000FF;
-            c.FillRect(TRect{0, 0, side, side});
+        int stretches = 0;
+    } files[] = {{true, 49}, {true, 50}, {false, 50}, {true, 0, 49}, {true, 0, 50}, {false, 0, 50}};
+    for (const auto& [emf, fills, stretches] : files) {
+        SCOPED_TRACE(std::string(emf ? "EMF, " : "WMF, ") + std::to_string(fills) + " fills, " +
+                     std::to_string(stretches) + " stretched bitmaps");
+        QByteArray bytes;
+        if (stretches > 0) {
+            bytes = StretchedBitmaps(emf, side, stretches);
+        } else {
+            TMetafile mf;
+            mf.Width = side;
+            mf.Height = side;
+            TMetafileCanvas c(mf);
+            for (int k = 0; k < fills; ++k) {
+                c.Brush.Color = k % 2 ? 0x00FF00 : 0x0000FF;
+                c.FillRect(TRect{0, 0, side, side});
+            }
+            QTemporaryDir dir;
+            const QString path = dir.filePath(emf ? "fills.emf" : "fills.wmf");
+            ASSERT_TRUE(emf ? mf.SaveEmf(path) : mf.SaveWmf(path));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
         }
-        QTemporaryDir dir;
-        const QString path = dir.filePath(emf ? "fills.emf" : "fills.wmf");
-        ASSERT_TRUE(emf ? mf.SaveEmf(path) : mf.SaveWmf(path));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
         error.clear();
+        const bool past = fills + stretches == 50;
         const QImage picture = PlayMetafileBytes(bytes, &error, {}, &written);
-        ASSERT_EQ(picture.isNull(), fills == 50) << error.toStdString();
-        if (fills == 50) {
+        ASSERT_EQ(picture.isNull(), past) << error.toStdString();
+        if (past) {
             EXPECT_TRUE(error.contains(QStringLiteral("more than 200000000 pixels")))
                 << error.toStdString();
             EXPECT_GT(written, kMaxMetafilePixelsWritten);
             EXPECT_LE(written, kMaxMetafilePixelsWritten + frame);
+        } else if (stretches > 0) {
+            EXPECT_EQ(picture.size(), QSize(100, 100));
+            EXPECT_EQ(written, 100 * 100 + stretches * (frame + 10 * 10));
         } else {
             EXPECT_EQ(picture.size(), QSize(side, side));
             EXPECT_EQ(written, frame * (fills + 1));

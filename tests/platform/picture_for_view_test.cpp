@@ -118,6 +118,8 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
         {"32.bmp", TPictureKind::Bmp, Bmp(graph, {32}), 0},
         {"rle8.bmp", TPictureKind::Bmp, Bmp(graph, {8, kBmpRle8}), 0},
         {"rle4.bmp", TPictureKind::Bmp, Bmp(sixteen, {4, kBmpRle4}), 0},
+        {"rle4-no-count.bmp", TPictureKind::Bmp,
+         Bmp(sixteen, {.bits = 4, .compression = kBmpRle4, .allColours = true}), 0},
         {"gif", TPictureKind::Gif, {}, 0},
         {"interlaced.gif", TPictureKind::Gif, InterlacedGif(graph), 0},
         {"emf", TPictureKind::Emf, {}, 0},

@@ -76,6 +76,7 @@ struct BmpForm {
     int compression = kBmpRgb;
     bool topDown = false;
     bool core = false;
+    bool allColours = false; // the header counts 0 colours: a table of all that the bits give
 };
 
 // The picture as a BMP of the form; for 1, 4 and 8 bits it has at most that many colours.
@@ -84,7 +85,7 @@ inline QByteArray Bmp(const QImage& picture, BmpForm f) {
     const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const bool palette = f.bits <= 8;
-    const int colours = palette ? int(indexed.colorCount()) : 0;
+    const int colours = !palette ? 0 : f.allColours ? 1 << f.bits : int(indexed.colorCount());
     QByteArray rows;
     for (int k = 0; k < h; ++k) {
         const int y = f.topDown ? k : h - 1 - k;
@@ -125,12 +126,12 @@ inline QByteArray Bmp(const QImage& picture, BmpForm f) {
         Put(info, std::uint32_t(f.topDown ? -h : h), 4), Put(info, 1, 2);
         Put(info, std::uint32_t(f.bits), 2), Put(info, std::uint32_t(f.compression), 4);
         Put(info, std::uint32_t(rows.size()), 4), Put(info, 2835, 4), Put(info, 2835, 4);
-        Put(info, std::uint32_t(colours), 4), Put(info, 0, 4);
+        Put(info, std::uint32_t(f.allColours ? 0 : colours), 4), Put(info, 0, 4);
         if (f.compression == kBmpBitFields)
             Put(info, 0xF800, 4), Put(info, 0x07E0, 4), Put(info, 0x001F, 4);
     }
     for (int i = 0; i < colours; ++i) {
-        const QRgb c = indexed.color(i);
+        const QRgb c = i < indexed.colorCount() ? indexed.color(i) : qRgb(0, 0, 0);
         Put(info, std::uint32_t(qBlue(c) | qGreen(c) << 8 | qRed(c) << 16), f.core ? 3 : 4);
     }
     QByteArray file("BM");
