@@ -51,6 +51,7 @@ Extended ScaleSubT::Width() {
         std::isfinite(range) && range > 0 && std::isfinite(Base) && Base > 0 && NUmberR >= 1;
     if (!usable) {
         widthboldcount = 10;
+        stepDigit = 1;
         return NoTickStep(range);
     }
     int family = 0;
@@ -71,6 +72,9 @@ Extended ScaleSubT::Width() {
     }
     widthboldcount = f.B[i];
     if (NUmberR < VHigh / 800.0L * 10) widthboldcount = 1;
+    // The decimal cycle walks 5, 2, 1 times a power of ten of the base.
+    constexpr int DecimalDigits[3] = {5, 2, 1};
+    stepDigit = family == 0 ? DecimalDigits[i] : 0;
     return step;
 }
 
@@ -121,11 +125,40 @@ Extended ScaleSubT::MeshPosition(int Z) {
     return RoundHalfAway(VtoW(Z) / w) * w;
 }
 
+namespace {
+
+// 1, 2, 5, 10, 20, 50, ...: the one after n.
+long long NextRound(long long n) {
+    long long decade = 1;
+    while (n >= 10 * decade) decade *= 10;
+    return n < 2 * decade ? 2 * decade : (n < 5 * decade ? 5 * decade : 10 * decade);
+}
+
+} // namespace
+
+int ScaleSubT::NextLetterInterval(int n) const {
+    if (n >= MaxLetterInterval) return MaxLetterInterval;
+    if (stepDigit > 0) {
+        // Labels on round values: n steps, each the digit times a power of ten of the base,
+        // make 1, 2 or 5 times a power of ten.
+        long long value = 1;
+        while (value <= static_cast<long long>(n) * stepDigit || value % stepDigit != 0)
+            value = NextRound(value);
+        return static_cast<int>(std::min<long long>(value / stepDigit, MaxLetterInterval));
+    }
+    // On an angle axis the divisors of the major count, then 1, 2, 5, 10, ... major ticks.
+    const int wb = std::max(widthboldcount, 1);
+    for (int d = n + 1; d < wb; ++d)
+        if (wb % d == 0) return d;
+    long long majors = 1;
+    while (majors * wb <= n) majors = NextRound(majors);
+    return static_cast<int>(std::min<long long>(majors * wb, MaxLetterInterval));
+}
+
 int ScaleSubT::LetterInterval() {
-    const Extended q = SCwidth / widthboldcount;
-    Lposition = q >= 0.5L ? 1 : 0;
-    // Label widths are a few tick steps at most; the bound only keeps the conversion safe.
-    const Extended c = q + 1.2L;
-    const Extended n = c >= 0 ? Trunc(std::min(c, 1E6L)) : 1;
-    return static_cast<int>(n) * widthboldcount;
+    // The widest label with a fifth of a tick to spare.
+    int n = 1;
+    while (!(n > SCwidth + 0.2L) && n < MaxLetterInterval) n = NextLetterInterval(n);
+    Lposition = SCwidth / n >= 0.5L ? 1 : 0;
+    return n;
 }

@@ -35,6 +35,8 @@ public:
     QString Sletter;   // plain caption
     QChar variableLetter;
     int widthboldcount = 5; // every widthboldcount-th tick is a major tick
+    int stepDigit = 1;      // the tick step is 1, 2 or 5 times a power of ten of Base; 0 on an
+                            // angle axis (both set by Width)
 
     void Init(QChar letter1, int ControlHeight);
     void SetArea(Extended L, Extended H);
@@ -54,7 +56,13 @@ public:
     void Narrow();
     void Wide();
     Extended MeshPosition(int Z);
+    // How many ticks apart the tick labels stand so that the widest (SCwidth) fits: the first
+    // spacing that puts them on round values (also sets Lposition).
     int LetterInterval();
+    // The spacing after n ticks that puts the labels on round values: on a decimal axis where
+    // the value is 1, 2 or 5 times a power of ten of the base, on an angle axis on the divisors
+    // of the major count and then on 1, 2, 5, 10, ... major ticks; at most MaxLetterInterval.
+    int NextLetterInterval(int n) const;
     bool base_Pi() const;
     bool base_Pi_2() const;
     void SetSletter();
@@ -65,6 +73,9 @@ public:
     Extended RatioV = 1; // world units per pixel
     Extended Center = 0; // pixel of world 0, an integer value
 };
+
+// A label spacing in ticks past the ticks of any view.
+inline constexpr int MaxLetterInterval = 1000000;
 
 // True when Low..High on VHigh pixels gives a usable mapping: a positive finite range whose
 // pixels-per-unit and units-per-pixel are both positive and finite.

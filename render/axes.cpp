@@ -163,9 +163,10 @@ private:
     void AxisPen();
     int CaptionWidth(const QString& text);
     QString CaptionText(const ScaleSubT& axis) const;
-    int LabelSpacing(ScaleSubT& axis);
+    int LabelSpacing(ScaleSubT& axis, int labelHeight);
+    void MeasureTickLabels(ScaleSubT& axis, int& width, int& height);
     void DrawTickLabel(ScaleSubT& axis, bool measureOnly, int& width, int& height, int y, int x,
-                       Extended value);
+                       Extended value, int spacing = 1);
     void Line(int x1, int y1, int x2, int y2) {
         c_.MoveTo(x1, y1);
         c_.LineTo(x2, y2);
@@ -206,17 +207,38 @@ int AxesDrawer::CaptionWidth(const QString& text) {
     return x;
 }
 
-int AxesDrawer::LabelSpacing(ScaleSubT& axis) {
+// The ticks from one label to the next: as few as the labels fit, on the y axis also one above
+// the other, then LInterval - 1 steps further along the row of spacings.
+int AxesDrawer::LabelSpacing(ScaleSubT& axis, int labelHeight) {
     if (PrintMagnification == 1) {
-        const int wb = std::max(axis.widthboldcount, 1);
-        const Extended n = Trunc(Extended(axis.LetterInterval()) / wb + axis.LInterval - 1);
-        axis.PLinterval = static_cast<int>(std::clamp(n, Extended(1), Extended(MaxTicks))) * wb;
+        int n = axis.LetterInterval();
+        if (axis.Identity == QChar('y'))
+            while (n < MaxLetterInterval &&
+                   axis.WtoVR(axis.Width() * n) <= ScaleByResolution(5) + labelHeight)
+                n = axis.NextLetterInterval(n);
+        for (int i = 1; i < axis.LInterval; ++i) n = axis.NextLetterInterval(n);
+        axis.PLinterval = n;
     }
     return std::max(axis.PLinterval, 1);
 }
 
+// The widest and the highest label of the ticks in view (at least 1), and SCwidth.
+void AxesDrawer::MeasureTickLabels(ScaleSubT& axis, int& width, int& height) {
+    width = height = 1;
+    const Extended w = axis.Width();
+    std::int64_t k0 = 0, k1 = -1;
+    if (!TickRange(axis.Low, axis.High, w, Polar() && axis.Identity == QChar('x'), k0, k1)) return;
+    for (std::int64_t k = k0; k <= k1; ++k) {
+        int tw = 0, th = 0;
+        DrawTickLabel(axis, true, tw, th, 0, 0, Extended(k) * w);
+        width = std::max(width, tw);
+        height = std::max(height, th);
+    }
+    axis.SCwidth = axis.VtoWRE(width) / (PrintMagnification * w);
+}
+
 void AxesDrawer::DrawTickLabel(ScaleSubT& axis, bool measureOnly, int& width, int& height, int y,
-                               int x, Extended value) {
+                               int x, Extended value, int spacing) {
     const bool isY = axis.Identity == QChar('y');
     const bool imaginary = ComplexMode && AddDegreeLetter[1] && isY;
     const int hb = HasCaption(axis) ? ScaleByResolution(LabelFontSize + 8) : 0;
@@ -255,8 +277,7 @@ void AxesDrawer::DrawTickLabel(ScaleSubT& axis, bool measureOnly, int& width, in
 
     if (!isY && hb > 0 && ViewWidth() - hb <= left + width) return;
     if (isY) {
-        const int spacing = axis.WtoVR(axis.Width() * axis.LetterInterval());
-        if (spacing <= ScaleByResolution(5) + height) return;
+        if (axis.WtoVR(axis.Width() * spacing) <= ScaleByResolution(5) + height) return;
         if (hb > 0 && y <= hb) return;
     }
 
@@ -301,24 +322,15 @@ void AxesDrawer::DrawXAxis(int rowGiven) {
     const TColor tickColor = SchemeColor4;
     const Extended w = ax.Width();
     const int wb = ax.widthboldcount;
-    const Extended W5 = wb * w;
 
     int maxW = 1, maxH = 1;
-    std::int64_t k0 = 0, k1 = -1;
-    if (shown && ax.SvalueVisible && TickRange(ax.Low, ax.High, W5, polar, k0, k1)) {
-        for (std::int64_t k = k0; k <= k1; ++k) {
-            int tw = 0, th = 0;
-            DrawTickLabel(ax, true, tw, th, 0, 0, Extended(k) * W5);
-            maxW = std::max(maxW, tw);
-            maxH = std::max(maxH, th);
-        }
-        ax.SCwidth = ax.VtoWRE(maxW) / (PrintMagnification * w);
-    }
+    if (shown && ax.SvalueVisible) MeasureTickLabels(ax, maxW, maxH);
     const int row = s_.AxisOn && !polar ? ViewHeight() - maxH - Scaled(3) : rowGiven;
-    const int spacing = LabelSpacing(ax);
+    const int spacing = LabelSpacing(ax, maxH);
     const GridColors colors = GetAxisGridColors(s_);
     const int dd = s_.Dd();
 
+    std::int64_t k0 = 0, k1 = -1;
     if (TickRange(ax.Low, ax.High, w, polar, k0, k1)) {
         for (std::int64_t k = k0; k <= k1; ++k) {
             const int p = ax.WtoV(Extended(k) * w);
@@ -371,23 +383,15 @@ void AxesDrawer::DrawYAxis(int columnGiven) {
     PrepareCanvas();
     const Extended w = ay.Width();
     const int wb = ay.widthboldcount;
-    const Extended W5 = wb * w;
 
-    int maxW = 1;
-    std::int64_t k0 = 0, k1 = -1;
-    if (shown && ay.SvalueVisible && TickRange(ay.Low, ay.High, W5, false, k0, k1)) {
-        for (std::int64_t k = k0; k <= k1; ++k) {
-            int tw = 0, th = 0;
-            DrawTickLabel(ay, true, tw, th, 0, 0, Extended(k) * W5);
-            maxW = std::max(maxW, tw);
-        }
-        ay.SCwidth = ay.VtoWRE(maxW) / (PrintMagnification * w);
-    }
+    int maxW = 1, maxH = 1;
+    if (shown && ay.SvalueVisible) MeasureTickLabels(ay, maxW, maxH);
     const int column = s_.AxisOn ? maxW + Scaled(3) : columnGiven;
-    const int spacing = LabelSpacing(ay);
+    const int spacing = LabelSpacing(ay, maxH);
     const GridColors colors = GetAxisGridColors(s_);
     const int dd = s_.Dd();
 
+    std::int64_t k0 = 0, k1 = -1;
     if (TickRange(ay.Low, ay.High, w, false, k0, k1)) {
         for (std::int64_t k = k0; k <= k1; ++k) {
             const int p = ay.WtoV(Extended(k) * w);
@@ -404,7 +408,7 @@ void AxesDrawer::DrawYAxis(int columnGiven) {
             }
             if (shown && ay.SvalueVisible && k % spacing == 0) {
                 int tw = 0, th = 0;
-                DrawTickLabel(ay, false, tw, th, p, column, Extended(k) * w);
+                DrawTickLabel(ay, false, tw, th, p, column, Extended(k) * w, spacing);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "core/graph_window_services.h"
 #include "core/letter_tables.h"
 #include "core/palette.h"
+#include "core/ui_scale.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 #include "render/axes.h"
@@ -47,6 +48,7 @@ protected:
         View(-10, 10, -10, 10);
     }
     void TearDown() override {
+        SetDisplayScale(1, 1);
         AxisType = 0;
         KakuMode = 1;
         AddDegreeLetter[0] = AddDegreeLetter[1] = false;
@@ -76,6 +78,29 @@ protected:
     bool HasText(const QString& t) const {
         const auto all = TextStrings();
         return std::find(all.begin(), all.end(), t) != all.end();
+    }
+    // The labels of one axis wholly inside the view, in drawing order; each clear of the others.
+    std::string ShownLabels(bool xAxis) {
+        scale->x.SvalueVisible = xAxis;
+        scale->y.SvalueVisible = !xAxis;
+        rec.Clear();
+        SetAxes(*scale, canvas);
+        TBitmap measure;
+        std::vector<QRect> boxes;
+        std::string shown;
+        for (const Record* t : Texts()) {
+            if (t->text == u'x' || t->text == u'y' || t->text == u'O') continue;
+            measure.Canvas().Font = rec.StateOf(*t).font;
+            const QRect box(t->points[0], QSize(measure.Canvas().TextWidth(t->text),
+                                                measure.Canvas().TextHeight(QStringLiteral("8"))));
+            if (!QRect(0, 0, scale->x.VHigh + 1, scale->y.VHigh + 1).contains(box)) continue;
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.intersects(other)) << t->text.toStdString();
+            boxes.push_back(box);
+            shown += (shown.empty() ? "" : " ") + t->text.toStdString();
+        }
+        scale->x.SvalueVisible = scale->y.SvalueVisible = true;
+        return shown;
     }
     std::size_t CountOf(Op op) const {
         return std::count_if(rec.Records().begin(), rec.Records().end(),
@@ -125,7 +150,7 @@ TEST_F(AxesTest, StandardViewGridAxesAndLabelsAtTheirPixels) {
     }
     // The axes end in arrow heads: a filled polygon at the right end and at the top.
     EXPECT_EQ(CountOf(Op::Polygon), 2u);
-    // Labels every 5 ticks, none at 0, where "O" stands left of and below the origin.
+    // Labels at every tick, none at 0, where "O" stands left of and below the origin.
     const int row = scale->y.WtoV(0);
     for (const Record* t : Texts()) {
         if (t->text == QLatin1String("O")) {
@@ -136,7 +161,7 @@ TEST_F(AxesTest, StandardViewGridAxesAndLabelsAtTheirPixels) {
     EXPECT_TRUE(HasText(QStringLiteral("O")));
     EXPECT_TRUE(HasText(QStringLiteral("-10")));
     EXPECT_FALSE(HasText(QStringLiteral("0")));
-    EXPECT_FALSE(HasText(QStringLiteral("2")));
+    EXPECT_TRUE(HasText(QStringLiteral("2")));
     EXPECT_EQ(GraphAreaForm().AreaStringX, QStringLiteral("-10.00 < x <  10.00"));
 }
 
@@ -236,7 +261,8 @@ TEST_F(AxesTest, LabelsRunningIntoACaptionAreDropped) {
     SetAxes(*scale, canvas);
     EXPECT_TRUE(HasText(QStringLiteral("10")));
 
-    // y: labels closer than their height are all dropped.
+    // y: labels stand as far apart as their height and a gap need; a view too low for two shows
+    // none.
     rec.Clear();
     View(-10, 10, -10, 10, 600, 40);
     scale->x.SvalueVisible = false;
@@ -245,7 +271,7 @@ TEST_F(AxesTest, LabelsRunningIntoACaptionAreDropped) {
     rec.Clear();
     View(-10, 10, -7, 7, 600, 400);
     SetAxes(*scale, canvas);
-    EXPECT_TRUE(HasText(QStringLiteral("5")));
+    EXPECT_EQ(TextStrings(), (std::vector<QString>{"-6", "-4", "-2", "2", "4", "6", "O"}));
 }
 
 TEST_F(AxesTest, OriginOutsideTheViewAxesOnlyWithAxisOn) {
@@ -332,6 +358,59 @@ TEST_F(AxesTest, ViewNearOneTrillionLabelsItsTicks) {
     SetAxes(*scale, canvas);
     EXPECT_TRUE(HasText(QStringLiteral("1000000000010")));
     EXPECT_GE(CountOf(Op::Line), 20u);
+}
+
+// Tick labels stand as close as their text fits, every tick, every second or every fifth, at
+// every UI scale: each view size where the spacing changes and one pixel less.
+TEST_F(AxesTest, LabelsStandAsCloseAsTheirTextFitsAtEveryScale) {
+    struct Case {
+        Extended half; // the view is -half..half on both axes
+        Extended numberR;
+        int w, h;
+        const char *x, *y; // the numbers wholly in view
+    };
+    const Extended parabola = 5.01408450704225L; // the first sample's view
+    const Case cases[] = {
+        // A step of 1: every tick from 289 pixels across (x) and 296 high (y), every second below.
+        {parabola, 8, 289, 296, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
+        {parabola, 8, 288, 295, "-4 -2 2 4", "-4 -2 2"},
+        // The graph at 1.5 on a 1366 x 768 screen, where only the majors at the edges had labels.
+        {parabola, 8, 636, 743, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+        // Twenty ticks of 1: every tick from 853 pixels, every second from 380, every fifth below.
+        {10.0351L, 20, 853, 853, "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9",
+         "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9"},
+        {10.0351L, 20, 852, 852, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
+        {10.0351L, 20, 380, 380, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
+        {10.0351L, 20, 379, 379, "-5 5", "-5 5"},
+    };
+    for (int digit : {0, 4, 8}) {
+        const TDisplayScale d = ComputeDisplayScale(96, digit, true);
+        SetDisplayScale(d.scale, d.scale8);
+        for (const Case& c : cases) {
+            scale->x.NUmberR = scale->y.NUmberR = c.numberR;
+            View(-c.half, c.half, -c.half, c.half, c.w, c.h);
+            const std::string at =
+                std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(digit);
+            EXPECT_EQ(ShownLabels(true), c.x) << at;
+            EXPECT_EQ(ShownLabels(false), c.y) << at;
+        }
+    }
+}
+
+// Each step of the coarser-labels setting takes the next round spacing.
+TEST_F(AxesTest, CoarserLabelsTakeTheNextRoundSpacing) {
+    scale->x.NUmberR = scale->y.NUmberR = 20;
+    View(-10.0351L, 10.0351L, -10.0351L, 10.0351L, 853, 853);
+    const struct {
+        int setting;
+        const char* x;
+    } cases[] = {{1, "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9"},
+                 {2, "-8 -6 -4 -2 2 4 6 8"},
+                 {3, "-5 5"}};
+    for (const auto& c : cases) {
+        scale->x.LInterval = c.setting;
+        EXPECT_EQ(ShownLabels(true), c.x) << c.setting;
+    }
 }
 
 // Five settings as pictures in the build folder.

@@ -126,22 +126,49 @@ TEST(AxisTicks, MeshPositionSnapsToTheNearestTickHalvesAwayFromZero) {
     }
 }
 
-TEST(AxisTicks, LetterIntervalPlacesLabelsOnMajorTicks) {
+// Labels stand on round values as few ticks apart as the widest (SCwidth ticks) fits with a fifth
+// of a tick to spare: on a decimal axis 1, 2 or 5 times a power of ten, on an angle axis the
+// divisors of the major count and then 1, 2, 5, ... majors. Each limit and one step past it.
+TEST(AxisTicks, LetterIntervalPutsLabelsOnRoundValues) {
     struct Case {
-        Extended scwidth;
+        int digit; // the step's leading digit; 0 for an angle axis
         int bold;
+        Extended scwidth;
         int interval;
         int lposition;
     };
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
-    for (const Case& c :
-         {Case{0, 5, 5, 0}, Case{2.4L, 5, 5, 0}, Case{2.5L, 5, 5, 1}, Case{4.5L, 5, 10, 1},
-          Case{0.3L, 1, 1, 0}, Case{1.9L, 1, 3, 1}, Case{nan, 5, 5, 0}}) {
+    for (const Case& c : {// Steps of 1: 1, 2, 5, 10, 20 ticks.
+                          Case{1, 5, 0, 1, 0}, Case{1, 5, 0.49L, 1, 0}, Case{1, 5, 0.5L, 1, 1},
+                          Case{1, 5, 0.79L, 1, 1}, Case{1, 5, 0.8L, 2, 0}, Case{1, 5, 1.79L, 2, 1},
+                          Case{1, 5, 1.8L, 5, 0}, Case{1, 5, 4.79L, 5, 1}, Case{1, 5, 4.8L, 10, 0},
+                          Case{1, 1, 9.8L, 20, 0},
+                          // Steps of 2: values 2, 10, 20, 50.
+                          Case{2, 5, 0.79L, 1, 1}, Case{2, 5, 0.8L, 5, 0}, Case{2, 5, 9.79L, 10, 1},
+                          Case{2, 5, 9.8L, 25, 0},
+                          // Steps of 5: values 5, 10, 20, 50.
+                          Case{5, 4, 0.8L, 2, 0}, Case{5, 4, 1.8L, 4, 0}, Case{5, 4, 3.8L, 10, 0},
+                          // Angles of a third of a major: 1, 3, 6, 15 ticks; halves: 1, 2, 4.
+                          Case{0, 3, 0.8L, 3, 0}, Case{0, 3, 2.8L, 6, 0}, Case{0, 3, 5.8L, 15, 0},
+                          Case{0, 2, 0.8L, 2, 0}, Case{0, 2, 1.8L, 4, 0},
+                          // No width to fit: labels past any view.
+                          Case{1, 5, nan, MaxLetterInterval, 0}}) {
         ScaleSubT a;
-        a.SCwidth = c.scwidth;
+        a.stepDigit = c.digit;
         a.widthboldcount = c.bold;
-        EXPECT_EQ(a.LetterInterval(), c.interval) << double(c.scwidth);
-        EXPECT_EQ(a.Lposition, c.lposition) << double(c.scwidth);
+        a.SCwidth = c.scwidth;
+        EXPECT_EQ(a.LetterInterval(), c.interval) << c.digit << " " << double(c.scwidth);
+        EXPECT_EQ(a.Lposition, c.lposition) << c.digit << " " << double(c.scwidth);
+    }
+    // The steps that Width chooses carry their digit.
+    ScaleSubT a;
+    a.VHigh = 600;
+    for (const auto& [range, digit] :
+         {std::pair{10.0L, 1}, std::pair{20.0L, 2}, std::pair{50.0L, 5}}) {
+        a.SetArea(0, range);
+        a.NUmberR = 8;
+        a.Width();
+        EXPECT_EQ(a.stepDigit, digit) << double(range);
     }
 }
 
