@@ -30,6 +30,16 @@ bool HasUnevaluableToken(const std::u16string& T) {
     return false;
 }
 
+// The refusal of a text that the lexer stopped reading: a full-width character typed with the
+// input method on is named, for it looks like the character the formula language knows.
+QString UnreadTextMessage(const std::u16string& DispType) {
+    const std::size_t at = DispType.find(tk::ErrorCode) + 1;
+    if (at < DispType.size() && QChar(DispType[at]).decompositionTag() == QChar::Wide)
+        return QStringLiteral("全角文字\"") + QChar(DispType[at]) +
+               QStringLiteral("\"は読み取れません");
+    return QStringLiteral("入力が完了していません");
+}
+
 } // namespace
 
 bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraToken) {
@@ -41,7 +51,7 @@ bool CompileFunction(TTarvikfunction& F, int Kind, bool ShowErrors, int ExtraTok
     // A text too long to be lexed is kept whole after the error code, so its length comes first.
     if (StrLen(F.DispType) > MaxFormulaLength) return Refuse(FormulaTooLongMessage(), ShowErrors);
     if (F.DispType.find(tk::ErrorCode) != std::u16string::npos)
-        return Refuse(QStringLiteral("入力が完了していません"), ShowErrors);
+        return Refuse(UnreadTextMessage(F.DispType), ShowErrors);
     // The passes rescan a group for each of its tokens: deep typed nesting is refused before them.
     if (BracketDepth(F.DispType) > MaxFormulaNesting)
         return Refuse(FormulaTooDeepMessage(), ShowErrors);

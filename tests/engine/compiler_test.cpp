@@ -214,6 +214,11 @@ TEST_F(CompilerTest, SyntaxChecksRefuseWithTheirMessages) {
         {"Sum(z,1,10,z)", "\"Sum\"のパラメータが正しくありません"},
         {"Intgr(Pi,0,1,x)", "\"Intgr\"のパラメータが正しくありません"},
         {"x$y", "入力が完了していません"},
+        // A full-width character, as typed with the input method on, is named.
+        {"（ｘ＋１）＾２", "全角文字\"（\"は読み取れません"},
+        {"x^2＋1", "全角文字\"＋\"は読み取れません"},
+        {"2x　+1", "全角文字\"　\"は読み取れません"},
+        {"x+ｱ", "入力が完了していません"},
     };
     for (const Case& c : cases) {
         ScriptedMessages msgs;
