@@ -239,6 +239,8 @@ void RefreshAllPanels(bool loadedFromFile) {
         GraphAreaForm().GResize();
         ClearBpntvalue(*MainScale);
         graph_window::SetToolDown(TGraphToolButton::tbAxisOn, MainScale->AxisOn);
+        // The stretch mode is the file's, or after an undo or a redo the one shown before.
+        graph_window::SetBGStretChMode();
         // After an undo or a redo the picture shown stays (see AfterUndoRedo).
         if (loadedFromFile) {
             TakeBackground();

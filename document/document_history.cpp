@@ -45,14 +45,18 @@ void ClearUndo() {
 void AfterUndoRedo() {
     // The restored document may tie names together differently from the one just left.
     ClearPropagationMemo();
-    // The background picture is no part of the history: setting or clearing it takes no
-    // snapshot, and a snapshot names it without its folder, which a picture from another folder
-    // or the clipboard does not survive. The picture shown stays.
+    // The background picture is no part of the history: setting or clearing it, or stretching
+    // it, takes no snapshot, and a snapshot names it without its folder, which a picture from
+    // another folder or the clipboard does not survive. The picture shown stays as it is shown.
     const QString background = BGfile;
     const bool backgroundShown = BackgroundOn;
+    const bool stretched = BGStretch;
+    const std::int32_t stretchMode = BGMode;
     ParseProjectText(ProjectText);
     BGfile = background;
     BackgroundOn = backgroundShown;
+    BGStretch = stretched;
+    BGMode = stretchMode;
     NotifyDocument(TDocumentChange::DocumentReplaced);
     RefreshHistoryControls();
 }

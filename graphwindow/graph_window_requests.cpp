@@ -75,6 +75,10 @@ void SetBGReported(const QString& filename) {
     if (GraphAreaWindow) GraphAreaWindow->Background().SetBGReported(filename);
 }
 
+void SetBGStretChMode() {
+    if (GraphAreaWindow) GraphAreaWindow->Background().SetBGStretChMode();
+}
+
 GraphWindowCalls* Calls() {
     return GraphAreaWindow ? &GraphAreaWindow->Links().Calls : nullptr;
 }

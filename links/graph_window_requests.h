@@ -37,6 +37,8 @@ void HidePalette();
 int nextpoint(int id1);
 // The background picture from a file; an unreadable file is reported and leaves none.
 void SetBGReported(const QString& filename);
+// The stretch button shows the stretch mode BGMode.
+void SetBGStretChMode();
 
 // The graph window's tables of what it asks of the others.
 GraphWindowCalls* Calls();

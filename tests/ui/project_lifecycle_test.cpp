@@ -1162,6 +1162,39 @@ TEST_F(ProjectLifecycle, AMissingBackgroundIsReportedAndTheRestOpens) {
     EXPECT_TRUE(ProjectTextNow().contains(QStringLiteral("1 gone.png")));
 }
 
+// The stretch button shows the stretch mode of the project opened, not the one a new project
+// set; an undo and a redo keep the stretching of the picture shown, as they keep the picture.
+TEST_F(ProjectLifecycle, TheStretchModeComesWithTheProjectAndStaysThroughAnUndo) {
+    ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
+    const TBackgroundTools& tools = graph->Background().Tools();
+    QToolButton& button = *graph->Palette().sbStretch;
+    const auto shows = [&button](const QAction* item) {
+        return button.icon().pixmap(24).toImage() == item->icon().pixmap(24).toImage();
+    };
+    const QString picture = Path(QStringLiteral("paper.png"));
+    ASSERT_TRUE(WritePicture(picture, qRgb(255, 0, 0)));
+    graph->Background().SetBG(picture);
+    tools.NHeight->trigger();
+    SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
+    EXPECT_TRUE(shows(tools.Nwidth));
+
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson"))));
+    EXPECT_EQ(BGMode, 2);
+    EXPECT_TRUE(BGStretch);
+    EXPECT_TRUE(shows(tools.NHeight));
+
+    StoreLesson(); // an edit: the snapshot holds the height fitted
+    tools.NAll->trigger();
+    button.click(); // stretching off
+    for (void (*step)() : {Undo, Redo}) {
+        step();
+        EXPECT_TRUE(BackgroundOn);
+        EXPECT_EQ(BGMode, 3);
+        EXPECT_FALSE(BGStretch);
+        EXPECT_TRUE(shows(tools.NAll));
+    }
+}
+
 // A range typed in the options dialog with the ticks aligned to the pixels comes back from a save
 // and a reopen as it was shown, and stays through a second round.
 TEST_F(ProjectLifecycle, TypedViewRangeSurvivesSaveAndReopen) {
