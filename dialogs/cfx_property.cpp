@@ -180,7 +180,7 @@ void TCfxProperty::LoadFunctionSlot(int n) {
     const QString name = (letter ? letter->text() : QStringLiteral("y%1=").arg(n)) + u' ';
     QString caption = name;
     caption.remove(caption.indexOf(u'='), caption.contains(u'=') ? 1 : 0);
-    TakeRow(name, caption.trimmed(), letter ? letter->font() : gboxf->font(),
+    TakeRow(name, caption, letter ? letter->font() : gboxf->font(),
             letter ? FromQColor(letter->palette().color(QPalette::Window))
                    : BackgroundColor);
     QFont f = gboxf->font();

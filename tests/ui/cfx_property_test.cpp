@@ -234,6 +234,27 @@ TEST_F(CfxPropertyTest, DeleteStylesAndTheLocusLetter) {
 
 // The formula image reaches across the dialog and its picture is drawn at that width: the
 // whole formula shows, not the part that fitted the image before the dialog was laid out.
+// The title is the row's name and the blank after it, without its "=" or ":".
+TEST_F(CfxPropertyTest, TheTitleIsTheRowNameWithoutItsSign) {
+    YfxFunctions[3] = Function(u"sin(x)");
+    CfnFunctions[2] = Relation(u"x^2+y^2<4", 'P');
+    const struct {
+        bool relation;
+        int slot;
+        const char* title;
+    } cases[] = {{false, 3, "y3 のプロパティ"}, {true, 2, "C2のプロパティ"}};
+    for (const auto& c : cases) {
+        if (c.relation)
+            OpenRelationProperty(c.slot);
+        else
+            OpenFunctionProperty(c.slot);
+        ASSERT_NE(Open(), nullptr) << c.title;
+        EXPECT_EQ(Open()->windowTitle(), QString::fromUtf8(c.title));
+        Open()->BtnCancelclick();
+        Flush();
+    }
+}
+
 TEST_F(CfxPropertyTest, TheFormulaShowsWhole) {
     YfxFunctions[1] = Function(u"a x^2+b x+c");
     OpenFunctionProperty(1);
