@@ -1,0 +1,138 @@
+#include "tests/desktop/x_events.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_connection_t* Connection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return atom;
+}
+
+// XTEST's FakeInput request (the extension's minor opcode 2), laid out as the protocol gives it;
+// libxcb fills in the extension's major opcode and the length.
+xcb_extension_t xtest = {"XTEST", 0};
+
+struct FakeInputRequest {
+    std::uint8_t major = 0, minor = 0;
+    std::uint16_t length = 0;
+    std::uint8_t type = 0, detail = 0;
+    std::uint8_t pad0[2] = {};
+    std::uint32_t time = 0; // now
+    std::uint32_t root = 0;
+    std::uint8_t pad1[8] = {};
+    std::int16_t rootX = 0, rootY = 0;
+    std::uint8_t pad2[7] = {};
+    std::uint8_t deviceid = 0;
+};
+static_assert(sizeof(FakeInputRequest) == 36);
+
+void FakeInput(std::uint8_t type, std::uint8_t detail, QPoint at = {}) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    FakeInputRequest r;
+    r.type = type;
+    r.detail = detail;
+    r.root = Root(c);
+    r.rootX = static_cast<std::int16_t>(at.x());
+    r.rootY = static_cast<std::int16_t>(at.y());
+    iovec parts[4] = {};
+    parts[2].iov_base = &r;
+    parts[2].iov_len = sizeof r;
+    const xcb_protocol_request_t request = {1, &xtest, 2, 1};
+    xcb_send_request(c, 0, parts + 2, &request);
+    xcb_flush(c);
+}
+
+xcb_keycode_t Keycode(std::uint32_t keysym) {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr);
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int per = map->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int k = 0; k < count && !found; ++k)
+        if (syms[k * per] == keysym) found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+    std::free(map);
+    return found;
+}
+
+} // namespace
+
+bool CanFakeInput() {
+    xcb_connection_t* c = Connection();
+    if (!c) return false;
+    const xcb_query_extension_reply_t* e = xcb_get_extension_data(c, &xtest);
+    return e && e->present;
+}
+
+void Click(QPoint global, int count) {
+    FakeInput(XCB_MOTION_NOTIFY, 0, global);
+    QTest::qWait(30);
+    for (int i = 0; i < count; ++i) {
+        FakeInput(XCB_BUTTON_PRESS, 1);
+        QTest::qWait(30);
+        FakeInput(XCB_BUTTON_RELEASE, 1);
+        QTest::qWait(60);
+    }
+}
+
+void PressKey(std::uint32_t keysym) {
+    const xcb_keycode_t key = Keycode(keysym);
+    if (!key) return;
+    FakeInput(XCB_KEY_PRESS, key);
+    QTest::qWait(20);
+    FakeInput(XCB_KEY_RELEASE, key);
+    QTest::qWait(20);
+}
+
+void AskToMinimise(const QWidget& window) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    // ICCCM's WM_CHANGE_STATE with IconicState.
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(window.winId());
+    e.type = Atom(c, "WM_CHANGE_STATE");
+    e.data.data32[0] = 3;
+    xcb_send_event(c, 0, Root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+void GiveFocus(const QWidget& window) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(c);
+}

@@ -1,0 +1,30 @@
+// A user's input and window-manager requests on the test's X display. The pointer and the keys
+// go through the XTEST extension: the server takes them for the devices' own, so a window
+// manager sees a click before the program does, as it sees a real one. The requests are those
+// a title-bar button or a task bar sends to the window manager.
+#pragma once
+
+#include <QPoint>
+
+#include <cstdint>
+
+class QWidget;
+
+// Whether the display takes input through XTEST.
+bool CanFakeInput();
+
+// Moves the pointer to `global` and clicks the left button `count` times, as a double-click
+// for 2; the program runs its events between the presses and releases.
+void Click(QPoint global, int count = 1);
+// Presses and releases the key of `keysym` (X11/keysymdef.h).
+void PressKey(std::uint32_t keysym);
+
+constexpr std::uint32_t kKeyEscape = 0xff1b;
+constexpr std::uint32_t kKeyReturn = 0xff0d;
+
+// Asks the window manager to minimise `window`, as the title bar's minimise button does.
+void AskToMinimise(const QWidget& window);
+
+// Puts the X server's keyboard focus in `window`, as a window manager does when it activates a
+// window or gives the focus to the one below a window it hid.
+void GiveFocus(const QWidget& window);
