@@ -33,6 +33,33 @@ protected:
     }
 };
 
+// Watches the first mouse press in any widget after a dialog was shown. When that press is the
+// second click of a double-click, the first click opened the dialog, and a window manager gives
+// the focus to the window clicked twice: the dialog takes it back. Any other press is the user's
+// choice of a window and ends the watch.
+class SecondClickWatch final : public QObject {
+public:
+    explicit SecondClickWatch(QWidget& dialog) : QObject(&dialog), dialog(dialog) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        // Widgets get the double-click in place of the second press; their windows get both.
+        if (!watched->isWidgetType() ||
+            (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick))
+            return false;
+        if (t == QEvent::MouseButtonDblClick) dialog.activateWindow();
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget& dialog;
+};
+
 QMargins FrameMargins(const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
@@ -102,6 +129,8 @@ void TDialogBase::showEvent(QShowEvent* e) {
     // a modal one (the keypad, the scatter-plot wizard) has closed: it gives the focus back to
     // the window below and keeps it there.
     activateWindow();
+    delete secondClickWatch;
+    secondClickWatch = new SecondClickWatch(*this);
 }
 
 void TDialogBase::hideEvent(QHideEvent* e) {

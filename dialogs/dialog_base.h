@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -30,7 +31,8 @@ void HintsFollowMenu(QWidget* Window);
 // client area at its anchor's client area plus Offset, then beside the graph and with its frame
 // inside the available screen area, and takes the focus; when it hides, Offset keeps where its
 // client area stood. The pointer entering the dialog or one of its frames gives the dialog the
-// focus and hides the attribute picker.
+// focus and hides the attribute picker. The second click of a double-click whose first click
+// opened the dialog leaves the focus with the dialog.
 class TDialogBase : public QDialog {
 public:
     TDialogBase(QPoint& Offset, TDialogAnchor Anchor, QWidget* Parent = nullptr);
@@ -51,4 +53,5 @@ private:
     QPoint& offset;
     TDialogAnchor anchor;
     bool prepared = false;
+    QPointer<QObject> secondClickWatch;
 };

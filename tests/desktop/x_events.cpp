@@ -96,12 +96,14 @@ bool CanFakeInput() {
 void Click(QPoint global, int count) {
     FakeInput(XCB_MOTION_NOTIFY, 0, global);
     QTest::qWait(30);
-    for (int i = 0; i < count; ++i) {
-        FakeInput(XCB_BUTTON_PRESS, 1);
-        QTest::qWait(30);
-        FakeInput(XCB_BUTTON_RELEASE, 1);
-        QTest::qWait(60);
-    }
+    for (int i = 0; i < count; ++i) ClickHere();
+}
+
+void ClickHere() {
+    FakeInput(XCB_BUTTON_PRESS, 1);
+    QTest::qWait(30);
+    FakeInput(XCB_BUTTON_RELEASE, 1);
+    QTest::qWait(60);
 }
 
 void PressKey(std::uint32_t keysym) {

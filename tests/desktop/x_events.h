@@ -16,6 +16,8 @@ bool CanFakeInput();
 // Moves the pointer to `global` and clicks the left button `count` times, as a double-click
 // for 2; the program runs its events between the presses and releases.
 void Click(QPoint global, int count = 1);
+// Clicks the left button where the pointer is.
+void ClickHere();
 // Presses and releases the key of `keysym` (X11/keysymdef.h).
 void PressKey(std::uint32_t keysym);
 
