@@ -573,16 +573,25 @@ void TMainConsole::FitStartViewToFrame() {
     PlaceWindowsInitially();
 }
 
-void TMainConsole::CentreWindows() {
+void TMainConsole::PlaceOpenedWindows(const TWindowsPlace& place) {
     if (!graph) return;
     const std::optional<TMonitorArea> m = MonitorAreaOf(*graph);
     if (!m) return;
     placing = true;
-    const TWindowPlacement r = PlaceCentred(PlacementNow(), *m);
+    const TWindowPlacement now = PlacementNow();
+    const std::optional<TWindowPlacement> stored = PlaceAsStored(now, *m, place);
+    const TWindowPlacement r = stored ? *stored : PlaceCentred(now, *m);
     MoveBoth(r);
+    GraphIsLeft = r.graphIsLeft;
     PanelOffset = r.panelOffset;
     placing = false;
     SetPosition(false);
+}
+
+TWindowsPlace TMainConsole::WindowsPlaceNow() const {
+    if (!graph || graph->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return {};
+    const QRect g = graph->frameGeometry();
+    return {g.left(), g.top(), frameGeometry().left() - g.left()};
 }
 
 void TMainConsole::setsubformposition() {

@@ -58,8 +58,12 @@ public:
     // too high for the monitor with that frame shrinks to fit, and both windows take their first
     // places again.
     void FitStartViewToFrame();
-    // After a project was opened: both windows centred on the graph window's monitor.
-    void CentreWindows();
+    // After a project was opened: both windows where the project's place puts them (see
+    // PlaceAsStored), else centred on the graph window's monitor.
+    void PlaceOpenedWindows(const TWindowsPlace& place);
+    // The place the windows stand in now, as a saved project keeps it; none while the graph
+    // window is maximised or full-screen, which a project opened again does not restore.
+    TWindowsPlace WindowsPlaceNow() const;
     void setsubformposition();
 
     QWidget* GraphWindow() const { return graph; }

@@ -135,6 +135,31 @@ TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m) {
     return w;
 }
 
+std::optional<TWindowPlacement> PlaceAsStored(TWindowPlacement w, const TMonitorArea& m,
+                                              const TWindowsPlace& place) {
+    if (!place.Stored()) return std::nullopt;
+    // In 64 bits: a damaged file may hold places at the ends of the int range.
+    const QRect& work = m.workArea;
+    const auto inside = [&work](qint64 left, qint64 top, qint64 width, qint64 height) {
+        return left >= work.left() && top >= work.top() &&
+               left + width <= qint64(work.left()) + work.width() &&
+               top + height <= qint64(work.top()) + work.height();
+    };
+    const qint64 left = place.GraphLeft, top = place.GraphTop;
+    const qint64 panelLeft = left + place.PanelFromGraph;
+    if (!inside(left, top, w.graph.width(), w.graph.height()) ||
+        !inside(panelLeft, top, w.panel.width(), w.graph.height()))
+        return std::nullopt;
+    w.graph.moveTopLeft(QPoint(int(left), int(top)));
+    w.panel.moveTopLeft(QPoint(int(panelLeft), int(top)));
+    w.panel.setHeight(w.graph.height());
+    w.graphIsLeft = place.PanelFromGraph > 0;
+    w.panelOffset = QPoint(w.graphIsLeft ? w.panel.left() - w.graph.left() - w.graph.width()
+                                         : w.panel.left() - w.graph.left() + w.panel.width(),
+                           0);
+    return w;
+}
+
 TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor) {
     const int total = std::min(w.graph.width() + w.panel.width(), monitor.width());
     const int left = monitor.left() + std::max(0, (monitor.width() - total) / 3);

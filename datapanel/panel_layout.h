@@ -86,6 +86,13 @@ private:
 // right beside it.
 TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m);
 
+// After a project that holds the windows' place was opened: the graph window's frame where it
+// stood, the panel as far from it as it was, as high as the graph window and at its top. None
+// when the project holds no place or when either frame would leave the work area (a file saved
+// on a larger screen); the windows are then centred.
+std::optional<TWindowPlacement> PlaceAsStored(TWindowPlacement w, const TMonitorArea& m,
+                                              const TWindowsPlace& place);
+
 // First placement: both windows side by side at the monitor's top, the pair a third of the
 // free width in from the left edge; the panel as high as the graph window.
 TWindowPlacement PlaceInitially(TWindowPlacement w, const QRect& monitor);

@@ -75,7 +75,7 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
     s.x.VHigh = fit.Width;
     s.y.VHigh = fit.Height;
     GraphAreaForm().GResize();
-    if (console) console->CentreWindows();
+    if (console) console->PlaceOpenedWindows(PanelState.WindowsPlace);
     for (int i = 1; i <= Stickers; ++i) {
         // A docked sticker's place is in the data panel, which keeps its size.
         if (PanelState.StickerDocked[i]) continue;
@@ -89,6 +89,7 @@ TAreaFit FitGraphToScreen(bool reportOutOfRange) {
 } // namespace
 
 QByteArray ProjectTextBytes() {
+    if (MainConsoleWindow) PanelState.WindowsPlace = MainConsoleWindow->WindowsPlaceNow();
     ProjectEncoding = TProjectEncoding::Utf16;
     BuildProjectText(ProjectText);
     ProjectText.changeperiodfrom();
@@ -153,6 +154,10 @@ bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& 
 
 bool LoadProjectText(const std::function<void()>& ShowDocument) {
     return LoadProjectText(ReadProjectFile(ProjectPath + QStringLiteral(".tvk")), ShowDocument);
+}
+
+void ForgetScreenFit() {
+    FittedFrameHeight = -1;
 }
 
 bool RefitToWindowFrame() {

@@ -47,3 +47,6 @@ bool LoadProjectText(const std::function<void()>& ShowDocument = {});
 // as opening the project now would make it, and the graph redrawn at that size. False when no
 // project has been opened yet.
 bool RefitToWindowFrame();
+// No project has been fitted to the screen yet: the program starts so, also when its windows are
+// made again in one process.
+void ForgetScreenFit();

@@ -18,6 +18,16 @@ struct TRowListState {
 constexpr int KindPanels = 8;
 constexpr int Stickers = 11;
 
+// Where the windows stood when the project was saved: the top-left of the graph window's frame,
+// and the left of the data panel's frame measured from it. Files that hold no place have zeros
+// there; the panel never starts where the graph window does, so a zero PanelFromGraph is none.
+struct TWindowsPlace {
+    std::int32_t GraphLeft = 0;
+    std::int32_t GraphTop = 0;
+    std::int32_t PanelFromGraph = 0;
+    bool Stored() const { return PanelFromGraph != 0; }
+};
+
 struct TPanelState {
     TRowListState<MaxUserFunctions> UserRows;
     TRowListState<MaxYfx> YfxRows;
@@ -29,6 +39,7 @@ struct TPanelState {
     BoundedArray<std::int32_t, 1, Stickers> StickerLeft{}; // relative to the drawing area
     BoundedArray<std::int32_t, 1, Stickers> StickerTop{};
     BoundedArray<bool, 1, Stickers> StickerDocked{}; // sits in the notes panel
+    TWindowsPlace WindowsPlace;
 };
 
 extern TPanelState PanelState;

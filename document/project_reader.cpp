@@ -636,6 +636,10 @@ private:
         StickerColor = ColourOf(0xFF0000);
         StickerBGColorNo = Byte(0, 0, 3);
         StickerSize = Byte(12, 1, 255);
+        TWindowsPlace& place = PanelState.WindowsPlace;
+        place.GraphLeft = Int(0);
+        place.GraphTop = Int(0);
+        place.PanelFromGraph = Int(0);
         d_.readln();
         SkipLine();
         ClearMacroAndMemos();
@@ -747,6 +751,7 @@ void ResetBeforeReading() {
     ShowAllRows(PanelState.CfnRows);
     ShowAllRows(PanelState.PointRows);
     ShowAllRows(PanelState.ParamRows);
+    PanelState.WindowsPlace = {};
     BGfile.clear();
 }
 

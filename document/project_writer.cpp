@@ -327,7 +327,11 @@ void WriteNotes(TstringData& t) {
     t.write(StickerColor);
     t.write(std::int32_t(StickerBGColorNo));
     t.write(std::int32_t(StickerSize));
-    for (int k = 0; k < 3; ++k) t.write(std::int32_t(0));
+    // Where the windows stood, in the three values older files hold as zeros and older readers
+    // pass over.
+    t.write(PanelState.WindowsPlace.GraphLeft);
+    t.write(PanelState.WindowsPlace.GraphTop);
+    t.write(PanelState.WindowsPlace.PanelFromGraph);
     t.writeln();
     t.writeln();
     t.writeln(std::int32_t(MemoLines.size()));

@@ -71,14 +71,24 @@ protected:
         SetSettingsStore(std::make_unique<MemorySettingsStore>());
         InitializeModules();
         saved = ProjectHooks();
-        windows = StartProgram(Arguments());
+        Start(Arguments());
+    }
+    virtual QStringList Arguments() const { return {}; }
+    // Starts the program's windows with `arguments` as its command line.
+    void Start(const QStringList& arguments) {
+        windows = StartProgram(arguments);
         graph = dynamic_cast<TGraphAreaForm*>(windows.GraphAreaForm.get());
         console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
         ASSERT_TRUE(graph && console);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
         Settle({graph, console});
     }
-    virtual QStringList Arguments() const { return {}; }
+    // Ends the program's windows and starts them again, as the program started anew does.
+    void Restart(const QStringList& arguments) {
+        windows = StartWindows{};
+        InitializeModules();
+        Start(arguments);
+    }
     void TearDown() override {
         windows = StartWindows{};
         ProjectHooks() = saved;

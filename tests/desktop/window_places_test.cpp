@@ -1,13 +1,15 @@
 // The program's windows on a real desktop, under a window manager that frames them: the first
 // start fits both windows on the screen, opening a project again and again keeps their sizes and
-// places, and dialogs closed and opened again come back where they were. Run by
-// run_desktop.sh on an Xvfb screen with openbox; screenshots go into the build folder.
+// places, a saved project opened again shows them where they were saved, and dialogs closed and
+// opened again come back where they were. Run by run_desktop.sh on an Xvfb screen with openbox;
+// screenshots go into the build folder.
 #include "core/window_offsets.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/segment_dialog.h"
 #include "notes/doc_form.h"
 #include "tests/desktop/desktop_session.h"
+#include "tests/desktop/window_manager.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -71,6 +73,33 @@ TEST_F(Desktop, OpeningAProjectAgainKeepsTheWindows) {
     for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], seen[0]) << "open " << i + 1 << ": " << Describe(seen[i]) << ", first "
                                     << Describe(seen[0]);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// The user moves the windows by the graph window's caption and saves the lesson; opened again
+// from the command line, and so ten times over with a save each time, it shows the windows where
+// they were saved.
+TEST_F(Desktop, AProjectOpenedAgainShowsTheWindowsWhereTheyWereSaved) {
+    const QRect moved = graph->geometry().translated(-40, 0);
+    AskWindowManager(*graph, moved);
+    ASSERT_TRUE(WaitFor([&] { return graph->geometry() == moved; }, {graph, console}))
+        << Describe(Now()) << ", asked " << Text(moved);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lesson = dir.filePath(QStringLiteral("lesson.tvk"));
+    ProjectHooks().SaveFileName = [&lesson](QWidget*, TProjectHooks::TFileDialog&) {
+        return lesson;
+    };
+    ScriptedMessages messages(mrOk);
+    console->NewWriteClick();
+    const Geometry saved = Now();
+    for (int i = 1; i <= 10; ++i) {
+        Restart({lesson});
+        EXPECT_EQ(Now(), saved) << "opening " << i << ": " << Describe(Now()) << ", saved "
+                                << Describe(saved);
+        console->overwriteClick();
+    }
+    ExpectBothFit();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 

@@ -182,6 +182,45 @@ TEST_F(Placement, WindowsStayOnTheMonitor) {
     EXPECT_EQ(r.panelOffset.y(), 0);
 }
 
+// A project's stored place is taken when both frames fit the work area, at its edges and not a
+// pixel past them; the panel then stays beside the graph window as far from it as it was.
+TEST_F(Placement, AStoredPlaceIsTakenWhenBothFramesFit) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        TWindowsPlace place;
+        std::optional<QPoint> graph, panel;
+        bool graphIsLeft = true;
+    } cases[] = {
+        {{0, 0, 0}, {}, {}},                                // a file without a place
+        {{0, 0, 800}, QPoint(0, 0), QPoint(800, 0)},        // at the top-left
+        {{100, 50, 790}, QPoint(100, 50), QPoint(890, 50)}, // overlapping the graph
+        {{400, 50, -300}, QPoint(400, 50), QPoint(100, 50), false},
+        {{820, 50, 800}, QPoint(820, 50), QPoint(1620, 50)}, // the panel at the right edge
+        {{821, 50, 800}, {}, {}},
+        {{100, 340, 800}, QPoint(100, 340), QPoint(900, 340)}, // at the bottom edge
+        {{100, 341, 800}, {}, {}},
+        {{-1, 50, 800}, {}, {}},
+        {{100, -1, 800}, {}, {}},
+        {{200, 50, -200}, QPoint(200, 50), QPoint(0, 50), false},
+        {{200, 50, -201}, {}, {}},
+        {{Max, Max, Max}, {}, {}},
+        {{Min, 0, Max}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place.GraphLeft) + ", " + std::to_string(c.place.GraphTop) +
+                     ", " + std::to_string(c.place.PanelFromGraph));
+        const std::optional<TWindowPlacement> r = PlaceAsStored(At({5, 5}, {805, 5}), m, c.place);
+        ASSERT_EQ(r.has_value(), c.graph.has_value());
+        if (!r) continue;
+        EXPECT_EQ(r->graph.topLeft(), *c.graph);
+        EXPECT_EQ(r->panel.topLeft(), *c.panel);
+        EXPECT_EQ(r->panel.height(), r->graph.height());
+        EXPECT_EQ(r->graphIsLeft, c.graphIsLeft);
+        EXPECT_EQ(PlaceBesideGraph(*r, m, false, false).panel.left(), c.panel->x());
+    }
+}
+
 TEST_F(Placement, SideIsKeptUntilTheFirstDrawing) {
     // The panel ends up left of the graph, but while the first drawing is pending the stored
     // side holds.

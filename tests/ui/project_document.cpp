@@ -251,6 +251,7 @@ void FillRichDocument() {
     PanelState.StickerLeft[1] = 40;
     PanelState.StickerTop[1] = 60;
     PanelState.StickerDocked[2] = true;
+    PanelState.WindowsPlace = {40, 30, -330};
 
     RowNo = 30;
     ColumnNo = 4;

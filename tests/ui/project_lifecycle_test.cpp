@@ -79,6 +79,21 @@ std::string FirstDifference(const QStringList& a, const QStringList& b) {
     return {};
 }
 
+// The lines of a file that holds no windows' place as saving writes them: with the place the
+// windows stand in. A file with a place keeps its own.
+QStringList WithWindowsPlace(QStringList lines, const TWindowsPlace& place) {
+    const qsizetype label =
+        lines.indexOf(QStringLiteral("Style, Color, BGcolor , Size, PositionX, positionY"));
+    if (label < 0 || label + 1 >= lines.size()) return lines;
+    QStringList values = lines[label + 1].split(u' ');
+    if (values.size() != 7 || values.mid(4) != QStringList{"0", "0", "0"}) return lines;
+    values[4] = QString::number(place.GraphLeft);
+    values[5] = QString::number(place.GraphTop);
+    values[6] = QString::number(place.PanelFromGraph);
+    lines[label + 1] = values.join(u' ');
+    return lines;
+}
+
 class ProjectLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -952,7 +967,7 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
 
 // Every sample project and project fixture, and new projects, opened and saved twice: the two
 // saves are equal, and the first equals the file itself, which the program wrote (view, panels
-// and stickers included). A new project's default graph may be larger than the screen fit allows,
+// and stickers included), where a file that held no windows' place gains the windows' place. A new project's default graph may be larger than the screen fit allows,
 // so only its second save is compared; one sized to 640 x 480 comes back as it was.
 TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
     // A screen that holds the stored graphs beside the data panel.
@@ -996,10 +1011,10 @@ TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
         }
         TProjectEncoding encoding;
         if (fitted.contains(file)) {
-            EXPECT_EQ(FirstDifference(ProjectFileLines(saves[0], encoding),
-                                      ProjectFileLines(original, encoding)),
-                      "");
-            EXPECT_TRUE(saves[0] == original);
+            const QStringList expected = WithWindowsPlace(ProjectFileLines(original, encoding),
+                                                          console->WindowsPlaceNow());
+            EXPECT_EQ(FirstDifference(ProjectFileLines(saves[0], encoding), expected), "");
+            EXPECT_TRUE(saves[0] == ProjectFileBytes(expected));
         }
         EXPECT_EQ(FirstDifference(ProjectFileLines(saves[1], encoding),
                                   ProjectFileLines(saves[0], encoding)),

@@ -168,8 +168,10 @@ TEST_F(ProjectReader, FileEndingAfterScaleSettingsKeepsTheLaterDefaults) {
     ASSERT_GT(yvalue, 0);
     lines = lines.mid(0, yvalue - 1);
     ResetProjectDocument();
+    PanelState.WindowsPlace = {5, 5, 700}; // of the project open before
     WriteFile(ProjectFileBytes(lines));
     ASSERT_TRUE(LoadProjectText());
+    EXPECT_FALSE(PanelState.WindowsPlace.Stored());
     EXPECT_EQ(UserFunctions[3].TextType, QStringLiteral("sin(x)·cos(y)"));
     EXPECT_EQ(MainScale->ThetaNum, 24);
     EXPECT_EQ(YvalueFunction.TextType, "1");
