@@ -2,6 +2,8 @@
 
 #include "core/ui_scale.h"
 #include "dialogs/dialog_globals.h"
+#include "dialogs/framed_place.h"
+#include "dialogs/opening_pointer.h"
 #include "dialogs/set_color_form.h"
 #include "links/data_panel_link.h"
 #include "links/graph_window_query.h"
@@ -11,10 +13,6 @@
 #include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QMargins>
-#include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -60,12 +58,6 @@ private:
     QWidget& dialog;
 };
 
-QMargins FrameMargins(const QWidget* w) {
-    const QRect f = w->frameGeometry(), g = w->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                    f.bottom() - g.bottom());
-}
-
 QWidget* DefaultAnchor(TDialogAnchor a) {
     if (a == TDialogAnchor::Screen) return nullptr;
     if (a == TDialogAnchor::GraphWindow) return GraphWindowWidget();
@@ -96,7 +88,10 @@ void HintsFollowMenu(QWidget* Window) {
 }
 
 TDialogBase::TDialogBase(QPoint& Offset, TDialogAnchor Anchor, QWidget* Parent)
-    : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint), offset(Offset), anchor(Anchor) {
+    : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint), offset(Offset), anchor(Anchor),
+      framedPlace(new TFramedPlace(
+          *this, [] { return DialogPlacement().AnchorWindow(TDialogAnchor::GraphWindow); })),
+      openingPointer(new TOpeningPointer(*this)) {
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(BackgroundColor));
     setPalette(p);
@@ -123,7 +118,8 @@ void TDialogBase::showEvent(QShowEvent* e) {
     const QPoint origin = ref ? ref->geometry().topLeft() : QPoint(0, 0);
     setGeometry(QRect(origin + offset, size()));
     place.PlaceBesideArea(this);
-    KeepInsideAvailableArea();
+    framedPlace->Placed();
+    openingPointer->Shown();
     QDialog::showEvent(e);
     // A shown dialog takes the keys. A window manager does not focus a window mapped just after
     // a modal one (the keypad, the scatter-plot wizard) has closed: it gives the focus back to
@@ -137,23 +133,6 @@ void TDialogBase::hideEvent(QHideEvent* e) {
     const QWidget* ref = DialogPlacement().AnchorWindow(anchor);
     offset = geometry().topLeft() - (ref ? ref->geometry().topLeft() : QPoint(0, 0));
     QDialog::hideEvent(e);
-}
-
-void TDialogBase::KeepInsideAvailableArea() {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    // The frame the window manager gave this dialog, or before its first showing the one it gave
-    // the graph window.
-    QMargins m = FrameMargins(this);
-    const QWidget* graph = DialogPlacement().AnchorWindow(TDialogAnchor::GraphWindow);
-    if (m.isNull() && graph) m = FrameMargins(graph);
-    const QRect frame = geometry().marginsAdded(m);
-    const QRect area = s->availableGeometry();
-    const QPoint inside(
-        std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
-        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
-    if (inside != frame.topLeft())
-        setGeometry(QRect(geometry().topLeft() + inside - frame.topLeft(), size()));
 }
 
 void TDialogBase::enterEvent(QEnterEvent* e) {

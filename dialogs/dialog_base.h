@@ -10,6 +10,9 @@
 
 #include <functional>
 
+class TFramedPlace;
+class TOpeningPointer;
+
 // The window a dialog's offset is measured from.
 enum class TDialogAnchor { GraphWindow, DataPanel, Screen };
 
@@ -29,10 +32,12 @@ void HintsFollowMenu(QWidget* Window);
 
 // A stay-on-top tool window with the dialog colour. When shown it is scaled once, placed with its
 // client area at its anchor's client area plus Offset, then beside the graph and with its frame
-// inside the available screen area, and takes the focus; when it hides, Offset keeps where its
-// client area stood. The pointer entering the dialog or one of its frames gives the dialog the
-// focus and hides the attribute picker. The second click of a double-click whose first click
-// opened the dialog leaves the focus with the dialog.
+// inside the available screen area, kept so while the window manager frames it (TFramedPlace),
+// and takes the focus; when it hides, Offset keeps where its client area stood. The pointer
+// entering the dialog or one of its frames gives the dialog the focus and hides the attribute
+// picker; coming up under the pointer, the dialog takes neither the rest of the click that opened
+// it nor the resting pointer for one (TOpeningPointer). The second click of a double-click whose
+// first click opened the dialog leaves the focus with the dialog.
 class TDialogBase : public QDialog {
 public:
     TDialogBase(QPoint& Offset, TDialogAnchor Anchor, QWidget* Parent = nullptr);
@@ -47,11 +52,11 @@ protected:
 
 private:
     void TakePointerFocus();
-    // Moves the dialog so that its frame lies inside the available area of its screen.
-    void KeepInsideAvailableArea();
 
     QPoint& offset;
     TDialogAnchor anchor;
+    TFramedPlace* framedPlace;
+    TOpeningPointer* openingPointer;
     bool prepared = false;
     QPointer<QObject> secondClickWatch;
 };

@@ -9,6 +9,7 @@
 #include "datapanel/main_console.h"
 #include "datapanel/print_job.h"
 #include "dialogs/dialog_base.h"
+#include "dialogs/framed_place.h"
 #include "links/graph_window_query.h"
 #include "platform/printer.h"
 #include "render/graph_print.h"
@@ -46,7 +47,8 @@ QString PixelSizeText(QSize size) {
     return QStringLiteral(" %1 × %2 pixels").arg(size.width()).arg(size.height());
 }
 
-TDprint::TDprint(QWidget* Parent) : QDialog(Parent) {
+TDprint::TDprint(QWidget* Parent)
+    : QDialog(Parent), framedPlace(new TFramedPlace(*this, [] { return GraphWindowWidget(); })) {
     setObjectName(QStringLiteral("Dprint"));
     setWindowTitle(QStringLiteral("印刷"));
     QPalette p = palette();
@@ -180,6 +182,7 @@ void TDprint::showEvent(QShowEvent* e) {
         setGeometry(QRect(
             QPoint(std::max(0, PrintFormOffset.x()), std::max(0, PrintFormOffset.y())), size()));
         DialogPlacement().PlaceBesideArea(this);
+        framedPlace->Placed();
     }
     QDialog::showEvent(e);
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class TFramedPlace;
 
 class TDprint final : public QDialog {
 public:
@@ -47,6 +48,7 @@ private:
     void RGObjectClick(int item);
 
     TGraphMode openingMode = TGraphMode::Normal; // the graph window's mode when the dialog opened
+    TFramedPlace* framedPlace;
     bool placed = false;
 };
 

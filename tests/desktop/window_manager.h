@@ -45,6 +45,18 @@ inline void AskWindowManager(const QWidget& window, const QRect& to) {
     xcb_flush(c);
 }
 
+// Asks for the window's client area at `to` on the program's own connection, behind Qt's back:
+// the window manager takes it as any request of the program's.
+inline void RequestPlaceBehindQt(const QWidget& window, QPoint to) {
+    xcb_connection_t* c = XConnection();
+    ASSERT_NE(c, nullptr);
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(to.x()),
+                                    static_cast<std::uint32_t>(to.y())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
 // Waits until `done` holds, at most 5 s, then until the windows have settled.
 template <typename F> bool WaitFor(F done, const std::vector<const QWidget*>& windows) {
     QElapsedTimer clock;
