@@ -9,7 +9,8 @@
 
 bool LeftButtonDown(); // the physical right button when the buttons are swapped
 bool RightButtonDown();
-bool AbortKeyDown(); // Esc or F1 held, or pressed under an AbortKeyWatch: stop the work
+// Esc or F1 held, or pressed under an AbortKeyWatch, or the work told to stop: stop the work.
+bool AbortKeyDown();
 bool AltDown();
 bool ShiftDown();
 bool CtrlDown();

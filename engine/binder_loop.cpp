@@ -1,23 +1,11 @@
 #include "engine/binder_loop.h"
 
 #include "core/document_tables.h"
-#include "engine/evaluator_hooks.h"
+#include "engine/eval_stop.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_values.h"
 
 #include <cmath>
-
-namespace {
-
-// Sum and Product look at the abort keys once per this many passes.
-constexpr int AbortPollPasses = 256;
-
-bool AbortKeyHeld() {
-    const auto poll = EvalHooks().AbortKeyDown;
-    return poll && poll();
-}
-
-} // namespace
 
 void TBinderLoop::Start(std::uint8_t kind, const TValue& Lower, const TValue& UpperBound,
                         bool HasSlot) {
@@ -51,6 +39,8 @@ Extended TBinderLoop::PassWeight() const {
 }
 
 bool TBinderLoop::Advance() {
+    // The user stopping the evaluation ends the loop undefined.
+    if (Valid && EvalStopAtPass()) Valid = false;
     if (Kind == bkIntgr) {
         if (++NodeIndex == 6) {
             ++Counter;
@@ -63,8 +53,8 @@ bool TBinderLoop::Advance() {
     ++Counter;
     if (Valid) {
         const Extended next = Current + 1;
-        // A counter too large to step, or the user holding Esc or F1, ends the loop undefined.
-        if (next == Current || (Counter % AbortPollPasses == 0 && AbortKeyHeld()))
+        // A counter too large to step ends the loop undefined.
+        if (next == Current)
             Valid = false;
         else
             Current = next;

@@ -32,6 +32,6 @@ struct TBinderLoop {
     bool PassCounts() const;
     Extended PassWeight() const;
     // Ends the pass and moves the bound variable's value (Current) on; true when another pass
-    // follows. Sum and Product poll the abort keys (Esc, F1) every so many passes.
+    // follows. A stop of the evaluation (Esc, F1) ends the loop.
     bool Advance();
 };

@@ -18,6 +18,7 @@
 #include "engine/column_pool.h"
 #include "engine/dependency_queries.h"
 #include "engine/eval_routines.h"
+#include "engine/eval_stop.h"
 #include "engine/numeric_evaluation.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
@@ -1085,6 +1086,7 @@ void EvaluateColumnSpan(const TFormulaView& F, const ColumnInputs& in, const TAV
         EvalAborted = true;
         return;
     }
+    const EvalStopScope stoppable;
     ColumnEvaluation e(F, in, X, Y, Z, W, Depth, R);
     e.RunFormula();
     if (e.Failed()) {

@@ -3,6 +3,7 @@
 #include "coords/scale.h"
 #include "core/tvalue_arith.h"
 #include "engine/column_pool.h"
+#include "engine/eval_stop.h"
 #include "engine/lagrange.h"
 #include "engine/numeric_tables.h"
 
@@ -59,7 +60,7 @@ void DerivativeColumns(int Mode, const TTarvikfunction& G, const ColumnInputs& i
                        const TAValue& Y, const TAValue& Z, const TAValue& W, int Depth,
                        TAValue& R) {
     const ColumnSpan& cols = in.cols;
-    if (Mode != 1 && Mode != 2) {
+    if ((Mode != 1 && Mode != 2) || EvalStopAsked()) {
         FillSpan(cols, EmptyValue(1), R);
         return;
     }

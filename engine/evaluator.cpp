@@ -8,6 +8,7 @@
 #include "core/value_functions.h"
 #include "engine/binder_loop.h"
 #include "engine/eval_routines.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator_hooks.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
@@ -328,6 +329,7 @@ void EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y, co
         EvalAborted = true;
         return;
     }
+    const EvalStopScope stoppable;
     Evaluation e(F, X, Y, Z, W, UseCached, Depth);
     CleanValue(e.Run(), R);
 }

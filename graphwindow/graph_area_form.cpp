@@ -24,7 +24,6 @@
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "script/macro_interpreter.h"
-#include "script/macro_state.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -298,10 +297,10 @@ void TGraphAreaForm::moveEvent(QMoveEvent* e) {
 
 void TGraphAreaForm::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (MacroRunning) {
-        // The running script stops first; once it has returned, the close is asked for again
-        // from the event loop and goes on as usual.
-        StopScriptThen([window = QPointer<TGraphAreaForm>(this)] {
+    if (AbortKeyWatched()) {
+        // The script or drawing under way stops first; once it has ended, the close is asked for
+        // again from the event loop and goes on as usual.
+        StopWorkThen([window = QPointer<TGraphAreaForm>(this)] {
             QTimer::singleShot(0, window, [window] {
                 if (window) window->close();
             });

@@ -34,6 +34,9 @@ std::optional<QPoint> cursorOverride;
 
 int abortWatches = 0;
 bool abortPressed = false;
+bool workStopped = false;
+// What waits for the outermost watch to end.
+std::vector<std::function<void()>> afterWatchedWork;
 
 bool pumping = false;
 bool everPumped = false;
@@ -253,13 +256,33 @@ AbortKeyWatch::AbortKeyWatch() {
 }
 
 AbortKeyWatch::~AbortKeyWatch() {
-    if (--abortWatches == 0) abortPressed = false;
+    if (--abortWatches > 0) return;
+    abortPressed = false;
+    workStopped = false;
+    for (const std::function<void()>& then : std::exchange(afterWatchedWork, {})) then();
 }
 
 bool AbortKeyPressed() {
-    return abortPressed;
+    return abortPressed || workStopped;
 }
 
 void ForgetAbortKeyPress() {
     abortPressed = false;
+}
+
+bool AbortKeyWatched() {
+    return abortWatches > 0;
+}
+
+void StopWatchedWorkThen(std::function<void()> Then) {
+    if (abortWatches == 0) {
+        Then();
+        return;
+    }
+    workStopped = true;
+    afterWatchedWork.push_back(std::move(Then));
+}
+
+bool WatchedWorkStopped() {
+    return workStopped;
 }

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
 // The virtual-key numbers the program names.
@@ -71,7 +72,8 @@ bool AsyncKeyDown(int virtualKey);
 // While a script or a long drawing runs, a press of Esc or F1 counts until it is read: a tap
 // whose press and release both arrive between two polls (the event loop of a wait, or one pump)
 // still stops the work. A press a modal dialog receives is that dialog's own key and does not
-// count. Watches nest; the outermost one starts and ends with no press counted.
+// count. Watches nest; the outermost one starts and ends with no press counted, and at its end
+// calls what waits for the work to be over.
 class AbortKeyWatch {
 public:
     AbortKeyWatch();
@@ -79,7 +81,15 @@ public:
     AbortKeyWatch(const AbortKeyWatch&) = delete;
     AbortKeyWatch& operator=(const AbortKeyWatch&) = delete;
 };
-// A press of Esc or F1 was seen under a watch and not yet forgotten.
+// A press of Esc or F1 was seen under a watch and not yet forgotten, or the work was told to stop.
 bool AbortKeyPressed();
 // The press was acted on (the script asked whether to stop): it counts no more.
 void ForgetAbortKeyPress();
+// Work that a watch covers is under way.
+bool AbortKeyWatched();
+// Tells the work under way to stop, as a press of Esc would, but for good: forgetting the press
+// does not take it back. Then is called once the outermost watch has ended, or at once when none
+// is open.
+void StopWatchedWorkThen(std::function<void()> Then);
+// The work under way was told to stop and has not ended yet.
+bool WatchedWorkStopped();

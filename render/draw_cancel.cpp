@@ -1,6 +1,7 @@
 #include "render/draw_cancel.h"
 
 #include "core/input_queries.h"
+#include "engine/eval_stop.h"
 
 namespace {
 
@@ -9,10 +10,12 @@ bool DrawCancelled = false;
 } // namespace
 
 bool IsDrawCancelled(bool poll) {
+    if (!DrawCancelled && EvalStopHappened()) DrawCancelled = true;
     if (poll && !DrawCancelled && AbortKeyDown()) DrawCancelled = true;
     return DrawCancelled;
 }
 
 void ClearDrawCancel() {
     DrawCancelled = false;
+    ForgetEvalStops();
 }

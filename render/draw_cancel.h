@@ -1,5 +1,6 @@
-// Stopping long drawing with Esc or F1. The scans poll the keys; a stop stays latched until the
-// next redraw starts, so a drawer can tell afterwards that its picture was cut short.
+// Stopping long drawing with Esc or F1. The scans poll the keys, and a stopped evaluation
+// (engine/eval_stop.h) counts as a stop too; a stop stays latched until the next redraw
+// starts, so a drawer can tell afterwards that its picture was cut short.
 #pragma once
 
 // poll: True while Esc or F1 is held, or once a stop was seen since ClearDrawCancel (the stop

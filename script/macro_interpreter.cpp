@@ -26,14 +26,11 @@
 #include "script/macro_view.h"
 
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr int MaxCallDepth = 20;
 
-// What waits for the running script to end.
-std::vector<std::function<void()>> AfterScript;
 // The program counter an End line jumps to: past the last line of any sub.
 constexpr int EndOfSub = 1000;
 
@@ -207,22 +204,17 @@ void RunMacroSub(int n) {
     MacroDepth = 0;
     MacroBreak = false;
     const TValue u = EmptyValue(1);
-    {
-        const AbortKeyWatch watch;
-        MacroExecute(*MacroCommands.block[n], u, u, u, u);
-    }
+    const AbortKeyWatch watch;
+    MacroExecute(*MacroCommands.block[n], u, u, u, u);
     MacroRunning = false;
-    for (const std::function<void()>& then : std::exchange(AfterScript, {})) then();
 }
 
-void StopScriptThen(std::function<void()> Then) {
-    if (!MacroRunning) {
-        Then();
-        return;
+void StopWorkThen(std::function<void()> Then) {
+    if (MacroRunning) {
+        MacroBreak = true;
+        MacroErrorText.clear();
     }
-    MacroBreak = true;
-    MacroErrorText.clear();
-    AfterScript.push_back(std::move(Then));
+    StopWatchedWorkThen(std::move(Then));
 }
 
 void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TValue w) {
@@ -264,9 +256,10 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         const int sourceLine = line.sourceLine;
         pc = RunLine(line, pc);
         if (storeRebuilt()) break;
-        // A line that stopped the chain for Esc itself (the wait of PlaySync) asks nothing.
-        // Looking at the keys lets the windows work, which may rebuild the store too.
-        const bool abort = !MacroBreak && AbortKeyDown();
+        // A line that stopped the chain for Esc itself (the wait of PlaySync) asks nothing, nor
+        // does a window closing meanwhile. Looking at the keys lets the windows work, which may
+        // rebuild the store or close a window too.
+        const bool abort = !MacroBreak && AbortKeyDown() && !WatchedWorkStopped();
         if (storeRebuilt()) break;
         if (abort) {
             // The press is taken here: the redraw must not stop on it, and after the answer

@@ -744,6 +744,42 @@ TEST_F(ColumnEvaluatorTest, NestingDeeperThanTwentyAborts) {
     EXPECT_TRUE(EvalAborted);
 }
 
+// A stop (Esc or F1) that one look at the keys sees deep inside a nesting ends the whole
+// evaluation, scalar or over columns, without another look; the next evaluation starts afresh.
+TEST_F(ColumnEvaluatorTest, AStopSeenDeepInANestingEndsTheWholeEvaluation) {
+    static int looks, stopAt;
+    EvalHooks().AbortKeyDown = [] { return ++looks == stopAt; };
+    // g = f' and h = g'; f1 = F, the integral function of f.
+    UserFunctions[2] = Typed("f'(x)", -3);
+    UserFunctions[3] = Typed("g'(x)", -3);
+    UserFunctions[4] = Typed("F(x)", -3);
+    for (const char* text :
+         {"solv(x-solv(x-solv(x-solv(x-2))))", "Intgr(t,0,1,Intgr(u,0,1,Intgr(v,0,1,u*v*t*x)))",
+          "Sum(k,1,1000000000,k)", "h'(x)", "F1(x)"}) {
+        for (const bool columns : {false, true}) {
+            SCOPED_TRACE(testing::Message() << text << (columns ? " over columns" : ""));
+            looks = 0;
+            stopAt = 3;
+            const TTarvikfunction F = Typed(text);
+            if (columns) {
+                TAValue R;
+                Columns(F, R);
+                EXPECT_FALSE(R.D[0].effective);
+                EXPECT_FALSE(R.D[ViewColumns].effective);
+            } else {
+                TValue r;
+                EvaluateAtX(F, RealValue(1), false, 0, r);
+                EXPECT_FALSE(r.effective);
+            }
+            EXPECT_EQ(looks, stopAt);
+        }
+    }
+    stopAt = 0;
+    TValue r;
+    EvaluateAtX(Typed("solv(x-solv(x-2))"), RealValue(1), false, 0, r);
+    EXPECT_EQ(Show(r), "2");
+}
+
 TEST_F(ColumnEvaluatorTest, FewerColumnsLeaveTheViewAndTheOtherColumnsAlone) {
     const ScaleSubT before = MainScale->x;
     const struct {

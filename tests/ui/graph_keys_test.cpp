@@ -1,6 +1,8 @@
 // The graph window's keys, sent to one of its controls: the window sees them first.
 #include "tests/ui/graph_modes_fixture.h"
 
+#include "engine/compile_entry.h"
+#include "engine/evaluator.h"
 #include "render/draw_cancel.h"
 
 namespace {
@@ -50,21 +52,34 @@ TEST_F(GraphModes, AltArrowsGoToTheDataPanel) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
-// Esc returns to mode 0 unless it cancelled a drawing; Ctrl+M switches the pen on and off.
+// Esc returns to mode 0 unless it cancelled a drawing, in a scan's look at the keys or in the
+// computation of a formula; Ctrl+M switches the pen on and off.
 TEST_F(GraphModes, EscAndThePenKey) {
     form->SetMode(TGraphMode::Zoom);
     Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
 
-    form->SetMode(TGraphMode::Plot);
-    SetKeyDown(vk::Escape, true);
-    ASSERT_TRUE(IsDrawCancelled(true)); // a drawing saw Esc and stopped
-    SetKeyDown(vk::Escape, false);
-    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(form->CurrentMode(), TGraphMode::Plot);
-    ClearDrawCancel();
-    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
+    TTarvikfunction sum;
+    sum.TextType = QStringLiteral("Sum(k,1,1000000,k)");
+    ASSERT_TRUE(CompileFormulaText(sum, -2));
+    for (const bool inFormula : {false, true}) {
+        SCOPED_TRACE(inFormula);
+        form->SetMode(TGraphMode::Plot);
+        SetKeyDown(vk::Escape, true);
+        if (inFormula) {
+            TValue r;
+            EvaluateAtX(sum, RealValue(0), false, 0, r);
+            ASSERT_FALSE(r.effective); // the drawing's function was cut short
+        } else {
+            ASSERT_TRUE(IsDrawCancelled(true)); // a scan saw Esc and stopped
+        }
+        SetKeyDown(vk::Escape, false);
+        Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(form->CurrentMode(), TGraphMode::Plot);
+        ClearDrawCancel();
+        Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
+    }
 
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);

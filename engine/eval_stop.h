@@ -1,0 +1,43 @@
+// Stopping a long evaluation with Esc or F1. Sum, Product and Intgr look at the keys every so
+// many passes, the numerical methods (solv, cof, derivatives, the integral function) at each
+// call. Once one of them has seen a stop, every loop and method of the same outermost evaluation
+// ends undefined at its next step without asking the keys again, so that a nesting of any depth
+// unwinds at once.
+#pragma once
+
+namespace eval_stop {
+extern int Depth;        // evaluations under way, scalar and over columns
+extern bool Stopped;     // a look at the keys inside them saw a stop
+extern bool Happened;    // a stop was seen since ForgetEvalStops
+extern int PassesToLook; // loop passes until the next look
+bool LookAtKeys();
+} // namespace eval_stop
+
+// Held by every evaluation; the outermost one forgets the stop when it ends.
+class EvalStopScope {
+public:
+    EvalStopScope() { ++eval_stop::Depth; }
+    ~EvalStopScope() {
+        if (--eval_stop::Depth == 0) eval_stop::Stopped = false;
+    }
+    EvalStopScope(const EvalStopScope&) = delete;
+    EvalStopScope& operator=(const EvalStopScope&) = delete;
+};
+
+// For a numerical method's call: a stop seen before, or the keys asked now.
+inline bool EvalStopAsked() {
+    return eval_stop::Stopped || eval_stop::LookAtKeys();
+}
+
+// For each loop pass: a stop seen before, or the keys asked once every so many passes.
+inline bool EvalStopAtPass() {
+    if (eval_stop::Stopped) return true;
+    if (--eval_stop::PassesToLook > 0) return false;
+    return eval_stop::LookAtKeys();
+}
+
+// An evaluation was stopped since ForgetEvalStops: the drawing that ran it was cut short.
+inline bool EvalStopHappened() {
+    return eval_stop::Happened;
+}
+void ForgetEvalStops();
