@@ -1,16 +1,25 @@
 // The whole renderer on a teacher's project: one redraw at 1280 x 800 where each drawer leaves
-// its own colour at the place its object is, the same picture through the metafile export, and
-// a drag step that leaves the after-image of the dragged point. The pictures are written next to
-// the test program (classroom_*.png).
+// its own colour at the place its object is, the same picture through the metafile export, a
+// drag step that leaves the after-image of the dragged point, the trail of a drag drawn again,
+// and a drawing cut short by a tap of Esc. The pictures are written next to the test program
+// (classroom_*.png).
 #include "tests/fixtures/classroom_project.h"
 
 #include "platform/bitmap.h"
+#include "platform/input_state.h"
 #include "render/after_image_ring.h"
+#include "render/draw_cancel.h"
+#include "render/explicit_functions.h"
 #include "render/layer_metafiles.h"
 #include "render/metafile_export.h"
+#include "render/point_graph.h"
+#include "render/redraw.h"
+#include "render/relation_drawing.h"
+#include "tests/support/fake_clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +41,28 @@ class ClassroomProject : public ::testing::Test {
 protected:
     void SetUp() override { Build(); }
     void TearDown() override { Clear(); }
+
+    // A drag of P in ten steps at 400 x 250, redrawn after each: the trail holds P and the
+    // circle around P throughout, and the parabola, which parameter a moves, from the fifth step
+    // on. y7, whose formula was deleted after it had left after-images, keeps its colour in the
+    // lists that every redraw records.
+    static void DrawTrail() {
+        Clear();
+        Build(400, 250);
+        CfnFunctions[3].AImage = true;
+        for (auto* list : {&AImgPntColors, &AImgPntDColors}) list->fill(0xFFFFFF);
+        for (auto* list : {&AImgSegColors, &AImgSegDColors, &AImgSegLColors}) list->fill(0xFFFFFF);
+        AImgCfnColors.fill(0xFFFFFF);
+        AImgYfxColors.fill(0xFFFFFF);
+        AImgYfxColors[7] = 0x00FF00;
+        SetScales(*MainScale, LImage);
+        for (int k = 1; k <= 10; ++k) {
+            YfxFunctions[1].AImage = k >= 5;
+            DragTo(-4 + 0.4L * k, -2 + 0.3L * k);
+            if (k % 3 == 2) StepA(0.125L);
+            SetScales(*MainScale, LImage);
+        }
+    }
 
     static QPoint At(Extended x, Extended y) {
         return {MainScale->x.WtoV(x), MainScale->y.WtoV(y)};
@@ -204,27 +235,10 @@ TEST_F(ClassroomProject, EveryDrawerDrawsAtAnyViewSize) {
 }
 
 // A full redraw after a trail draws the trail again from the history, and at the view the trail
-// was drawn in the rebuilt after-image layer is the one the drag left, pixel for pixel. The trail
-// holds P and the circle around P throughout, and the parabola, which parameter a moves, from
-// the fifth step on; the explicit functions that leave no after-images are drawn too. y7, whose
-// formula was deleted after it had left after-images, keeps its colour in the lists that every
-// redraw records.
+// was drawn in the rebuilt after-image layer is the one the drag left, pixel for pixel; the
+// explicit functions that leave no after-images are drawn too.
 TEST_F(ClassroomProject, AFullRedrawDrawsTheTrailAgainAsTheDragLeftIt) {
-    Clear();
-    Build(400, 250);
-    CfnFunctions[3].AImage = true;
-    for (auto* list : {&AImgPntColors, &AImgPntDColors}) list->fill(0xFFFFFF);
-    for (auto* list : {&AImgSegColors, &AImgSegDColors, &AImgSegLColors}) list->fill(0xFFFFFF);
-    AImgCfnColors.fill(0xFFFFFF);
-    AImgYfxColors.fill(0xFFFFFF);
-    AImgYfxColors[7] = 0x00FF00;
-    SetScales(*MainScale, LImage);
-    for (int k = 1; k <= 10; ++k) {
-        YfxFunctions[1].AImage = k >= 5;
-        DragTo(-4 + 0.4L * k, -2 + 0.3L * k);
-        if (k % 3 == 2) StepA(0.125L);
-        SetScales(*MainScale, LImage);
-    }
+    DrawTrail();
     // The layer as the next redraw stamps it before rebuilding it: the drag's traces and the
     // after-images of the last state.
     TBitmap drawn(LImage[1].Width(), LImage[1].Height());
@@ -233,8 +247,19 @@ TEST_F(ClassroomProject, AFullRedrawDrawsTheTrailAgainAsTheDragLeftIt) {
     const QImage expected = drawn.Image().convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(expected.save(BuildFile("classroom_project_trail_drawn.png")));
 
+    // The explicit functions are sampled again by the redraw itself, and by the replay for the
+    // first snapshot, for the three in which a moved the parabola and for the four others in
+    // which it shows; y7, which every snapshot lists but nothing can draw, is never a cause.
+    static int samplings;
+    samplings = 0;
+    RedrawDrawers.GetYfxvalue = [](ScaleT& S) {
+        ++samplings;
+        GetYfxvalue(S);
+    };
     MarkAllChanged();
     SetScales(*MainScale, LImage);
+    RedrawDrawers.GetYfxvalue = GetYfxvalue;
+    EXPECT_EQ(samplings, 9);
     const QImage replayed = LImage[1].Image().convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(replayed.save(BuildFile("classroom_project_trail.png")));
     ASSERT_EQ(replayed.size(), expected.size());
@@ -244,4 +269,50 @@ TEST_F(ClassroomProject, AFullRedrawDrawsTheTrailAgainAsTheDragLeftIt) {
             differing += expected.pixel(x, y) != replayed.pixel(x, y);
     EXPECT_EQ(differing, 0);
     EXPECT_GT(Bpnt.Count(), 10);
+}
+
+// A tap of Esc or F1 whose press and release both reach the program between two of a long
+// drawing's looks at the keys cuts the drawing short as a held key does: the scan of the
+// relations, and the replay of an after-image trail.
+TEST_F(ClassroomProject, ATapBetweenTwoLooksCutsALongDrawingShort) {
+    static int replayed;
+    for (const bool trail : {false, true}) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE(testing::Message() << "trail " << trail << ", key " << key);
+            if (trail) {
+                DrawTrail();
+            } else {
+                Clear();
+                Build(400, 250);
+            }
+            MarkAllChanged();
+            replayed = 0;
+            RedrawDrawers.DrawPntGraph = [](ScaleT& S, TCanvas& GC, TCanvas& AC, TPntValue V,
+                                            bool AImageOn, bool AimageOnly) {
+                replayed += BPntDrawing;
+                DrawPntGraph(S, GC, AC, V, AImageOn, AimageOnly);
+            };
+            QObject target;
+            bool tapped = false;
+            FakeClock clock;
+            // Posted at the drawing's first look at the clock, both come in with the next pump.
+            clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+                if (tapped) return;
+                tapped = true;
+                QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, key, {}));
+                QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyRelease, key, {}));
+            });
+            SetScales(*MainScale, LImage);
+            clock.AdvanceOnEachLook(0);
+            RedrawDrawers.DrawPntGraph = DrawPntGraph;
+            EXPECT_TRUE(tapped);
+            EXPECT_TRUE(IsDrawCancelled(false));
+            if (trail) {
+                EXPECT_LT(replayed, Bpnt.Count() / 2);
+            } else {
+                EXPECT_FALSE(CfnDrawn[1] && CfnDrawn[2]);
+            }
+            ClearInputState();
+        }
+    }
 }

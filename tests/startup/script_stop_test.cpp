@@ -1,7 +1,7 @@
 // A project's script loop that starts at a click on the graph, in the program's own windows: a
 // tap of Esc stops it, and closing either main window while it runs stops it and then closes as
 // usual, with the question about unsaved work, so that the program ends. The same when the loop
-// is busy in a computation that takes minutes.
+// is busy in a computation that takes minutes, or in a long wait.
 #include "core/project_globals.h"
 #include "datapanel/project_lifecycle.h"
 #include "graphwindow/paint_box.h"
@@ -108,10 +108,10 @@ TEST_F(ScriptStop, ATapOfEscapeStopsTheLoop) {
 }
 
 // Closing the graph window or the data panel during the loop stops it first, also in a
-// computation of minutes, or between two lines of a loop that does not wait; the question about
-// unsaved work comes after it has ended, within a second, and, as the real dialog does, runs the
-// event loop while it is open. No other question comes. OK ends the program; Cancel keeps both
-// windows open. The same with no script.
+// computation of minutes, in a wait of five seconds, or between two lines of a loop that does
+// not wait; the question about unsaved work comes after it has ended, within a second, and, as
+// the real dialog does, runs the event loop while it is open. No other question comes. OK ends
+// the program; Cancel keeps both windows open. The same with no script.
 TEST_F(ScriptStop, ClosingEitherWindowStopsTheLoopThenCloses) {
     FakeClock clock;
     const struct {
@@ -119,8 +119,11 @@ TEST_F(ScriptStop, ClosingEitherWindowStopsTheLoopThenCloses) {
         QStringList body;
         int wait;
         int rounds; // at most, before the loop stops
-    } runs[] = {
-        {true, {}, 100, 1}, {true, {SlowLine}, 100, 1}, {true, {}, 0, 19}, {false, {}, 0, 0}};
+    } runs[] = {{true, {}, 100, 1},
+                {true, {SlowLine}, 100, 1},
+                {true, {}, 5000, 1},
+                {true, {}, 0, 19},
+                {false, {}, 0, 0}};
     for (const auto& run : runs) {
         for (const bool viaPanel : {false, true}) {
             for (const int answer : {mrCancel, mrOk}) {
