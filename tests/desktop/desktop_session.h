@@ -9,6 +9,7 @@
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
 #include "platform/settings_store.h"
+#include "tests/desktop/x_events.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,8 +33,8 @@ inline std::string Text(const QRect& r) {
         .toStdString();
 }
 
-// Runs the event loop until the window manager has framed the windows and their frames have
-// stayed the same for a while, at most 10 s.
+// Runs the event loop until the window manager, when one runs, has framed the windows and their
+// frames have stayed the same for a while, at most 10 s.
 inline void Settle(const std::vector<const QWidget*>& windows) {
     std::vector<QRect> last;
     int still = 0;
@@ -44,7 +45,8 @@ inline void Settle(const std::vector<const QWidget*>& windows) {
             if (w->frameGeometry().size() == w->size()) return false;
         return true;
     };
-    while (!framed() && clock.elapsed() < 10000) QTest::qWait(20);
+    const bool managed = WindowManagerRuns();
+    while (managed && !framed() && clock.elapsed() < 10000) QTest::qWait(20);
     while (still < 4 && clock.elapsed() < 10000) {
         QTest::qWait(50);
         std::vector<QRect> now;

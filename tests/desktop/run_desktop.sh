@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Runs a test program on a desktop of its own: an Xvfb screen of the given size with openbox
-# managing its windows, both started here on a free display and stopped on the way out.
-# Usage: run_desktop.sh PROGRAM WIDTHxHEIGHT [ARGS...]
+# managing its windows, both started here on a free display and stopped on the way out; with
+# --bare, the screen alone, with no window manager.
+# Usage: run_desktop.sh [--bare] PROGRAM WIDTHxHEIGHT [ARGS...]
 set -uo pipefail
+bare=""
+if [ "${1:-}" = "--bare" ]; then
+  bare=1
+  shift
+fi
 program="$1"
 size="$2"
 shift 2
@@ -22,11 +28,11 @@ fail() {
   exit 1
 }
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/install-deps.sh installs it)"
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
+[ -n "$bare" ] || command -v openbox >/dev/null || fail "openbox is not installed (scripts/install-deps.sh installs it)"
 command -v xprop >/dev/null || fail "xprop is not installed (scripts/install-deps.sh installs it)"
 
-# Starts Xvfb on a free display and openbox on it; returns non-zero with the reason in
-# $work/why when either does not come up.
+# Starts Xvfb on a free display and, unless bare, openbox on it; returns non-zero with the
+# reason in $work/why when either does not come up.
 start_desktop() {
   : >"$work/display"
   # Xvfb picks a free display and writes its number to descriptor 3.
@@ -53,6 +59,7 @@ start_desktop() {
     cp "$work/xvfb.log" "$work/why.log"
     return 1
   fi
+  [ -n "$bare" ] && return 0
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
   # openbox manages the screen once it names itself on the root window.

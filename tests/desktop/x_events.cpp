@@ -9,8 +9,10 @@
 
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,19 @@ xcb_keycode_t Keycode(std::uint32_t keysym) {
     return found;
 }
 
+// The window's ancestor that is a child of the root window: itself without a window manager,
+// its frame with one.
+xcb_window_t TopAncestor(xcb_connection_t* c, xcb_window_t w) {
+    for (;;) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!t) return XCB_WINDOW_NONE;
+        const xcb_window_t parent = t->parent, root = t->root;
+        std::free(t);
+        if (parent == root || parent == XCB_WINDOW_NONE) return w;
+        w = parent;
+    }
+}
+
 } // namespace
 
 bool CanFakeInput() {
@@ -137,4 +152,32 @@ void GiveFocus(const QWidget& window) {
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
                         XCB_CURRENT_TIME);
     xcb_flush(c);
+}
+
+bool WindowManagerRuns() {
+    xcb_connection_t* c = Connection();
+    if (!c) return false;
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = p && xcb_get_property_value_length(p) == 4;
+    std::free(p);
+    return runs;
+}
+
+bool StackedAbove(const QWidget& upper, const QWidget& lower) {
+    xcb_connection_t* c = Connection();
+    if (!c) return false;
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, Root(c)), nullptr);
+    if (!t) return false;
+    const xcb_window_t* children = xcb_query_tree_children(t);
+    const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(t));
+    std::free(t);
+    const auto at = [&](const QWidget& w) {
+        const xcb_window_t top = TopAncestor(c, static_cast<xcb_window_t>(w.winId()));
+        return std::find(stack.begin(), stack.end(), top) - stack.begin();
+    };
+    const auto u = at(upper), l = at(lower);
+    return u < std::ssize(stack) && l < std::ssize(stack) && u > l;
 }

@@ -30,3 +30,10 @@ void AskToMinimise(const QWidget& window);
 // Puts the X server's keyboard focus in `window`, as a window manager does when it activates a
 // window or gives the focus to the one below a window it hid.
 void GiveFocus(const QWidget& window);
+
+// Whether a window manager runs on the display.
+bool WindowManagerRuns();
+
+// Whether `upper` lies above `lower` in the X server's stacking order of the screen's windows:
+// the windows themselves without a window manager, the frames it put them in with one.
+bool StackedAbove(const QWidget& upper, const QWidget& lower);
