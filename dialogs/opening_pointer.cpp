@@ -40,6 +40,9 @@ bool TOpeningPointer::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     case QEvent::Leave:
+        // The window manager's grabs, as it gives the dialog the focus, make the resting pointer
+        // leave and enter again: only a pointer that moved has left.
+        if (resting && QCursor::pos() == *resting) return false;
         resting.reset();
         enterHeld = false;
         HandOnPress();

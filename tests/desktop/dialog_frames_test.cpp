@@ -138,6 +138,13 @@ TEST_F(DesktopRowDialogs, TheRestOfADoubleClickOnARowLeavesItsDialogAlone) {
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     ASSERT_EQ(d->geometry().topLeft(), moved.topLeft());
+    // The window manager's grab as it gives the dialog the focus: the resting pointer leaves the
+    // dialog and enters it again.
+    QWindow* w = d->windowHandle();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+    QEnterEvent enter(w->mapFromGlobal(QPointF(at)), w->mapFromGlobal(QPointF(at)), QPointF(at));
+    QCoreApplication::sendEvent(w, &enter);
     Button(d->windowHandle(), at, true, t + 150);
     Button(d->windowHandle(), at, false, t + 210);
     QTest::qWait(100);
