@@ -206,7 +206,7 @@ bool SaveProject() {
     if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
     if (withImages) {
         if (!imageFile.Commit()) return failed(images, imageFile.ErrorText());
-    } else if (QString reason; !RemoveFile(images, &reason)) {
+    } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason)) {
         return failed(images, reason);
     }
     // What saves of this project broken off by a crash left beside it.

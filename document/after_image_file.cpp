@@ -314,8 +314,16 @@ QByteArray AfterImageFileBytes() {
 
 bool SaveAfterImages(const QString& path) {
     const QString name = path + QStringLiteral(".tvq");
-    if (!Bpnt.Indata()) return !QFile::exists(name) || QFile::remove(name);
+    if (!Bpnt.Indata()) return RemoveAfterImageFile(path);
     return ReplaceFile(name, AfterImageFileBytes());
+}
+
+bool RemoveAfterImageFile(const QString& path, QString* error) {
+    const QString name = path + QStringLiteral(".tvq");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || !LayoutOfTag(file.read(HeaderSize))) return true;
+    file.close();
+    return RemoveFile(name, error);
 }
 
 bool LoadAfterImages(const QString& path) {

@@ -11,9 +11,15 @@
 QByteArray AfterImageFileBytes();
 
 // Writes every snapshot of the history, oldest first, to path + ".tvq" through a temporary file
-// that replaces the old one only once complete; with an empty history that file is deleted.
-// False when it could not be written or deleted (the old file is then as it was).
+// that replaces the old one only once complete; with an empty history that file is deleted (see
+// RemoveAfterImageFile). False when it could not be written or deleted (the old file is then as
+// it was).
 bool SaveAfterImages(const QString& path);
+
+// Deletes path + ".tvq" when it is an after-image file, one that begins with either tag. A file of
+// that name holding anything else is not the program's and stays, as does one that cannot be read.
+// False with the cause in *error when an after-image file could not be deleted.
+bool RemoveAfterImageFile(const QString& path, QString* error = nullptr);
 
 // Empties the history and refills it from path + ".tvq" when that file exists; a file without
 // either tag is ignored. A file that cannot be opened, or whose content is damaged (cut short, a

@@ -438,12 +438,30 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
     QDir().rmdir(FileName());
 }
 
-// An empty history deletes the file; a file that cannot be written reports false.
+// An empty history deletes an after-image file of either tag, and only such a file: one of that
+// name holding anything else is someone's own and stays. A file that cannot be written reports
+// false.
 TEST_F(AfterImageFile, EmptyHistoryDeletesTheFile) {
-    Write("old");
     ASSERT_FALSE(Bpnt.Indata());
-    EXPECT_TRUE(SaveAfterImages(Base()));
-    EXPECT_FALSE(QFile::exists(FileName()));
+    const struct {
+        QByteArray content;
+        bool deleted;
+    } cases[] = {
+        {QByteArray("\x0ETarvik/tvq 3.0", 15) + QByteArray(6, '\0'), true},
+        {QByteArray("\x0ETarvik/win 2.8", 15) + QByteArray(6, '\0'), true},
+        {QByteArray("\x0ETarvik/tvq 3.", 14), false},
+        {QByteArray("\x0DTarvik/tvq 3.0", 15), false},
+        {"old", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toHex().toStdString());
+        Write(c.content);
+        EXPECT_TRUE(SaveAfterImages(Base()));
+        EXPECT_EQ(QFile::exists(FileName()), !c.deleted);
+        EXPECT_EQ(Read(), c.deleted ? QByteArray() : c.content);
+    }
+    QFile::remove(FileName());
     EXPECT_TRUE(SaveAfterImages(Base())); // nothing to delete
 
     RecordTwo();

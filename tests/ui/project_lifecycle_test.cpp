@@ -426,7 +426,7 @@ TEST_F(ProjectLifecycle, FailedSaveReportsAndKeepsTheAfterImages) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("p.tvk"))); // not writable as a file
     QFile stale(Path(QStringLiteral("p.tvq")));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("old");
+    stale.write(QByteArray("\x0ETarvik/tvq 3.0", 15) + QByteArray(6, '\0'));
     stale.close();
     ProjectPath = Path(QStringLiteral("p"));
     {
@@ -443,6 +443,14 @@ TEST_F(ProjectLifecycle, FailedSaveReportsAndKeepsTheAfterImages) {
     EXPECT_TRUE(SaveProject()); // no after-images: the stale file goes
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("p.tvq"))));
     EXPECT_FALSE(ProjectModified);
+
+    // A file of that name that is no after-image file is the teacher's own and stays.
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("my notes");
+    stale.close();
+    EXPECT_TRUE(SaveProject());
+    ASSERT_TRUE(stale.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stale.readAll(), QByteArray("my notes"));
 }
 
 // The bytes of a file; empty when it cannot be read.
