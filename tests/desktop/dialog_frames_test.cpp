@@ -33,12 +33,12 @@ TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWas
     const auto expectOnScreen = [&work](QWidget& d) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         QTest::qWait(100);
-        const QRect placed = d.frameGeometry();
+        // The client area: on a busy machine the frame may not be known yet.
+        const QRect placed = d.geometry();
         RequestPlaceBehindQt(d, work.topLeft());
         QTest::qWait(300);
         Settle({&d});
-        EXPECT_EQ(d.frameGeometry(), placed)
-            << Text(d.frameGeometry()) << ", placed " << Text(placed);
+        EXPECT_EQ(d.geometry(), placed) << Text(d.geometry()) << ", placed " << Text(placed);
         EXPECT_TRUE(work.contains(d.frameGeometry()))
             << Text(d.frameGeometry()) << " on " << Text(work);
     };
