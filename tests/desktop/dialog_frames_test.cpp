@@ -19,20 +19,27 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 namespace {
 
 // On a busy machine the window manager put a dialog it had just mapped at the screen's top-left,
 // its caption above the screen. Here a request of the program's own for that place reaches the
-// window manager just after it mapped the dialog: the dialog comes back where it was placed, its
-// whole frame on the screen.
+// window manager just after it mapped the dialog, or once its frame is known and the watch has
+// looked at it: the dialog comes back where it was placed, its whole frame on the screen.
 using DesktopDialogFrames = Desktop;
 
 TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWasPlaced) {
     const QRect work = graph->screen()->availableGeometry();
-    const auto expectOnScreen = [&work](QWidget& d) {
+    // `framed`: the move comes after the frame is known and the watch has looked at it.
+    const auto expectOnScreen = [&work](QWidget& d, bool framed) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        QTest::qWait(100);
+        // Framed later than that, the watch would be over before the move: nothing to see.
+        if (framed && !QTest::qWaitFor([&d] { return d.frameGeometry() != d.geometry(); }, 1000)) {
+            std::cout << "the window manager framed the dialog late: no move while watched\n";
+            return;
+        }
+        QTest::qWait(framed ? 200 : 100);
         // The client area: on a busy machine the frame may not be known yet.
         const QRect placed = d.geometry();
         RequestPlaceBehindQt(d, work.topLeft());
@@ -45,6 +52,7 @@ TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWas
     const struct {
         const char* name;
         std::function<QWidget*()> open;
+        bool framed = false;
     } dialogs[] = {
         {"point dialog",
          [] {
@@ -56,12 +64,18 @@ TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWas
              ShowDocForm();
              return static_cast<QWidget*>(NoteWindow());
          }},
+        {"point dialog, framed and looked at",
+         [] {
+             OpenPointProperty(1, 4, true);
+             return static_cast<QWidget*>(OpenPointDialog());
+         },
+         true},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
         QWidget* dialog = d.open();
         ASSERT_NE(dialog, nullptr);
-        expectOnScreen(*dialog);
+        expectOnScreen(*dialog, d.framed);
         dialog->close();
         QTest::qWait(50);
     }
@@ -76,7 +90,7 @@ TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWas
         }
         if (!d) return;
         seen = true;
-        expectOnScreen(*d);
+        expectOnScreen(*d, false);
         static_cast<QDialog*>(d)->reject();
     });
     console->nprintClick();
