@@ -150,6 +150,9 @@ std::optional<TWindowPlacement> PlaceAsStored(TWindowPlacement w, const TMonitor
     if (!inside(left, top, w.graph.width(), w.graph.height()) ||
         !inside(panelLeft, top, w.panel.width(), w.graph.height()))
         return std::nullopt;
+    // Side by side at one top, the two frames overlap when either starts before the other ends.
+    if (panelLeft < left + w.graph.width() && left < panelLeft + w.panel.width())
+        return std::nullopt;
     w.graph.moveTopLeft(QPoint(int(left), int(top)));
     w.panel.moveTopLeft(QPoint(int(panelLeft), int(top)));
     w.panel.setHeight(w.graph.height());

@@ -88,8 +88,9 @@ TWindowPlacement PlaceCentred(TWindowPlacement w, const TMonitorArea& m);
 
 // After a project that holds the windows' place was opened: the graph window's frame where it
 // stood, the panel as far from it as it was, as high as the graph window and at its top. None
-// when the project holds no place or when either frame would leave the work area (a file saved
-// on a larger screen); the windows are then centred.
+// when the project holds no place, when either frame would leave the work area (a file saved
+// on a larger screen) or when the panel would lie over the graph window; the windows are then
+// centred.
 std::optional<TWindowPlacement> PlaceAsStored(TWindowPlacement w, const TMonitorArea& m,
                                               const TWindowsPlace& place);
 

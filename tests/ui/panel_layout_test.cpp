@@ -183,7 +183,8 @@ TEST_F(Placement, WindowsStayOnTheMonitor) {
 }
 
 // A project's stored place is taken when both frames fit the work area, at its edges and not a
-// pixel past them; the panel then stays beside the graph window as far from it as it was.
+// pixel past them, and the panel does not lie over the graph window, touching it and not a pixel
+// over it; the panel then stays beside the graph window as far from it as it was.
 TEST_F(Placement, AStoredPlaceIsTakenWhenBothFramesFit) {
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
@@ -194,16 +195,20 @@ TEST_F(Placement, AStoredPlaceIsTakenWhenBothFramesFit) {
     } cases[] = {
         {{0, 0, 0}, {}, {}},                                // a file without a place
         {{0, 0, 800}, QPoint(0, 0), QPoint(800, 0)},        // at the top-left
-        {{100, 50, 790}, QPoint(100, 50), QPoint(890, 50)}, // overlapping the graph
+        {{100, 50, 810}, QPoint(100, 50), QPoint(910, 50)}, // apart
+        {{100, 50, 799}, {}, {}},                           // over the graph's right edge
+        {{100, 100, 1}, {}, {}},                            // over the graph's tool bar
         {{400, 50, -300}, QPoint(400, 50), QPoint(100, 50), false},
+        {{400, 50, -299}, {}, {}}, // over the graph's left edge
+        {{400, 50, -1}, {}, {}},
         {{820, 50, 800}, QPoint(820, 50), QPoint(1620, 50)}, // the panel at the right edge
         {{821, 50, 800}, {}, {}},
         {{100, 340, 800}, QPoint(100, 340), QPoint(900, 340)}, // at the bottom edge
         {{100, 341, 800}, {}, {}},
         {{-1, 50, 800}, {}, {}},
         {{100, -1, 800}, {}, {}},
-        {{200, 50, -200}, QPoint(200, 50), QPoint(0, 50), false},
-        {{200, 50, -201}, {}, {}},
+        {{300, 50, -300}, QPoint(300, 50), QPoint(0, 50), false}, // the panel at the left edge
+        {{299, 50, -300}, {}, {}},
         {{Max, Max, Max}, {}, {}},
         {{Min, 0, Max}, {}, {}},
     };
