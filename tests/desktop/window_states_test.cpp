@@ -1,12 +1,19 @@
 // The graph window maximised and restored under a window manager: it stays maximised, the data
 // panel stays on the screen and above it, also once the user clicks the graph, and restoring
-// brings both windows back where they were. Resized by an edge or a corner, it keeps the data
-// panel beside it.
+// brings both windows back where they were; a project saved so opens with the pair centred.
+// Resized by an edge or a corner, it keeps the data panel beside it.
+#include "core/start_globals.h"
+#include "document/panel_state.h"
 #include "tests/desktop/desktop_session.h"
 #include "tests/desktop/window_manager.h"
+#include "tests/support/scripted_messages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -48,6 +55,54 @@ TEST_F(DesktopWindowStates, MaximisedAndRestoredBothWindowsFollow) {
     WaitFor([this, &before] { return !graph->isMaximized() && Now() == before; }, {graph, console});
     EXPECT_EQ(Now(), before) << "restored " << Describe(Now()) << ", before " << Describe(before);
     ExpectBothFit();
+}
+
+// A lesson saved while the graph window is maximised or full screen keeps no place of its windows,
+// which stood where the window manager put them: opened again, it shows the pair centred, as a
+// project without a place does.
+TEST_F(DesktopWindowStates, SavedMaximisedOrFullScreenTheProjectOpensCentred) {
+    const QRect work = graph->screen()->availableGeometry();
+    // The free room left and right of the pair, the graph window first, and above and below it.
+    const auto margins = [this, &work] {
+        const QRect g = graph->frameGeometry();
+        const int right = console->frameGeometry().left() + console->PanelOuterWidth();
+        return std::vector({g.left() - work.left(), work.left() + work.width() - right,
+                            g.top() - work.top(), work.top() + work.height() - g.bottom() - 1});
+    };
+    const auto expectCentred = [&margins] {
+        const std::vector<int> m = margins();
+        EXPECT_LE(std::abs(m[0] - m[1]), 1) << "left " << m[0] << ", right " << m[1];
+        EXPECT_LE(std::abs(m[2] - m[3]), 1) << "above " << m[2] << ", below " << m[3];
+    };
+    // The sample holds no place.
+    ASSERT_FALSE(PanelState.WindowsPlace.Stored());
+    expectCentred();
+    const struct {
+        const char* state;
+        Qt::WindowState flag;
+    } states[] = {{"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lesson = dir.filePath(QStringLiteral("lesson.tvk"));
+    ProjectHooks().SaveFileName = [&lesson](QWidget*, TProjectHooks::TFileDialog&) {
+        return lesson;
+    };
+    ScriptedMessages messages(mrOk);
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        graph->setWindowState(s.flag);
+        // Full screen, the graph window has no frame to wait for.
+        ASSERT_TRUE(WaitFor([this, &s] { return graph->windowState() & s.flag; }, {console}))
+            << "graph window " << Text(graph->frameGeometry());
+        console->NewWriteClick();
+        Restart({lesson});
+        const TWindowsPlace read = PanelState.WindowsPlace;
+        EXPECT_EQ(std::vector({read.GraphLeft, read.GraphTop, read.PanelFromGraph}),
+                  std::vector({0, 0, 0}));
+        ASSERT_TRUE(GraphIsLeft);
+        expectCentred();
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 // Resized by an edge or a corner, the graph window changes many times a second by the window
