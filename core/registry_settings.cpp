@@ -1,6 +1,7 @@
 #include "core/registry_settings.h"
 
 #include "core/document_options.h"
+#include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/tvalue.h"
 
@@ -33,6 +34,28 @@ bool UsableMagnitude(Extended v) {
 bool UsableBounds(Extended low, Extended high) {
     return std::fabs(low) <= ValueRangeHigh && std::fabs(high) <= ValueRangeHigh &&
            UsableMagnitude(high - low);
+}
+
+// The window and font state, as SaveSettings keeps it.
+void WriteState(SettingsStore& store) {
+    store.CreateKey(kState);
+    store.WriteBool(kState, QStringLiteral("ControlPalette"), ControlPalette);
+    store.WriteBool(kState, QStringLiteral("GraphIsLeft"), GraphIsLeft);
+    store.WriteInteger(kState, QStringLiteral("GraphposX"), GraphPos.x());
+    store.WriteInteger(kState, QStringLiteral("GraphposY"), GraphPos.y());
+    store.WriteInteger(kState, QStringLiteral("PrintSize"), PrintScale);
+    store.WriteInteger(kState, QStringLiteral("PrintMode"), PrintMode);
+    store.WriteInteger(kState, QStringLiteral("CopyMode"), CopyMode);
+    store.WriteBool(kState, QStringLiteral("presentationMode"), PresentationMode);
+    store.WriteBool(kState, QStringLiteral("VectorOn"), VectorOn);
+    store.WriteInteger(kState, QStringLiteral("BGMode"), BGMode);
+    store.WriteBool(kState, QStringLiteral("FunctionArea"), FunctionArea);
+    store.WriteBool(kState, QStringLiteral("AreaSizeByFile"), AreaSizeByFile);
+    store.CreateKey(kFont);
+    store.WriteString(kFont, QStringLiteral("SctickerEdit"), SctickerEditFont);
+    store.WriteString(kFont, QStringLiteral("ScriptEdit"), ScriptEditFont);
+    store.WriteString(kFont, QStringLiteral("SctickerLarge"), SctickerLargeFont);
+    store.WriteString(kFont, QStringLiteral("SctickerSmall"), SctickerSmallFont);
 }
 
 } // namespace
@@ -79,6 +102,10 @@ void ReadRegString(const TRegKey& Reg, const QString& Name, const QString& Defau
 }
 
 void LoadSettings(SettingsStore& store) {
+    if (!store.ReadFailure().isEmpty())
+        MsgBox(QStringLiteral("設定を読み込めませんでした\n") + store.Place() + u'\n' +
+                   store.ReadFailure(),
+               TMsgDlgType::mtError, mbOK);
     const TRegKey state = OpenRegKey(kState, false, store);
     PresentationMode = ReadRegBool(state, QStringLiteral("presentationMode"), PresentationMode);
     ControlPalette = ReadRegBool(state, QStringLiteral("ControlPalette"), false);
@@ -106,25 +133,17 @@ void LoadSettings(SettingsStore& store) {
     ReadRegString(font, QStringLiteral("SctickerSmall"), SctickerSmallFont, SctickerSmallFont);
 }
 
+void WriteSettingsTogether(SettingsStore& store, const std::function<void()>& writes) {
+    store.BeginWrites();
+    writes();
+    if (!store.EndWrites())
+        MsgBox(QStringLiteral("設定を保存できませんでした\n") + store.Place() + u'\n' +
+                   store.WriteFailure(),
+               TMsgDlgType::mtError, mbOK);
+}
+
 void SaveSettings(SettingsStore& store) {
-    store.CreateKey(kState);
-    store.WriteBool(kState, QStringLiteral("ControlPalette"), ControlPalette);
-    store.WriteBool(kState, QStringLiteral("GraphIsLeft"), GraphIsLeft);
-    store.WriteInteger(kState, QStringLiteral("GraphposX"), GraphPos.x());
-    store.WriteInteger(kState, QStringLiteral("GraphposY"), GraphPos.y());
-    store.WriteInteger(kState, QStringLiteral("PrintSize"), PrintScale);
-    store.WriteInteger(kState, QStringLiteral("PrintMode"), PrintMode);
-    store.WriteInteger(kState, QStringLiteral("CopyMode"), CopyMode);
-    store.WriteBool(kState, QStringLiteral("presentationMode"), PresentationMode);
-    store.WriteBool(kState, QStringLiteral("VectorOn"), VectorOn);
-    store.WriteInteger(kState, QStringLiteral("BGMode"), BGMode);
-    store.WriteBool(kState, QStringLiteral("FunctionArea"), FunctionArea);
-    store.WriteBool(kState, QStringLiteral("AreaSizeByFile"), AreaSizeByFile);
-    store.CreateKey(kFont);
-    store.WriteString(kFont, QStringLiteral("SctickerEdit"), SctickerEditFont);
-    store.WriteString(kFont, QStringLiteral("ScriptEdit"), ScriptEditFont);
-    store.WriteString(kFont, QStringLiteral("SctickerLarge"), SctickerLargeFont);
-    store.WriteString(kFont, QStringLiteral("SctickerSmall"), SctickerSmallFont);
+    WriteSettingsTogether(store, [&store] { WriteState(store); });
 }
 
 void LoadScaleOption(SettingsStore& store) {

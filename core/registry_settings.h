@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Globals read and written here that no other module owns.
 extern bool ControlPalette;      // the graph window's palette and status bar hide themselves
@@ -41,7 +42,12 @@ void ReadRegByte(const TRegKey& reg, const QString& name, std::uint8_t& value);
 // S := the stored string, or Default when there is none; RegReadFailed is left alone.
 void ReadRegString(const TRegKey& Reg, const QString& Name, const QString& Default, QString& S);
 
+// Settings whose file could not be read at all are reported once they are loaded.
 void LoadSettings(SettingsStore& store = Settings());
 void SaveSettings(SettingsStore& store = Settings());
+
+// One action's writes of the settings: they are put on the disk together, once, and a failure to
+// keep them is told to the user with its cause.
+void WriteSettingsTogether(SettingsStore& store, const std::function<void()>& writes);
 // The stored start ranges, view size and AspectFactor; unusable stored values give defaults.
 void LoadScaleOption(SettingsStore& store = Settings());

@@ -106,9 +106,8 @@ void ReadByteInto(const TRegKey& r, const char* name, std::uint8_t& value) {
     ReadRegByte(r, QString::fromLatin1(name), value);
 }
 
-} // namespace
-
-void SaveDefaults(SettingsStore& s) {
+// The defaults as SaveDefaults keeps them.
+void WriteDefaults(SettingsStore& s) {
     ScaleT& sc = *MainScale;
     s.WriteBool(kArea, QStringLiteral("AreaFixed"), AreaFixed);
     s.WriteBool(kArea, QStringLiteral("AreaRectify"), AreaRectify);
@@ -170,6 +169,12 @@ void SaveDefaults(SettingsStore& s) {
         s.WriteInteger(kDatapanel, Numbered("SpanelT", i), PanelState.SpanelTop[i]);
         s.WriteBool(kDatapanel, Numbered("SpanelV", i), PanelState.SpanelVisible[i]);
     }
+}
+
+} // namespace
+
+void SaveDefaults(SettingsStore& store) {
+    WriteSettingsTogether(store, [&store] { WriteDefaults(store); });
 }
 
 void LoadDefaults(SettingsStore& s) {
@@ -271,7 +276,9 @@ void LoadDefaults(SettingsStore& s) {
 }
 
 void DeleteDefaults(SettingsStore& s) {
-    for (const QString& key : s.SubKeyNames(kRoot)) s.DeleteKey(key);
-    for (const QString& name : s.ValueNames(kRoot)) s.DeleteValue(kRoot, name);
+    WriteSettingsTogether(s, [&s] {
+        for (const QString& key : s.SubKeyNames(kRoot)) s.DeleteKey(key);
+        for (const QString& name : s.ValueNames(kRoot)) s.DeleteValue(kRoot, name);
+    });
 }
 

@@ -1,8 +1,16 @@
 #include "platform/settings_ini.h"
 
+#include "platform/file_replace.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <charconv>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // QSettings treats '/' and '\' as group separators; names may hold both, so they and '%'
@@ -60,6 +68,10 @@ QString EntryPath(const QStringList& keyPath, const QString& entry) {
     return keyPath.isEmpty() ? entry : GroupPath(keyPath) + u'/' + entry;
 }
 
+QString NotAFileText() {
+    return QStringLiteral("通常のファイルではありません");
+}
+
 QString RealToText(Extended v) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -98,8 +110,15 @@ SettingValue DecodeSettingValue(const QString& text) {
     return SettingValue(text);
 }
 
-IniSettingsStore::IniSettingsStore(const QString& fileName) : ini_(fileName, QSettings::IniFormat) {
-    const QStringList entries = ini_.allKeys();
+IniSettingsStore::IniSettingsStore(const QString& fileName) : fileName_(fileName) {
+    // Looked at before anything opens it: opening a FIFO for reading waits for a writer.
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        readFailure_ = NotAFileText();
+        return;
+    }
+    ini_ = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+    const QStringList entries = ini_->allKeys();
     for (const QString& entry : entries) {
         QStringList parts = entry.split(u'/');
         const QString last = parts.takeLast();
@@ -116,7 +135,7 @@ IniSettingsStore::IniSettingsStore(const QString& fileName) : ini_(fileName, QSe
             name = UnescapeName(last.mid(1));
         else
             name = UnescapeName(last);
-        LoadValue(keyPath, name, DecodeSettingValue(ini_.value(entry).toString()));
+        LoadValue(keyPath, name, DecodeSettingValue(ini_->value(entry).toString()));
     }
 }
 
@@ -125,32 +144,56 @@ QString IniSettingsStore::DefaultPath() {
            QStringLiteral("/tarvik/tarvik.ini");
 }
 
-bool IniSettingsStore::Sync() {
-    ini_.sync();
-    return ini_.status() == QSettings::NoError;
+bool IniSettingsStore::Flush(QString* why) {
+    if (ini_) {
+        ini_->sync();
+        if (ini_->status() == QSettings::NoError) return true;
+    }
+    *why = readFailure_.isEmpty() ? SettingsWriteFailure(fileName_) : readFailure_;
+    return false;
 }
 
 bool IniSettingsStore::PersistValue(const QStringList& keyPath, const QString& name,
                                     const SettingValue& value) {
-    ini_.setValue(EntryPath(keyPath, ValueEntryName(name)), EncodeSettingValue(value));
-    return Sync();
+    if (ini_) ini_->setValue(EntryPath(keyPath, ValueEntryName(name)), EncodeSettingValue(value));
+    return true;
 }
 
 bool IniSettingsStore::PersistValueRemoved(const QStringList& keyPath, const QString& name) {
-    ini_.remove(EntryPath(keyPath, ValueEntryName(name)));
-    return Sync();
+    if (ini_) ini_->remove(EntryPath(keyPath, ValueEntryName(name)));
+    return true;
 }
 
 bool IniSettingsStore::PersistKeyRemoved(const QStringList& keyPath) {
-    ini_.remove(GroupPath(keyPath));
-    return Sync();
+    if (ini_) ini_->remove(GroupPath(keyPath));
+    return true;
 }
 
 bool IniSettingsStore::PersistEmptyKey(const QStringList& keyPath, bool empty) {
+    if (!ini_) return true;
     const QString marker = EntryPath(keyPath, kEmptyKeyMarker);
     if (empty)
-        ini_.setValue(marker, QString());
+        ini_->setValue(marker, QString());
     else
-        ini_.remove(marker);
-    return Sync();
+        ini_->remove(marker);
+    return true;
+}
+
+QString SettingsWriteFailure(const QString& fileName) {
+    const QByteArray file = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(file.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFileText();
+    // The nearest folder on the path that is there: one that is a file stops the write.
+    QString folder = QFileInfo(fileName).absolutePath();
+    bool there = false;
+    while (!(there = ::stat(QFile::encodeName(folder).constData(), &st) == 0)) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder) break;
+        folder = up;
+    }
+    if (there && !S_ISDIR(st.st_mode))
+        return QStringLiteral("フォルダの名前のファイルがあります（%1）").arg(folder);
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) return FileErrorText(errno);
+    if (::access(file.constData(), W_OK) != 0 && errno != ENOENT) return FileErrorText(errno);
+    return QStringLiteral("ファイルに書き込めませんでした");
 }

@@ -67,7 +67,7 @@ bool SettingsStore::CreateKey(const QString& key) {
     QStringList spelled;
     bool ok = true;
     Make(SplitKeyPath(key), spelled, ok);
-    return ok;
+    return Changed(ok);
 }
 
 bool SettingsStore::DeleteKey(const QString& key) {
@@ -82,7 +82,7 @@ bool SettingsStore::DeleteKey(const QString& key) {
     bool ok = PersistKeyRemoved(spelled + QStringList{it->second.name});
     parent->keys.erase(it);
     if (!spelled.isEmpty() && parent->Empty()) ok = PersistEmptyKey(spelled, true) && ok;
-    return ok;
+    return Changed(ok);
 }
 
 QStringList SettingsStore::SubKeyNames(const QString& key) const {
@@ -113,7 +113,7 @@ bool SettingsStore::DeleteValue(const QString& key, const QString& name) {
     bool ok = PersistValueRemoved(spelled, it->second.first);
     n->values.erase(it);
     if (!spelled.isEmpty() && n->Empty()) ok = PersistEmptyKey(spelled, true) && ok;
-    return ok;
+    return Changed(ok);
 }
 
 std::optional<SettingValue> SettingsStore::Read(const QString& key, const QString& name) const {
@@ -133,6 +133,29 @@ bool SettingsStore::Write(const QString& key, const QString& name, const Setting
     if (!added) it->second.second = value;
     ok = PersistValue(spelled, it->second.first, value) && ok;
     if (wasEmpty && !spelled.isEmpty()) ok = PersistEmptyKey(spelled, false) && ok;
+    return Changed(ok);
+}
+
+bool SettingsStore::Changed(bool ok) {
+    if (writesDepth_ > 0) {
+        writesOk_ = writesOk_ && ok;
+        return ok;
+    }
+    QString why;
+    ok = Flush(&why) && ok;
+    writeFailure_ = ok ? QString() : why;
+    return ok;
+}
+
+void SettingsStore::BeginWrites() {
+    if (writesDepth_++ == 0) writesOk_ = true;
+}
+
+bool SettingsStore::EndWrites() {
+    if (writesDepth_ == 0 || --writesDepth_ > 0) return writesOk_;
+    QString why;
+    const bool ok = Flush(&why) && writesOk_;
+    writeFailure_ = ok ? QString() : why;
     return ok;
 }
 
@@ -191,6 +214,9 @@ bool SettingsStore::PersistKeyRemoved(const QStringList&) {
     return true;
 }
 bool SettingsStore::PersistEmptyKey(const QStringList&, bool) {
+    return true;
+}
+bool SettingsStore::Flush(QString*) {
     return true;
 }
 

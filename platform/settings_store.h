@@ -72,7 +72,22 @@ public:
     // Splits a key path into its names, ignoring empty parts ("A\\B/", "/A" ...).
     static QStringList SplitKeyPath(const QString& key);
 
+    // The changes made from BeginWrites to its EndWrites are one action's: the backend puts them
+    // on the disk together, once, at the end. The pairs nest; the outermost one writes. EndWrites
+    // is false when the changes could not be kept, with the cause in WriteFailure.
+    void BeginWrites();
+    bool EndWrites();
+    // Why the last write failed, for the user; empty once one succeeded.
+    const QString& WriteFailure() const { return writeFailure_; }
+    // Where the settings are kept, for messages; empty for a store in memory.
+    virtual QString Place() const { return {}; }
+    // Why the settings could not be read at all, for the user; empty when they were, or there
+    // were none.
+    virtual QString ReadFailure() const { return {}; }
+
 protected:
+    // Puts the changes made so far on the disk; false with the cause in *why.
+    virtual bool Flush(QString* why);
     // Persistence hooks of a backend. Paths are in the stored spelling. Each returns false
     // when the change could not be kept.
     virtual bool PersistValue(const QStringList& keyPath, const QString& name,
@@ -99,8 +114,13 @@ private:
     Node* Make(const QStringList& path, QStringList& spelled, bool& ok);
     QStringList Spelling(const QStringList& existingPath) const;
     static QString Fold(const QString& s) { return s.toCaseFolded(); }
+    // The change is done: written at once, or with the others at the end of the action.
+    bool Changed(bool ok);
 
     Node root_;
+    int writesDepth_ = 0;
+    bool writesOk_ = true;
+    QString writeFailure_;
 };
 
 // The store itself keeps everything in memory; tests use it as it is.

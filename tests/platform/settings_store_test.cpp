@@ -3,13 +3,19 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +189,67 @@ TEST(IniSettings, UnwritableFileReportsFailure) {
     IniSettingsStore store(dir.filePath("settings.ini"));
     EXPECT_FALSE(store.WriteInteger("State", "PrintSize", 80));
     EXPECT_EQ(store.ReadInteger("State", "PrintSize", 0), 80); // kept for this run
+}
+
+// A settings name that is there but no regular file is looked at before it is opened: a FIFO,
+// which an open for reading would wait on, or a folder is neither read nor written, and says why;
+// what is written is kept for the run.
+TEST(IniSettings, ANameThatIsNoRegularFileIsNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.ini"), folder = dir.filePath("folder.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    for (const QString& file : {fifo, folder}) {
+        SCOPED_TRACE(file.toStdString());
+        // Should the FIFO be opened after all, a writer that comes and goes ends the wait.
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            const QByteArray name = QFile::encodeName(file);
+            for (int i = 0; i < 100 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (i < 40) continue;
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        IniSettingsStore store(file);
+        const qint64 opening = clock.elapsed();
+        done = true;
+        writer.join();
+        EXPECT_LT(opening, 2000);
+        EXPECT_EQ(store.ReadFailure(), QStringLiteral("通常のファイルではありません"));
+        EXPECT_FALSE(store.WriteInteger("State", "PrintSize", 80));
+        EXPECT_EQ(store.WriteFailure(), QStringLiteral("通常のファイルではありません"));
+        EXPECT_EQ(store.ReadInteger("State", "PrintSize", 0), 80);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Writes made together reach the file together: none before the end, all at the end, and a
+// regular file read fine says nothing.
+TEST(IniSettings, WritesMadeTogetherReachTheFileAtTheEnd) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("tarvik.ini");
+    IniSettingsStore store(file);
+    EXPECT_TRUE(store.ReadFailure().isEmpty());
+    store.BeginWrites();
+    store.BeginWrites();
+    EXPECT_TRUE(store.WriteInteger("State", "PrintSize", 80));
+    EXPECT_TRUE(store.EndWrites());
+    EXPECT_TRUE(store.WriteBool("State", "VectorOn", true));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(store.EndWrites());
+    IniSettingsStore reopened(file);
+    EXPECT_EQ(reopened.ReadInteger("State", "PrintSize", 0), 80);
+    EXPECT_TRUE(reopened.ReadBool("State", "VectorOn", false));
+    EXPECT_TRUE(store.WriteFailure().isEmpty());
 }
 
 // Opening and writing the settings touch no other file beside them: not the names a person
