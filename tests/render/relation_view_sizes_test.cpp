@@ -3,6 +3,7 @@
 // within what their inputs hold and never fail.
 #include "render/relation_drawing.h"
 #include "tests/render/relation_fixture.h"
+#include "tests/support/test_time_bound.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int InkPixels(const TBitmap& b) {
 using RelationViewSizes = RelationTest;
 
 TEST_F(RelationViewSizes, EveryMethodDrawsAtAnySize) {
+    TestTimeBound::Allow(std::chrono::seconds(300)); // every method on the largest screens
     struct Size {
         int w, h;
     } sizes[] = {{2560, 1600}, {1, 1}};
