@@ -41,3 +41,17 @@ inline bool EvalStopHappened() {
     return eval_stop::Happened;
 }
 void ForgetEvalStops();
+
+// Tells whether an evaluation made while it lives was stopped, for work that must then store
+// nothing. A stop seen before it counts again once it has gone.
+class EvalStopNotice {
+public:
+    EvalStopNotice() : before_(eval_stop::Happened) { eval_stop::Happened = false; }
+    ~EvalStopNotice() { eval_stop::Happened = eval_stop::Happened || before_; }
+    EvalStopNotice(const EvalStopNotice&) = delete;
+    EvalStopNotice& operator=(const EvalStopNotice&) = delete;
+    bool Stopped() const { return eval_stop::Happened; }
+
+private:
+    bool before_;
+};

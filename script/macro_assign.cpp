@@ -9,6 +9,7 @@
 #include "core/value_modes.h"
 #include "document/param_values.h"
 #include "engine/compile_entry.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
@@ -51,7 +52,13 @@ void SetFormula(TTarvikfunction& F, const QString& text, int n) {
 void EvalMacroExpr(const TTarvikfunction& F, TValue& R) {
     static const TMacroVars none{EmptyValue(1), EmptyValue(1), EmptyValue(1), EmptyValue(1)};
     const TMacroVars& v = RunningMacroVars ? *RunningMacroVars : none;
+    R = EmptyValue(1);
+    if (MacroLineStopped) return;
+    const EvalStopNotice notice;
     EvaluateFunction(F, v.x, v.y, v.z, v.w, false, 0, R);
+    if (!notice.Stopped()) return;
+    MacroLineStopped = true;
+    R = EmptyValue(1);
 }
 
 void SetMacroVar(int index, TValue v) {
@@ -73,7 +80,8 @@ void MacroAssign(int target, const TTarvikfunction& value, const TTarvikfunction
         int n = 0, part = 0;
         if (!RoundedIn(Evaluated(index1), 0.5L, 22.5L, n) || n < 1 || n > MaxPoints) return;
         if (!RoundedIn(Evaluated(index2), 0.5L, 4.5L, part) || part < 1 || part > 4) return;
-        SetMacroPointPart(n, part, Evaluated(value));
+        const TValue v = Evaluated(value);
+        if (!MacroLineStopped) SetMacroPointPart(n, part, v);
         return;
     }
     if (target == mt::Cell || target == mt::CellPair) {
@@ -81,6 +89,8 @@ void MacroAssign(int target, const TTarvikfunction& value, const TTarvikfunction
         if (!RoundedIn(Evaluated(index1), -0.5L, RowNo + 0.5L, row)) return;
         if (!RoundedIn(Evaluated(index2), -0.5L, ColumnNo + 0.5L, col)) return;
         TValue v = Evaluated(value);
+        // A stopped evaluation leaves the cell as it was.
+        if (MacroLineStopped) return;
         if (target == mt::CellPair && v.dimension != 2) v.effective = false;
         MacroSetCell(row, col, v, QString());
         MarkNamesChanged(TableTokenCodes);
@@ -88,6 +98,7 @@ void MacroAssign(int target, const TTarvikfunction& value, const TTarvikfunction
     }
     const int part = target / 100, n = target % 100;
     const TValue v = Evaluated(value);
+    if (MacroLineStopped) return;
     if (part > 0) SetMacroPointPart(n, part, v);
     else SetMacroVar(n, v);
 }
@@ -100,7 +111,9 @@ void MacroIncDec(int target, const TTarvikfunction& step, bool inc) {
     if (part > 0) {
         if (RunningMacroVars) {
             const TMacroVars& v = *RunningMacroVars;
+            const EvalStopNotice notice;
             GetPointValue(n, part, v.x, v.y, v.z, v.w, false, 0, current);
+            if (notice.Stopped()) MacroLineStopped = true;
         }
     } else if (n >= mt::VarX && n <= mt::VarW) {
         if (RunningMacroVars) {
@@ -112,7 +125,7 @@ void MacroIncDec(int target, const TTarvikfunction& step, bool inc) {
         current = RealValue(Parameters[n].value);
     }
     const TValue s = Evaluated(step);
-    if (!current.effective || !s.effective) return;
+    if (MacroLineStopped || !current.effective || !s.effective) return;
     TValue sum;
     if (inc) ValueAdd(current, s, sum);
     else ValueSub(current, s, sum);

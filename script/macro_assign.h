@@ -9,6 +9,8 @@
 #include <QString>
 
 // R := F evaluated with the running sub's x, y, z and w (an empty formula gives an undefined R).
+// Once an evaluation of the line under way was stopped (Esc, F1, a window closing), R is
+// undefined and MacroLineStopped is set.
 void EvalMacroExpr(const TTarvikfunction& F, TValue& R);
 // index 51..54: the sub's x, y, z or w := v as a real; 1..14: parameter index := v when v is
 // defined and the parameter is free.

@@ -58,6 +58,7 @@ void MacroCall(int n, const Tlineset& line) {
         // An omitted or undefined argument arrives as a defined 0.
         if (!a[k].effective) a[k] = TValue{a[k].dimension, 0, 0, false};
     }
+    if (MacroLineStopped) return;
     if (a[0].dimension == 2) {
         a[3] = a[2];
         a[2] = a[1];
@@ -254,12 +255,19 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         const Tlineset& line = sub.lines[pc];
         const QString msg = line.msg;
         const int sourceLine = line.sourceLine;
+        const int at = pc;
+        MacroLineStopped = false;
         pc = RunLine(line, pc);
+        // A line whose evaluation was stopped stored nothing: it is asked about at once, and it
+        // runs again in full when the script goes on.
+        const bool stopped = MacroLineStopped;
+        MacroLineStopped = false;
+        if (stopped) pc = at;
         if (storeRebuilt()) break;
         // A line that stopped the chain for Esc itself (the wait of PlaySync) asks nothing, nor
         // does a window closing meanwhile. Looking at the keys lets the windows work, which may
         // rebuild the store or close a window too.
-        const bool abort = !MacroBreak && AbortKeyDown() && !WatchedWorkStopped();
+        const bool abort = !MacroBreak && (AbortKeyDown() || stopped) && !WatchedWorkStopped();
         if (storeRebuilt()) break;
         if (abort) {
             // The press is taken here: the redraw must not stop on it, and after the answer

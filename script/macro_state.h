@@ -11,6 +11,7 @@
 extern bool MacroRunning;       // a sub started by RunMacroSub runs
 extern bool MacroBreak;         // the call chain must stop
 extern QString MacroErrorText;  // the run-time error of the line just run; empty for none
+extern bool MacroLineStopped;   // an evaluation of the line under way was stopped: it stores nothing
 extern BoundedArray<bool, 1, MaxPoints> PointRowMarks; // point rows to re-render at a redraw
 extern bool WaveOpen;           // the sound buffer stays open for appending
 

@@ -1,9 +1,12 @@
 // A project's script loop that starts at a click on the graph, in the program's own windows: a
 // tap of Esc stops it, and closing either main window while it runs stops it and then closes as
 // usual, with the question about unsaved work, so that the program ends. The same when the loop
-// is busy in a computation that takes minutes, or in a long wait.
+// is busy in a computation that takes minutes, or in a long wait. A line whose computation was
+// stopped stores nothing.
+#include "core/data_table.h"
 #include "core/project_globals.h"
 #include "datapanel/project_lifecycle.h"
+#include "engine/eval_stop.h"
 #include "graphwindow/paint_box.h"
 #include "platform/clock.h"
 #include "script/macro_state.h"
@@ -14,9 +17,11 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -50,6 +55,18 @@ protected:
         Parameters[pa].value = -1;
     }
 
+    // A project whose notes hold one sub, run from its button.
+    void OpenButtonProject(const QStringList& body) {
+        MemoLines = QStringList{"#// store"} + body;
+        const QString path = dir.filePath(QStringLiteral("store"));
+        ProjectPath = path;
+        ASSERT_TRUE(SaveProject());
+        NewProject();
+        ASSERT_TRUE(OpenProjectByName(console, path + QStringLiteral(".tvk")));
+        ASSERT_EQ(MacroCommands.count(), 1);
+        ASSERT_TRUE(console->SBScript[0] && console->SBScript[0]->isVisible());
+    }
+
     void ClickGraph() const {
         QWidget* area = graph->Area().GPaint;
         const QPoint p = area->rect().center();
@@ -70,6 +87,116 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// Computes a while: each solv solves the one inside it at every step, and each call looks at the
+// keys, some 400 times in all.
+const char* const NestedSolv = "solv(x-solv(x-solv(x-2)))";
+
+// A target of an assignment and its value as the document holds it; NaN for none.
+struct StoreTarget {
+    const char* name;
+    Extended (*value)();
+};
+
+Extended Number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : NAN;
+}
+
+// The script gives the target 7, then the result of a long computation, then c := 3. A tap of
+// Esc during the computation: the question comes at once with the target still 7; OK ends the
+// script there, Cancel computes the line again in full and goes on.
+TEST_F(ScriptStop, ALineStoppedByATapStoresNothing) {
+    const StoreTarget targets[] = {
+        {"Cells(1, 1)", [] { return GTable[1][1].effective ? GTable[1][1].value : Extended(NAN); }},
+        {"b", [] { return Parameters[2].value; }},
+        {"A.x", [] { return Number(PntFunctions[A].px.TextType); }},
+    };
+    FakeClock clock;
+    for (const StoreTarget& target : targets) {
+        for (const int answer : {mrOk, mrCancel}) {
+            SCOPED_TRACE(testing::Message() << target.name << ", answer " << answer);
+            const QString name = QString::fromLatin1(target.name);
+            OpenButtonProject({"#" + name + " := 7", "#" + name + " := " + NestedSolv,
+                               "#c := 3"});
+            Parameters[3].value = -1;
+            int questions = 0;
+            Extended atQuestion = NAN;
+            std::uint64_t tapped = 0, asked = 0;
+            SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+                ++questions;
+                asked = TickCount64();
+                atQuestion = target.value();
+                EXPECT_EQ(s, QStringLiteral("実行を中断しますよ"));
+                // The keys held back come in while the question shows, as with the real one.
+                QCoreApplication::processEvents();
+                return answer;
+            });
+            // Press and release come in together between two looks at the keys of the long
+            // computation, the first time it runs.
+            clock.AdvanceOnEachLook(1, [&, looks = 0](std::uint64_t now) mutable {
+                if (tapped != 0 || eval_stop::Depth == 0 || ++looks != 100) return;
+                tapped = now;
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(graph, new QKeyEvent(t, Qt::Key_Escape, {}));
+            });
+            {
+                const HangGuard guard("the script after a tap of Esc");
+                QTest::mouseClick(console->SBScript[0], Qt::LeftButton);
+            }
+            clock.AdvanceOnEachLook(0);
+            SetMsgBoxResponder(nullptr);
+            EXPECT_NE(tapped, 0u);
+            EXPECT_EQ(questions, 1);
+            EXPECT_LE(asked - tapped, 500u);
+            EXPECT_EQ(atQuestion, 7);
+            if (answer == mrOk) {
+                EXPECT_EQ(target.value(), 7);
+                EXPECT_EQ(Parameters[3].value, -1);
+            } else {
+                EXPECT_NEAR(target.value(), 2, 1e-9);
+                EXPECT_EQ(Parameters[3].value, 3);
+            }
+            EXPECT_FALSE(MacroRunning);
+        }
+    }
+}
+
+// Closing the graph window during the long computation, then Cancel to the question about
+// unsaved work: the program stays open and the cell keeps its 7, not emptied for the next save.
+TEST_F(ScriptStop, ALineStoppedByACloseStoresNothing) {
+    FakeClock clock;
+    OpenButtonProject({"#Cells(1, 1) := 7", QStringLiteral("#Cells(1, 1) := ") + NestedSolv,
+                       "#c := 3"});
+    Parameters[3].value = -1;
+    ProjectModified = true;
+    QStringList asked;
+    SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+        asked << s;
+        return mrCancel;
+    });
+    bool closed = false;
+    clock.AdvanceOnEachLook(1, [&, looks = 0](std::uint64_t) mutable {
+        if (closed || eval_stop::Depth == 0 || ++looks != 100) return;
+        closed = true;
+        QTimer::singleShot(0, graph, [this] { graph->close(); });
+    });
+    {
+        const HangGuard guard("the script after a close");
+        QTest::mouseClick(console->SBScript[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    clock.AdvanceOnEachLook(0);
+    SetMsgBoxResponder(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(asked, QStringList{"このまま終了してもよろしいですか"});
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(GTable[1][1].effective);
+    EXPECT_EQ(GTable[1][1].value, 7);
+    EXPECT_EQ(Parameters[3].value, -1);
+    EXPECT_FALSE(MacroRunning);
+}
 
 // The tap reaches the graph window during the loop's first round; the question comes within
 // half a second, while the caption names the loop, and OK ends it. The same with a drawing, an
