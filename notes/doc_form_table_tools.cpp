@@ -12,6 +12,7 @@
 #include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
 #include "links/row_editors.h"
@@ -235,23 +236,31 @@ void TdocForm::sbCalcClick() {
     g.CloseEditor();
     TTableModel& m = g.Model();
     const TGridRect s = g.Selection();
+    bool stopped = false;
     {
         const TGridInTable table(m, UsesTableFunction(TableFunction));
-        for (int r = s.Top; r <= s.Bottom; ++r) {
+        for (int r = s.Top; r <= s.Bottom && !stopped; ++r) {
             CellRowValue = RealValue(r);
             for (int c = s.Left; c <= s.Right; ++c) {
                 CellColValue = RealValue(c);
                 TValue x, y, z, w, R;
                 CellReferenceValues(m, c, r, x, y, z, w);
+                const EvalStopNotice notice;
                 EvaluateFunction(TableFunction, x, y, z, w, false, 0, R);
+                // Stopped (Esc, F1): this cell and those after it stay as they were.
+                stopped = notice.Stopped();
+                if (stopped) break;
                 m.Put(c, r, ValueText(R, false));
                 if (R.dimension == 2) m.Put(++c, r, ValueText(R, true));
             }
         }
     }
     m.Changed(s.Left, s.Top, m.Cols(), s.Bottom);
-    const int below = std::min(s.Bottom + 1, m.Rows());
-    g.Select(TGridRect{s.Left, below, s.Right, below});
+    // A stopped calculation keeps the selection, to be calculated again.
+    if (!stopped) {
+        const int below = std::min(s.Bottom + 1, m.Rows());
+        g.Select(TGridRect{s.Left, below, s.Right, below});
+    }
     tableChanged = true;
     SaveTableSnapshot();
 }

@@ -8,10 +8,13 @@
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_base.h"
 #include "engine/compile_entry.h"
+#include "engine/eval_stop.h"
 #include "engine/token_table.h"
 #include "notes/gwizard.h"
 #include "notes/table_clipboard.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/notice_log.h"
+#include "tests/support/scripted_messages.h"
 #include "tests/ui/table_page_fixture.h"
 
 #include <QApplication>
@@ -192,6 +195,43 @@ TEST_F(TableTools, TheTableFormulaFillsTheSelectionInsideTheGrid) {
     w.sbCalcClick();
     EXPECT_EQ(Cell(ColumnNo, 3), " 5");
     EXPECT_EQ(grid->Model().Cols(), ColumnNo);
+}
+
+// Esc held from the second cell on: the first cell has its sum, the cells not finished keep
+// their numbers, no message comes and the selection stays for another try; one undo brings
+// back the first cell too.
+TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
+    TdocForm& w = Open();
+    ScriptedMessages messages;
+    Fill({{" 1"}, {" 2"}, {" 3"}});
+    w.SaveTableSnapshot();
+    UseFormula("Sum(k,1,5000,k)");
+    grid->Select(TGridRect{1, 1, 1, 3});
+    FakeClock clock;
+    bool pressed = false;
+    clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
+        if (pressed || eval_stop::Depth == 0 || Cell(1, 1) == " 1") return;
+        pressed = true;
+        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    });
+    QTest::mouseClick(w.sbCalc, Qt::LeftButton);
+    clock.AdvanceOnEachLook(0);
+    // The press the calculation held back reaches the grid, then the key goes up.
+    QCoreApplication::processEvents();
+    QTest::keyRelease(grid, Qt::Key_Escape);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(Cell(1, 1), " 12502500");
+    EXPECT_EQ(Cell(1, 2), " 2");
+    EXPECT_EQ(Cell(1, 3), " 3");
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(Selected(), (std::array<int, 4>{1, 1, 1, 3}));
+    QTest::mouseClick(w.sbUndo, Qt::LeftButton);
+    EXPECT_EQ(Cell(1, 1), " 1");
+    EXPECT_EQ(Cell(1, 2), " 2");
+
+    // Without the key every cell gets its sum.
+    QTest::mouseClick(w.sbCalc, Qt::LeftButton);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(1, r), " 12502500") << r;
 }
 
 TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
