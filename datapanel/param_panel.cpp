@@ -20,6 +20,7 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
+#include "engine/eval_stop.h"
 #include "engine/formula_typesetter.h"
 #include "engine/number_text.h"
 #include "engine/token_codes.h"
@@ -294,23 +295,28 @@ bool TParamPanel::ApplyParamText(int i) {
     if (i < 1 || i > 14) return false;
     Extended v = Parameters[i].value;
     QString text = PrmList[i]->Ebox->text();
+    const EvalStopNotice notice;
     const bool ok = EvaluateNumberText(text, v, true);
+    // A stopped evaluation (Esc, F1) leaves the value and the typed text, still to be applied.
+    if (notice.Stopped()) return false;
     const bool changed = SetParamIfChanged(i, v);
     // A text that is no number leaves the value; the edit shows the value again.
     if (!ok) PrmList[i]->Ebox->setText(ValueText8(Parameters[i].value));
+    MainConsole().Prmchanged[std::size_t(i)] = false;
+    SetValueColour(i, false);
     return changed;
 }
 
 void TParamPanel::SetAllParam() {
     auto& pending = MainConsole().Prmchanged;
     if (!pending[0]) return;
+    bool left = false;
     for (int i = 1; i <= 14; ++i) {
         if (!pending[std::size_t(i)]) continue;
         ApplyParamText(i);
-        pending[std::size_t(i)] = false;
-        SetValueColour(i, false);
+        left = left || pending[std::size_t(i)];
     }
-    pending[0] = false;
+    pending[0] = left;
 }
 
 void TParamPanel::ShowParameter() {
@@ -339,8 +345,11 @@ void TParamPanel::ValueEntered(int i) {
     // would move the value.
     if (pending[std::size_t(i)]) {
         changed = ApplyParamText(i);
-        pending[std::size_t(i)] = false;
-        SetValueColour(i, false);
+        // Stopped: nothing else is applied now.
+        if (pending[std::size_t(i)]) {
+            handling = false;
+            return;
+        }
     }
     std::array<Extended, 15> before{};
     for (int k = 1; k <= 14; ++k) before[std::size_t(k)] = Parameters[k].value;

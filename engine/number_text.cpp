@@ -6,6 +6,7 @@
 #include "core/start_globals.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 
 #include <QComboBox>
@@ -75,7 +76,10 @@ bool EvaluateNumberText(QString& S, Extended& V, bool ShowError) {
     F.TextType = T;
     CompileFormulaText(F, KindExplicit);
     TValue R;
+    const EvalStopNotice notice;
     EvaluateAtX(F, EmptyValue(1), false, 0, R);
+    // Stopped (Esc, F1): the text stays as typed, to be evaluated again.
+    if (notice.Stopped()) return false;
     bool ok = R.effective && std::isfinite(R.value);
     if (ok) {
         V = R.value;

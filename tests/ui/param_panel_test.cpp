@@ -17,10 +17,12 @@
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "graphwindow/make_graph_window.h"
 #include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "tests/fixtures/classroom_project.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/param_document.h"
 
@@ -238,6 +240,44 @@ TEST_F(ParamRows, TextThatIsNoNumberIsReportedAndChangesNothing) {
     EXPECT_EQ(Parameters[A].value, 1);
     EXPECT_EQ(Edit(A)->text(), QStringLiteral("1"));
     EXPECT_EQ(redraws, 0);
+}
+
+// A formula typed as the value and stopped by Esc held while it computes: the value, the typed
+// text and its blue stay, and no message comes. Enter once the key is up computes it in full.
+TEST_F(ParamRows, TypedFormulaStoppedKeepsItsText) {
+    UseIn(1, "a*x");
+    params->ShowParamRows();
+    ScriptedMessages messages;
+    Edit(A)->setFocus();
+    Edit(A)->selectAll();
+    QTest::keyClicks(Edit(A), "Sum(k,1,5000,k)");
+    {
+        FakeClock clock;
+        bool pressed = false;
+        clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
+            if (pressed || eval_stop::Depth == 0) return;
+            pressed = true;
+            QCoreApplication::postEvent(Edit(A),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        });
+        QTest::keyClick(Edit(A), Qt::Key_Return);
+        clock.AdvanceOnEachLook(0);
+        EXPECT_TRUE(pressed);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(Parameters[A].value, 1);
+    EXPECT_EQ(Edit(A)->text(), QStringLiteral("Sum(k,1,5000,k)"));
+    EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_EQ(redraws, 0);
+
+    // The press the computation held back reaches the edit, then the key goes up.
+    QCoreApplication::processEvents();
+    QTest::keyRelease(Edit(A), Qt::Key_Escape);
+    QTest::keyClick(Edit(A), Qt::Key_Return);
+    EXPECT_EQ(Parameters[A].value, 12502500);
+    EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(ParamRows, MessageThatTakesTheFocusDoesNotApplyTheTextAgain) {
