@@ -37,6 +37,7 @@
 #include "render/after_image_ring.h"
 #include "render/after_images.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
 #include "render/font_size.h"
 #include "render/segment_list.h"
 #include "render/view_history.h"
@@ -193,8 +194,8 @@ bool SaveProject() {
     };
     CopyBackgroundBesideProject(ProjectPath);
     // The state on the screen goes into the file as its newest after-image, as the next redraw
-    // would record it.
-    if (CanAImg) SetBpntValue(*MainScale);
+    // would record it; a picture cut short by a stop is none.
+    if (CanAImg && !IsDrawCancelled(false)) SetBpntValue(*MainScale);
     // The project and its after-images are both written whole before either takes its name, so
     // that a failure leaves the old pair and a success the new one.
     TFileReplacement projectFile(project);

@@ -15,6 +15,8 @@ bool ScaleChanged = false;
 bool FiguresChanged = false;
 bool LocusStep = false;
 bool AfterImageChanged = false;
+// What a cut-short redraw left to recompute.
+TTokenSet UndrawnNames;
 
 } // namespace
 
@@ -74,6 +76,17 @@ void ClearChangeFlags() {
     ClearChangedSets();
 }
 
+void KeepChangesUndrawn() {
+    UndrawnNames = TokenSetUnion(UndrawnNames, ChangedNames);
+}
+
+void MarkUndrawnChanged() {
+    if (IsTokenSetEmpty(UndrawnNames)) return;
+    ChangedNames = TokenSetUnion(ChangedNames, UndrawnNames);
+    ValuesChanged = true;
+    ClearTokenSet(UndrawnNames);
+}
+
 void ClearChangedSets() {
     ClearTokenSet(ChangedNames);
     ClearTokenSet(LastChangedNames);
@@ -82,5 +95,6 @@ void ClearChangedSets() {
 
 void ResetChangeTracking() {
     ClearPropagationMemo();
+    ClearTokenSet(UndrawnNames);
     ClearChangeFlags();
 }

@@ -37,8 +37,14 @@ bool IsAfterImageChanged();
 
 // The six flags cleared, then ClearChangedSets (end of every redraw).
 void ClearChangeFlags();
+// A redraw cut short by a stop keeps the names it was to recompute (ChangedNames as it ends),
+// so that the next redraw recomputes them whole, whatever changed then.
+void KeepChangesUndrawn();
+// The names a cut-short redraw kept go into ChangedNames, with ValuesChanged; the redraw calls
+// it after the change scripts ran, which fired for them already.
+void MarkUndrawnChanged();
 // Both changed-name sets emptied and CfnRedraw cleared.
 void ClearChangedSets();
-// The memory of the last propagation forgotten, then ClearChangeFlags (module initialisation and
-// the data panel's set-up).
+// The memory of the last propagation and the names kept undrawn forgotten, then ClearChangeFlags
+// (module initialisation and the data panel's set-up).
 void ResetChangeTracking();

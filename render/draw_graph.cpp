@@ -52,6 +52,7 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
     MainConsole().SetAllParam();
     S.Bparameter = Parameters;
     NotifyDocument(TDocumentChange::RedrawStarting);
+    MarkUndrawnChanged();
     CfnRedraw.fill(false);
     if (IsValuesChanged()) {
         PropagateChanges();

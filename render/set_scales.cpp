@@ -30,7 +30,16 @@ void SetScales(ScaleT& S, TLImage& Image) {
             Notes().RefreshStickers(MainConsole().DocReloading);
             MainConsole().Repaint();
         }
+        // A picture cut short is drawn again whole by the next redraw, and is no state to keep
+        // as an after-image: the next redraw stamps nothing of it.
+        const bool cutShort = IsDrawCancelled(false);
+        const bool tracesDrawn = IsAllChanged() || IsFiguresChanged() || IsAfterImageChanged();
+        if (cutShort) {
+            KeepChangesUndrawn();
+            AImageMetafileDrawn = false;
+        }
         ClearChangeFlags();
+        if (cutShort && tracesDrawn) MarkAfterImageChanged();
         SetBackGround(S, Image);
         MainConsole().SavebmpMovie();
     }

@@ -16,12 +16,14 @@
 #include "render/redraw.h"
 #include "render/relation_drawing.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 
@@ -314,5 +316,91 @@ TEST_F(ClassroomProject, ATapBetweenTwoLooksCutsALongDrawingShort) {
             }
             ClearInputState();
         }
+    }
+}
+
+namespace {
+
+// What the redraw computed for the three objects the stop cuts short.
+struct SlowObjects {
+    int functionColumns = 0; // y1's defined columns
+    int curveSamples = 0;    // the parametric curve's defined samples
+    std::uint8_t keptKind = pkEmpty;
+    Extended keptX = 0, keptY = 0; // V, kept on the circle
+};
+
+SlowObjects SlowObjectsDrawn() {
+    const ScaleT& S = *MainScale;
+    SlowObjects o;
+    for (int c = S.x.VLow; c <= S.x.VHigh; ++c) o.functionColumns += S.YfxValue[1].value.D[c].effective;
+    for (const TLocusPoint& p : S.LocusValue[Curve].Pdata) o.curveSamples += p.effective;
+    o.keptKind = S.Pntvalue[KeptV].kind;
+    o.keptX = S.Pntvalue[KeptV].pxv;
+    o.keptY = S.Pntvalue[KeptV].Pyv;
+    return o;
+}
+
+} // namespace
+
+// Parameter d moves y1, the circle that keeps V and the parametric curve, each of which computes
+// a Sum that a held Esc ends undefined. A step of d drawn while Esc is held leaves them undrawn;
+// the next redraw, which changes nothing about them, draws them whole, as the step drawn without
+// a stop does, and the cut-short state is recorded as no after-image.
+TEST_F(ClassroomProject, TheRedrawAfterAStopDrawsWhatTheStopCutShort) {
+    TestTimeBound::Allow(std::chrono::seconds(120)); // eight pictures computing Sums
+    const auto build = [] {
+        Clear();
+        Build(400, 250);
+        Explicit(1, "a*x^2+b*x+c+Sum(k,1,300,d-d)", ParabolaColour);
+        Relation(1, "x^2+y^2=d^2+Sum(k,1,300,0)", CircleColour, KeptV);
+        TPointFunction& curve = PntFunctions[Curve];
+        Compile(curve.pV, QStringLiteral("(2cos(3t)+d+1+Sum(k,1,300,0),1.5sin(2t)+2.5)"), Curve);
+        SyncPointFunctionText(curve, false);
+        Compile(curve.px, curve.px.TextType, Curve);
+        Compile(curve.Py, curve.Py.TextType, Curve);
+        MarkEverything();
+        SetScales(*MainScale, LImage);
+        Parameters[ParamD].value = 2.5L;
+        IncludeToken(ChangedNames, ParamTokenCodes[ParamD]);
+        IncludeToken(LastChangedNames, ParamTokenCodes[ParamD]);
+        MarkValuesChanged();
+    };
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "then P dragged" : "then a redraw that changes nothing");
+        // The step drawn whole, then the next redraw.
+        build();
+        const int before = Bpnt.Count();
+        SetScales(*MainScale, LImage);
+        if (drag) DragTo(-4.5L, -3);
+        SetScales(*MainScale, LImage);
+        const SlowObjects whole = SlowObjectsDrawn();
+        const int recorded = Bpnt.Count() - before;
+        ASSERT_GT(whole.functionColumns, 300);
+        ASSERT_GT(whole.curveSamples, 100);
+        ASSERT_EQ(whole.keptKind, pkPoint);
+        ASSERT_NEAR(double(std::hypot(whole.keptX, whole.keptY)), 2.5, 0.02);
+
+        // The step drawn while Esc is held.
+        build();
+        const int beforeStop = Bpnt.Count();
+        SetKeyDown(vk::Escape, true);
+        SetScales(*MainScale, LImage);
+        ClearInputState();
+        ASSERT_TRUE(IsDrawCancelled(false));
+        const SlowObjects cut = SlowObjectsDrawn();
+        EXPECT_EQ(cut.functionColumns, 0);
+        EXPECT_EQ(cut.curveSamples, 0);
+        EXPECT_EQ(cut.keptKind, pkEmpty);
+        if (drag) DragTo(-4.5L, -3);
+        SetScales(*MainScale, LImage);
+        EXPECT_FALSE(IsDrawCancelled(false));
+        const SlowObjects again = SlowObjectsDrawn();
+        EXPECT_EQ(again.functionColumns, whole.functionColumns);
+        EXPECT_EQ(again.curveSamples, whole.curveSamples);
+        EXPECT_EQ(again.keptKind, whole.keptKind);
+        EXPECT_NEAR(double(again.keptX), double(whole.keptX), 0.02);
+        EXPECT_NEAR(double(again.keptY), double(whole.keptY), 0.02);
+        // The drag records the state before it only when that state was drawn whole.
+        EXPECT_EQ(Bpnt.Count() - beforeStop, drag ? recorded - 1 : recorded);
     }
 }
