@@ -8,8 +8,10 @@
 #include "dialogs/set_color_form.h"
 #include "document/param_values.h"
 #include "platform/clock.h"
+#include "platform/input_state.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QTouchEvent>
@@ -75,9 +77,16 @@ void TParamRepeat::AutoRepeatStep(TPrmList& r, int mode) {
 
 void TParamRepeat::Step(TPrmList& r, int mode, long double factor) {
     stepping = true;
-    IncParameter(r.Index(), mode, factor);
+    bool stopped = false;
+    {
+        // A tap of Esc or F1 or a window closing during the step's drawing stops the stepping
+        // too; the close goes on once the step has ended.
+        const AbortKeyWatch abortKeys;
+        IncParameter(r.Index(), mode, factor);
+        stopped = AbortKeyPressed() || IsKeyDown(vk::Escape) || IsKeyDown(vk::F1);
+    }
     stepping = false;
-    if (stopAfterStep) Stop();
+    if (stopAfterStep || stopped) Stop();
 }
 
 void TParamRepeat::IncParameter2(TPrmList& r, QPoint p) {
@@ -202,6 +211,13 @@ bool TParamRepeat::eventFilter(QObject* watched, QEvent* event) {
         pointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         // The buttons would release themselves when the pointer leaves them.
         return watched == row->BtnUp || watched == row->BtnDwn;
+    case QEvent::KeyPress: {
+        // Esc or F1 between two steps stops the stepping as during one.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (row && source == Source::Mouse && (key == Qt::Key_Escape || key == Qt::Key_F1))
+            Stop();
+        return false;
+    }
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
         if (starting) releasedEarly = true;

@@ -1,8 +1,9 @@
 // Auto-repeat of a parameter row's step buttons and their touch gestures. A press steps at
 // once; then a timer on the program's clock steps again after RepeatDelay, and on each later
 // pass reads the pointer over the button panel: its sideways offset shortens the interval and
-// its height chooses the step factor (IncParameter2). A release anywhere or the window losing
-// the activation stops it; a click without the mouse steps once. A touch on the button panel shows the speed
+// its height chooses the step factor (IncParameter2). A release anywhere, the window losing
+// the activation, Esc or F1, or a window closing during a step's drawing stops it; a click
+// without the mouse steps once. A touch on the button panel shows the speed
 // indicator and steps as the finger moves; a vertical swipe on the step-size panel presses its
 // up or down button. NowParamDraw is set from the press to the stop; a press or a gesture
 // arriving meanwhile is ignored.

@@ -6,6 +6,7 @@
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
+#include "core/input_queries.h"
 #include "core/message_dialog.h"
 #include "core/start_globals.h"
 #include "core/undo_stores.h"
@@ -17,13 +18,16 @@
 #include "document/panel_state.h"
 #include "document/param_values.h"
 #include "engine/compile_entry.h"
+#include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
+#include "script/macro_interpreter.h"
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/fake_clock.h"
 #include "tests/ui/param_document.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointingDevice>
 #include <QTest>
@@ -215,6 +219,63 @@ TEST_F(ParamRepeat, APressWhileAStepIsDrawingIsIgnored) {
     EXPECT_EQ(steps.size(), 1u);
     EXPECT_TRUE(Repeat().Running());
     QTest::mouseRelease(Row().BtnUp, Qt::LeftButton, {}, OnUp(0.5, 0));
+}
+
+// The step's drawing looks at the keys as a long drawing does, under its own watch, until the
+// user stops it: a tap of Esc or F1 whose press and release come in together, or a window
+// closing (the graph window's close asks the work to stop, then closes once it has ended). The
+// stop ends the stepping too, with the button still held; the close goes on once the step has
+// ended. A tap of Esc between two steps ends the stepping as well.
+TEST_F(ParamRepeat, ATapOrACloseWhileTheButtonIsHeldEndsTheStepping) {
+    enum class Stop { TapEscape, TapF1, Close, TapBetweenSteps };
+    const struct {
+        Stop stop;
+        const char* what;
+    } stops[] = {{Stop::TapEscape, "a tap of Esc in a drawing"},
+                 {Stop::TapF1, "a tap of F1 in a drawing"},
+                 {Stop::Close, "a close in a drawing"},
+                 {Stop::TapBetweenSteps, "a tap of Esc between two steps"}};
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.what);
+        steps.clear();
+        bool closed = false;
+        bool drawingStopped = false;
+        DocumentRedraw() = [&, this] {
+            steps.push_back(TickCount64() - start);
+            if (s.stop == Stop::TapBetweenSteps || steps.size() > 1) return;
+            const AbortKeyWatch drawing;
+            if (s.stop == Stop::Close) {
+                StopWorkThen([&] { closed = true; });
+            } else {
+                const Qt::Key key = s.stop == Stop::TapF1 ? Qt::Key_F1 : Qt::Key_Escape;
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(host.get(), new QKeyEvent(t, key, {}));
+            }
+            for (int look = 0; look < 100 && !drawingStopped; ++look) {
+                clock.Advance(50);
+                drawingStopped = AbortKeyDown();
+            }
+        };
+        QTest::mousePress(Row().BtnUp, Qt::LeftButton, {}, OnUp(0.5, 0));
+        if (s.stop == Stop::TapBetweenSteps) {
+            RunTo(TickCount64() - start + 600);
+            ASSERT_EQ(steps.size(), 2u);
+            QTest::keyClick(host.get(), Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(drawingStopped);
+            EXPECT_EQ(closed, s.stop == Stop::Close);
+        }
+        EXPECT_FALSE(Repeat().Running());
+        EXPECT_FALSE(busy);
+        EXPECT_FALSE(Row().BtnUp->isDown());
+        const std::size_t stepped = steps.size();
+        RunTo(TickCount64() - start + 3000);
+        EXPECT_EQ(steps.size(), stepped);
+        QTest::mouseRelease(Row().BtnUp, Qt::LeftButton, {}, OnUp(0.5, 0));
+        // The keys the drawing's looks held back reach the windows, as the event loop would
+        // deliver them after the drawing.
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 TEST_F(ParamRepeat, TouchOnTheButtonPanelShowsTheIndicatorAndSteps) {
