@@ -80,13 +80,19 @@ std::string FirstDifference(const QStringList& a, const QStringList& b) {
 }
 
 // The lines of a file that holds no windows' place as saving writes them: with the place the
-// windows stand in. A file with a place keeps its own.
-QStringList WithWindowsPlace(QStringList lines, const TWindowsPlace& place) {
+// windows stand in. A file with a place keeps its own, unless the panel would stand over the
+// graph window of `graphWidth` there, or the panel of `panelWidth` under it: then the pair was
+// centred, and saving writes where.
+QStringList WithWindowsPlace(QStringList lines, const TWindowsPlace& place, int graphWidth,
+                             int panelWidth) {
     const qsizetype label =
         lines.indexOf(QStringLiteral("Style, Color, BGcolor , Size, PositionX, positionY"));
     if (label < 0 || label + 1 >= lines.size()) return lines;
     QStringList values = lines[label + 1].split(u' ');
-    if (values.size() != 7 || values.mid(4) != QStringList{"0", "0", "0"}) return lines;
+    if (values.size() != 7) return lines;
+    const int panelFromGraph = values[6].toInt();
+    const bool overlapping = panelFromGraph > -panelWidth && panelFromGraph < graphWidth;
+    if (values.mid(4) != QStringList{"0", "0", "0"} && !overlapping) return lines;
     values[4] = QString::number(place.GraphLeft);
     values[5] = QString::number(place.GraphTop);
     values[6] = QString::number(place.PanelFromGraph);
@@ -975,8 +981,10 @@ TEST_F(ProjectLifecycle, SampleProjectsOpen) {
 
 // Every sample project and project fixture, and new projects, opened and saved twice: the two
 // saves are equal, and the first equals the file itself, which the program wrote (view, panels
-// and stickers included), where a file that held no windows' place gains the windows' place. A new project's default graph may be larger than the screen fit allows,
-// so only its second save is compared; one sized to 640 x 480 comes back as it was.
+// and stickers included), where a file that held no windows' place, or one where the panel
+// would overlap the graph window, gains the place the windows stand in. A new project's default
+// graph may be larger than the screen fit allows, so only its second save is compared; one sized
+// to 640 x 480 comes back as it was.
 TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
     // A screen that holds the stored graphs beside the data panel.
     MonitorAreaOverride() = [] {
@@ -1019,8 +1027,9 @@ TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
         }
         TProjectEncoding encoding;
         if (fitted.contains(file)) {
-            const QStringList expected = WithWindowsPlace(ProjectFileLines(original, encoding),
-                                                          console->WindowsPlaceNow());
+            const QStringList expected = WithWindowsPlace(
+                ProjectFileLines(original, encoding), console->WindowsPlaceNow(),
+                console->GraphOuterWidth(), console->PanelOuterWidth());
             EXPECT_EQ(FirstDifference(ProjectFileLines(saves[0], encoding), expected), "");
             EXPECT_TRUE(saves[0] == ProjectFileBytes(expected));
         }
