@@ -278,6 +278,8 @@ TEST_F(ParamRows, TypedFormulaStoppedKeepsItsText) {
     EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(redraws, 1);
+    // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
 }
 
 TEST_F(ParamRows, MessageThatTakesTheFocusDoesNotApplyTheTextAgain) {

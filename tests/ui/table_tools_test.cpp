@@ -232,6 +232,8 @@ TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
     // Without the key every cell gets its sum.
     QTest::mouseClick(w.sbCalc, Qt::LeftButton);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(1, r), " 12502500") << r;
+    // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
 }
 
 TEST_F(TableTools, TheKeypadEditsACellAndTheTableFormula) {
