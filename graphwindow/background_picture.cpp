@@ -6,6 +6,7 @@
 #include "coords/scale.h"
 #include "core/document_options.h"
 #include "core/graph_window_services.h"
+#include "core/input_queries.h"
 #include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "core/project_globals.h"
@@ -15,6 +16,8 @@
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/file_dialog_filter.h"
+#include "platform/input_state.h"
+#include "platform/jpeg_scans.h"
 #include "platform/picture_file.h"
 #include "render/set_scales.h"
 
@@ -85,7 +88,15 @@ QString PictureRefusalText(const TPictureRefusal& why) {
             .arg(why.size.height())
             .arg(MegabytesText(why.decodingBytes))
             .arg(MegabytesText(why.decodingLimit));
-    case TPictureRefusal::Cause::NotAPicture: break;
+    case TPictureRefusal::Cause::TooManyScans:
+        return QStringLiteral("画像が大きすぎます（%1×%2 ピクセルの JPEG、スキャン %3 個まで）")
+            .arg(why.size.width())
+            .arg(why.size.height())
+            .arg(kMostJpegScans);
+    case TPictureRefusal::Cause::NotAFile:
+        return QStringLiteral("画像として読み込めません（通常のファイルではありません）");
+    case TPictureRefusal::Cause::NotAPicture:
+    case TPictureRefusal::Cause::Stopped: break;
     }
     return QStringLiteral("画像として読み込めません");
 }
@@ -163,13 +174,19 @@ void TBackgroundPicture::ResetBackgroundTools() {
 }
 
 void TBackgroundPicture::SetBG(const QString& filename) {
-    if (!QFileInfo(filename).isFile()) {
+    if (!QFileInfo::exists(filename)) {
         BackgroundOn = false;
         return;
     }
     BGfile = filename;
     TPictureRefusal why;
-    const TPictureForView picture = ReadPictureFileForView(filename, LargestView, &why);
+    TPictureForView picture;
+    {
+        // Esc, or a close of the window, stops a long reading as it stops a drawing.
+        const AbortKeyWatch watch;
+        picture = ReadPictureFileForView(filename, LargestView, &why, [] { return AbortKeyDown(); });
+    }
+    if (why.cause == TPictureRefusal::Cause::Stopped) return;
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     tools.BImage.Assign(picture);

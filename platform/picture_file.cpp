@@ -1,5 +1,6 @@
 #include "platform/picture_file.h"
 
+#include "platform/jpeg_scans.h"
 #include "platform/metafile_player.h"
 #include "platform/metafile_records.h"
 #include "platform/picture_stream.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -54,12 +56,22 @@ const char* QtFormat(TPictureKind kind) {
     }
 }
 
+// The scans of the JPEG on the device, which is then read again from its start.
+int CountScans(QIODevice& device) {
+    const int scans = JpegScans(device, kMostJpegScans);
+    device.seek(0);
+    return scans;
+}
+
 // A reader of the kind that trusts no name; the header's size is checked before any pixel is
 // decoded.
 struct QtReader {
+    int scans = 0; // of a JPEG, counted before anything is decoded
     QImageReader reader;
     QSize size;
-    QtReader(QIODevice& device, const char* format) : reader(&device, format) {
+    QtReader(QIODevice& device, const char* format)
+        : scans(std::strcmp(format, "jpeg") == 0 ? CountScans(device) : 0),
+          reader(&device, format) {
         reader.setDecideFormatFromContent(false);
         reader.setAutoTransform(false);
         reader.setAllocationLimit(kAllocationLimitMb);
@@ -70,9 +82,17 @@ struct QtReader {
     }
 };
 
+// A JPEG of more scans than it may have, refused before it is decoded.
+bool TooManyScans(const QtReader& qt, TPictureRefusal* why) {
+    if (qt.scans <= kMostJpegScans) return false;
+    Refused(why, {TPictureRefusal::Cause::TooManyScans, 0, qt.size});
+    return true;
+}
+
 QImage DecodeWithQt(QIODevice& device, const char* format, TPictureRefusal* why) {
     QtReader qt(device, format);
     if (!PictureSizeAllowed(qt.size)) return RefusedBySize(why, qt.size);
+    if (TooManyScans(qt, why)) return {};
     const QImage picture = OnWhite(qt.reader.read());
     return picture.isNull() ? Refused(why, {}) : picture;
 }
@@ -131,6 +151,7 @@ TPictureForView QtKindForView(QIODevice& device, const char* format, QSize large
         RefusedBySize(why, qt.size);
         return {};
     }
+    if (TooManyScans(qt, why)) return {};
     TPictureForView shown;
     TPictureRefusal refusal;
     if (StreamedForView(qt.size, largest)) {
@@ -173,7 +194,7 @@ bool OpenPictureFile(const QString& path, QFile& file, TPictureRefusal* why) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse({});
+        return refuse({TPictureRefusal::Cause::NotAFile});
     }
     if (st.st_size > kMaxPictureFileBytes) {
         ::close(fd);
@@ -211,7 +232,8 @@ QImage ReadPictureFile(const QString& path, TPictureRefusal* why) {
     return OpenPictureFile(path, file, why) ? DecodePicture(file, why) : QImage();
 }
 
-TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPictureRefusal* why) {
+TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPictureRefusal* why,
+                                       const std::function<bool()>& stopped) {
     QFile file;
     if (!OpenPictureFile(path, file, why)) return {};
     // A BMP's or JPEG's rows are read from the file as they are decoded, without holding the file.
@@ -223,7 +245,7 @@ TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPict
                              [&](QSize size, TPictureRefusal* cause) {
                                  return kind == TPictureKind::Bmp
                                             ? StreamBmp(file, 0, size, largest)
-                                            : StreamJpeg(file, 0, size, largest, {}, cause);
+                                            : StreamJpeg(file, 0, size, largest, {}, cause, stopped);
                              });
     return DecodeForView(file.readAll(), largest, why);
 }

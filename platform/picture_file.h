@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The kinds of picture file the program writes, by extension.
 enum class TPictureKind { None, Bmp, Gif, Jpeg, Png, Emf, Wmf };
@@ -29,10 +30,21 @@ bool PictureSizeAllowed(QSize size);
 
 // Why a file or bytes gave no picture.
 struct TPictureRefusal {
-    enum class Cause { NotAPicture, FileTooLarge, PictureTooLarge, DecodingTooLarge };
+    // TooManyScans: a JPEG of more than kMostJpegScans scans; NotAFile: a name that is no regular
+    // file (a folder, a FIFO); Stopped: the reading was stopped (Esc, a close).
+    enum class Cause {
+        NotAPicture,
+        FileTooLarge,
+        PictureTooLarge,
+        DecodingTooLarge,
+        TooManyScans,
+        NotAFile,
+        Stopped
+    };
     Cause cause = Cause::NotAPicture;
     std::int64_t fileBytes = 0; // FileTooLarge: the file's size in bytes
-    QSize size; // PictureTooLarge, DecodingTooLarge: the picture's size as its header gives it
+    // PictureTooLarge, DecodingTooLarge, TooManyScans: the picture's size as its header gives it
+    QSize size;
     // DecodingTooLarge, for a JPEG of several scans: the bytes its decoding would hold, and the
     // limit they pass.
     std::int64_t decodingBytes = 0;
@@ -53,9 +65,12 @@ QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr)
 // band (picture_stream.h), and refused as no picture when that cannot be done within the
 // reading's bound, a JPEG of several scans beyond its own limits as too large; a BMP or JPEG
 // file is read as it is decoded, without holding the file. Metafiles are played at the reduced
-// size and for the middle.
+// size and for the middle. A JPEG of more than kMostJpegScans scans is refused before it is
+// decoded. `stopped`, asked again and again while a JPEG is decoded row by row, stops the
+// reading when it turns true.
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest,
-                                       TPictureRefusal* why = nullptr);
+                                       TPictureRefusal* why = nullptr,
+                                       const std::function<bool()>& stopped = {});
 TPictureForView ReadPictureBytesForView(const QByteArray& bytes, QSize largest,
                                         TPictureRefusal* why = nullptr);
 

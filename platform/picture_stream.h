@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // What a reading may hold at once: the file's bytes, the picture for views and the decoder's own
 // buffers. With the program's own memory this keeps any background taken under 300 MB.
@@ -68,8 +69,11 @@ TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize 
 // The same for a JPEG read from a file or buffer as it is decoded, of which `heldBytes` are held
 // in memory besides. One of several scans is refused as DecodingTooLarge, before anything is
 // decoded, when its coefficients pass their limit or its reading with them the scans' bound.
+// `stopped` is asked as libjpeg reports its progress, for each row of blocks it takes in and each
+// row it gives: when it turns true the reading ends as Stopped.
 TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
-                           const TStreamLimits& limits = {}, TPictureRefusal* why = nullptr);
+                           const TStreamLimits& limits = {}, TPictureRefusal* why = nullptr,
+                           const std::function<bool()>& stopped = {});
 
 // The same for a BMP read from a file or buffer, of which `heldBytes` are held in memory besides:
 // uncompressed rows handed to Qt's reader a band at a time as they are read, run-length

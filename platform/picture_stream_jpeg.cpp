@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,6 +25,20 @@ void JpegExit(j_common_ptr cinfo) {
 }
 
 void JpegMessage(j_common_ptr) {}
+
+// libjpeg's progress reports, which end the reading once it is told to stop.
+struct StopOnProgress {
+    jpeg_progress_mgr manager{};
+    const std::function<bool()>* stopped = nullptr;
+    bool stop = false;
+};
+
+void ProgressMonitor(j_common_ptr cinfo) {
+    auto* progress = reinterpret_cast<StopOnProgress*>(cinfo->progress);
+    if (!(*progress->stopped)()) return;
+    progress->stop = true;
+    cinfo->err->error_exit(cinfo);
+}
 
 // libjpeg's input, read from a device a buffer at a time. The device's end reads as the end of
 // the picture, as libjpeg's own sources read it, so that a file cut short shows what it holds.
@@ -119,7 +134,8 @@ bool JpegSetUp(jpeg_decompress_struct& cinfo, JpegError& error, bool* cmyk,
 } // namespace
 
 TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
-                           const TStreamLimits& limits, TPictureRefusal* why) {
+                           const TStreamLimits& limits, TPictureRefusal* why,
+                           const std::function<bool()>& stopped) {
     if (DecoderRoom(heldBytes, size, largest, limits) < 0 || !file.seek(0)) return {};
     jpeg_decompress_struct cinfo{};
     JpegError error{};
@@ -136,6 +152,12 @@ TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, 
     source.manager.term_source = TermSource;
     cinfo.src = &source.manager;
     cinfo.client_data = &source;
+    StopOnProgress progress;
+    if (stopped) {
+        progress.manager.progress_monitor = ProgressMonitor;
+        progress.stopped = &stopped;
+        cinfo.progress = &progress.manager;
+    }
     TPictureForView result;
     bool cmyk = false;
     std::int64_t wholeBytes = 0;
@@ -156,6 +178,7 @@ TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, 
             if (builder.Ok() && JpegRows(cinfo, error, row, cmyk, builder)) result = builder.Take();
         }
     }
+    if (progress.stop && why) *why = {TPictureRefusal::Cause::Stopped};
     jpeg_destroy_decompress(&cinfo);
     return result;
 }

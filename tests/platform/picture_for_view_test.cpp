@@ -336,6 +336,80 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
 // A BMP's runs may skip pixels (a move, a row or the picture ended early): they take the first
 // colour, which Qt's reader leaves unset. An 8-bit absolute run cut short refuses the picture, as
 // Qt's reader does.
+// A JPEG of more scans than it may have is refused as such before it is decoded, however it is
+// read: whole, for views as it is, or row by row from its file; one of as many is taken. Its
+// scans are counted by their markers, not by the bytes that look like one inside its segments.
+TEST(PictureForView, AJpegOfMoreScansThanItMayHaveIsRefused) {
+    using namespace picture_forms;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray progressive = SweepJpeg(16, 16, {.progressive = true});
+    // The first scan's header, of three components, also stands 600 times in an application
+    // segment, which holds no scan.
+    const QByteArray payload = WithEmptyScans(progressive, 1).chopped(2).right(14).repeated(600);
+    QByteArray segment("\xFF\xEE", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    const QByteArray disguised = progressive.left(2) + segment + payload + progressive.mid(2);
+    const int bound = 500;
+    const struct {
+        int scans;
+        bool taken;
+    } cases[] = {{1, true}, {bound, true}, {bound + 1, false}, {10'000, false}};
+    for (const auto& c : cases) {
+        for (const bool withDecoy : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.scans) + (withDecoy ? " behind a segment" : ""));
+            const QByteArray jpeg = WithEmptyScans(withDecoy ? disguised : progressive, c.scans);
+            const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(jpeg);
+            }
+            TPictureRefusal whole, forView, rowByRow;
+            const bool read[] = {
+                !ReadPictureBytes(jpeg, &whole).isNull(),
+                !ReadPictureBytesForView(jpeg, {64, 64}, &forView).isNull(),
+                !ReadPictureFileForView(path, {8, 8}, &rowByRow).isNull(),
+            };
+            for (int i = 0; i < 3; ++i) {
+                const TPictureRefusal& why = i == 0 ? whole : i == 1 ? forView : rowByRow;
+                SCOPED_TRACE(i);
+                EXPECT_EQ(read[i], c.taken);
+                if (c.taken) continue;
+                EXPECT_EQ(why.cause, TPictureRefusal::Cause::TooManyScans);
+                EXPECT_EQ(why.size, QSize(16, 16));
+            }
+        }
+    }
+}
+
+// A JPEG read row by row asks whether to stop as libjpeg takes in each row of blocks of each
+// scan and gives each row: told to, it ends at once and gives nothing.
+TEST(PictureForView, AJpegReadRowByRowStopsWhenToldTo) {
+    using namespace picture_forms;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WithEmptyScans(SweepJpeg(64, 64, {.progressive = true}), 400));
+    }
+    for (const int stopAt : {1, 50, 1000}) {
+        SCOPED_TRACE(stopAt);
+        int asked = 0;
+        TPictureRefusal why;
+        const TPictureForView shown =
+            ReadPictureFileForView(path, {8, 8}, &why, [&] { return ++asked >= stopAt; });
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_EQ(why.cause, TPictureRefusal::Cause::Stopped);
+        EXPECT_EQ(asked, stopAt);
+    }
+    int asked = 0;
+    EXPECT_FALSE(ReadPictureFileForView(path, {8, 8}, nullptr, [&] { return ++asked < 0; }).isNull());
+    EXPECT_GT(asked, 400); // a row of blocks in each scan, a row of pixels at the end
+}
+
 TEST(PictureForView, PixelsABmpsRunsSkipTakeTheFirstColour) {
     const auto file = [](const QByteArray& runs) {
         QByteArray b("BM");

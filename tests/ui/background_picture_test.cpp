@@ -5,6 +5,9 @@
 #include "links/project_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/metafile.h"
+#include "platform/input_state.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/picture_forms.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/graph_pointer_fixture.h"
@@ -12,11 +15,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
 #include <zlib.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -203,9 +210,10 @@ TEST_F(BackgroundPicture, MissingAndUnreadableFiles) {
 }
 
 // A picture that is not taken says why: damaged, a picture larger than the caps (with its size
-// and the caps, told by its header before any pixel is decoded), a file beyond 64 MB, or a
+// and the caps, told by its header before any pixel is decoded), a file beyond 64 MB, a
 // progressive JPEG whose coefficients, held whole while it is decoded, pass those of a 6000 x 5000
-// picture at full colour resolution, or whose reading with them passes its bound. Such a picture
+// picture at full colour resolution, or whose reading with them passes its bound, a JPEG of more
+// than 500 scans, or a name that is no regular file (a FIFO is not waited on). Such a picture
 // of 6000 x 5000 is taken, its file not held while it is decoded.
 TEST_F(BackgroundPicture, RefusalsSayWhy) {
     // A PNG whose header gives the size; its pixels need not be there.
@@ -247,6 +255,20 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
                     : WithJpegSize(SweepJpeg(16, 16, form), w, h));
         return path;
     };
+    // A small progressive JPEG of as many scans as given, each without coded data.
+    const auto scans = [this](const QString& name, int count) {
+        using namespace picture_forms;
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WithEmptyScans(SweepJpeg(1, 1, {.progressive = true}), count));
+        return path;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    const QString notAFile = QStringLiteral("画像として読み込めません（通常のファイルではありません）");
+    const QString manyScans = QStringLiteral("画像が大きすぎます（1×1 ピクセルの JPEG、スキャン 500 個まで）");
     const QString wideEmf = dir.filePath(QStringLiteral("wide.emf"));
     ASSERT_TRUE(wide.SaveEmf(wideEmf));
     const QString tooLarge = QStringLiteral("画像が大きすぎます（%1 ピクセル、一辺 16384 ピクセル・全体 "
@@ -275,14 +297,68 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
         {"progressive JPEG 2504 x 11976", progressive(QStringLiteral("tall.jpg"), 2504, 11976),
          QStringLiteral("画像が大きすぎます（2504×11976 ピクセルのプログレッシブ JPEG、展開に 301.1 MB、"
                         "256.0 MB まで）")},
+        {"JPEG of 500 scans", scans(QStringLiteral("scans500.jpg"), 500), {}},
+        {"JPEG of 501 scans", scans(QStringLiteral("scans501.jpg"), 501), manyScans},
+        {"JPEG of 10000 scans", scans(QStringLiteral("scans10000.jpg"), 10'000), manyScans},
+        {"FIFO", fifo, notAFile},
+        {"folder", dir.filePath(QStringLiteral("folder.png")), notAFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedMessages messages;
+        const HangGuard guard(c.name);
         form->Background().SetBGReported(c.path);
         EXPECT_EQ(BackgroundOn, c.shown.isEmpty());
         EXPECT_EQ(messages.shown,
                   c.shown.isEmpty() ? QStringList{} : QStringList{c.shown + u'\n' + c.path});
+    }
+}
+
+// Esc, or a close of the graph window, while a large picture of many scans is read row by row
+// stops the reading as it stops a drawing: nothing is said, the picture shown before stays, and
+// the close then goes on.
+TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
+    using namespace picture_forms;
+    const QString before = Picture(QStringLiteral("before.png"), 8, 8, kPictureColor);
+    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WithEmptyScans(SweepJpeg(3000, 2000, {.progressive = true}), 400));
+    }
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "a close" : "Esc");
+        form->show();
+        form->Background().SetBG(before);
+        ASSERT_TRUE(BackgroundOn);
+        ScriptedMessages messages;
+        FakeClock clock;
+        bool sent = false;
+        // Sent at the reading's first look at the clock, it comes in with the next pump.
+        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+            if (sent) return;
+            sent = true;
+            if (close) {
+                QTimer::singleShot(0, form.get(), [this] { form->close(); });
+                return;
+            }
+            QCoreApplication::postEvent(form.get(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            QCoreApplication::postEvent(form.get(),
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+        });
+        {
+            const HangGuard guard("the reading");
+            form->Background().SetBGReported(path);
+        }
+        clock.AdvanceOnEachLook(0);
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_TRUE(BackgroundOn);
+        EXPECT_EQ(form->Background().Tools().BImage.size, QSize(8, 8));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->isVisible(), !close);
+        ClearInputState();
     }
 }
 
