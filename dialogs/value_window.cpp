@@ -17,6 +17,7 @@
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "links/graph_window_requests.h"
+#include "platform/input_state.h"
 #include "platform/extended.h"
 
 #include <QCloseEvent>
@@ -152,10 +153,13 @@ void TFormYValue::ShowFunction() {
 void TFormYValue::ShowVx() {
     CompileFormulaText(YvalueFunction, KindExpression);
     TypesetInto(*xImage, YvalueFunction);
+    // A formula that takes minutes stops at a tap of Esc or F1 or a window closing.
+    const AbortKeyWatch abortKeys;
     EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue);
 }
 
 void TFormYValue::showYvalue() {
+    const AbortKeyWatch abortKeys;
     for (int i = 1; i <= 6; ++i) {
         TValueList& row = ValueList[i];
         const TTarvikfunction& F = YvalueFunctions[row.Func];

@@ -7,6 +7,7 @@
 #include "core/letter_tables.h"
 #include "core/registry_settings.h"
 #include "graphwindow/graph_area_form.h"
+#include "platform/input_state.h"
 #include "render/after_images.h"
 #include "render/function_hit.h"
 #include "render/locus_hit.h"
@@ -163,6 +164,8 @@ void TGraphPopupMenu::PopupMenuGraphPopup() {
     Extended rx = 0;
     Extended ry = 0;
     auto noAxis = [](int n) { return n == 250 || n == 251 ? 0 : n; };
+    // The curves near the pointer are computed: a stop ends them as it ends a drawing.
+    const AbortKeyWatch abortKeys;
     SnoMn = OnpointNo(S, x, y);
     if (SnoMn == 0) SnoMn = noAxis(OnpointNo2(S, x, y, rx, ry, true));
     if (SnoMn == 0) SnoMn = noAxis(OnCircleNo(S, x, y, rx, ry, -1, 0));

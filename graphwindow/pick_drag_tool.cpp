@@ -12,6 +12,7 @@
 #include "engine/evaluator.h"
 #include "graphwindow/drag_snap.h"
 #include "platform/canvas.h"
+#include "platform/input_state.h"
 #include "render/coordinate_text.h"
 #include "render/curve_hit.h"
 #include "render/ellipses.h"
@@ -58,6 +59,9 @@ void TPickDragTool::MouseDown(const QMouseEvent& m) {
 }
 
 void TPickDragTool::MouseMove(const QMouseEvent& m) {
+    // The hit tests of a move compute the curves near the pointer, which can take minutes: a
+    // tap of Esc or F1 or a window closing stops them as it stops a drawing.
+    const AbortKeyWatch abortKeys;
     const QPoint p = m.position().toPoint();
     // A right drag pans without a menu at its end.
     if (host.Mode() == TGraphMode::Normal) host.SetPopupOn(!m.buttons().testFlag(Qt::RightButton));
