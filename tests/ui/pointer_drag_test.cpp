@@ -105,6 +105,32 @@ TEST_F(PointerDrag, APressAndReleaseWithoutMoveChangesNothing) {
     EXPECT_FALSE(GraphAreaForm().NowMouseDown);
 }
 
+// A press where the last drag was released, the pointer not moved since, drags the point again:
+// the release forgot the pick, and the press picks what lies under it.
+TEST_F(PointerDrag, APressWhereADragEndedDragsThePointAgain) {
+    Point(P, pkPoint, QStringLiteral("2"), QStringLiteral("3"));
+    Redraw();
+    Move(Pixel(2, 3));
+    Press(Pixel(2, 3));
+    Move(Pixel(4, 1));
+    Release(Pixel(4, 1));
+    ASSERT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(4.00,1.00)"));
+    Redraw();
+
+    Press(Pixel(4, 1));
+    EXPECT_EQ(form->Pick().Sno, P);
+    Move(Pixel(6, -2));
+    Release(Pixel(6, -2));
+    EXPECT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(6.00,-2.00)"));
+
+    // Away from every point such a press picks nothing, and its drag moves nothing.
+    Press(Pixel(-5, -5));
+    EXPECT_EQ(form->Pick().Ymode, 0);
+    Move(Pixel(-4, -4));
+    Release(Pixel(-4, -4));
+    EXPECT_EQ(PntFunctions[P].pV.TextType, QStringLiteral("(6.00,-2.00)"));
+}
+
 // Q's x follows from its y: it moves only vertically, and where the x is undefined it stays at
 // its last accepted height with its texts as they were.
 TEST_F(PointerDrag, APointWithAFormulaXMovesOnlyVertically) {
