@@ -6,6 +6,9 @@
 // The path of the current project without its extension; empty for an unnamed project. The
 // project file adds ".tvk", the after-image file ".tvq".
 extern QString ProjectPath;
+// The project file's extension as the file is named: ".tvk", or the case an opened file has it
+// in (".TVK"), so that saving writes the file that was opened.
+extern QString ProjectExtension;
 
 // The text encoding of the current project file: UTF-16 after a new project and after saving;
 // the encoding found when it was read.

@@ -190,7 +190,7 @@ void TMainConsole::ReplaceProject(const QString& name) {
 
 void TMainConsole::OpenFileClick() {
     OpenChosenProject(FolderOf(ProjectPath),
-                      ProjectPath.isEmpty() ? QString() : ProjectPath + QStringLiteral(".tvk"));
+                      ProjectPath.isEmpty() ? QString() : ProjectPath + ProjectExtension);
 }
 
 void TMainConsole::OpenSampleClick() {
@@ -225,6 +225,7 @@ void TMainConsole::NewWriteClick() {
                              : chosen.left(chosen.size() - info.suffix().size() - 1);
     if (!MayReplace(chosen, path + QStringLiteral(".tvk"))) return;
     ProjectPath = path;
+    ProjectExtension = QStringLiteral(".tvk");
     graph_window::setcaption();
     overwriteClick();
     graph_window::setcaption();

@@ -97,7 +97,7 @@ QByteArray ProjectTextBytes() {
 }
 
 bool SaveProjectText(QString* ErrorText) {
-    return ReplaceFile(ProjectPath + QStringLiteral(".tvk"), ProjectTextBytes(), ErrorText);
+    return ReplaceFile(ProjectPath + ProjectExtension, ProjectTextBytes(), ErrorText);
 }
 
 TProjectFileRead ReadProjectFile(const QString& fileName) {
@@ -153,7 +153,7 @@ bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& 
 }
 
 bool LoadProjectText(const std::function<void()>& ShowDocument) {
-    return LoadProjectText(ReadProjectFile(ProjectPath + QStringLiteral(".tvk")), ShowDocument);
+    return LoadProjectText(ReadProjectFile(ProjectPath + ProjectExtension), ShowDocument);
 }
 
 void ForgetScreenFit() {

@@ -16,9 +16,9 @@
 // saving always writes).
 QByteArray ProjectTextBytes();
 
-// Writes ProjectTextBytes to ProjectPath + ".tvk" through a temporary file in the same folder
-// that replaces the old file only once it is complete. False, with the reason in ErrorText, when
-// it could not be written; the old file is untouched.
+// Writes ProjectTextBytes to ProjectPath + ProjectExtension through a temporary file in the same
+// folder that replaces the old file only once it is complete. False, with the reason in ErrorText,
+// when it could not be written; the old file is untouched.
 bool SaveProjectText(QString* ErrorText = nullptr);
 
 // A project file read whole and checked, before anything of the open document is touched.
@@ -39,7 +39,7 @@ TProjectFileRead ReadProjectFile(const QString& file);
 // damaged, after ShowDocument (when given) has shown the windows what was read, so that the graph
 // is not left blank behind the message; false unless the whole text was read.
 bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& ShowDocument = {});
-// The same for ProjectPath + ".tvk", a refusal included: reported after ShowDocument.
+// The same for ProjectPath + ProjectExtension, a refusal included: reported after ShowDocument.
 bool LoadProjectText(const std::function<void()>& ShowDocument = {});
 
 // The window manager framed the graph window after a project was opened (a project named on the

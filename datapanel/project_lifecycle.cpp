@@ -86,6 +86,7 @@ void NewProject() {
     hooks.HideStickers();
 
     ProjectPath.clear();
+    ProjectExtension = QStringLiteral(".tvk");
     ProjectEncoding = TProjectEncoding::Utf16;
     BGfile.clear();
 
@@ -161,6 +162,7 @@ bool OpenProjectByName(QWidget* sender, const QString& name) {
 
 bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
     ProjectPath = read.file.chopped(4);
+    ProjectExtension = read.file.right(4);
     UpdateCaption();
     // What was read stays and is shown, also behind the message that the text was damaged.
     const bool complete = LoadProjectText(read, [] { RefreshAllPanels(true); });
@@ -173,6 +175,7 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
     } else {
         // A later save asks for a name.
         ProjectPath.clear();
+        ProjectExtension = QStringLiteral(".tvk");
         ProjectEncoding = TProjectEncoding::Utf16;
         UpdateCaption();
     }
@@ -184,8 +187,8 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
 }
 
 bool SaveProject() {
-    const QString project = ProjectPath + QStringLiteral(".tvk");
-    const QString images = ProjectPath + QStringLiteral(".tvq");
+    const QString project = ProjectPath + ProjectExtension;
+    const QString images = AfterImageFileName(ProjectPath);
     const auto failed = [](const QString& name, const QString& reason) {
         MsgBox(QStringLiteral("保存できませんでした") + name +
                    (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),

@@ -25,9 +25,9 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read);
 // ProjectToOpen, then the above.
 bool OpenProjectByName(QWidget* sender, const QString& name);
 
-// Writes ProjectPath + ".tvk", then the after-images to ".tvq" (or deletes a stale ".tvq" when
-// there are none). A failure is reported, leaves ProjectModified set, and after a failed project
-// file leaves the ".tvq" as it was. True when both were written.
+// Writes ProjectPath + ProjectExtension, then the after-images to ".tvq" (or deletes a stale ".tvq"
+// when there are none). A failure is reported, leaves ProjectModified set, and after a failed
+// project file leaves the ".tvq" as it was. True when both were written.
 bool SaveProject();
 
 // Rebuilds every row, the panel arrangement, the palette, the view, the background and the

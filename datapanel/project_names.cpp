@@ -1,5 +1,7 @@
 #include "datapanel/project_names.h"
 
+#include "platform/suffix_case.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -11,9 +13,10 @@ bool HasSuffix(const QString& name, const char* suffix) {
 } // namespace
 
 QString ProjectFileName(const QString& name) {
+    if (HasSuffix(name, ".tvk")) return ExistingSuffixCase(name.chopped(4), name.right(4));
     QString base = name;
-    if (HasSuffix(base, ".tvk") || HasSuffix(base, ".tvq")) base.chop(4);
-    return base + QStringLiteral(".tvk");
+    if (HasSuffix(base, ".tvq")) base.chop(4);
+    return ExistingSuffixCase(base, QStringLiteral(".tvk"));
 }
 
 QString CommandLineProjectName(const QStringList& arguments) {

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The project file for a name: a trailing ".tvk" or ".tvq" (in any case) is taken off, then
-// ".tvk" is appended, so an after-image file names its project.
+// The project file for a name: a name ending in ".tvk" (in any case) as it is; otherwise a
+// trailing ".tvq" (in any case) is taken off and ".tvk" appended, so that an after-image file
+// names its project. The extension is that of the file there, in whatever case it has it.
 QString ProjectFileName(const QString& name);
 
 // The project named on the command line: one argument as it stands, several joined by single

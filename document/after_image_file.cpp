@@ -7,6 +7,7 @@
 #include "engine/dependency_queries.h"
 #include "engine/token_table.h"
 #include "platform/file_replace.h"
+#include "platform/suffix_case.h"
 #include "render/after_image_ring.h"
 
 #include <QFile>
@@ -312,14 +313,18 @@ QByteArray AfterImageFileBytes() {
     return bytes;
 }
 
+QString AfterImageFileName(const QString& path) {
+    return ExistingSuffixCase(path, QStringLiteral(".tvq"));
+}
+
 bool SaveAfterImages(const QString& path) {
-    const QString name = path + QStringLiteral(".tvq");
+    const QString name = AfterImageFileName(path);
     if (!Bpnt.Indata()) return RemoveAfterImageFile(path);
     return ReplaceFile(name, AfterImageFileBytes());
 }
 
 bool RemoveAfterImageFile(const QString& path, QString* error) {
-    const QString name = path + QStringLiteral(".tvq");
+    const QString name = AfterImageFileName(path);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly) || !LayoutOfTag(file.read(HeaderSize))) return true;
     file.close();
@@ -328,7 +333,7 @@ bool RemoveAfterImageFile(const QString& path, QString* error) {
 
 bool LoadAfterImages(const QString& path) {
     Bpnt.Init();
-    QFile file(path + QStringLiteral(".tvq"));
+    QFile file(AfterImageFileName(path));
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) {
         MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + file.errorString(),

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+// The after-image file of the project at path (without extension): path + ".tvq", or the file
+// beside it with ".TVQ" or another case of it when only that one is there.
+QString AfterImageFileName(const QString& path);
+
 // The file's content: the header, then every snapshot of the history, oldest first.
 QByteArray AfterImageFileBytes();
 

@@ -129,6 +129,7 @@ protected:
         ProjectHooks() = saved;
         ResetDocumentRedraw();
         ProjectPath.clear();
+        ProjectExtension = QStringLiteral(".tvk");
         BGfile.clear();
         BackgroundOn = false;
         ClearUndo();
@@ -295,7 +296,7 @@ TEST(ProjectNames, ProjectFileForAName) {
     const std::pair<const char*, const char*> cases[] = {
         {"x.tvq", "x.tvk"},
         {"x.tvk", "x.tvk"},
-        {"X.TVK", "X.tvk"},
+        {"X.TVK", "X.TVK"}, // as named, when no file of another case is there
         {"x.Tvq", "x.tvk"},
         {"x", "x.tvk"},
         {"a.tvk.d/p.tvk", "a.tvk.d/p.tvk"}, // only a trailing one goes
@@ -1100,6 +1101,105 @@ bool WritePicture(const QString& file, QRgb colour) {
 QByteArray Bytes(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A project that arrived named in upper or mixed case opens by the name it has, from the dialog,
+// a drop and the command line, with its after-images beside it in either case; a save writes
+// the same two files. Only the extension's case is free: a name in another case is missing.
+TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
+    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    const auto traced = [] {
+        if (!Bpnt.Indata()) return false;
+        bool found = false;
+        TPntValue pnt;
+        TBpntLists lists;
+        TParameter prm = Parameters;
+        Bpnt.SetfirstItem();
+        do {
+            Bpnt.readItem(pnt, lists, prm);
+            found = found || (pnt[1].kind == pkPoint && pnt[1].pxv == 3.5L);
+        } while (!Bpnt.EndOfData);
+        return found;
+    };
+    StoreLesson();
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].pxv = 3.5L;
+    pnt[1].PAImage = true;
+    Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    ScriptedMessages answers(mrOk);
+    saveAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->NewWriteClick();
+    const QByteArray project = Bytes(Path(QStringLiteral("lesson.tvk")));
+    const QByteArray images = Bytes(Path(QStringLiteral("lesson.tvq")));
+    ASSERT_FALSE(images.isEmpty());
+
+    struct Case {
+        const char* projectFile;
+        const char* imageFile;
+        const char* way;
+        const char* given;
+        const char* opened; // empty: missing
+    };
+    const Case cases[] = {
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "dialog", "CIRCLE.TVK", "CIRCLE"},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "drop", "CIRCLE.TVK", "CIRCLE"},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "CIRCLE.TVK", "CIRCLE"},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "CIRCLE", "CIRCLE"},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "CIRCLE.tvq", "CIRCLE"},
+        {"Circle.Tvk", "Circle.tvq", "dialog", "Circle.Tvk", "Circle"},
+        {"Circle.tvk", "Circle.TVQ", "drop", "Circle.tvk", "Circle"},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "circle.TVK", ""},
+        {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "Circle", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + " " + c.given);
+        QDir folder(dir.path());
+        ASSERT_TRUE(folder.removeRecursively() && QDir().mkpath(dir.path()));
+        for (const auto& [name, bytes] :
+             {std::pair{c.projectFile, project}, {c.imageFile, images}}) {
+            QFile f(Path(QString::fromUtf8(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        NewProject();
+        ClearUndo();
+        Bpnt.Init();
+        answers.shown.clear();
+        const QString given = Path(QString::fromUtf8(c.given));
+        if (std::string(c.way) == "dialog") {
+            openAnswer = given;
+            console->OpenFileClick();
+        } else if (std::string(c.way) == "drop") {
+            console->WMDropFiles({given});
+        } else {
+            ProjectHooks().CommandLine = {given};
+            console->OpenCommandLineProject();
+        }
+        if (*c.opened == 0) {
+            EXPECT_EQ(answers.shown.size(), 1);
+            EXPECT_TRUE(answers.shown.value(0).startsWith(QStringLiteral("ファイルがありません")));
+            EXPECT_TRUE(ProjectPath.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(ProjectPath, Path(QString::fromUtf8(c.opened)));
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+        EXPECT_TRUE(traced());
+
+        // Saved again: the same two files, none beside them.
+        {
+            QFile f(Path(QString::fromUtf8(c.projectFile)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("stale") == 5);
+        }
+        console->overwriteClick();
+        EXPECT_TRUE(answers.shown.isEmpty());
+        QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        files.sort();
+        QStringList expected{QString::fromUtf8(c.projectFile), QString::fromUtf8(c.imageFile)};
+        expected.sort();
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(Bytes(Path(QString::fromUtf8(c.projectFile))).left(4), project.left(4));
+    }
 }
 
 // A background picture from another folder is copied beside the project on saving, so the

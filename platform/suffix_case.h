@@ -1,0 +1,10 @@
+// Files named by a system that does not tell letter cases apart arrive with their extension in
+// any case (CIRCLE.TVK for circle.tvk): the file a name stands for is found whatever the case of
+// its extension.
+#pragma once
+
+#include <QString>
+
+// Base + Suffix when that file exists; else the file beside it whose name is Base's file name
+// followed by Suffix in other letters' cases (the first by name); else Base + Suffix.
+QString ExistingSuffixCase(const QString& Base, const QString& Suffix);
