@@ -18,6 +18,15 @@ void PushUndo() {
     RefreshHistoryControls();
 }
 
+void PushUndoIfChanged(const TstringData& Before) {
+    TstringData now;
+    BuildProjectText(now);
+    if (!DragUnderWay() &&
+        static_cast<const QStringList&>(now) != static_cast<const QStringList&>(Before))
+        BackUpData.push(Before);
+    RefreshHistoryControls();
+}
+
 void Undo() {
     // During a drag the snapshot of its first step is the newest entry: stepping back from there
     // would skip a state and lose the dragged one.

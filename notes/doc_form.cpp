@@ -16,6 +16,7 @@
 #include "dialogs/value_window_parts.h"
 #include "document/document_history.h"
 #include "document/document_redraw.h"
+#include "document/project_writer.h"
 #include "engine/token_table.h"
 #include "links/markup_menu_link.h"
 #include "links/project_hooks.h"
@@ -314,8 +315,12 @@ void TdocForm::btnOKClick() {
 }
 
 void TdocForm::BtnAplClick() {
+    // Whatever the apply changes, the table and the style included, one undo takes back.
+    TstringData before;
+    BuildProjectText(before);
     ProjectModified = true;
     ApplyNoteWindow();
+    PushUndoIfChanged(before);
 }
 
 void TdocForm::BtnCalcelClick() {

@@ -141,11 +141,11 @@ TEST_F(NoteWindow, ApplyTable) {
         EXPECT_EQ(SimpleMemoLines, QStringList{"kept"});
         EXPECT_EQ(Snapshots(), 0);
 
-        // Only the style: applied without a snapshot.
+        // Only the style: one snapshot, of the document before the change.
         w.Memo2->setPlainText("// s\na := 1");
         w.BtnAplClick();
         EXPECT_EQ(StickerStyle, w.MemPos);
-        EXPECT_EQ(Snapshots(), 0);
+        EXPECT_EQ(Snapshots(), 1);
         EXPECT_TRUE(ProjectModified);
 
         // A changed list takes one snapshot, of the document before the change.
@@ -154,7 +154,7 @@ TEST_F(NoteWindow, ApplyTable) {
         EXPECT_EQ(MemoLines, (QStringList{"new sticker", "#// s", "#a := 1"}));
         EXPECT_EQ(MemoStr.count, 1);
         EXPECT_EQ(MemoStr.block[1], QStringList{"new sticker"});
-        EXPECT_EQ(Snapshots(), 1);
+        EXPECT_EQ(Snapshots(), 2);
         EXPECT_NE(docForm, nullptr);
 
         // Both pages empty: no notes and no subs, the plain note stays.

@@ -6,7 +6,9 @@
 #include "core/macro_store.h"
 #include "core/start_globals.h"
 #include "core/ui_scale.h"
+#include "core/undo_stores.h"
 #include "dialogs/dialog_globals.h"
+#include "document/document_history.h"
 #include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "links/project_hooks.h"
@@ -27,6 +29,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -262,6 +265,37 @@ TEST_F(TablePage, ApplyStoresTheGridAndRedrawsOnlyAfterAChange) {
     w.BtnAplClick();
     EXPECT_EQ(GTable[4][4].value, 2);
     EXPECT_EQ(redraws, 3);
+}
+
+// A cell typed and applied with 適用 is its own undo step: the undo of the edit before it keeps
+// the cell, and after both undone a redo brings each back.
+TEST_F(TablePage, AnAppliedCellIsItsOwnUndoStep) {
+    SetCell(2, 2, RealValue(95), QString());
+    ClearUndo();
+    PushUndo(); // an edit before the note window's
+    SimpleMemoLines = QStringList{"earlier"};
+    TdocForm& w = Open();
+    const QRect cell = grid->visualRect(grid->Model().index(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    Type("97");
+    Key(Qt::Key_Tab);
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    EXPECT_EQ(GTable[2][2].value, 97);
+    const int snapshots = BackUpData.lastpt;
+    QTest::mouseClick(w.btnApl, Qt::LeftButton); // nothing changes: no step
+    EXPECT_EQ(BackUpData.lastpt, snapshots);
+    QTest::mouseClick(w.btncancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Undo();
+    EXPECT_EQ(GTable[2][2].value, 95);
+    EXPECT_EQ(SimpleMemoLines, QStringList{"earlier"});
+    Undo();
+    EXPECT_TRUE(SimpleMemoLines.isEmpty());
+    Redo();
+    Redo();
+    EXPECT_EQ(GTable[2][2].value, 97);
+    EXPECT_EQ(SimpleMemoLines, QStringList{"earlier"});
 }
 
 TEST_F(TablePage, CloseKeepsWidthsAndCellAndForgetsTheCellVariables) {
