@@ -160,9 +160,7 @@ void TMainConsole::SetHistoryEnabled(bool canUndo, bool canRedo) {
 }
 
 void TMainConsole::Init1Click() {
-    if (ProjectModified &&
-        !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel))
-        return;
+    if (UnsavedWork() && !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel)) return;
     NewProject();
     ClearUndo();
     ClearAreaUndo();
@@ -182,8 +180,7 @@ void TMainConsole::ReplaceProject(const QString& name) {
     // The file is read and checked first: one that is refused leaves the open project alone.
     const std::optional<TProjectFileRead> read = ProjectToOpen(name);
     if (!read) return;
-    if (!NothingToUndo() && !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel))
-        return;
+    if (UnsavedWork() && !MsgBox(kReplaceQuestion, TMsgDlgType::mtWarning, mbOK | mbCancel)) return;
     NewProject();
     OpenProjectByName(this, *read);
 }

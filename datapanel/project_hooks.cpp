@@ -1,5 +1,7 @@
 #include "links/project_hooks.h"
 
+#include "core/undo_stores.h"
+
 #include "platform/modal_dialogs.h"
 #include "platform/printer.h"
 
@@ -49,4 +51,8 @@ TProjectHooks MakeHooks() {
 TProjectHooks& ProjectHooks() {
     static TProjectHooks hooks = MakeHooks();
     return hooks;
+}
+
+bool UnsavedWork() {
+    return !NothingToUndo() || ProjectHooks().NoteEditsPending();
 }

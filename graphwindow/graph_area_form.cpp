@@ -19,6 +19,7 @@
 #include "graphwindow/markup_menu.h"
 #include "graphwindow/paint_box.h"
 #include "graphwindow/sticker_images.h"
+#include "links/project_hooks.h"
 #include "platform/fonts.h"
 #include "platform/frame_watch.h"
 #include "platform/input_state.h"
@@ -254,10 +255,11 @@ void TGraphAreaForm::PlaceDialogBesideArea(QWidget* Form) {
 }
 
 bool TGraphAreaForm::FormCloseQuery() {
-    // Any unsaved edit is confirmed, whether or not the undo histories hold it.
+    // Any unsaved edit is confirmed, whether or not the undo histories hold it, and so are the
+    // note window's edits not yet applied.
     const bool canClose =
-        !ProjectModified || MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
-                                   TMsgDlgType::mtWarning, mbOK | mbCancel);
+        !UnsavedWork() || MsgBox(QStringLiteral("このまま終了してもよろしいですか"),
+                                 TMsgDlgType::mtWarning, mbOK | mbCancel);
     SaveSettings();
     return canClose;
 }

@@ -14,6 +14,8 @@ struct TProjectHooks {
     // A new project: the note window closes; every sticker is hidden.
     std::function<void()> CloseNoteWindow = [] {};
     std::function<void()> HideStickers = [] {};
+    // The note window holds edits not yet applied.
+    std::function<bool()> NoteEditsPending = [] { return false; };
     // The after-images of the project at `path` (without extension): read after the project
     // file.
     std::function<void(const QString& path)> LoadAfterImages = [](const QString&) {};
@@ -42,3 +44,7 @@ struct TProjectHooks {
 };
 
 TProjectHooks& ProjectHooks();
+
+// Work a new project, an opened one or the end of the program would lose: the document changed
+// since it was saved or read, or the note window holds edits not yet applied.
+bool UnsavedWork();

@@ -140,6 +140,8 @@ TdocForm::TdocForm(QWidget* Parent)
     const TNotePages pages = SplitNoteList(MemoLines);
     SetPageLines(*Memo1, pages.Stickers);
     SetPageLines(*Memo2, pages.Script);
+    KeepAppliedNotes();
+    appliedPlainNote = SimpleMemo01->toPlainText();
 
     if (FmSetColor) {
         FmSetColor->SetPenColor(MemColor, *SBPcolor);
@@ -261,6 +263,7 @@ bool TdocForm::TabHighlighted(int Page) const {
 
 void TdocForm::FillStickerPage() {
     SetPageLines(*Memo1, SplitNoteList(MemoLines).Stickers);
+    appliedStickers = Memo1->toPlainText();
     pagecontrol1Change();
 }
 
@@ -291,12 +294,26 @@ bool TdocForm::ApplyNoteText() {
     LayoutStickers(StickerHost().Images);
     Notes().RefreshStickers(true);
     ProjectModified = true;
+    KeepAppliedNotes();
     return true;
+}
+
+void TdocForm::KeepAppliedNotes() {
+    appliedStickers = Memo1->toPlainText();
+    appliedScript = Memo2->toPlainText();
+    appliedTextSize = cbTextSize->currentText();
+}
+
+bool TdocForm::HoldsEdits() const {
+    return Memo1->toPlainText() != appliedStickers || Memo2->toPlainText() != appliedScript ||
+           SimpleMemo01->toPlainText() != appliedPlainNote ||
+           cbTextSize->currentText() != appliedTextSize || TableHoldsEdits();
 }
 
 bool TdocForm::ApplyNoteWindow() {
     const bool ok = ApplyNoteText();
     SimpleMemoLines = PageLines(*SimpleMemo01);
+    appliedPlainNote = SimpleMemo01->toPlainText();
     if (!ok) return false;
     StoreGridToTable();
     if (tableChanged) {
@@ -389,4 +406,8 @@ void CloseDocForm() {
 void LinkNoteWindow() {
     RowEditors().ShowDocForm = ShowDocForm;
     ProjectHooks().CloseNoteWindow = CloseDocForm;
+    ProjectHooks().NoteEditsPending = [] {
+        const TdocForm* w = NoteWindow();
+        return w && w->HoldsEdits();
+    };
 }

@@ -42,6 +42,9 @@ public:
     // The note part: the text size, the note list and the sticker style. True when the script
     // compiled; otherwise the document keeps its notes and its script store is rebuilt from them.
     bool ApplyNoteText();
+    // Edits not yet applied: text typed on the sticker, script or plain-note page or into the
+    // size box since they were filled or last applied, or table cells other than the table holds.
+    bool HoldsEdits() const;
     void btnOKClick();
     void BtnAplClick();
     void BtnCalcelClick();
@@ -179,7 +182,13 @@ private:
     QPlainTextEdit* NewMemo(QWidget* Page, const char* Name, TColor Colour);
     // The steps every close runs: positions, page and cell kept, the graph back to mode 0.
     void FormCloseQuery();
+    // The grid shows other cells than the table holds, or its editor holds a changed text.
+    bool TableHoldsEdits() const;
+    // The typed texts as the document now has them.
+    void KeepAppliedNotes();
 
+    // What the pages and the size box held when last filled or applied.
+    QString appliedStickers, appliedScript, appliedPlainNote, appliedTextSize;
     bool shownOnce = false;
     bool closing = false;
     // The table page shows the cells a script changed.

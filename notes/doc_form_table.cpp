@@ -310,6 +310,16 @@ void TdocForm::StoreGridToTable() {
         }
 }
 
+bool TdocForm::TableHoldsEdits() const {
+    // The grid is filled at the first show.
+    if (!shownOnce) return false;
+    const TStringGrid& g = *StringGrid1;
+    if (const QLineEdit* e = g.Editor(); e && e->text() != getCells(g.Col(), g.Row())) return true;
+    TTableModel held;
+    held.Load();
+    return held.Texts() != g.Model().Texts();
+}
+
 void TdocForm::CopyGridToTable() {
     ::CopyGridToTable(StringGrid1->Model());
 }

@@ -1,5 +1,6 @@
 // The note window in the program's windows, offscreen: its pages filled from the note list,
 // applying and closing, the undo snapshots it takes, and a script that runs while it applies.
+#include "core/data_table.h"
 #include "core/document_notice.h"
 #include "core/document_options.h"
 #include "core/document_tables.h"
@@ -20,10 +21,12 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "notes/doc_form.h"
+#include "notes/table_grid.h"
 #include "platform/input_state.h"
 #include "script/macro_compile.h"
 #include "script/macro_interpreter.h"
 #include "script/macro_state.h"
+#include "script/table_model.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/note_window_fixture.h"
@@ -37,10 +40,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,6 +243,137 @@ TEST_F(NoteWindow, CloseKeepsPlaceSizeAndPageAndANewProjectClosesWithoutApplying
     EXPECT_EQ(docForm, nullptr);
     EXPECT_TRUE(MemoLines.isEmpty());
     NotePageIndex = 0;
+}
+
+// Edits typed into the note window and not applied are work: closing the program, a new project
+// and opening another one ask first, and a cancel keeps the window with the edits on it. A save
+// writes what was applied; the edits on the window stay unsaved work until applied and saved.
+TEST_F(NoteWindow, EditsNotYetAppliedAreAskedAboutBeforeTheyAreLost) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ProjectPath = other;
+    ASSERT_TRUE(SaveProject());
+    SetCell(2, 2, RealValue(50), QString());
+    ProjectPath = dir.filePath(QStringLiteral("lesson"));
+    ASSERT_TRUE(SaveProject());
+    ProjectHooks().OpenFileName = [&](QWidget*, const TProjectHooks::TFileDialog&) {
+        return other + QStringLiteral(".tvk");
+    };
+
+    const auto page = [](TdocForm& w, int index) {
+        QTabBar* bar = w.pagecontrol1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    };
+    const auto cell = [](TdocForm& w) { return w.StringGrid1->Model().Text(2, 2); };
+    const auto typeCell = [&](TdocForm& w) {
+        page(w, 2);
+        TStringGrid& g = *w.StringGrid1;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          g.visualRect(g.Model().index(1, 1)).center());
+        QTest::keyClicks(&g, QStringLiteral("5"));
+        QTest::keyClicks(g.Editor(), QStringLiteral("2"));
+        QTest::keyClick(g.Editor(), Qt::Key_Tab);
+        EXPECT_EQ(cell(w), QStringLiteral(" 52"));
+    };
+    struct Edit {
+        const char* what;
+        std::function<void(TdocForm&)> make;
+        std::function<bool(TdocForm&)> shown;
+    };
+    const Edit edits[] = {
+        {"table cell", typeCell, [&](TdocForm& w) { return cell(w) == QStringLiteral(" 52"); }},
+        {"typed, not yet committed",
+         [&](TdocForm& w) {
+             page(w, 2);
+             TStringGrid& g = *w.StringGrid1;
+             g.SetCurrent(2, 2);
+             QTest::keyClick(&g, Qt::Key_F2);
+             QTest::keyClicks(g.Editor(), QStringLiteral("1"));
+         },
+         [](TdocForm& w) {
+             return w.StringGrid1->Editor() && w.StringGrid1->Editor()->text() != "50";
+         }},
+        {"sticker",
+         [&](TdocForm& w) {
+             page(w, 0);
+             QTest::keyClicks(w.Memo1, QStringLiteral("typed"));
+         },
+         [](TdocForm& w) { return w.Memo1->toPlainText() == "typed"; }},
+        {"text size",
+         [&](TdocForm& w) {
+             page(w, 0);
+             w.cbTextSize->lineEdit()->selectAll();
+             QTest::keyClicks(w.cbTextSize->lineEdit(), QStringLiteral("24"));
+         },
+         [](TdocForm& w) { return w.cbTextSize->currentText() == "24"; }},
+        {"script",
+         [&](TdocForm& w) {
+             page(w, 1);
+             QTest::keyClicks(w.Memo2, QStringLiteral("// s"));
+         },
+         [](TdocForm& w) { return w.Memo2->toPlainText() == "// s"; }},
+        {"plain note",
+         [&](TdocForm& w) {
+             page(w, 3);
+             QTest::keyClicks(w.SimpleMemo01, QStringLiteral("typed"));
+         },
+         [](TdocForm& w) { return w.SimpleMemo01->toPlainText() == "typed"; }},
+    };
+    struct Command {
+        const char* what;
+        std::function<void()> run;
+        QString question;
+    };
+    const Command commands[] = {
+        {"close", [this] { graph->close(); }, QStringLiteral("このまま終了してもよろしいですか")},
+        {"new", [this] { console->Init1Click(); }, QStringLiteral("今のデータを消去します")},
+        {"open", [this] { console->OpenFileClick(); }, QStringLiteral("今のデータを消去します")},
+    };
+    for (const Edit& e : edits) {
+        for (const Command& c : commands) {
+            TdocForm& w = Open();
+            e.make(w);
+            ScriptedMessages refuse(mrCancel);
+            c.run();
+            EXPECT_EQ(refuse.shown, QStringList{c.question}) << e.what << ", " << c.what;
+            ASSERT_EQ(::NoteWindow(), &w) << e.what << ", " << c.what;
+            EXPECT_TRUE(e.shown(w)) << e.what << ", " << c.what;
+            EXPECT_EQ(ProjectPath, dir.filePath(QStringLiteral("lesson")));
+            QTest::mouseClick(w.btncancel, Qt::LeftButton);
+            Gone();
+        }
+    }
+    EXPECT_FALSE(ProjectModified);
+
+    // Nothing typed: nothing asked.
+    {
+        TdocForm& w = Open();
+        page(w, 2);
+        ScriptedMessages refuse(mrCancel);
+        EXPECT_TRUE(graph->FormCloseQuery());
+        EXPECT_TRUE(refuse.shown.isEmpty());
+        QTest::mouseClick(w.btncancel, Qt::LeftButton);
+        Gone();
+    }
+
+    // A save keeps the table as applied; the cell on the window is still asked about.
+    TdocForm& w = Open();
+    typeCell(w);
+    console->overwriteClick();
+    EXPECT_FALSE(ProjectModified);
+    EXPECT_EQ(GTable[2][2].value, 50);
+    {
+        ScriptedMessages refuse(mrCancel);
+        EXPECT_FALSE(graph->FormCloseQuery());
+        EXPECT_EQ(refuse.shown, QStringList{QStringLiteral("このまま終了してもよろしいですか")});
+    }
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    console->overwriteClick();
+    EXPECT_EQ(GTable[2][2].value, 52);
+    ScriptedMessages refuse(mrCancel);
+    EXPECT_TRUE(graph->FormCloseQuery());
+    EXPECT_TRUE(refuse.shown.isEmpty());
 }
 
 TEST_F(NoteWindow, TabInsertsFourBlanksAndTemplatesGoInAtTheCaret) {
