@@ -156,6 +156,15 @@ int ScaleSubT::NextLetterInterval(int n) const {
 }
 
 int ScaleSubT::LetterInterval() {
+    const Extended q = SCwidth / widthboldcount;
+    Lposition = q >= 0.5L ? 1 : 0;
+    // Label widths are a few tick steps at most; the bound only keeps the conversion safe.
+    const Extended c = q + 1.2L;
+    const Extended n = c >= 0 ? Trunc(std::min(c, 1E6L)) : 1;
+    return static_cast<int>(n) * widthboldcount;
+}
+
+int ScaleSubT::RoundLetterInterval() {
     // The widest label with a fifth of a tick to spare.
     int n = 1;
     while (!(n > SCwidth + 0.2L) && n < MaxLetterInterval) n = NextLetterInterval(n);

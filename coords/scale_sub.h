@@ -56,9 +56,12 @@ public:
     void Narrow();
     void Wide();
     Extended MeshPosition(int Z);
-    // How many ticks apart the tick labels stand so that the widest (SCwidth) fits: the first
-    // spacing that puts them on round values (also sets Lposition).
+    // How many ticks apart the tick labels stand: on major ticks only, at least one major tick
+    // apart, more when the widest (SCwidth) is wide (also sets Lposition).
     int LetterInterval();
+    // A finer spacing for views where the major ticks carry too few labels: the first that puts
+    // the labels on round values with the widest (SCwidth) fitting (also sets Lposition).
+    int RoundLetterInterval();
     // The spacing after n ticks that puts the labels on round values: on a decimal axis where
     // the value is 1, 2 or 5 times a power of ten of the base, on an angle axis on the divisors
     // of the major count and then on 1, 2, 5, 10, ... major ticks; at most MaxLetterInterval.

@@ -141,6 +141,26 @@ bool MakeTickText(const ScaleSubT& axis, bool fracMode, Extended value, bool ima
     return true;
 }
 
+// A tick label as it would stand: its text, its box (left, y, width, height) and the columns that
+// its drawing covers with a fraction's sign, a degree sign or an imaginary unit.
+struct PlacedLabel {
+    TickText t;
+    bool negative = false, fraction = false, showI = false;
+    int left = 0, y = 0, width = 0, height = 0;
+    int from = 0, to = 0;
+};
+
+// The widest and the highest label measured (at least 1).
+struct LabelMeasure {
+    int width = 1, height = 1;
+};
+
+// The labels of one axis: the ticks from one to the next and what they measured.
+struct LabelPlan {
+    int spacing = 1;
+    LabelMeasure measure;
+};
+
 class AxesDrawer {
 public:
     AxesDrawer(ScaleT& s, TCanvas& c) : s_(s), c_(c) {}
@@ -163,10 +183,24 @@ private:
     void AxisPen();
     int CaptionWidth(const QString& text);
     QString CaptionText(const ScaleSubT& axis) const;
-    int LabelSpacing(ScaleSubT& axis, int labelHeight);
-    void MeasureTickLabels(ScaleSubT& axis, int& width, int& height);
-    void DrawTickLabel(ScaleSubT& axis, bool measureOnly, int& width, int& height, int y, int x,
-                       Extended value, int spacing = 1);
+    using PlaceOf = int (*)(const AxesDrawer&, const LabelMeasure&, int given);
+    LabelPlan PlanLabels(ScaleSubT& axis, bool labelled, int given, PlaceOf placeOf);
+    int YSpacingFitting(ScaleSubT& axis, int spacing, int labelHeight, bool rule);
+    LabelMeasure MeasureTickLabels(ScaleSubT& axis, int every);
+    int CountShownLabels(ScaleSubT& axis, int spacing, int place, int upTo);
+    bool PlaceTickLabel(ScaleSubT& axis, int y, int x, Extended value, PlacedLabel& p);
+    bool LabelShown(ScaleSubT& axis, const PlacedLabel& p, int spacing);
+    void DrawTickLabel(const ScaleSubT& axis, const PlacedLabel& p);
+    bool TickLabelAt(ScaleSubT& axis, std::int64_t k, int place, PlacedLabel& p);
+    // With AxisOn the axes stand beside their numbers, 3 pixels apart, magnified like the rest
+    // when printing so that the numbers stay inside the picture.
+    static int XRow(const AxesDrawer& d, const LabelMeasure& m, int given) {
+        return d.s_.AxisOn && !d.Polar() ? d.ViewHeight() - m.height - ScaleByResolution(Scaled(3))
+                                         : given;
+    }
+    static int YColumn(const AxesDrawer& d, const LabelMeasure& m, int given) {
+        return d.s_.AxisOn ? m.width + ScaleByResolution(Scaled(3)) : given;
+    }
     void Line(int x1, int y1, int x2, int y2) {
         c_.MoveTo(x1, y1);
         c_.LineTo(x2, y2);
@@ -207,104 +241,182 @@ int AxesDrawer::CaptionWidth(const QString& text) {
     return x;
 }
 
-// The ticks from one label to the next: as few as the labels fit, on the y axis also one above
-// the other, then LInterval - 1 steps further along the row of spacings.
-int AxesDrawer::LabelSpacing(ScaleSubT& axis, int labelHeight) {
-    if (PrintMagnification == 1) {
-        int n = axis.LetterInterval();
-        if (axis.Identity == QChar('y'))
-            while (n < MaxLetterInterval &&
-                   axis.WtoVR(axis.Width() * n) <= ScaleByResolution(5) + labelHeight)
-                n = axis.NextLetterInterval(n);
-        for (int i = 1; i < axis.LInterval; ++i) n = axis.NextLetterInterval(n);
-        axis.PLinterval = n;
-    }
-    return std::max(axis.PLinterval, 1);
-}
-
-// The widest and the highest label of the ticks in view (at least 1), and SCwidth.
-void AxesDrawer::MeasureTickLabels(ScaleSubT& axis, int& width, int& height) {
-    width = height = 1;
+// The spacing grown until labels that far apart stand clear of each other one above the other
+// (y axis only): by whole major ticks for the major-tick spacing, along the round spacings
+// otherwise.
+int AxesDrawer::YSpacingFitting(ScaleSubT& axis, int spacing, int labelHeight, bool rule) {
+    if (axis.Identity != QChar('y')) return spacing;
+    const int wb = std::max(axis.widthboldcount, 1);
     const Extended w = axis.Width();
-    std::int64_t k0 = 0, k1 = -1;
-    if (!TickRange(axis.Low, axis.High, w, Polar() && axis.Identity == QChar('x'), k0, k1)) return;
-    for (std::int64_t k = k0; k <= k1; ++k) {
-        int tw = 0, th = 0;
-        DrawTickLabel(axis, true, tw, th, 0, 0, Extended(k) * w);
-        width = std::max(width, tw);
-        height = std::max(height, th);
-    }
-    axis.SCwidth = axis.VtoWRE(width) / (PrintMagnification * w);
+    while (spacing < MaxLetterInterval &&
+           axis.WtoVR(w * spacing) <= ScaleByResolution(5) + labelHeight)
+        spacing = rule ? spacing + wb : axis.NextLetterInterval(spacing);
+    return std::min(spacing, MaxLetterInterval);
 }
 
-void AxesDrawer::DrawTickLabel(ScaleSubT& axis, bool measureOnly, int& width, int& height, int y,
-                               int x, Extended value, int spacing) {
+// The ticks from one label to the next. On major ticks, LInterval - 1 majors further than the
+// widest label needs, as long as that shows two labels wholly in the view; where it shows fewer
+// (the majors fall at the edges or outside), round spacings as close as the labels fit, LInterval
+// - 1 steps further, when they show more. A printout keeps the screen's spacing.
+LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, PlaceOf placeOf) {
+    const int wb = std::max(axis.widthboldcount, 1);
+    const Extended w = axis.Width();
+    const auto widthInTicks = [&](const LabelMeasure& m) {
+        return axis.VtoWRE(m.width) / (PrintMagnification * w);
+    };
+    LabelPlan rule;
+    if (PrintMagnification != 1) {
+        rule.spacing = std::max(axis.PLinterval, 1);
+        // Labels on minor ticks were measured on every tick.
+        if (labelled) rule.measure = MeasureTickLabels(axis, rule.spacing % wb == 0 ? wb : 1);
+        return rule;
+    }
+    if (labelled) rule.measure = MeasureTickLabels(axis, wb);
+    axis.SCwidth = widthInTicks(rule.measure);
+    const Extended majors = Trunc(Extended(axis.LetterInterval()) / wb + axis.LInterval - 1);
+    rule.spacing = static_cast<int>(std::clamp(majors, Extended(1), Extended(MaxTicks))) * wb;
+    rule.spacing = YSpacingFitting(axis, rule.spacing, rule.measure.height, true);
+    axis.PLinterval = rule.spacing;
+    if (!labelled) return rule;
+    const int ruleShows =
+        CountShownLabels(axis, rule.spacing, placeOf(*this, rule.measure, given), 2);
+    if (ruleShows >= 2) return rule;
+
+    LabelPlan round;
+    round.measure = MeasureTickLabels(axis, 1);
+    axis.SCwidth = widthInTicks(round.measure);
+    round.spacing = YSpacingFitting(axis, axis.RoundLetterInterval(), round.measure.height, false);
+    for (int i = 1; i < axis.LInterval; ++i) round.spacing = axis.NextLetterInterval(round.spacing);
+    if (CountShownLabels(axis, round.spacing, placeOf(*this, round.measure, given), 2) >
+        ruleShows) {
+        axis.PLinterval = round.spacing;
+        return round;
+    }
+    axis.SCwidth = widthInTicks(rule.measure);
+    axis.LetterInterval();
+    return rule;
+}
+
+// The widest and the highest label of the ticks in view whose index is a multiple of every.
+LabelMeasure AxesDrawer::MeasureTickLabels(ScaleSubT& axis, int every) {
+    LabelMeasure m;
+    const Extended step = every * axis.Width();
+    std::int64_t k0 = 0, k1 = -1;
+    if (!TickRange(axis.Low, axis.High, step, Polar() && axis.Identity == QChar('x'), k0, k1))
+        return m;
+    for (std::int64_t k = k0; k <= k1; ++k) {
+        PlacedLabel p;
+        if (!PlaceTickLabel(axis, 0, 0, Extended(k) * step, p)) continue;
+        m.width = std::max(m.width, p.width);
+        m.height = std::max(m.height, p.height);
+    }
+    return m;
+}
+
+// The label of tick k on the axis standing at place (the row of x, the column of y); false when
+// the tick has none.
+bool AxesDrawer::TickLabelAt(ScaleSubT& axis, std::int64_t k, int place, PlacedLabel& p) {
+    const Extended value = Extended(k) * axis.Width();
+    const int pixel = axis.WtoV(value);
+    return axis.Identity == QChar('y') ? PlaceTickLabel(axis, pixel, place, value, p)
+                                       : PlaceTickLabel(axis, place, pixel, value, p);
+}
+
+// How many labels spacing ticks apart are drawn, counting up to upTo.
+int AxesDrawer::CountShownLabels(ScaleSubT& axis, int spacing, int place, int upTo) {
+    std::int64_t k0 = 0, k1 = -1;
+    if (!TickRange(axis.Low, axis.High, axis.Width(), Polar() && axis.Identity == QChar('x'), k0,
+                   k1))
+        return 0;
+    int shown = 0;
+    const std::int64_t r = ((k0 % spacing) + spacing) % spacing;
+    for (std::int64_t k = r == 0 ? k0 : k0 + spacing - r; k <= k1 && shown < upTo; k += spacing) {
+        PlacedLabel p;
+        if (TickLabelAt(axis, k, place, p) && LabelShown(axis, p, spacing)) ++shown;
+    }
+    return shown;
+}
+
+bool AxesDrawer::PlaceTickLabel(ScaleSubT& axis, int y, int x, Extended value, PlacedLabel& p) {
     const bool isY = axis.Identity == QChar('y');
     const bool imaginary = ComplexMode && AddDegreeLetter[1] && isY;
-    const int hb = HasCaption(axis) ? ScaleByResolution(LabelFontSize + 8) : 0;
     SetLabelFont(c_);
-    width = height = 0;
 
-    TickText t;
-    if (!MakeTickText(axis, s_.LetterFrac, value, imaginary, t)) return;
-    const bool zero = t.text == QLatin1String("0");
-    if (zero && !s_.AxisOn) return;
-    const bool showI = imaginary && !zero;
-    const bool fraction = t.den != QLatin1String("1");
-    const bool negative = value < 0 && !zero;
-    if (negative) t.text.prepend(QLatin1Char('-'));
+    if (!MakeTickText(axis, s_.LetterFrac, value, imaginary, p.t)) return false;
+    const bool zero = p.t.text == QLatin1String("0");
+    if (zero && !s_.AxisOn) return false;
+    p.showI = imaginary && !zero;
+    p.fraction = p.t.den != QLatin1String("1");
+    p.negative = value < 0 && !zero;
+    if (p.negative) p.t.text.prepend(QLatin1Char('-'));
 
-    width = c_.TextWidth(t.text);
-    height = c_.TextHeight(QStringLiteral("8"));
-    if (fraction) height = static_cast<int>(Round(1.6L * height));
-    const int d = static_cast<int>(Round(height / 2.0L));
-    if (showI) x -= c_.TextWidth(QStringLiteral("n"));
+    p.width = c_.TextWidth(p.t.text);
+    p.height = c_.TextHeight(QStringLiteral("8"));
+    if (p.fraction) p.height = static_cast<int>(Round(1.6L * p.height));
+    const int d = static_cast<int>(Round(p.height / 2.0L));
+    const int n = p.showI ? c_.TextWidth(QStringLiteral("n")) : 0;
+    x -= n;
 
     const bool centred = s_.Letterposition == 1 || s_.psmesh == 1 ||
                          (s_.Letterposition == 0 && (!axis.ScaleVisible || axis.Lposition == 1));
-    int left;
     if (centred && !isY) {
-        left = x - width / 2;
-        y += ScaleByResolution(2);
+        p.left = x - p.width / 2;
+        p.y = y + ScaleByResolution(2);
     } else if (centred) {
-        left = x - width - ScaleByResolution(3);
-        y -= d;
+        p.left = x - p.width - ScaleByResolution(3);
+        p.y = y - d;
     } else {
-        left = x - width - ScaleByResolution(3);
-        y += ScaleByResolution(1);
+        p.left = x - p.width - ScaleByResolution(3);
+        p.y = y + ScaleByResolution(1);
     }
-    if (measureOnly) return;
+    p.from = p.fraction ? p.left - 2 * static_cast<int>(Round(c_.Font.Size() / 10.0L)) : p.left;
+    p.to = p.left + p.width + n;
+    if (!isY && KakuMode == 2 && AddDegreeLetter[0]) p.to += c_.TextWidth(QStringLiteral("\u00B0"));
+    return true;
+}
 
-    if (!isY && hb > 0 && ViewWidth() - hb <= left + width) return;
+// Whether a placed label is drawn: clear of the caption, on the y axis far enough from the next,
+// and wholly inside the view (a label cut by the edge may read as another number).
+bool AxesDrawer::LabelShown(ScaleSubT& axis, const PlacedLabel& p, int spacing) {
+    const bool isY = axis.Identity == QChar('y');
+    const int hb = HasCaption(axis) ? ScaleByResolution(LabelFontSize + 8) : 0;
+    if (!isY && hb > 0 && ViewWidth() - hb <= p.left + p.width) return false;
     if (isY) {
-        if (axis.WtoVR(axis.Width() * spacing) <= ScaleByResolution(5) + height) return;
-        if (hb > 0 && y <= hb) return;
+        if (axis.WtoVR(axis.Width() * spacing) <= ScaleByResolution(5) + p.height) return false;
+        if (hb > 0 && p.y <= hb) return false;
     }
+    return p.from >= 0 && p.y >= 0 && p.to <= ScaleByResolution(s_.x.VHigh + 1) &&
+           p.y + p.height <= ScaleByResolution(s_.y.VHigh + 1);
+}
 
+void AxesDrawer::DrawTickLabel(const ScaleSubT& axis, const PlacedLabel& p) {
+    const bool isY = axis.Identity == QChar('y');
+    SetLabelFont(c_);
+    int y = p.y;
     int end;
-    if (!fraction) {
-        c_.TextOut(left, y, t.text);
-        end = left + width;
+    if (!p.fraction) {
+        c_.TextOut(p.left, y, p.t.text);
+        end = p.left + p.width;
         if (!isY && KakuMode == 2 && AddDegreeLetter[0])
             c_.TextOut(end, y - ScaleByResolution(2), QStringLiteral("\u00B0"));
     } else {
         const int q = static_cast<int>(Round(c_.Font.Size() / 10.0L));
-        y += static_cast<int>(Round(height / 8.0L));
-        int px = left - 2 * q;
-        if (negative) {
+        y += static_cast<int>(Round(p.height / 8.0L));
+        int px = p.left - 2 * q;
+        if (p.negative) {
             c_.TextOut(px, y, QStringLiteral("-"));
             px += c_.TextWidth(QStringLiteral("-"));
         }
         px += q;
-        DrawFraction(c_, px, y, t.num, t.den);
+        DrawFraction(c_, px, y, p.t.num, p.t.den);
         px += q;
-        if (t.piAfter) {
+        if (p.t.piAfter) {
             c_.TextOut(px, y, QStringLiteral("p"));
             px += c_.TextWidth(QStringLiteral("p"));
         }
         end = px;
     }
-    if (showI) {
+    if (p.showI) {
         c_.Font.Name = QStringLiteral("Times New Roman");
         c_.Font.Style = fsItalic;
         c_.TextOut(end, y, QStringLiteral("i"));
@@ -323,10 +435,10 @@ void AxesDrawer::DrawXAxis(int rowGiven) {
     const Extended w = ax.Width();
     const int wb = ax.widthboldcount;
 
-    int maxW = 1, maxH = 1;
-    if (shown && ax.SvalueVisible) MeasureTickLabels(ax, maxW, maxH);
-    const int row = s_.AxisOn && !polar ? ViewHeight() - maxH - Scaled(3) : rowGiven;
-    const int spacing = LabelSpacing(ax, maxH);
+    const bool labelled = shown && ax.SvalueVisible;
+    const LabelPlan plan = PlanLabels(ax, labelled, rowGiven, XRow);
+    const int row = XRow(*this, plan.measure, rowGiven);
+    const int spacing = plan.spacing;
     const GridColors colors = GetAxisGridColors(s_);
     const int dd = s_.Dd();
 
@@ -345,10 +457,10 @@ void AxesDrawer::DrawXAxis(int rowGiven) {
                 c_.Pen.Width = bold ? HalfAxisWidth : 1;
                 Line(p, row - half, p, row + half + 1);
             }
-            if (shown && ax.SvalueVisible && k % spacing == 0) {
-                int tw = 0, th = 0;
-                DrawTickLabel(ax, false, tw, th, row, p, Extended(k) * w);
-            }
+            PlacedLabel label;
+            if (labelled && k % spacing == 0 && TickLabelAt(ax, k, row, label) &&
+                LabelShown(ax, label, spacing))
+                DrawTickLabel(ax, label);
         }
     }
     if (!shown) return;
@@ -384,10 +496,10 @@ void AxesDrawer::DrawYAxis(int columnGiven) {
     const Extended w = ay.Width();
     const int wb = ay.widthboldcount;
 
-    int maxW = 1, maxH = 1;
-    if (shown && ay.SvalueVisible) MeasureTickLabels(ay, maxW, maxH);
-    const int column = s_.AxisOn ? maxW + Scaled(3) : columnGiven;
-    const int spacing = LabelSpacing(ay, maxH);
+    const bool labelled = shown && ay.SvalueVisible;
+    const LabelPlan plan = PlanLabels(ay, labelled, columnGiven, YColumn);
+    const int column = YColumn(*this, plan.measure, columnGiven);
+    const int spacing = plan.spacing;
     const GridColors colors = GetAxisGridColors(s_);
     const int dd = s_.Dd();
 
@@ -406,10 +518,10 @@ void AxesDrawer::DrawYAxis(int columnGiven) {
                 c_.Pen.Width = bold ? HalfAxisWidth : 1;
                 Line(column - half, p, column + half + 1, p);
             }
-            if (shown && ay.SvalueVisible && k % spacing == 0) {
-                int tw = 0, th = 0;
-                DrawTickLabel(ay, false, tw, th, p, column, Extended(k) * w, spacing);
-            }
+            PlacedLabel label;
+            if (labelled && k % spacing == 0 && TickLabelAt(ay, k, column, label) &&
+                LabelShown(ay, label, spacing))
+                DrawTickLabel(ay, label);
         }
     }
     if (!shown) return;

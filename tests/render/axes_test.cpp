@@ -79,7 +79,8 @@ protected:
         const auto all = TextStrings();
         return std::find(all.begin(), all.end(), t) != all.end();
     }
-    // The labels of one axis wholly inside the view, in drawing order; each clear of the others.
+    // The labels of one axis in drawing order; each wholly inside the view and clear of the
+    // others.
     std::string ShownLabels(bool xAxis) {
         scale->x.SvalueVisible = xAxis;
         scale->y.SvalueVisible = !xAxis;
@@ -93,7 +94,8 @@ protected:
             measure.Canvas().Font = rec.StateOf(*t).font;
             const QRect box(t->points[0], QSize(measure.Canvas().TextWidth(t->text),
                                                 measure.Canvas().TextHeight(QStringLiteral("8"))));
-            if (!QRect(0, 0, scale->x.VHigh + 1, scale->y.VHigh + 1).contains(box)) continue;
+            EXPECT_TRUE(QRect(0, 0, scale->x.VHigh + 1, scale->y.VHigh + 1).contains(box))
+                << t->text.toStdString();
             for (const QRect& other : boxes)
                 EXPECT_FALSE(box.intersects(other)) << t->text.toStdString();
             boxes.push_back(box);
@@ -150,7 +152,8 @@ TEST_F(AxesTest, StandardViewGridAxesAndLabelsAtTheirPixels) {
     }
     // The axes end in arrow heads: a filled polygon at the right end and at the top.
     EXPECT_EQ(CountOf(Op::Polygon), 2u);
-    // Labels at every tick, none at 0, where "O" stands left of and below the origin.
+    // The majors 0 and ±10 carry no number: "O" stands at 0, the edges would cut -10 and 10 meets
+    // the caption. So a number at every tick, where "O" stands left of and below the origin.
     const int row = scale->y.WtoV(0);
     for (const Record* t : Texts()) {
         if (t->text == QLatin1String("O")) {
@@ -159,7 +162,8 @@ TEST_F(AxesTest, StandardViewGridAxesAndLabelsAtTheirPixels) {
         }
     }
     EXPECT_TRUE(HasText(QStringLiteral("O")));
-    EXPECT_TRUE(HasText(QStringLiteral("-10")));
+    EXPECT_FALSE(HasText(QStringLiteral("-10")));
+    EXPECT_TRUE(HasText(QStringLiteral("-8")));
     EXPECT_FALSE(HasText(QStringLiteral("0")));
     EXPECT_TRUE(HasText(QStringLiteral("2")));
     EXPECT_EQ(GraphAreaForm().AreaStringX, QStringLiteral("-10.00 < x <  10.00"));
@@ -261,8 +265,8 @@ TEST_F(AxesTest, LabelsRunningIntoACaptionAreDropped) {
     SetAxes(*scale, canvas);
     EXPECT_TRUE(HasText(QStringLiteral("10")));
 
-    // y: labels stand as far apart as their height and a gap need; a view too low for two shows
-    // none.
+    // y: labels stand as far apart as their height and a gap need, on the majors ±5 where they
+    // fit; a view too low for two shows none.
     rec.Clear();
     View(-10, 10, -10, 10, 600, 40);
     scale->x.SvalueVisible = false;
@@ -271,7 +275,7 @@ TEST_F(AxesTest, LabelsRunningIntoACaptionAreDropped) {
     rec.Clear();
     View(-10, 10, -7, 7, 600, 400);
     SetAxes(*scale, canvas);
-    EXPECT_EQ(TextStrings(), (std::vector<QString>{"-6", "-4", "-2", "2", "4", "6", "O"}));
+    EXPECT_EQ(TextStrings(), (std::vector<QString>{"-5", "5", "O"}));
 }
 
 TEST_F(AxesTest, OriginOutsideTheViewAxesOnlyWithAxisOn) {
@@ -360,57 +364,166 @@ TEST_F(AxesTest, ViewNearOneTrillionLabelsItsTicks) {
     EXPECT_GE(CountOf(Op::Line), 20u);
 }
 
-// Tick labels stand as close as their text fits, every tick, every second or every fifth, at
-// every UI scale: each view size where the spacing changes and one pixel less.
-TEST_F(AxesTest, LabelsStandAsCloseAsTheirTextFitsAtEveryScale) {
+// The numbers on each axis of a view -half..half: the label rule's wherever it shows two wholly
+// in the view, else the round spacings where they show more, at every UI scale. The rule puts a
+// number every L + LInterval - 1 major ticks, L = Trunc(widest / (widthboldcount * tick) + 1.2);
+// widthboldcount is 1 from 8 ticks on 641 pixels (VHigh / 800 * 10 > 8), else 5 with a step of 1.
+TEST_F(AxesTest, NumbersFollowTheLabelRuleWhereItShowsTwo) {
     struct Case {
-        Extended half; // the view is -half..half on both axes
+        Extended half;
         Extended numberR;
-        int w, h;
+        int w, h, interval;
         const char *x, *y; // the numbers wholly in view
     };
     const Extended parabola = 5.01408450704225L; // the first sample's view
     const Case cases[] = {
-        // A step of 1: every tick from 289 pixels across (x) and 296 high (y), every second below.
-        {parabola, 8, 289, 296, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
-        {parabola, 8, 288, 295, "-4 -2 2 4", "-4 -2 2"},
-        // The graph at 1.5 on a 1366 x 768 screen, where only the majors at the edges had labels.
-        {parabola, 8, 636, 743, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
-        // Twenty ticks of 1: every tick from 853 pixels, every second from 380, every fifth below.
-        {10.0351L, 20, 853, 853, "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9",
-         "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9"},
-        {10.0351L, 20, 852, 852, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
-        {10.0351L, 20, 380, 380, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
-        {10.0351L, 20, 379, 379, "-5 5", "-5 5"},
+        // 1000 pixels of -5..5: a major every 100 pixels, numbers every LInterval ticks; the edge
+        // ticks are cut (-5) or meet the caption (5). Interval 5 leaves none; the round spacings
+        // (1, 2, 5, 10, 20 ticks) do no better.
+        {5, 8, 1000, 1000, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+        {5, 8, 1000, 1000, 2, "-4 -2 2 4", "-4 -2 2 4"},
+        {5, 8, 1000, 1000, 3, "-3 3", "-3 3"},
+        {5, 8, 1000, 1000, 4, "-4 4", "-4 4"},
+        {5, 8, 1000, 1000, 5, "", ""},
+        // -6..6: majors at 0 and ±5 up to 640 pixels, every tick a major from 641.
+        {6, 8, 641, 641, 1, "-5 -4 -3 -2 -1 1 2 3 4 5", "-5 -4 -3 -2 -1 1 2 3 4 5"},
+        {6, 8, 640, 640, 1, "-5 5", "-5 5"},
+        // Interval 2 puts the numbers at ±10, outside; the round spacing of 2 ticks shows them.
+        {6, 8, 640, 640, 2, "-4 -2 2 4", "-4 -2 2 4"},
+        {6, 8, 640, 640, 3, "-5 5", "-5 5"},
+        // ±5 wholly in view: "-5" from 303 pixels across, where it stands its width and 3 pixels
+        // (26) from the left edge, and from 281 high; one pixel less, the round spacings.
+        {6, 8, 303, 281, 1, "-5 5", "-5 5"},
+        {6, 8, 302, 280, 1, "-4 -2 2 4", "-4 -2 2 4"},
+        // The first sample's view: its majors ±5 stand at the edges, so the round spacings: every
+        // tick from 289 pixels across (x) and 296 high (y), every second below.
+        {parabola, 8, 289, 296, 1, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
+        {parabola, 8, 288, 295, 1, "-4 -2 2 4", "-4 -2 2"},
+        // The graph at 1.5 on a 1366 x 768 screen.
+        {parabola, 8, 636, 743, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+        // Twenty ticks of 1 (majors every fifth) as far down as ±5 fit.
+        {10.0351L, 20, 853, 853, 1, "-5 5", "-5 5"},
+        // Interval 2 and 3 put numbers at ±10 (cut, or meeting the caption) and ±15: the round
+        // spacings 2 and 5 ticks.
+        {10.0351L, 20, 853, 853, 2, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
+        {10.0351L, 20, 853, 853, 3, "-5 5", "-5 5"},
+        // Majors every 2 (a step of 0.5): 20 pixels apart on 200 high, too close for the y
+        // numbers' height and gap; every second major fits (8 meets the caption).
+        {10, 40, 600, 200, 1, "-8 -6 -4 -2 2 4 6 8", "-8 -4 4"},
+        {10.0351L, 20, 379, 379, 1, "-5 5", "-5 5"},
     };
     for (int digit : {0, 4, 8}) {
         const TDisplayScale d = ComputeDisplayScale(96, digit, true);
         SetDisplayScale(d.scale, d.scale8);
         for (const Case& c : cases) {
             scale->x.NUmberR = scale->y.NUmberR = c.numberR;
+            scale->x.LInterval = scale->y.LInterval = c.interval;
             View(-c.half, c.half, -c.half, c.half, c.w, c.h);
-            const std::string at =
-                std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(digit);
+            const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " interval " +
+                                   std::to_string(c.interval) + " at " + std::to_string(digit);
             EXPECT_EQ(ShownLabels(true), c.x) << at;
             EXPECT_EQ(ShownLabels(false), c.y) << at;
         }
     }
 }
 
-// Each step of the coarser-labels setting takes the next round spacing.
-TEST_F(AxesTest, CoarserLabelsTakeTheNextRoundSpacing) {
-    scale->x.NUmberR = scale->y.NUmberR = 20;
-    View(-10.0351L, 10.0351L, -10.0351L, 10.0351L, 853, 853);
+// A number that the view's edge would cut is not drawn: cut to "4" or "2.5" it would read as
+// another number. The numbers inside stay, on the tick spacing they had.
+TEST_F(AxesTest, NumbersTheEdgeWouldCutAreNotDrawn) {
     const struct {
-        int setting;
-        const char* x;
-    } cases[] = {{1, "-9 -8 -7 -6 -5 -4 -3 -2 -1 1 2 3 4 5 6 7 8 9"},
-                 {2, "-8 -6 -4 -2 2 4 6 8"},
-                 {3, "-5 5"}};
+        Extended hx, hy; // the view is -hx..hx across, -hy..hy high
+        int w, h;
+        bool centred; // numbers centred on their ticks, the axes without captions
+        const char *x, *y;
+    } cases[] = {
+        // ±4 stand 5 pixels from the edges, on the round spacing of a tick: beside their ticks
+        // -4 runs over the left edge and the bottom, 4 meets the captions.
+        {4.14L, 4.14L, 300, 300, false, "-3 -2 -1 1 2 3", "-3 -2 -1 1 2 3"},
+        // Centred, 4 ends at the right edge and begins at the top; one pixel further out, cut.
+        {4.14L, 4.2L, 300, 484, true, "-3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+        {4.12L, 4.2L, 300, 483, true, "-3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
+        // Majors every 0.5 at ±2, 38 pixels in: the rule's.
+        {2.582L, 2.582L, 400, 400, false, "-2 2", "-2 2"},
+    };
     for (const auto& c : cases) {
-        scale->x.LInterval = c.setting;
-        EXPECT_EQ(ShownLabels(true), c.x) << c.setting;
+        scale->Letterposition = c.centred ? 1 : 0;
+        scale->x.Letter = c.centred ? QString() : QStringLiteral("x");
+        scale->y.Letter = c.centred ? QString() : QStringLiteral("y");
+        View(-c.hx, c.hx, -c.hy, c.hy, c.w, c.h);
+        EXPECT_EQ(ShownLabels(true), c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(ShownLabels(false), c.y) << c.w << "x" << c.h;
     }
+    TBitmap b;
+    b.SetSize(301, 301);
+    b.Fill(clWhite);
+    scale->Letterposition = 0;
+    View(-4.14L, 4.14L, -4.14L, 4.14L, 300, 300);
+    SetAxes(*scale, b.Canvas());
+    const QDir dir(QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(b.Image().save(dir.filePath(QStringLiteral("axes_edge_numbers.png"))));
+}
+
+// Whether numbers stand beside their ticks or centred under them follows from the numbers of the
+// major ticks alone: steps of 0.5 on 320 pixels, 16 a step, majors every 2. "-4" is some 1.2
+// steps wide, under half the 4 steps between majors, so the numbers stand beside their ticks;
+// "-3.5" on a minor tick, over 2 steps wide, is not measured.
+TEST_F(AxesTest, MajorNumbersAloneDecideWhereNumbersStand) {
+    scale->x.NUmberR = 20;
+    View(-5, 5, -5, 5, 320, 320);
+    EXPECT_EQ(ShownLabels(true), "-4 -2 2 4");
+    ASSERT_EQ(scale->x.Width(), 0.5L);
+    ASSERT_EQ(scale->x.widthboldcount, 4);
+    scale->y.SvalueVisible = false;
+    rec.Clear();
+    SetAxes(*scale, canvas);
+    TBitmap measure;
+    int twos = 0;
+    for (const Record* t : Texts()) {
+        if (t->text != QLatin1String("2")) continue;
+        ++twos;
+        measure.Canvas().Font = rec.StateOf(*t).font;
+        EXPECT_EQ(t->points[0].x() + measure.Canvas().TextWidth(t->text), scale->x.WtoV(2) - 3);
+    }
+    EXPECT_EQ(twos, 1);
+}
+
+// A printout shows the numbers of the screen, also where the screen took the round spacings.
+TEST_F(AxesTest, PrintingKeepsTheScreensNumbers) {
+    const struct {
+        Extended half, numberR;
+        int w, h, interval;
+        bool axisOn; // the y axis stands right of its widest number
+    } cases[] = {{5, 8, 1000, 1000, 3, false},
+                 {5.01408450704225L, 8, 288, 295, 1, false},
+                 {10.0351L, 20, 853, 853, 2, false},
+                 // Majors at ±2 on the edges, numbers every 0.5: "-1.5" on a minor tick is the
+                 // widest.
+                 {2.05L, 8, 400, 400, 1, true}};
+    for (const auto& c : cases) {
+        scale->AxisOn = c.axisOn;
+        scale->x.NUmberR = scale->y.NUmberR = c.numberR;
+        scale->x.LInterval = scale->y.LInterval = c.interval;
+        View(-c.half, c.half, -c.half, c.half, c.w, c.h);
+        rec.Clear();
+        SetAxes(*scale, canvas);
+        const std::vector<QString> screen = TextStrings();
+        rec.Clear();
+        PrintMagnification = 4;
+        SetAxes(*scale, canvas);
+        PrintMagnification = 1;
+        EXPECT_EQ(TextStrings(), screen) << c.w;
+    }
+    // The 1000-pixel view with numbers every third tick.
+    TBitmap b;
+    b.SetSize(1001, 1001);
+    b.Fill(clWhite);
+    scale->AxisOn = false;
+    scale->x.NUmberR = scale->y.NUmberR = 8;
+    scale->x.LInterval = scale->y.LInterval = 3;
+    View(-5, 5, -5, 5, 1000, 1000);
+    SetAxes(*scale, b.Canvas());
+    const QDir dir(QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(b.Image().save(dir.filePath(QStringLiteral("axes_interval3.png"))));
 }
 
 // Five settings as pictures in the build folder.

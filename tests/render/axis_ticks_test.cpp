@@ -126,10 +126,34 @@ TEST(AxisTicks, MeshPositionSnapsToTheNearestTickHalvesAwayFromZero) {
     }
 }
 
-// Labels stand on round values as few ticks apart as the widest (SCwidth ticks) fits with a fifth
-// of a tick to spare: on a decimal axis 1, 2 or 5 times a power of ten, on an angle axis the
-// divisors of the major count and then 1, 2, 5, ... majors. Each limit and one step past it.
-TEST(AxisTicks, LetterIntervalPutsLabelsOnRoundValues) {
+// Labels on major ticks: Trunc(SCwidth / widthboldcount + 1.2) majors apart, centred from half a
+// major on. Each limit and one step past it.
+TEST(AxisTicks, LetterIntervalPlacesLabelsOnMajorTicks) {
+    struct Case {
+        Extended scwidth;
+        int bold;
+        int interval;
+        int lposition;
+    };
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    for (const Case& c :
+         {Case{0, 5, 5, 0}, Case{2.4L, 5, 5, 0}, Case{2.5L, 5, 5, 1}, Case{3.99L, 5, 5, 1},
+          Case{4, 5, 10, 1}, Case{4.5L, 5, 10, 1}, Case{8.99L, 5, 10, 1}, Case{9, 5, 15, 1},
+          Case{0.3L, 1, 1, 0}, Case{0.79L, 1, 1, 1}, Case{0.8L, 1, 2, 1}, Case{1.9L, 1, 3, 1},
+          Case{nan, 5, 5, 0}}) {
+        ScaleSubT a;
+        a.SCwidth = c.scwidth;
+        a.widthboldcount = c.bold;
+        EXPECT_EQ(a.LetterInterval(), c.interval) << double(c.scwidth);
+        EXPECT_EQ(a.Lposition, c.lposition) << double(c.scwidth);
+    }
+}
+
+// The finer spacing of views whose majors carry too few labels: round values as few ticks apart
+// as the widest (SCwidth ticks) fits with a fifth of a tick to spare: on a decimal axis 1, 2 or 5
+// times a power of ten, on an angle axis the divisors of the major count and then 1, 2, 5, ...
+// majors. Each limit and one step past it.
+TEST(AxisTicks, RoundLetterIntervalPutsLabelsOnRoundValues) {
     struct Case {
         int digit; // the step's leading digit; 0 for an angle axis
         int bold;
@@ -157,7 +181,7 @@ TEST(AxisTicks, LetterIntervalPutsLabelsOnRoundValues) {
         a.stepDigit = c.digit;
         a.widthboldcount = c.bold;
         a.SCwidth = c.scwidth;
-        EXPECT_EQ(a.LetterInterval(), c.interval) << c.digit << " " << double(c.scwidth);
+        EXPECT_EQ(a.RoundLetterInterval(), c.interval) << c.digit << " " << double(c.scwidth);
         EXPECT_EQ(a.Lposition, c.lposition) << c.digit << " " << double(c.scwidth);
     }
     // The steps that Width chooses carry their digit.
