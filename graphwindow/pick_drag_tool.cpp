@@ -102,8 +102,12 @@ void TPickDragTool::GImageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     }
     if (Button != Qt::LeftButton) return;
     if (dialogs.PointDialogOpen() || mode == TGraphMode::Plot || host.SegmentDialogExists()) return;
-    // A release forgets the pick: a press with no move since picks what lies under it.
-    if (!IsLockedMode(mode) && Ymode == 0) Hover(x, y);
+    // A release forgets the pick: a press with no move since picks what lies under it, its hit
+    // tests stopped by Esc or F1 as a move's are.
+    if (!IsLockedMode(mode) && Ymode == 0) {
+        const AbortKeyWatch abortKeys;
+        Hover(x, y);
+    }
     if (IsFigureMode(mode) && Sno <= 0 && segno <= 0) return;
     g.NowMouseDown = true;
     pressed = true;
