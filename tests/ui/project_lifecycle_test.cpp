@@ -561,31 +561,37 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
 
 // A save removes only what saves of the same project broken off by a crash left beside it: files
 // of the program's own mark, left long enough that no other running copy can be writing them.
-// The teacher's own files beside the project stay, whatever their names.
+// The teacher's own files beside the project stay, whatever their names. So also beside the
+// after-images' name when the save has none and deletes the after-image file an earlier one wrote.
 TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
     StoreLesson();
-    RecordAfterImages(1);
     const QStringList left{"p.tvk.~tarvik-AbCdEf", "p.tvq.~tarvik-x1Y2z3"};
     const QStringList another{"p.tvk.~tarvik-q9W8e7", "p.tvq.~tarvik-r5T4y3"};
     const QStringList teachers{"p.tvk.backup", "p.tvk.before", "p.tvq.orig01", "p.tvk.AbCdEf",
                                "p.tvk.~tarvik-bak", "q.tvk.~tarvik-AbCdEf"};
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QString& name : left + another + teachers) {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("kept?");
-        f.flush();
-        if (!another.contains(name))
-            ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
-    }
     ProjectPath = Path(QStringLiteral("p"));
-    ASSERT_TRUE(SaveProject());
-    for (const QString& name : left)
-        EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
-    for (const QString& name : another + teachers)
-        EXPECT_EQ(FileBytes(Path(name)), "kept?") << name.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvk"))));
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvq"))));
+    // The first save leaves an after-image file, which the second deletes.
+    for (const bool withImages : {true, false}) {
+        SCOPED_TRACE(withImages ? "with after-images" : "without after-images");
+        Bpnt.Init();
+        if (withImages) RecordAfterImages(1);
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString& name : left + another + teachers) {
+            QFile f(Path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept?");
+            f.flush();
+            if (!another.contains(name))
+                ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(SaveProject());
+        for (const QString& name : left)
+            EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
+        for (const QString& name : another + teachers)
+            EXPECT_EQ(FileBytes(Path(name)), "kept?") << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("p.tvk"))));
+        EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("p.tvq"))), withImages);
+    }
 }
 
 // A save into a folder that is gone (a memory stick taken out) names the cause in the program's
