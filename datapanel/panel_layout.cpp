@@ -151,7 +151,8 @@ std::optional<TWindowPlacement> PlaceAsStored(TWindowPlacement w, const TMonitor
         !inside(panelLeft, top, w.panel.width(), w.graph.height()))
         return std::nullopt;
     // Side by side at one top, the two frames overlap when either starts before the other ends.
-    if (panelLeft < left + w.graph.width() && left < panelLeft + w.panel.width())
+    // An outer width counts a pixel beyond the frame, which a window beside it may stand on.
+    if (panelLeft < left + w.graph.width() - 1 && left < panelLeft + w.panel.width() - 1)
         return std::nullopt;
     w.graph.moveTopLeft(QPoint(int(left), int(top)));
     w.panel.moveTopLeft(QPoint(int(panelLeft), int(top)));

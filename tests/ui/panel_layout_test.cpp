@@ -183,8 +183,9 @@ TEST_F(Placement, WindowsStayOnTheMonitor) {
 }
 
 // A project's stored place is taken when both frames fit the work area, at its edges and not a
-// pixel past them, and the panel does not lie over the graph window, touching it and not a pixel
-// over it; the panel then stays beside the graph window as far from it as it was.
+// pixel past them, and the panel does not lie over the graph window: on the pixel its outer
+// width counts beyond its frame and not a pixel further; the panel then stays beside the graph
+// window as far from it as it was.
 TEST_F(Placement, AStoredPlaceIsTakenWhenBothFramesFit) {
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
@@ -196,10 +197,12 @@ TEST_F(Placement, AStoredPlaceIsTakenWhenBothFramesFit) {
         {{0, 0, 0}, {}, {}},                                // a file without a place
         {{0, 0, 800}, QPoint(0, 0), QPoint(800, 0)},        // at the top-left
         {{100, 50, 810}, QPoint(100, 50), QPoint(910, 50)}, // apart
-        {{100, 50, 799}, {}, {}},                           // over the graph's right edge
+        {{100, 50, 799}, QPoint(100, 50), QPoint(899, 50)}, // on the pixel past the frame
+        {{100, 50, 798}, {}, {}},                           // over the graph's right edge
         {{100, 100, 1}, {}, {}},                            // over the graph's tool bar
         {{400, 50, -300}, QPoint(400, 50), QPoint(100, 50), false},
-        {{400, 50, -299}, {}, {}}, // over the graph's left edge
+        {{400, 50, -299}, QPoint(400, 50), QPoint(101, 50), false},
+        {{400, 50, -298}, {}, {}}, // over the graph's left edge
         {{400, 50, -1}, {}, {}},
         {{820, 50, 800}, QPoint(820, 50), QPoint(1620, 50)}, // the panel at the right edge
         {{821, 50, 800}, {}, {}},

@@ -91,7 +91,7 @@ QStringList WithWindowsPlace(QStringList lines, const TWindowsPlace& place, int 
     QStringList values = lines[label + 1].split(u' ');
     if (values.size() != 7) return lines;
     const int panelFromGraph = values[6].toInt();
-    const bool overlapping = panelFromGraph > -panelWidth && panelFromGraph < graphWidth;
+    const bool overlapping = panelFromGraph > 1 - panelWidth && panelFromGraph < graphWidth - 1;
     if (values.mid(4) != QStringList{"0", "0", "0"} && !overlapping) return lines;
     values[4] = QString::number(place.GraphLeft);
     values[5] = QString::number(place.GraphTop);
