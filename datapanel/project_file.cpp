@@ -16,11 +16,13 @@
 #include "document/project_reader.h"
 #include "document/project_writer.h"
 #include "links/graph_window_query.h"
+#include "render/draw_cancel.h"
 #include "render/propagation.h"
 #include "script/sticker_host.h"
 #include "script/sticker_places.h"
 
 #include "platform/file_replace.h"
+#include "platform/input_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,9 +165,13 @@ void ForgetScreenFit() {
 bool RefitToWindowFrame() {
     if (FittedFrameHeight < 0) return false;
     if (GraphAreaForm().NonClientHeight() == FittedFrameHeight) return true;
+    // The picture drawn last is the opening's: a stop it saw stops this drawing too.
+    const bool openingStopped = IsDrawCancelled(false);
     const TAreaFit fit = FitGraphToScreen(false);
     if (fit.FactorX == 1 && fit.FactorY == 1) return true;
     ScaleT& s = *MainScale;
+    const AbortKeyWatch refit;
+    if (openingStopped) StopWatchedWorkThen([] {});
     s.SetArea(LImage, s.x.Low, s.y.Low, s.x.High, s.y.High, true, false);
     return true;
 }
