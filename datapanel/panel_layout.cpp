@@ -92,18 +92,31 @@ TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, boo
     if (p.top() < m.monitor.top()) p.moveTop(m.monitor.top());
     const int workRight = m.workArea.left() + m.workArea.width();
     if (p.left() + p.width() > workRight) p.moveLeft(workRight - p.width());
+    // Nor may the panel pass the work area's left, where a graph window near that edge or
+    // maximised would push it; it stays on the side it was put.
+    const bool graphLeftOfPanel = g.left() < p.left();
+    const bool pulledRight = p.left() < m.workArea.left();
+    if (pulledRight) p.moveLeft(m.workArea.left());
 
-    if (!firstDrawPending) w.graphIsLeft = g.left() < p.left();
+    if (!firstDrawPending) w.graphIsLeft = graphLeftOfPanel;
+    // At the work area's right edge, or kept from passing its left edge, the panel lies over the
+    // graph window: below its caption, down to the work area's bottom, and beside it again once
+    // the graph window leaves the edge.
+    const auto overGraph = [&] {
+        w.panelOffset.setX(0);
+        p.moveTop(g.top() + (g.height() - w.graphClientHeight));
+        p.setBottom(m.workArea.top() + m.workArea.height() - 1);
+    };
     if (w.graphIsLeft) {
-        if (workRight - 1 <= p.left() + p.width()) {
-            w.panelOffset.setX(0);
-            p.moveTop(g.top() + (g.height() - w.graphClientHeight));
-            p.setBottom(m.workArea.top() + m.workArea.height() - 1);
-        } else {
+        if (workRight - 1 <= p.left() + p.width())
+            overGraph();
+        else
             w.panelOffset.setX(p.left() - g.left() - g.width());
-        }
     } else {
-        w.panelOffset.setX(p.left() - g.left() + p.width());
+        if (pulledRight)
+            overGraph();
+        else
+            w.panelOffset.setX(p.left() - g.left() + p.width());
     }
     return w;
 }

@@ -61,7 +61,8 @@ struct TMonitorArea {
 };
 
 // Keeps the panel beside the graph window after either moved (`panelMoved`: the panel did).
-// While the first drawing is pending the stored side of the graph window is kept.
+// While the first drawing is pending the stored side of the graph window is kept. The panel
+// stays within the work area's left and right edges.
 TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
                                   bool firstDrawPending);
 

@@ -1,7 +1,8 @@
 // The graph window maximised and restored under a window manager: it stays maximised, the data
 // panel stays on the screen and above it, also once the user clicks the graph, and restoring
 // brings both windows back where they were; a project saved so opens with the pair centred.
-// Resized by an edge or a corner, it keeps the data panel beside it.
+// Resized by an edge or a corner, it keeps the data panel beside it. Docked on the graph
+// window's left, the data panel stays on the screen.
 #include "core/start_globals.h"
 #include "document/panel_state.h"
 #include "tests/desktop/desktop_session.h"
@@ -103,6 +104,44 @@ TEST_F(DesktopWindowStates, SavedMaximisedOrFullScreenTheProjectOpensCentred) {
         expectCentred();
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// The graph window stands nearer the screen's left than the data panel is wide, and the user drags
+// the panel by its caption to the graph window's left, past the screen's edge: the panel stays
+// wholly on the screen there, left of the graph window, also once the graph window is maximised
+// and restored.
+TEST_F(DesktopWindowStates, DockedOnTheLeftTheDataPanelStaysOnTheScreen) {
+    const QRect work = graph->screen()->availableGeometry();
+    const auto expectOnScreen = [this, &work](const char* when) {
+        const QRect p = console->frameGeometry();
+        EXPECT_TRUE(work.contains(p)) << when << ": data panel " << Text(p) << " on " << Text(work);
+    };
+    const QRect frame = console->frameGeometry();
+    const QPoint border = console->geometry().topLeft() - frame.topLeft();
+    QRect g = graph->geometry();
+    g.moveLeft(work.left() + frame.width() / 2);
+    AskWindowManager(*graph, g);
+    ASSERT_TRUE(WaitFor([this, &g] { return graph->geometry() == g; }, {graph, console}))
+        << "graph window " << Text(graph->geometry()) << ", asked " << Text(g);
+
+    const QRect dropped(QPoint(work.left() - 40, graph->frameGeometry().top()) + border,
+                        console->size());
+    AskWindowManager(*console, dropped);
+    WaitFor([this] { return console->frameGeometry().left() < graph->frameGeometry().left(); },
+            {graph, console});
+    SaveScreenshot(QStringLiteral("panel_docked_left"));
+    expectOnScreen("docked on the left");
+    EXPECT_LT(console->frameGeometry().left(), graph->frameGeometry().left());
+
+    graph->showMaximized();
+    EXPECT_TRUE(WaitFor([this] { return graph->isMaximized(); }, {graph, console}));
+    SaveScreenshot(QStringLiteral("panel_left_of_maximised"));
+    expectOnScreen("graph window maximised");
+
+    graph->showNormal();
+    EXPECT_TRUE(WaitFor([this] { return !graph->isMaximized(); }, {graph, console}));
+    expectOnScreen("graph window restored");
+    EXPECT_LT(console->frameGeometry().left(), graph->frameGeometry().left());
 }
 
 // Resized by an edge or a corner, the graph window changes many times a second by the window

@@ -170,6 +170,40 @@ TEST_F(Placement, PanelPastTheWorkAreaIsPulledBackAndStretched) {
     EXPECT_FALSE(r.graphIsLeft == false);
 }
 
+// Left of a graph window near the work area's left edge, or maximised, the panel stays wholly on
+// the work area, on the graph window's left; pulled back from past the edge it lies over the graph
+// window below its caption, down to the work area's bottom, as at the right edge, and once the
+// graph window leaves the edge the panel is beside it again. Its offset here is a gap of 10.
+TEST_F(Placement, APanelLeftOfTheGraphStaysOnTheWorkArea) {
+    const struct {
+        int graphLeft;
+        bool panelMoved;
+        int panelLeft, offset, leftOfGraphAt600;
+        bool atEdge;
+    } cases[] = {
+        {310, false, 0, -10, 290, false}, // at the work area's left edge
+        {309, false, 0, 0, 300, true},    // a pixel past it: pulled back
+        {0, false, 0, 0, 300, true},      // a maximised graph window
+        {-5, false, 0, 0, 300, true},     // a graph window partly off the screen
+        {310, true, 0, -10, 290, false},  // the panel dragged to the edge
+        {309, true, 0, 0, 300, true},     // the panel dragged a pixel past the edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.graphLeft) + (c.panelMoved ? ", panel moved" : ""));
+        const QPoint panel(c.graphLeft - 300 - 10, 100);
+        const TWindowPlacement r =
+            PlaceBesideGraph(At({c.graphLeft, 100}, panel, false, {-10, 0}), m, c.panelMoved, false);
+        EXPECT_EQ(r.panel.left(), c.panelLeft);
+        EXPECT_EQ(r.panelOffset.x(), c.offset);
+        EXPECT_FALSE(r.graphIsLeft);
+        EXPECT_EQ(r.panel.top(), c.atEdge ? 100 + 60 : 100);      // at the graph's client top
+        EXPECT_EQ(r.panel.bottom(), c.atEdge ? 1039 : 100 + 699); // ending at the work area's bottom
+        TWindowPlacement moved = r;
+        moved.graph.moveLeft(600);
+        EXPECT_EQ(PlaceBesideGraph(moved, m, false, false).panel.left(), c.leftOfGraphAt600);
+    }
+}
+
 TEST_F(Placement, WindowsStayOnTheMonitor) {
     // Above the monitor's top: both come down to it.
     TWindowPlacement r = PlaceBesideGraph(At({100, -50}, {0, 0}, true, {0, -20}), m, false, false);
