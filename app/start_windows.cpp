@@ -24,7 +24,7 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "notes/doc_form.h"
-#include "platform/hidden_modal.h"
+#include "platform/hidden_dialogs.h"
 #include "platform/window_owner.h"
 
 #include <QApplication>
@@ -193,7 +193,7 @@ StartWindows CreateStartWindows() {
 
 StartWindows StartProgram(const QStringList& arguments) {
     ProjectHooks().CommandLine = arguments;
-    BringBackHiddenModalWindows();
+    BringBackHiddenDialogs();
     StartWindows w = CreateStartWindows();
     w.GraphAreaForm->show();
     // The data panel belongs to the graph window: a maximised graph window, or one the user

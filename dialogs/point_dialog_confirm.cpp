@@ -13,6 +13,7 @@
 #include "engine/dependency_queries.h"
 #include "engine/number_text.h"
 #include "engine/token_table.h"
+#include "platform/hidden_dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,7 +38,12 @@ TPntProperty* OpenPointDialog() {
 }
 
 void OpenPointProperty(int PntNo, int parentId, bool cancelOK) {
-    if (PntProperty || PntNo < 1 || PntNo > MaxPoints) return;
+    // One point dialog at a time: asked for again, the open one comes to the front.
+    if (PntProperty) {
+        BringToFront(*PntProperty);
+        return;
+    }
+    if (PntNo < 1 || PntNo > MaxPoints) return;
     if (SegProperty) SegProperty->close();
     PointDialogServices& calls = PointDialogCalls();
     SavedGraphMode = calls.GraphMode();

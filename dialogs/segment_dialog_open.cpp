@@ -9,6 +9,7 @@
 #include "dialogs/segment_dialog.h"
 #include "dialogs/segment_dialog_links.h"
 #include "document/document_history.h"
+#include "platform/hidden_dialogs.h"
 #include "render/after_image_ring.h"
 #include "render/segment_list.h"
 
@@ -36,6 +37,8 @@ void OpenSegmentProperty(int SegNo, bool flag) {
     if (PntProperty) PntProperty->close();
     SegDialogServices& calls = SegDialogCalls();
     if (TSegProperty* d = OpenSegmentDialog()) {
+        // Asked for again, the open dialog comes to the front.
+        BringToFront(*d);
         const Tsegment& target = SegmentItems.Data[SegNo];
         // An empty figure, one that the clean-up below would delete, or the figure already
         // being edited: nothing to switch to.

@@ -22,6 +22,7 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "notes/table_grid.h"
+#include "platform/hidden_dialogs.h"
 #include "render/change_tracking.h"
 #include "script/macro_compile.h"
 #include "script/note_storage.h"
@@ -390,9 +391,7 @@ bool TdocForm::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowDocForm() {
     if (!docForm) new TdocForm;
-    docForm->show();
-    docForm->raise();
-    docForm->activateWindow();
+    BringToFront(*docForm);
 }
 
 TdocForm* NoteWindow() {

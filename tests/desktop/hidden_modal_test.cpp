@@ -1,9 +1,9 @@
 // A modal window that the window manager minimises blocks every other window of the program:
-// it comes back when the program is activated or clicked, so that the program never sits frozen
-// behind a window nobody can see.
+// it comes back by itself, so that the program never sits frozen behind a window nobody can see.
 #include "core/message_dialog.h"
 #include "dialogs/calc_form.h"
 #include "tests/desktop/desktop_session.h"
+#include "tests/desktop/hidden_windows.h"
 #include "tests/desktop/window_waits.h"
 #include "tests/desktop/x_events.h"
 
@@ -12,93 +12,7 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <functional>
-
 namespace {
-
-// A window of another program, which takes the focus when clicked.
-class OtherProgram {
-public:
-    explicit OtherProgram(QSize size) : size(size), c(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(c)) return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        window = xcb_generate_id(c);
-        const std::uint32_t white = screen->white_pixel;
-        xcb_create_window(
-            c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
-            static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &white);
-        xcb_map_window(c, window);
-        xcb_flush(c);
-    }
-    ~OtherProgram() { xcb_disconnect(c); }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // The middle of the window where the window manager put it.
-    QPoint Middle() const {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, window, screen->root, 0, 0), nullptr);
-        const QPoint at =
-            t ? QPoint(t->dst_x + size.width() / 2, t->dst_y + size.height() / 2) : QPoint();
-        std::free(t);
-        return at;
-    }
-
-    // Whether the X server's focus is in this window.
-    bool Focused() const {
-        xcb_get_input_focus_reply_t* f =
-            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-        const bool here = f && f->focus == window;
-        std::free(f);
-        return here;
-    }
-
-private:
-    QSize size;
-    xcb_connection_t* c;
-    xcb_window_t window = 0;
-};
-
-// Runs `steps` on the modal window that `open` shows, once it has the focus.
-void WhileModal(const std::function<void()>& open,
-                const std::function<void(QWidget& modal)>& steps) {
-    const QPointer<QWidget> before = QApplication::activeModalWidget();
-    const bool came = WhenShown(
-        open,
-        [before] {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal != before ? modal : nullptr;
-        },
-        [&steps](QWidget& modal) {
-            const bool active = QTest::qWaitForWindowActive(&modal);
-            EXPECT_TRUE(active) << "the modal window did not take the focus";
-            if (active) steps(modal);
-        });
-    EXPECT_TRUE(came) << "no modal window came";
-}
-
-// Minimises the modal window through the window manager; true once the window manager has
-// taken it off the screen (it may be back already).
-bool Minimise(QWidget& modal) {
-    struct Unexposed final : QObject {
-        bool seen = false;
-        bool eventFilter(QObject* w, QEvent* e) override {
-            seen |= e->type() == QEvent::Expose && !static_cast<QWindow*>(w)->isExposed();
-            return false;
-        }
-    } hidden;
-    modal.windowHandle()->installEventFilter(&hidden);
-    AskToMinimise(modal);
-    const bool done = WaitUntil([&hidden] { return hidden.seen; });
-    modal.windowHandle()->removeEventFilter(&hidden);
-    EXPECT_TRUE(done) << "the window manager did not minimise the window";
-    return done;
-}
 
 bool Back(const QWidget& modal) {
     return WaitUntil([&modal] {
@@ -109,7 +23,7 @@ bool Back(const QWidget& modal) {
 using DesktopHiddenModal = Desktop;
 
 // The formula keypad shows a message over itself for a formula it cannot read, and the message
-// is minimised: the window manager gives the focus to the keypad, and the message comes back.
+// is minimised: the message comes back and takes the keys.
 TEST_F(DesktopHiddenModal, AMinimisedMessageOverTheKeypadComesBack) {
     ASSERT_TRUE(CanFakeInput());
     WhileModal([this] { console->AddButton[1]->click(); },
@@ -134,35 +48,23 @@ TEST_F(DesktopHiddenModal, AMinimisedMessageOverTheKeypadComesBack) {
                });
 }
 
-// Another program has the focus when the keypad is minimised. The user clicks the graph, or
-// the window manager activates it: the keypad comes back and takes the keys.
-TEST_F(DesktopHiddenModal, AMinimisedKeypadComesBackWhenTheProgramIsClickedOrActivated) {
+// Another program has the focus when the keypad is minimised: the keypad comes back by itself,
+// with the program's windows the window manager took along, and takes the keys.
+TEST_F(DesktopHiddenModal, AMinimisedKeypadComesBackWhileAnotherProgramHasTheFocus) {
     ASSERT_TRUE(CanFakeInput());
-    const struct {
-        const char* how;
-        std::function<void(const QWidget& graph)> use;
-    } uses[] = {
-        {"clicked", [](const QWidget& g) { Click(g.mapToGlobal(g.rect().center())); }},
-        {"activated", [](const QWidget& g) { GiveFocus(g); }},
-    };
-    for (const auto& u : uses) {
-        SCOPED_TRACE(u.how);
-        WhileModal([this] { console->AddButton[1]->click(); },
-                   [this, &u](QWidget& keypad) {
-                       OtherProgram other(QSize(150, 100));
-                       QTest::qWait(300);
-                       Click(other.Middle());
-                       ASSERT_TRUE(WaitUntil([&other] { return other.Focused(); }));
-                       if (!Minimise(keypad)) return;
-                       QTest::qWait(300);
-                       ASSERT_TRUE(keypad.isMinimized());
-                       u.use(*graph);
-                       EXPECT_TRUE(Back(keypad)) << "the keypad stayed hidden";
-                       PressKey('x');
-                       EXPECT_EQ(static_cast<TCalcForm&>(keypad).Editcalc->text(),
-                                 QStringLiteral("x"));
-                   });
-    }
+    WhileModal([this] { console->AddButton[1]->click(); },
+               [this](QWidget& keypad) {
+                   OtherProgram other(QSize(150, 100));
+                   QTest::qWait(300);
+                   Click(other.Middle());
+                   ASSERT_TRUE(WaitUntil([&other] { return other.Focused(); }));
+                   if (!Minimise(keypad)) return;
+                   EXPECT_TRUE(Back(keypad)) << "the keypad stayed hidden";
+                   EXPECT_TRUE(Shown(*graph) && Shown(*console));
+                   PressKey('x');
+                   EXPECT_EQ(static_cast<TCalcForm&>(keypad).Editcalc->text(),
+                             QStringLiteral("x"));
+               });
 }
 
 } // namespace

@@ -146,14 +146,6 @@ void AskToMinimise(const QWidget& window) {
     xcb_flush(c);
 }
 
-void GiveFocus(const QWidget& window) {
-    xcb_connection_t* c = Connection();
-    if (!c) return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(window.winId()),
-                        XCB_CURRENT_TIME);
-    xcb_flush(c);
-}
-
 bool WindowManagerRuns() {
     xcb_connection_t* c = Connection();
     if (!c) return false;

@@ -27,10 +27,6 @@ constexpr std::uint32_t kKeyReturn = 0xff0d;
 // Asks the window manager to minimise `window`, as the title bar's minimise button does.
 void AskToMinimise(const QWidget& window);
 
-// Puts the X server's keyboard focus in `window`, as a window manager does when it activates a
-// window or gives the focus to the one below a window it hid.
-void GiveFocus(const QWidget& window);
-
 // Whether a window manager runs on the display.
 bool WindowManagerRuns();
 
