@@ -21,6 +21,7 @@
 #include "datapanel/project_names.h"
 #include "datapanel/replace_question.h"
 #include "datapanel/version_form.h"
+#include "document/after_image_file.h"
 #include "document/document_history.h"
 #include "document/registry_defaults.h"
 #include "links/graph_window_requests.h"
@@ -221,6 +222,11 @@ void TMainConsole::NewWriteClick() {
                              ? chosen
                              : chosen.left(chosen.size() - info.suffix().size() - 1);
     if (!MayReplace(chosen, path + QStringLiteral(".tvk"))) return;
+    // Another project's after-images there are replaced or deleted by the save: asked about as
+    // the project file was. A file of that name holding anything else is not touched.
+    if (AfterImageFileKind(path) == TAfterImageFileKind::AfterImages &&
+        !MayReplace(AfterImageFileName(ProjectPath), AfterImageFileName(path)))
+        return;
     ProjectPath = path;
     ProjectExtension = QStringLiteral(".tvk");
     graph_window::setcaption();

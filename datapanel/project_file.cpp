@@ -23,9 +23,9 @@
 
 #include "platform/file_replace.h"
 #include "platform/input_state.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -110,17 +110,22 @@ TProjectFileRead ReadProjectFile(const QString& fileName) {
         read.refusalType = type;
         return read;
     };
-    if (!QFileInfo(fileName).isFile())
-        return refuse(QStringLiteral("ファイルがありません") + fileName, TMsgDlgType::mtError);
     const QString unreadable = QStringLiteral("読み出しは完了しませんでした");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return refuse(unreadable, TMsgDlgType::mtError);
+    const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    QFile file;
+    switch (OpenRegularFile(fileName, file)) {
+    case TFileOpening::Opened: break;
+    case TFileOpening::Missing:
+        return refuse(QStringLiteral("ファイルがありません") + fileName, TMsgDlgType::mtError);
+    case TFileOpening::NotRegular: return refuse(notAProject);
+    case TFileOpening::Failed: return refuse(unreadable, TMsgDlgType::mtError);
+    }
     // The tag is judged from the first bytes alone, so that a file of another kind is refused
     // without being read.
     const QByteArray head = file.read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(DecodeProjectBytes(head, encoding));
-    if (!tag.startsWith(ProjectTagPrefix)) return refuse(QStringLiteral("プロジェクトファイルではありません"));
+    if (!tag.startsWith(ProjectTagPrefix)) return refuse(notAProject);
     if (tag > NewestProjectTag || tag < OldestProjectTag) return refuse(QStringLiteral("対応できないバージョンです"));
     if (file.size() > MaxProjectFileBytes)
         return refuse(QStringLiteral("プロジェクトファイルが大きすぎます（%1 MB、%2 MB まで）")

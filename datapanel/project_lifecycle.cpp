@@ -204,12 +204,17 @@ bool SaveProject() {
     TFileReplacement projectFile(project);
     if (!projectFile.Write(ProjectTextBytes())) return failed(project, projectFile.ErrorText());
     const bool withImages = !Bpnt.empty();
+    // A file of the after-images' name that is not an after-image file is someone's own: the
+    // project is saved without its after-images, and the file stays.
+    QString notOwn;
+    const bool imagesKept =
+        withImages && AfterImageFileKind(ProjectPath, &notOwn) == TAfterImageFileKind::Other;
     TFileReplacement imageFile(images);
-    if (withImages && !imageFile.Write(AfterImageFileBytes()))
+    if (withImages && !imagesKept && !imageFile.Write(AfterImageFileBytes()))
         return failed(images, imageFile.ErrorText());
     if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
     if (withImages) {
-        if (!imageFile.Commit()) return failed(images, imageFile.ErrorText());
+        if (!imagesKept && !imageFile.Commit()) return failed(images, imageFile.ErrorText());
     } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason)) {
         return failed(images, reason);
     }
@@ -217,6 +222,10 @@ bool SaveProject() {
     RemoveLeftoverTemporaries(project, project);
     RemoveLeftoverTemporaries(images, project);
     ProjectModified = false;
+    if (imagesKept)
+        MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +
+                   QStringLiteral("\n") + notOwn,
+               TMsgDlgType::mtWarning, mbOK);
     return true;
 }
 

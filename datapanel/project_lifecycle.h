@@ -27,7 +27,9 @@ bool OpenProjectByName(QWidget* sender, const QString& name);
 
 // Writes ProjectPath + ProjectExtension, then the after-images to ".tvq" (or deletes a stale ".tvq"
 // when there are none). A failure is reported, leaves ProjectModified set, and after a failed
-// project file leaves the ".tvq" as it was. True when both were written.
+// project file leaves the ".tvq" as it was. A ".tvq" that is not an after-image file is neither
+// written nor deleted: the project is saved without its after-images, with a message naming that
+// file. True when the project was written.
 bool SaveProject();
 
 // Rebuilds every row, the panel arrangement, the palette, the view, the background and the

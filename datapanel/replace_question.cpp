@@ -1,12 +1,14 @@
 #include "datapanel/replace_question.h"
 
 #include "core/message_dialog.h"
+#include "platform/file_replace.h"
 
 #include <QFileInfo>
 
 bool MayReplace(const QString& Asked, const QString& Written) {
     const QFileInfo written(Written);
-    if (!written.exists() || written.absoluteFilePath() == QFileInfo(Asked).absoluteFilePath())
+    if (!written.exists() ||
+        LinkedFile(written.absoluteFilePath()) == LinkedFile(QFileInfo(Asked).absoluteFilePath()))
         return true;
     return MsgBox(QStringLiteral("同じ名前のファイルがあります。置き換えますか\n") + Written,
                   TMsgDlgType::mtConfirmation, mbYes | mbNo);

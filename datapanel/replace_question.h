@@ -4,6 +4,6 @@
 
 #include <QString>
 
-// Whether Written may be written after the save dialog confirmed Asked: it is the same file, or
-// there is no such file, or the user agrees to replace it.
+// Whether Written may be written after the save dialog confirmed Asked: it is the same file (links
+// judged by the file they name), or there is no such file, or the user agrees to replace it.
 bool MayReplace(const QString& Asked, const QString& Written);

@@ -7,6 +7,7 @@
 #include "engine/dependency_queries.h"
 #include "engine/token_table.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "platform/suffix_case.h"
 #include "render/after_image_ring.h"
 
@@ -317,27 +318,45 @@ QString AfterImageFileName(const QString& path) {
     return ExistingSuffixCase(path, QStringLiteral(".tvq"));
 }
 
+TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why) {
+    QFile file;
+    switch (OpenRegularFile(AfterImageFileName(path), file, why)) {
+    case TFileOpening::Missing: return TAfterImageFileKind::None;
+    case TFileOpening::Opened: break;
+    default: return TAfterImageFileKind::Other;
+    }
+    if (LayoutOfTag(file.read(HeaderSize))) return TAfterImageFileKind::AfterImages;
+    if (why) *why = QStringLiteral("残像データのファイルではありません");
+    return TAfterImageFileKind::Other;
+}
+
 bool SaveAfterImages(const QString& path) {
-    const QString name = AfterImageFileName(path);
     if (!Bpnt.Indata()) return RemoveAfterImageFile(path);
-    return ReplaceFile(name, AfterImageFileBytes());
+    return AfterImageFileKind(path) != TAfterImageFileKind::Other &&
+           ReplaceFile(AfterImageFileName(path), AfterImageFileBytes());
 }
 
 bool RemoveAfterImageFile(const QString& path, QString* error) {
-    const QString name = AfterImageFileName(path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || !LayoutOfTag(file.read(HeaderSize))) return true;
-    file.close();
-    return RemoveFile(name, error);
+    if (AfterImageFileKind(path) != TAfterImageFileKind::AfterImages) return true;
+    int loop = 0;
+    const QString named = LinkedFile(AfterImageFileName(path), &loop);
+    if (named.isEmpty()) {
+        if (error) *error = FileErrorText(loop);
+        return false;
+    }
+    return RemoveFile(named, error);
 }
 
 bool LoadAfterImages(const QString& path) {
     Bpnt.Init();
-    QFile file(AfterImageFileName(path));
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + file.errorString(),
-               TMsgDlgType::mtError, mbOK);
+    QFile file;
+    QString why;
+    switch (OpenRegularFile(AfterImageFileName(path), file, &why)) {
+    case TFileOpening::Missing: return true;
+    case TFileOpening::Opened: break;
+    default:
+        MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + why, TMsgDlgType::mtError,
+               mbOK);
         return false;
     }
     if (file.size() == 0) return true;

@@ -1,12 +1,17 @@
 #include "platform/file_replace.h"
 
+#include "platform/regular_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,13 +21,18 @@
 namespace {
 
 // What marks a temporary file as the program's own: no name a person gives a file carries it.
-constexpr char TemporaryMark[] = ".~tarvik-";
-constexpr int SuffixLength = 6;
+constexpr char TemporaryMark[] = ".~";
+constexpr int SuffixLength = 5;
+// The mark of earlier versions, whose leftovers are still removed.
+constexpr char LongTemporaryMark[] = ".~tarvik-";
+constexpr int LongSuffixLength = 6;
 // How long a temporary file may go unchanged before it counts as left behind by a crash: longer
 // than any save takes.
 constexpr qint64 LeftoverAgeMs = 5 * 60 * 1000;
 constexpr char SuffixCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Links followed before a chain counts as a loop, as the system counts them.
+constexpr int MaxLinks = 40;
 
 TFileDiskCalls& DiskCalls() {
     static TFileDiskCalls calls;
@@ -39,8 +49,8 @@ int Sync(int fd) {
     return call ? call(fd) : ::fsync(fd);
 }
 
-bool IsTemporarySuffix(QStringView suffix) {
-    if (suffix.size() != SuffixLength) return false;
+bool IsTemporarySuffix(QStringView suffix, int length) {
+    if (suffix.size() != length) return false;
     for (const QChar c : suffix)
         if (c.unicode() > 0x7F || !QChar::isLetterOrNumber(c.unicode())) return false;
     return true;
@@ -54,7 +64,38 @@ QString RandomSuffix() {
     return s;
 }
 
+// `path` with its folder resolved to the folder's real path; as it is when the folder is missing.
+QString WithRealFolder(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder =
+        slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+    char* real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (!real) return path;
+    QString resolved = QFile::decodeName(real);
+    std::free(real);
+    if (!resolved.endsWith(u'/')) resolved += u'/';
+    return resolved + path.mid(slash + 1);
+}
+
 } // namespace
+
+QString LinkedFile(const QString& path, int* code) {
+    QString name = WithRealFolder(path);
+    for (int link = 0; link <= MaxLinks; ++link) {
+        const QByteArray encoded = QFile::encodeName(name);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
+        if (n <= 0) return name;
+        target.truncate(n);
+        QString next = QFile::decodeName(target);
+        if (!next.startsWith(u'/')) next = name.left(name.lastIndexOf(u'/') + 1) + next;
+        name = WithRealFolder(next);
+    }
+    if (code) *code = ELOOP;
+    return {};
+}
 
 TFileReplacement::TFileReplacement(QString target) : target_(std::move(target)) {}
 
@@ -68,7 +109,11 @@ void TFileReplacement::Discard() {
 }
 
 bool TFileReplacement::Fail(int code) {
-    error_ = FileErrorText(code);
+    return Fail(FileErrorText(code));
+}
+
+bool TFileReplacement::Fail(const QString& text) {
+    error_ = text;
     Discard();
     return false;
 }
@@ -76,13 +121,15 @@ bool TFileReplacement::Fail(int code) {
 bool TFileReplacement::Write(const QByteArray& bytes) {
     Discard();
     error_.clear();
-    // A link is followed: the file it names is replaced, and the link stays.
-    const QFileInfo link(target_);
-    if (link.isSymLink()) target_ = link.symLinkTarget();
+    // The links are followed to the file they name: it is replaced, beside it, and they stay.
+    int loop = 0;
+    const QString named = LinkedFile(target_, &loop);
+    if (named.isEmpty()) return Fail(loop);
+    target_ = named;
     const QByteArray target = QFile::encodeName(target_);
     struct stat old {};
     const bool replacing = ::stat(target.constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    if (replacing && !S_ISREG(old.st_mode)) return Fail(NotRegularFileText());
     // A file the user made read-only is not replaced.
     if (replacing && ::access(target.constData(), W_OK) != 0) return Fail(errno);
 
@@ -145,23 +192,31 @@ QString FileErrorText(int code) {
     case EROFS: return QStringLiteral("ディスクが読み取り専用です");
     case ENOENT:
     case ENOTDIR: return QStringLiteral("保存先のフォルダがありません");
+    case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます");
     default: return qt_error_string(code);
     }
 }
 
 void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten) {
     const QDateTime now = QFileInfo(justWritten).lastModified();
-    if (!now.isValid()) return;
-    const QFileInfo file(target);
-    const QString prefix = file.fileName() + QLatin1String(TemporaryMark);
-    QDir folder = file.dir();
+    const QString named = LinkedFile(target);
+    if (!now.isValid() || named.isEmpty()) return;
+    const qsizetype slash = named.lastIndexOf(u'/');
+    const QString name = named.mid(slash + 1);
+    QDir folder(named.left(std::max<qsizetype>(slash, 1)));
+    const auto marked = [&name](const QString& entry, const char* mark, int length) {
+        const QString prefix = name + QLatin1String(mark);
+        return entry.startsWith(prefix) &&
+               IsTemporarySuffix(QStringView(entry).mid(prefix.size()), length);
+    };
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(prefix) && IsTemporarySuffix(QStringView(name).mid(prefix.size())) &&
+        const QString file = entry.fileName();
+        if ((marked(file, TemporaryMark, SuffixLength) ||
+             marked(file, LongTemporaryMark, LongSuffixLength)) &&
             entry.lastModified().msecsTo(now) > LeftoverAgeMs)
-            folder.remove(name);
+            folder.remove(file);
     }
 }
 

@@ -1,8 +1,10 @@
 // Files replaced whole. The new content goes to a temporary file beside the old one, named
-// "<file>.~tarvik-" and six letters or digits, is synced to the disk, and takes the file's name by
-// a rename only once all of it is there: a failure or a crash never leaves a file half written
-// under its name. Files that belong together are all written before the first is committed, so
-// that a full disk or a failed write leaves every one of them as it was.
+// "<file>.~" and five letters or digits (seven bytes: a file name of up to 248 bytes has room for
+// it), is synced to the disk, and takes the file's name by a rename only once
+// all of it is there: a failure or a crash never leaves a file half written under its name. Files
+// that belong together are all written before the first is committed, so that a full disk or a
+// failed write leaves every one of them as it was. A link, or a chain of them, is followed to the
+// file it names: that file is replaced, beside it, and the links stay.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +23,8 @@ public:
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Writes all of bytes to a new temporary file and syncs it to the disk. A new file gets the
-    // usual permissions, a replaced one keeps its own. False with the cause in ErrorText.
+    // usual permissions, a replaced one keeps its own; anything but a regular file (a folder, a
+    // FIFO, a device) is not replaced. False with the cause in ErrorText.
     bool Write(const QByteArray& bytes);
     // The written file takes the target's name. False with the cause in ErrorText.
     bool Commit();
@@ -30,6 +33,7 @@ public:
 private:
     void Discard();
     bool Fail(int code);
+    bool Fail(const QString& text);
 
     QString target_;
     QString temporary_;
@@ -44,16 +48,23 @@ bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error 
 // *error.
 bool RemoveFile(const QString& path, QString* error = nullptr);
 
-// The cause of a failed write, for the user: a full disk, a missing permission, a
-// read-only disk and a missing folder in the program's own words, any other by the system's text
+// The cause of a failed write, for the user: a full disk, a missing permission, a read-only disk,
+// a missing folder and a name too long in the program's own words, any other by the system's text
 // for the error number.
 QString FileErrorText(int code);
 
-// Removes what replacements of `target` broken off by a crash left beside it: regular files named
-// "<target>.~tarvik-" and six letters or digits, last changed more than five minutes before the
-// file `justWritten` was (one changed later may be written by another running copy of the
-// program). No other file is touched.
+// Removes what replacements of `target` broken off by a crash left beside the file it names, where
+// they make their temporaries: regular files named "<file>.~" and five letters or digits, or
+// "<file>.~tarvik-" and six as earlier versions named them, last changed more than five minutes
+// before the file `justWritten` was (one changed later may be written by another running copy of
+// the program). No other file is touched.
 void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten);
+
+// The file `path` names: each link of a chain followed to what it points to, a relative one from
+// the link's folder, with every folder on the way resolved; `path` itself, its folder resolved,
+// when it is no link or names nothing. Empty, with the cause in *code, when the chain does not end
+// (a loop).
+QString LinkedFile(const QString& path, int* code = nullptr);
 
 // The calls that put file content on the disk; tests stand in for them to make the disk fill up
 // or to see when a file is synced. An empty member is the system's call.

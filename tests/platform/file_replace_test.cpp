@@ -11,6 +11,9 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 void Put(const QString& path, const QDateTime& changed) {
@@ -19,8 +22,9 @@ void Put(const QString& path, const QDateTime& changed) {
     ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
 }
 
-// Only regular files of the program's mark for that very file go, and only once they have been
-// left unchanged for longer than a save of another running copy could take.
+// Only regular files of the program's mark for that very file go, the mark of earlier versions
+// too, and only once they have been left unchanged for longer than a save of another running copy
+// could take.
 TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -35,6 +39,13 @@ TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
         qint64 age; // before the file just written
         bool removed;
     } cases[] = {
+        {"lesson.tvk.~AbCdE", Limit + 1, true},
+        {"lesson.tvk.~x1Y2z", Limit, false},
+        {"lesson.tvk.~AbCd", Limit + 1, false},
+        {"lesson.tvk.~AbCdEf", Limit + 1, false},
+        {"lesson.tvk.~Ab-dE", Limit + 1, false},
+        {"lesson.tvk~AbCdE", Limit + 1, false},
+        {"other.tvk.~AbCdE", Limit + 1, false},
         {"lesson.tvk.~tarvik-AbCdEf", Limit + 1, true},
         {"lesson.tvk.~tarvik-000000", 24 * 3600 * 1000, true},
         {"lesson.tvk.~tarvik-x1Y2z3", Limit, false},
@@ -78,12 +89,106 @@ TEST(FileErrorText, CommonCausesInTheProgramsWords) {
         {ENOSPC, "ディスクの空き容量が足りません"}, {EDQUOT, "ディスクの空き容量が足りません"},
         {EACCES, "書き込みが許可されていません"},   {EPERM, "書き込みが許可されていません"},
         {EROFS, "ディスクが読み取り専用です"},      {ENOENT, "保存先のフォルダがありません"},
-        {ENOTDIR, "保存先のフォルダがありません"},
+        {ENOTDIR, "保存先のフォルダがありません"},  {ENAMETOOLONG, "ファイルの名前が長すぎます"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileErrorText(c.code), QString::fromUtf8(c.text)) << c.code;
     for (const int code : {EFBIG, EIO, EISDIR})
         EXPECT_EQ(FileErrorText(code), qt_error_string(code));
+}
+
+QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A chain of links, relative ones through other folders, is followed to its end: the file there
+// is replaced, its temporary made beside it, and leftovers looked for there; a chain that does
+// not end within 40 links writes nothing. Each link stays.
+TEST(FileReplacement, AChainOfLinksIsFollowedToItsEnd) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir root(dir.path());
+    for (const char* folder : {"work", "mid", "store"}) ASSERT_TRUE(root.mkdir(folder));
+    const QString end = dir.filePath("store/real2.tvk");
+    {
+        QFile f(end);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::link("../store/real2.tvk", dir.filePath("mid/mid.tvk")));
+    ASSERT_TRUE(QFile::link("../mid/mid.tvk", dir.filePath("work/chain.tvk")));
+    const QString leftover = dir.filePath("store/real2.tvk.~AbCdE");
+    Put(leftover, QDateTime::currentDateTime().addSecs(-3600));
+
+    QStringList synced;
+    SetFileDiskCalls(
+        {nullptr, [&synced](int fd) {
+             synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+             return ::fsync(fd);
+         }});
+    QString error;
+    const bool written = ReplaceFile(dir.filePath("work/chain.tvk"), "new", &error);
+    SetFileDiskCalls({});
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(Content(end), "new");
+    ASSERT_EQ(synced.size(), 1);
+    EXPECT_EQ(QFileInfo(synced[0]).dir().canonicalPath(),
+              QDir(dir.filePath("store")).canonicalPath());
+    EXPECT_EQ(QFileInfo(dir.filePath("mid/mid.tvk")).symLinkTarget(), end);
+    EXPECT_EQ(QFileInfo(dir.filePath("work/chain.tvk")).symLinkTarget(),
+              dir.filePath("mid/mid.tvk"));
+    RemoveLeftoverTemporaries(dir.filePath("work/chain.tvk"), end);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+
+    // 40 links in a row are followed, 41 are not; a loop never ends.
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        const QString chain = dir.filePath(QStringLiteral("chain%1").arg(links));
+        ASSERT_TRUE(root.mkdir(QFileInfo(chain).fileName()));
+        for (int i = 0; i < links; ++i)
+            ASSERT_TRUE(QFile::link(QStringLiteral("%1.tvk").arg(i + 1),
+                                    QStringLiteral("%1/%2.tvk").arg(chain).arg(i)));
+        const QString last = QStringLiteral("%1/%2.tvk").arg(chain).arg(links);
+        EXPECT_EQ(ReplaceFile(chain + QStringLiteral("/0.tvk"), "new", &error), links <= 40);
+        EXPECT_EQ(Content(last), links <= 40 ? QByteArray("new") : QByteArray());
+        if (links > 40) EXPECT_EQ(error, FileErrorText(ELOOP));
+    }
+    ASSERT_TRUE(QFile::link("b.tvk", dir.filePath("a.tvk")));
+    ASSERT_TRUE(QFile::link("a.tvk", dir.filePath("b.tvk")));
+    EXPECT_FALSE(ReplaceFile(dir.filePath("a.tvk"), "new", &error));
+    EXPECT_TRUE(QFileInfo(dir.filePath("a.tvk")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath("b.tvk")).isSymLink());
+}
+
+// Only a regular file is replaced: a folder and a FIFO, also behind a link, are refused at once
+// and stay; a missing file at a chain's end is made there. (No device is tried: a writer that
+// failed the test would replace it.)
+TEST(FileReplacement, OnlyARegularFileIsReplaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.tvk"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo.tvk")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("fifo.tvk", dir.filePath("to_fifo.tvk")));
+    for (const char* name : {"folder.tvk", "fifo.tvk", "to_fifo.tvk"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        EXPECT_FALSE(ReplaceFile(dir.filePath(name), "new", &error));
+        EXPECT_EQ(error, QStringLiteral("通常のファイルではありません"));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("fifo.tvk")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.tvk")).isDir());
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"fifo.tvk", "folder.tvk", "to_fifo.tvk"}));
+
+    ASSERT_TRUE(QFile::link("new/made.tvk", dir.filePath("to_new.tvk")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("new"));
+    EXPECT_TRUE(ReplaceFile(dir.filePath("to_new.tvk"), "new"));
+    EXPECT_EQ(Content(dir.filePath("new/made.tvk")), "new");
+    EXPECT_TRUE(QFileInfo(dir.filePath("to_new.tvk")).isSymLink());
 }
 
 } // namespace

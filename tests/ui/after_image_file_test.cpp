@@ -5,6 +5,7 @@
 #include "render/after_image_replay.h"
 #include "store_fixture.h"
 #include "tests/fixtures/classroom_project.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QDir>
@@ -12,12 +13,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -436,6 +440,60 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
     EXPECT_TRUE(answers.shown[0].startsWith(QStringLiteral("残像データを読み出せませんでした\n")));
     EXPECT_GT(answers.shown[0].size(), 17);
     QDir().rmdir(FileName());
+}
+
+// Opening reads the after-images only from a regular file with a tag, a link judged by what it
+// names: the teacher's text is passed over, and a FIFO or a folder is refused at once with a
+// message, never waited on. The project opens either way.
+TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
+    FileBytes images;
+    images.Header("Tarvik/tvq 3.0");
+    images.Int(1).Point(false, 1, 1, 1).Int(0).Lists(false);
+    const QString teacher = dir.filePath(QStringLiteral("teacher.txt"));
+    {
+        QFile f(teacher);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("teacher own notes");
+    }
+    const QString refused =
+        QStringLiteral("残像データを読み出せませんでした\n通常のファイルではありません");
+    enum class Made { Text, Link, Images, Fifo, Folder, Nothing };
+    const struct {
+        const char* what;
+        Made made;
+        bool result;
+        std::size_t snapshots;
+    } cases[] = {
+        {"the teacher's text", Made::Text, true, 0},
+        {"a link to the teacher's text", Made::Link, true, 0},
+        {"an after-image file", Made::Images, true, 2},
+        {"a FIFO", Made::Fifo, false, 0},
+        {"a folder", Made::Folder, false, 0},
+        {"nothing", Made::Nothing, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(FileName());
+        QDir().rmdir(FileName());
+        switch (c.made) {
+        case Made::Text: Write("teacher own notes"); break;
+        case Made::Link: ASSERT_TRUE(QFile::link(QStringLiteral("teacher.txt"), FileName())); break;
+        case Made::Images: Write(images.b); break;
+        case Made::Fifo:
+            ASSERT_EQ(mkfifo(QFile::encodeName(FileName()).constData(), 0600), 0);
+            break;
+        case Made::Folder: ASSERT_TRUE(QDir().mkdir(FileName())); break;
+        case Made::Nothing: break;
+        }
+        Bpnt.Init();
+        ScriptedMessages answers(mrOk);
+        {
+            const HangGuard guard(std::string("opening beside ") + c.what, std::chrono::seconds(5));
+            EXPECT_EQ(LoadAfterImages(Base()), c.result);
+        }
+        EXPECT_EQ(answers.shown, c.result ? QStringList() : QStringList{refused});
+        EXPECT_EQ(History().size(), c.snapshots);
+    }
 }
 
 // An empty history deletes an after-image file of either tag, and only such a file: one of that

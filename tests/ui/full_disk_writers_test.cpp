@@ -248,7 +248,8 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
     Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
     const std::vector<TWriter> writers{
         {"project and after-images",
-         {{Path("lesson.tvk"), "old"}, {Path("lesson.tvq"), "old"}},
+         {{Path("lesson.tvk"), "old"},
+          {Path("lesson.tvq"), QByteArray("\x0ETarvik/tvq 3.0", 15) + QByteArray(6, '\0')}},
          [this] {
              ProjectPath = Path("lesson");
              SaveProject();
@@ -294,14 +295,14 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
                 EXPECT_EQ(st.st_mode & 07777, mode < 0 ? 0666 & ~mask : mode_t(mode));
                 // The last sync of the file's temporary, with the bytes it holds now.
                 const auto last = std::find_if(syncs.rbegin(), syncs.rend(), [&](const TSync& s) {
-                    return s.name.startsWith(t.path + QStringLiteral(".~tarvik-"));
+                    return s.name.startsWith(t.path + QStringLiteral(".~"));
                 });
                 ASSERT_NE(last, syncs.rend());
                 EXPECT_EQ(last->size, qint64(st.st_size));
             }
             // Nothing is synced under its own name, after the rename.
             for (const TSync& s : syncs)
-                EXPECT_TRUE(s.name.contains(QStringLiteral(".~tarvik-"))) << s.name.toStdString();
+                EXPECT_TRUE(s.name.contains(QStringLiteral(".~"))) << s.name.toStdString();
         }
 }
 

@@ -37,6 +37,7 @@
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "tests/engine/compile_support.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/limited_room.h"
 #include "tests/support/scripted_messages.h"
 
@@ -59,7 +60,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -472,6 +476,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// An after-image file of no snapshot, as an earlier save left it; the teacher's own text.
+const QByteArray OldAfterImages = QByteArray("\x0ETarvik/tvq 3.0", 15) + QByteArray(6, '\0');
+const QByteArray TeachersText = "teacher own notes";
+
 // A history of `n` snapshots of point P.
 void RecordAfterImages(int n) {
     TPntValue pnt{};
@@ -505,7 +513,7 @@ TEST_F(ProjectLifecycle, AFullDiskLeavesTheOldPair) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(project, "old project");
-        WriteBytes(images, "old images");
+        WriteBytes(images, OldAfterImages);
         ProjectModified = true;
         ScriptedMessages answers(mrOk);
         {
@@ -515,7 +523,7 @@ TEST_F(ProjectLifecycle, AFullDiskLeavesTheOldPair) {
         EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") + c.full +
                                              QStringLiteral("\nディスクの空き容量が足りません")});
         EXPECT_EQ(FileBytes(project), "old project");
-        EXPECT_EQ(FileBytes(images), "old images");
+        EXPECT_EQ(FileBytes(images), OldAfterImages);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
         EXPECT_TRUE(ProjectModified);
     }
@@ -544,7 +552,7 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     ProjectPath = Path(QStringLiteral("p"));
     const QString project = Path(QStringLiteral("p.tvk")), images = Path(QStringLiteral("p.tvq"));
     WriteBytes(project, "old project");
-    WriteBytes(images, "old images");
+    WriteBytes(images, OldAfterImages);
     ScriptedMessages answers(mrOk);
     {
         const LimitedRoom small(TLimit::FileSize, limit);
@@ -555,7 +563,7 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     EXPECT_TRUE(answers.shown[0].startsWith(heading)) << answers.shown[0].toStdString();
     EXPECT_GT(answers.shown[0].size(), heading.size()); // a reason follows
     EXPECT_EQ(FileBytes(project), "old project");
-    EXPECT_EQ(FileBytes(images), "old images");
+    EXPECT_EQ(FileBytes(images), OldAfterImages);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
 }
 
@@ -606,6 +614,214 @@ TEST_F(ProjectLifecycle, ASaveIntoAFolderThatIsGoneSaysSo) {
                                          Path(QStringLiteral("stick/p.tvk")) +
                                          QStringLiteral("\n保存先のフォルダがありません")});
     EXPECT_TRUE(ProjectModified);
+}
+
+// What stands at a name the save may write: the teacher's text, a link to it, an after-image file,
+// a FIFO, a folder, or nothing.
+enum class TStanding { OwnText, LinkToOwnText, AfterImages, Fifo, Folder, Nothing };
+
+// Makes `standing` at `path`; a link points into the folder "store" beside it.
+void MakeStanding(TStanding standing, const QString& path) {
+    const QDir folder = QFileInfo(path).dir();
+    switch (standing) {
+    case TStanding::OwnText: WriteBytes(path, TeachersText); break;
+    case TStanding::LinkToOwnText:
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("store")));
+        WriteBytes(folder.filePath(QStringLiteral("store/teacher.txt")), TeachersText);
+        ASSERT_TRUE(QFile::link(QStringLiteral("store/teacher.txt"), path));
+        break;
+    case TStanding::AfterImages: WriteBytes(path, OldAfterImages); break;
+    case TStanding::Fifo: ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+    case TStanding::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+    case TStanding::Nothing: break;
+    }
+}
+
+// Whether `standing` is still at `path` as MakeStanding made it.
+bool StillStanding(TStanding standing, const QString& path) {
+    const QFileInfo info(path);
+    struct stat st {};
+    switch (standing) {
+    case TStanding::OwnText: return !info.isSymLink() && FileBytes(path) == TeachersText;
+    case TStanding::LinkToOwnText:
+        return info.isSymLink() &&
+               info.symLinkTarget() == info.dir().filePath("store/teacher.txt") &&
+               FileBytes(info.symLinkTarget()) == TeachersText;
+    case TStanding::AfterImages: return FileBytes(path) == OldAfterImages;
+    case TStanding::Fifo:
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    case TStanding::Folder: return info.isDir() && !info.isSymLink();
+    case TStanding::Nothing: return !info.exists() && !info.isSymLink();
+    }
+    return false;
+}
+
+// The project's ".tvq" is written, replaced or deleted only when there is none or it is an
+// after-image file, a link judged by what it names; otherwise the project is saved without its
+// after-images, at once (a FIFO is never waited on), and a message names the file when there
+// were after-images to save. The file stays as it was.
+TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
+    const QString kept = QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n");
+    const QString notAfterImages = QStringLiteral("残像データのファイルではありません");
+    const QString notRegular = QStringLiteral("通常のファイルではありません");
+    const struct {
+        const char* what;
+        TStanding standing;
+        QString why; // empty: the after-images are written or the file deleted
+    } cases[] = {
+        {"the teacher's text", TStanding::OwnText, notAfterImages},
+        {"a link to the teacher's text", TStanding::LinkToOwnText, notAfterImages},
+        {"an after-image file", TStanding::AfterImages, {}},
+        {"a FIFO", TStanding::Fifo, notRegular},
+        {"a folder", TStanding::Folder, notRegular},
+        {"nothing", TStanding::Nothing, {}},
+    };
+    StoreLesson();
+    int folder = 0;
+    for (const auto& c : cases) {
+        for (const bool withImages : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withImages ? ", with" : ", without") +
+                         " after-images");
+            const QString here = Path(QString::number(++folder));
+            ASSERT_TRUE(QDir().mkdir(here));
+            ProjectPath = here + QStringLiteral("/lesson");
+            const QString project = ProjectPath + QStringLiteral(".tvk"),
+                          images = ProjectPath + QStringLiteral(".tvq");
+            MakeStanding(c.standing, images);
+            Bpnt.Init();
+            if (withImages) RecordAfterImages(3);
+            ProjectModified = true;
+            ScriptedMessages answers(mrOk);
+            {
+                const HangGuard guard("a save beside " + std::string(c.what),
+                                      std::chrono::seconds(5));
+                EXPECT_TRUE(SaveProject());
+            }
+            EXPECT_TRUE(FileBytes(project).startsWith("\xFF\xFE"));
+            EXPECT_FALSE(ProjectModified);
+            if (c.why.isEmpty()) {
+                EXPECT_TRUE(answers.shown.isEmpty());
+                EXPECT_EQ(FileBytes(images).startsWith("\x0ETarvik/tvq 3.0"), withImages);
+                EXPECT_EQ(FileBytes(images).size() > OldAfterImages.size(), withImages);
+                EXPECT_EQ(QFileInfo::exists(images), withImages);
+            } else {
+                EXPECT_EQ(answers.shown,
+                          withImages ? QStringList{kept + images + u'\n' + c.why} : QStringList());
+                EXPECT_TRUE(StillStanding(c.standing, images));
+            }
+        }
+    }
+}
+
+// Save as asks before it replaces or deletes another project's after-image file at the chosen
+// name, as it asks for the project file: No writes nothing. The teacher's file of that name is
+// not asked about and stays; the project's own after-images are not asked about.
+TEST_F(ProjectLifecycle, SaveAsAsksBeforeReplacingAnotherProjectsAfterImages) {
+    const QString question = QStringLiteral("同じ名前のファイルがあります。置き換えますか\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    const QString images = Path(QStringLiteral("other/lesson.tvq"));
+    WriteBytes(images, OldAfterImages);
+    StoreLesson();
+    RecordAfterImages(3);
+    ProjectPath = Path(QStringLiteral("mine"));
+    saveAnswer = Path(QStringLiteral("other/lesson.tvk"));
+    {
+        ScriptedMessages no(mrNo);
+        console->NewWriteClick();
+        EXPECT_EQ(no.shown, QStringList{question + images});
+        EXPECT_EQ(ProjectPath, Path(QStringLiteral("mine")));
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other/lesson.tvk"))));
+        EXPECT_EQ(FileBytes(images), OldAfterImages);
+    }
+    {
+        ScriptedMessages yes(mrYes);
+        console->NewWriteClick();
+        EXPECT_EQ(yes.shown, QStringList{question + images});
+        EXPECT_EQ(ProjectPath, Path(QStringLiteral("other/lesson")));
+        EXPECT_TRUE(FileBytes(images).size() > OldAfterImages.size());
+    }
+    {
+        ScriptedMessages none(mrNo);
+        console->NewWriteClick(); // the project's own name again
+        EXPECT_TRUE(none.shown.isEmpty());
+    }
+    const QString teachers = Path(QStringLiteral("other/notes.tvq"));
+    WriteBytes(teachers, TeachersText);
+    saveAnswer = Path(QStringLiteral("other/notes.tvk"));
+    ScriptedMessages answers(mrNo);
+    console->NewWriteClick();
+    EXPECT_EQ(
+        answers.shown,
+        QStringList{QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") +
+                    teachers + QStringLiteral("\n残像データのファイルではありません")});
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("other/notes")));
+    EXPECT_TRUE(FileBytes(Path(QStringLiteral("other/notes.tvk"))).startsWith("\xFF\xFE"));
+    EXPECT_EQ(FileBytes(teachers), TeachersText);
+}
+
+// A project reached through a chain of links is saved into the file at the chain's end, with
+// its after-images through their own chain: every link stays, and the leftovers of a crash are
+// looked for where the temporaries are made, beside that file.
+TEST_F(ProjectLifecycle, ASaveFollowsTheWholeChainOfLinks) {
+    QDir root(dir.path());
+    for (const char* folder : {"work", "mid", "store"}) ASSERT_TRUE(root.mkdir(folder));
+    for (const char* ext : {".tvk", ".tvq"}) {
+        const QString e = QString::fromLatin1(ext);
+        WriteBytes(Path("store/real2" + e),
+                   e == ".tvk" ? QByteArray("old project") : OldAfterImages);
+        ASSERT_TRUE(QFile::link("../store/real2" + e, Path("mid/mid" + e)));
+        ASSERT_TRUE(QFile::link("../mid/mid" + e, Path("work/chain" + e)));
+    }
+    const QStringList leftovers{"store/real2.tvk.~AbCdE", "store/real2.tvq.~tarvik-x1Y2z3"};
+    for (const QString& name : leftovers) {
+        WriteBytes(Path(name), "left by a crash");
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
+    StoreLesson();
+    RecordAfterImages(3);
+    ProjectPath = Path(QStringLiteral("work/chain"));
+    ScriptedMessages answers(mrOk);
+    ASSERT_TRUE(SaveProject());
+    EXPECT_TRUE(answers.shown.isEmpty());
+    EXPECT_TRUE(FileBytes(Path("store/real2.tvk")).startsWith("\xFF\xFE"));
+    EXPECT_TRUE(FileBytes(Path("store/real2.tvq")).size() > OldAfterImages.size());
+    for (const char* ext : {".tvk", ".tvq"}) {
+        EXPECT_EQ(QFileInfo(Path(QStringLiteral("mid/mid") + ext)).symLinkTarget(),
+                  Path(QStringLiteral("store/real2") + ext));
+        EXPECT_EQ(QFileInfo(Path(QStringLiteral("work/chain") + ext)).symLinkTarget(),
+                  Path(QStringLiteral("mid/mid") + ext));
+    }
+    EXPECT_EQ(QDir(Path("store")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"real2.tvk", "real2.tvq"}));
+}
+
+// A project name up to 248 bytes (with ".tvk") saves with its after-images, as it did before the
+// temporaries were marked; one byte more cannot make its temporary, which is said in Japanese.
+TEST_F(ProjectLifecycle, ANameOf248BytesSaves) {
+    StoreLesson();
+    RecordAfterImages(3);
+    const QString japanese(81, QChar(0x3042)); // 243 bytes in UTF-8
+    const struct {
+        QString stem;
+        bool saves;
+    } cases[] = {{QStringLiteral("a") + japanese, true}, {QStringLiteral("ab") + japanese, false}};
+    for (const auto& c : cases) {
+        const QString project = Path(c.stem + QStringLiteral(".tvk"));
+        SCOPED_TRACE(QFile::encodeName(QFileInfo(project).fileName()).size());
+        ProjectPath = Path(c.stem);
+        ScriptedMessages answers(mrOk);
+        EXPECT_EQ(SaveProject(), c.saves);
+        EXPECT_EQ(answers.shown,
+                  c.saves ? QStringList()
+                          : QStringList{QStringLiteral("保存できませんでした") + project +
+                                        QStringLiteral("\nファイルの名前が長すぎます")});
+        EXPECT_EQ(QFileInfo::exists(project), c.saves);
+        EXPECT_EQ(QFileInfo::exists(ProjectPath + QStringLiteral(".tvq")), c.saves);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // A file cut short keeps what was read, shown in the rows, the project unnamed; a version that
@@ -711,8 +927,9 @@ TEST_F(ProjectLifecycle, ReplacingAnEditedProjectAsksFirst) {
 }
 
 // A file that will be refused is refused with its message before the question is asked and
-// before anything is cleared, chosen in the open dialog or dropped: the edited lesson, its
-// after-images, its background and its undo history stay exactly as they were.
+// before anything is cleared, chosen in the open dialog or dropped (a FIFO or a folder at once):
+// the edited lesson, its after-images, its background and its undo history stay exactly as they
+// were.
 TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
     SaveLessonAs(Path(QStringLiteral("lesson.tvk")));
     ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson"))));
@@ -741,23 +958,32 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
 
     const QString file = Path(QStringLiteral("refused.tvk"));
     const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    enum class Made { File, Fifo, Folder };
     const struct {
         const char* name;
         QByteArray bytes; // no file when null
         qint64 size;      // grown to this size when not 0
         QString shown;
+        Made made = Made::File;
     } cases[] = {
         {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", 0, notAProject},
         {"an empty file", QByteArray(""), 0, notAProject},
-        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0"), QStringLiteral("x")}), 0,
-         QStringLiteral("対応できないバージョンです")},
+        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0"), QStringLiteral("x")}),
+         0, QStringLiteral("対応できないバージョンです")},
         {"64 MB and a byte", ProjectFileBytes(opened), 64 * 1024 * 1024 + 1,
          QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）")},
         {"no such file", QByteArray(), 0, QStringLiteral("ファイルがありません") + file},
+        {"a FIFO", QByteArray(""), 0, notAProject, Made::Fifo},
+        {"a folder", QByteArray(""), 0, notAProject, Made::Folder},
     };
     for (const auto& c : cases) {
         QFile::remove(file);
-        if (!c.bytes.isNull()) {
+        QDir().rmdir(file);
+        if (c.made == Made::Fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (c.made == Made::Folder) {
+            ASSERT_TRUE(QDir().mkdir(file));
+        } else if (!c.bytes.isNull()) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
@@ -767,6 +993,7 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
             if (dropped && c.bytes.isNull()) continue; // only a file can be dropped
             SCOPED_TRACE(std::string(c.name) + (dropped ? ", dropped" : ", opened"));
             ScriptedMessages answers(mrOk);
+            const HangGuard guard(std::string("opening ") + c.name, std::chrono::seconds(5));
             if (dropped) {
                 console->WMDropFiles({file});
             } else {
