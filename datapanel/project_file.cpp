@@ -170,7 +170,8 @@ void ForgetScreenFit() {
 bool RefitToWindowFrame() {
     if (FittedFrameHeight < 0) return false;
     if (GraphAreaForm().NonClientHeight() == FittedFrameHeight) return true;
-    // The picture drawn last is the opening's: a stop it saw stops this drawing too.
+    // A stop that cut the last picture short, the opening's that this fits to the framed
+    // window, stops this drawing too.
     const bool openingStopped = IsDrawCancelled(false);
     const TAreaFit fit = FitGraphToScreen(false);
     if (fit.FactorX == 1 && fit.FactorY == 1) return true;
