@@ -573,10 +573,13 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
 // after-images' name when the save has none and deletes the after-image file an earlier one wrote.
 TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
     StoreLesson();
-    const QStringList left{"p.tvk.~tarvik-AbCdEf", "p.tvq.~tarvik-x1Y2z3"};
-    const QStringList another{"p.tvk.~tarvik-q9W8e7", "p.tvq.~tarvik-r5T4y3"};
+    // The mark, and the longer one of earlier saves.
+    const QStringList left{"p.tvk.~AbCdE", "p.tvq.~x1Y2z", "p.tvk.~tarvik-AbCdEf",
+                           "p.tvq.~tarvik-x1Y2z3"};
+    const QStringList another{"p.tvq.~q9W8e", "p.tvk.~tarvik-q9W8e7", "p.tvq.~tarvik-r5T4y3"};
     const QStringList teachers{"p.tvk.backup", "p.tvk.before", "p.tvq.orig01", "p.tvk.AbCdEf",
-                               "p.tvk.~tarvik-bak", "q.tvk.~tarvik-AbCdEf"};
+                               "p.tvk.~tarvik-bak", "q.tvk.~tarvik-AbCdEf", "p.tvq.~AbCd",
+                               "p.tvq.~AbCdEf"};
     ProjectPath = Path(QStringLiteral("p"));
     // The first save leaves an after-image file, which the second deletes.
     for (const bool withImages : {true, false}) {
