@@ -1278,24 +1278,26 @@ TEST_F(ProjectLifecycle, OpeningAndSavingAgainChangesNothing) {
     EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
 }
 
+// Whether an after-image in the trail holds point 1 at x.
+bool TracedAt(Extended x) {
+    if (!Bpnt.Indata()) return false;
+    bool found = false;
+    TPntValue pnt;
+    TBpntLists lists;
+    TParameter prm = Parameters;
+    Bpnt.SetfirstItem();
+    do {
+        Bpnt.readItem(pnt, lists, prm);
+        found = found || (pnt[1].kind == pkPoint && pnt[1].pxv == x);
+    } while (!Bpnt.EndOfData);
+    return found;
+}
+
 // The after-images saved beside the project, the state on the screen the newest of them, come
 // back when it is reopened; an after-image file cut short is reported once, keeps the snapshots
 // before the cut, and the project opens whole.
 TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
-    const auto tracedAt = [](Extended x) {
-        if (!Bpnt.Indata()) return false;
-        bool found = false;
-        TPntValue pnt;
-        TBpntLists lists;
-        TParameter prm = Parameters;
-        Bpnt.SetfirstItem();
-        do {
-            Bpnt.readItem(pnt, lists, prm);
-            found = found || (pnt[1].kind == pkPoint && pnt[1].pxv == x);
-        } while (!Bpnt.EndOfData);
-        return found;
-    };
     StoreLesson();
     TPntValue pnt{};
     pnt[1].kind = pkPoint;
@@ -1311,10 +1313,10 @@ TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     ASSERT_TRUE(QFile::exists(Path(QStringLiteral("lesson.tvq"))));
 
     NewProject();
-    ASSERT_FALSE(tracedAt(3.5L));
+    ASSERT_FALSE(TracedAt(3.5L));
     ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("lesson.tvk"))));
-    EXPECT_TRUE(tracedAt(3.5L));
-    EXPECT_TRUE(tracedAt(4.5L));
+    EXPECT_TRUE(TracedAt(3.5L));
+    EXPECT_TRUE(TracedAt(4.5L));
     EXPECT_TRUE(answers.shown.isEmpty());
     const QStringList loaded = ProjectTextNow();
 
@@ -1344,19 +1346,6 @@ QByteArray Bytes(const QString& file) {
 // the same two files. Only the extension's case is free: a name in another case is missing.
 TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
     ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
-    const auto traced = [] {
-        if (!Bpnt.Indata()) return false;
-        bool found = false;
-        TPntValue pnt;
-        TBpntLists lists;
-        TParameter prm = Parameters;
-        Bpnt.SetfirstItem();
-        do {
-            Bpnt.readItem(pnt, lists, prm);
-            found = found || (pnt[1].kind == pkPoint && pnt[1].pxv == 3.5L);
-        } while (!Bpnt.EndOfData);
-        return found;
-    };
     StoreLesson();
     TPntValue pnt{};
     pnt[1].kind = pkPoint;
@@ -1420,7 +1409,7 @@ TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
         EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
         EXPECT_EQ(ProjectPath, Path(QString::fromUtf8(c.opened)));
         EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
-        EXPECT_TRUE(traced());
+        EXPECT_TRUE(TracedAt(3.5L));
 
         // Saved again: the same two files, none beside them.
         {
