@@ -16,11 +16,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-// What marks a temporary file as the program's own: no name a person gives a file carries it.
+// How a temporary file is named; the name alone could be a person's, so the attribute
+// TemporaryAttribute, set on the file as it is made, is what marks it as the program's own.
 constexpr char TemporaryMark[] = ".~";
 constexpr int SuffixLength = 5;
 // The mark of earlier versions, whose leftovers are still removed.
@@ -138,9 +140,11 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
         const QString name = target_ + QLatin1String(TemporaryMark) + RandomSuffix();
         fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     0666);
-        if (fd >= 0)
+        if (fd >= 0) {
             temporary_ = name;
-        else if (errno != EEXIST)
+            // Where the file system keeps no attributes the leftover of a crash just stays.
+            ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
+        } else if (errno != EEXIST)
             return Fail(errno);
     }
     if (fd < 0) return Fail(EEXIST);
@@ -163,6 +167,7 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
 
 bool TFileReplacement::Commit() {
     if (temporary_.isEmpty()) return false;
+    ::removexattr(QFile::encodeName(temporary_).constData(), TemporaryAttribute);
     if (::rename(QFile::encodeName(temporary_).constData(),
                  QFile::encodeName(target_).constData()) != 0)
         return Fail(errno);
@@ -213,10 +218,11 @@ void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString file = entry.fileName();
-        if ((marked(file, TemporaryMark, SuffixLength) ||
-             marked(file, LongTemporaryMark, LongSuffixLength)) &&
-            entry.lastModified().msecsTo(now) > LeftoverAgeMs)
-            folder.remove(file);
+        const QByteArray path = QFile::encodeName(entry.filePath());
+        const bool own = (marked(file, TemporaryMark, SuffixLength) &&
+                          ::lgetxattr(path.constData(), TemporaryAttribute, nullptr, 0) >= 0) ||
+                         marked(file, LongTemporaryMark, LongSuffixLength);
+        if (own && entry.lastModified().msecsTo(now) > LeftoverAgeMs) folder.remove(file);
     }
 }
 

@@ -53,11 +53,15 @@ bool RemoveFile(const QString& path, QString* error = nullptr);
 // for the error number.
 QString FileErrorText(int code);
 
+// The extended attribute a temporary file carries until it takes its target's name: a file a
+// person named like a temporary one has none, and stays.
+inline constexpr char TemporaryAttribute[] = "user.tarvik.temporary";
+
 // Removes what replacements of `target` broken off by a crash left beside the file it names, where
-// they make their temporaries: regular files named "<file>.~" and five letters or digits, or
-// "<file>.~tarvik-" and six as earlier versions named them, last changed more than five minutes
-// before the file `justWritten` was (one changed later may be written by another running copy of
-// the program). No other file is touched.
+// they make their temporaries: regular files named "<file>.~" and five letters or digits that carry
+// TemporaryAttribute, or "<file>.~tarvik-" and six as earlier versions named them, last changed
+// more than five minutes before the file `justWritten` was (one changed later may be written by
+// another running copy of the program). No other file is touched.
 void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten);
 
 // The file `path` names: each link of a chain followed to what it points to, a relative one from

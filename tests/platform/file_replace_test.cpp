@@ -12,19 +12,23 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-void Put(const QString& path, const QDateTime& changed) {
+// A file changed at `changed`, marked as a temporary of the program's when `own`.
+void Put(const QString& path, const QDateTime& changed, bool own = true) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    if (own)
+        ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), TemporaryAttribute, "", 0, 0), 0);
 }
 
 // Only regular files of the program's mark for that very file go, the mark of earlier versions
-// too, and only once they have been left unchanged for longer than a save of another running copy
-// could take.
+// too, never a person's file named like a temporary one, and only once they have been left
+// unchanged for longer than a save of another running copy could take.
 TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -63,6 +67,9 @@ TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
         {"lesson.tvq.~tarvik-AbCdEf", Limit + 1, false},
     };
     for (const auto& c : cases) Put(dir.filePath(QString::fromUtf8(c.name)), now.addMSecs(-c.age));
+    // Named as the program names its temporaries, but made by a person: no attribute.
+    const QString persons = dir.filePath("lesson.tvk.~notes");
+    Put(persons, now.addMSecs(-Limit - 1), false);
     ASSERT_TRUE(QDir(dir.path()).mkdir("lesson.tvk.~tarvik-Folder"));
     ASSERT_TRUE(
         QFile::link(dir.filePath("lesson.tvk.backup"), dir.filePath("lesson.tvk.~tarvik-LinkAB")));
@@ -70,6 +77,7 @@ TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
     RemoveLeftoverTemporaries(target, target);
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(dir.filePath(QString::fromUtf8(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo::exists(persons));
     EXPECT_TRUE(QFileInfo(dir.filePath("lesson.tvk.~tarvik-Folder")).isDir());
     EXPECT_TRUE(QFileInfo(dir.filePath("lesson.tvk.~tarvik-LinkAB")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(target));
@@ -77,6 +85,26 @@ TEST(LeftoverTemporaries, OnlyOwnMarkedFilesLeftLongEnough) {
     // Without a file just written there is no time to measure by: nothing goes.
     RemoveLeftoverTemporaries(target, dir.filePath("missing.tvk"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("lesson.tvk.~tarvik-x1Y2z3")));
+}
+
+bool HasTemporaryAttribute(const QString& path) {
+    return ::getxattr(QFile::encodeName(path).constData(), TemporaryAttribute, nullptr, 0) >= 0;
+}
+
+// A temporary carries the program's attribute while it is written; the file that takes the
+// target's name carries none, so it never counts as a leftover.
+TEST(LeftoverTemporaries, OnlyTheTemporaryCarriesTheAttribute) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("lesson.tvk");
+    TFileReplacement replacement(target);
+    ASSERT_TRUE(replacement.Write("project"));
+    const QStringList temporaries =
+        QDir(dir.path()).entryList({QStringLiteral("lesson.tvk.~*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporaries.size(), 1);
+    EXPECT_TRUE(HasTemporaryAttribute(dir.filePath(temporaries[0])));
+    ASSERT_TRUE(replacement.Commit());
+    EXPECT_FALSE(HasTemporaryAttribute(target));
 }
 
 // The common causes of a failed write are named in the program's words, the rest in the

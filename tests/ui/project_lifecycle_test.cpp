@@ -34,6 +34,7 @@
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/sticker_images.h"
 #include "links/project_hooks.h"
+#include "platform/file_replace.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "tests/engine/compile_support.h"
@@ -64,6 +65,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -567,6 +569,11 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"p.tvk", "p.tvq"}));
 }
 
+// Gives the file the attribute the program's temporaries carry, as a crash leaves them.
+void MarkAsTemporary(const QString& path) {
+    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), TemporaryAttribute, "", 0, 0), 0);
+}
+
 // A save removes only what saves of the same project broken off by a crash left beside it: files
 // of the program's own mark, left long enough that no other running copy can be writing them.
 // The teacher's own files beside the project stay, whatever their names. So also beside the
@@ -579,7 +586,7 @@ TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
     const QStringList another{"p.tvq.~q9W8e", "p.tvk.~tarvik-q9W8e7", "p.tvq.~tarvik-r5T4y3"};
     const QStringList teachers{"p.tvk.backup", "p.tvk.before", "p.tvq.orig01", "p.tvk.AbCdEf",
                                "p.tvk.~tarvik-bak", "q.tvk.~tarvik-AbCdEf", "p.tvq.~AbCd",
-                               "p.tvq.~AbCdEf"};
+                               "p.tvq.~AbCdEf", "p.tvk.~notes", "p.tvq.~draft"};
     ProjectPath = Path(QStringLiteral("p"));
     // The first save leaves an after-image file, which the second deletes.
     for (const bool withImages : {true, false}) {
@@ -594,6 +601,8 @@ TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
             f.flush();
             if (!another.contains(name))
                 ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+            // The teacher's files named like temporaries carry no attribute of the program's.
+            if (!teachers.contains(name)) MarkAsTemporary(Path(name));
         }
         ASSERT_TRUE(SaveProject());
         for (const QString& name : left)
@@ -778,6 +787,7 @@ TEST_F(ProjectLifecycle, ASaveFollowsTheWholeChainOfLinks) {
     const QStringList leftovers{"store/real2.tvk.~AbCdE", "store/real2.tvq.~tarvik-x1Y2z3"};
     for (const QString& name : leftovers) {
         WriteBytes(Path(name), "left by a crash");
+        MarkAsTemporary(Path(name));
         QFile f(Path(name));
         ASSERT_TRUE(f.open(QIODevice::Append));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
