@@ -292,6 +292,7 @@ LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, Plac
         axis.PLinterval = round.spacing;
         return round;
     }
+    // The rule's measure, and the rule's Lposition, which LetterInterval sets.
     axis.SCwidth = widthInTicks(rule.measure);
     axis.LetterInterval();
     return rule;
