@@ -12,6 +12,7 @@
 #include "render/after_image_ring.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <bit>
@@ -289,6 +290,14 @@ bool ReadSnapshot(QFile& file, const TRecordLayout& layout, TPntValue& pnt, TBpn
     return true;
 }
 
+// A link, or a chain of them, that names a file in a folder that is not there: nothing can be
+// written through it.
+bool LinksIntoMissingFolder(const QString& name) {
+    if (!QFileInfo(name).isSymLink()) return false;
+    const QString end = LinkedFile(name);
+    return !end.isEmpty() && !QFileInfo(QFileInfo(end).path()).isDir();
+}
+
 bool Damaged() {
     MsgBox(QStringLiteral("残像データが壊れています"), TMsgDlgType::mtError, mbOK);
     return false;
@@ -319,9 +328,13 @@ QString AfterImageFileName(const QString& path) {
 }
 
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why) {
+    const QString name = AfterImageFileName(path);
     QFile file;
-    switch (OpenRegularFile(AfterImageFileName(path), file, why)) {
-    case TFileOpening::Missing: return TAfterImageFileKind::None;
+    switch (OpenRegularFile(name, file, why)) {
+    case TFileOpening::Missing:
+        if (!LinksIntoMissingFolder(name)) return TAfterImageFileKind::None;
+        if (why) *why = QStringLiteral("リンク先のフォルダがありません");
+        return TAfterImageFileKind::Other;
     case TFileOpening::Opened: break;
     default: return TAfterImageFileKind::Other;
     }

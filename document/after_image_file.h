@@ -17,7 +17,8 @@ QByteArray AfterImageFileBytes();
 // What stands at path + ".tvq", a link judged by the file it names: nothing, an after-image file
 // (one that begins with either tag), or something that is not the program's to replace or delete:
 // a file holding anything else, one that cannot be read, a folder, a FIFO or a device (looked at
-// without waiting on it). For Other, why in *why.
+// without waiting on it), a link whose chain does not end or ends in a folder that is not there.
+// For Other, why in *why.
 enum class TAfterImageFileKind { None, AfterImages, Other };
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why = nullptr);
 

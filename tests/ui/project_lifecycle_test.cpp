@@ -629,8 +629,17 @@ TEST_F(ProjectLifecycle, ASaveIntoAFolderThatIsGoneSaysSo) {
 }
 
 // What stands at a name the save may write: the teacher's text, a link to it, an after-image file,
-// a FIFO, a folder, or nothing.
-enum class TStanding { OwnText, LinkToOwnText, AfterImages, Fifo, Folder, Nothing };
+// a FIFO, a folder, a link or a chain of two into a folder that is not there, or nothing.
+enum class TStanding {
+    OwnText,
+    LinkToOwnText,
+    AfterImages,
+    Fifo,
+    Folder,
+    LinkIntoNowhere,
+    ChainIntoNowhere,
+    Nothing
+};
 
 // Makes `standing` at `path`; a link points into the folder "store" beside it.
 void MakeStanding(TStanding standing, const QString& path) {
@@ -645,6 +654,15 @@ void MakeStanding(TStanding standing, const QString& path) {
     case TStanding::AfterImages: WriteBytes(path, OldAfterImages); break;
     case TStanding::Fifo: ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
     case TStanding::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+    case TStanding::LinkIntoNowhere:
+        ASSERT_TRUE(QFile::link(QStringLiteral("gone/lesson.tvq"), path));
+        break;
+    case TStanding::ChainIntoNowhere:
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("store")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../gone/lesson.tvq"),
+                                folder.filePath(QStringLiteral("store/mid.tvq"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("store/mid.tvq"), path));
+        break;
     case TStanding::Nothing: break;
     }
 }
@@ -663,6 +681,13 @@ bool StillStanding(TStanding standing, const QString& path) {
     case TStanding::Fifo:
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
     case TStanding::Folder: return info.isDir() && !info.isSymLink();
+    case TStanding::LinkIntoNowhere:
+        return info.isSymLink() && info.symLinkTarget() == info.dir().filePath("gone/lesson.tvq") &&
+               !info.dir().exists(QStringLiteral("gone"));
+    case TStanding::ChainIntoNowhere:
+        return info.isSymLink() && info.symLinkTarget() == info.dir().filePath("store/mid.tvq") &&
+               QFileInfo(info.dir().filePath("store/mid.tvq")).isSymLink() &&
+               !info.dir().exists(QStringLiteral("gone"));
     case TStanding::Nothing: return !info.exists() && !info.isSymLink();
     }
     return false;
@@ -671,11 +696,13 @@ bool StillStanding(TStanding standing, const QString& path) {
 // The project's ".tvq" is written, replaced or deleted only when there is none or it is an
 // after-image file, a link judged by what it names; otherwise the project is saved without its
 // after-images, at once (a FIFO is never waited on), and a message names the file when there
-// were after-images to save. The file stays as it was.
+// were after-images to save. The file stays as it was. A link that leads into a folder that is
+// not there cannot take the after-images either: the project is saved without them.
 TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
     const QString kept = QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n");
     const QString notAfterImages = QStringLiteral("残像データのファイルではありません");
     const QString notRegular = QStringLiteral("通常のファイルではありません");
+    const QString noFolder = QStringLiteral("リンク先のフォルダがありません");
     const struct {
         const char* what;
         TStanding standing;
@@ -686,6 +713,8 @@ TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
         {"an after-image file", TStanding::AfterImages, {}},
         {"a FIFO", TStanding::Fifo, notRegular},
         {"a folder", TStanding::Folder, notRegular},
+        {"a link into a folder that is gone", TStanding::LinkIntoNowhere, noFolder},
+        {"a chain of links into a folder that is gone", TStanding::ChainIntoNowhere, noFolder},
         {"nothing", TStanding::Nothing, {}},
     };
     StoreLesson();
