@@ -179,7 +179,9 @@ StartWindows CreateStartWindows() {
         if (TCalcForm* k = Keypad()) k->SetValuePlus(Caption, Font, Value, Edit, Colour);
     };
     // The after-images are read beside the project file.
-    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
     GraphWindowCalls* calls = graph_window::Calls();
     auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get());
     if (calls && console) WireGraphWindowCalls(*calls, *console);

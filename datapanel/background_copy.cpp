@@ -30,12 +30,20 @@ QString CopyPicture(const QString& source, const QString& target) {
 
 } // namespace
 
-void CopyBackgroundBesideProject(const QString& projectPath) {
+void CopyBackgroundBesideProject(const QString& projectFile) {
     if (BGfile.isEmpty()) return;
     const QFileInfo source(BGfile);
     // A picture that is not there has nothing to copy; the project keeps naming it.
     if (!source.isFile()) return;
-    const QString target = QDir(QFileInfo(projectPath).absolutePath()).filePath(source.fileName());
+    const QDir folder = QFileInfo(FileBehindLink(projectFile)).absoluteDir();
+    // The project file stores the name alone: the name the picture has in the folder, when it
+    // lies there.
+    const QFileInfo found(source.canonicalFilePath());
+    if (found.absoluteDir().canonicalPath() == folder.canonicalPath()) {
+        BGfile = folder.filePath(found.fileName());
+        return;
+    }
+    const QString target = folder.filePath(source.fileName());
     const QFileInfo there(target);
     if (there.exists() && there.canonicalFilePath() == source.canonicalFilePath()) return;
     const bool copyNeeded = !there.exists() || !SameBytes(BGfile, target);

@@ -221,14 +221,19 @@ void TMainConsole::NewWriteClick() {
     const QString path = info.suffix().isEmpty()
                              ? chosen
                              : chosen.left(chosen.size() - info.suffix().size() - 1);
-    if (!MayReplace(chosen, path + QStringLiteral(".tvk"))) return;
+    // ".tvk" in the case it was typed in; any other extension gives way to ".tvk".
+    const QString extension = chosen.endsWith(QLatin1String(".tvk"), Qt::CaseInsensitive)
+                                  ? chosen.right(4)
+                                  : QStringLiteral(".tvk");
+    if (!MayReplace(chosen, path + extension)) return;
     // Another project's after-images there are replaced or deleted by the save: asked about as
     // the project file was. A file of that name holding anything else is not touched.
-    if (AfterImageFileKind(path) == TAfterImageFileKind::AfterImages &&
-        !MayReplace(AfterImageFileName(ProjectPath), AfterImageFileName(path)))
+    if (AfterImageFileKind(path, nullptr, extension) == TAfterImageFileKind::AfterImages &&
+        !MayReplace(AfterImageFileName(ProjectPath, ProjectExtension),
+                    AfterImageFileName(path, extension)))
         return;
     ProjectPath = path;
-    ProjectExtension = QStringLiteral(".tvk");
+    ProjectExtension = extension;
     graph_window::setcaption();
     overwriteClick();
     graph_window::setcaption();

@@ -170,7 +170,7 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
         UpdateCaption();
         ClearUndo();
         ClearAreaUndo();
-        ProjectHooks().LoadAfterImages(ProjectPath);
+        ProjectHooks().LoadAfterImages(ProjectPath, ProjectExtension);
         RefreshAllPanels(true);
     } else {
         // A later save asks for a name.
@@ -188,14 +188,14 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
 
 bool SaveProject() {
     const QString project = ProjectPath + ProjectExtension;
-    const QString images = AfterImageFileName(ProjectPath);
+    const QString images = AfterImageFileName(ProjectPath, ProjectExtension);
     const auto failed = [](const QString& name, const QString& reason) {
         MsgBox(QStringLiteral("保存できませんでした") + name +
                    (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
                TMsgDlgType::mtError, mbOK);
         return false;
     };
-    CopyBackgroundBesideProject(ProjectPath);
+    CopyBackgroundBesideProject(project);
     // The state on the screen goes into the file as its newest after-image, as the next redraw
     // would record it; a picture cut short by a stop is none.
     if (CanAImg && !IsDrawCancelled(false)) SetBpntValue(*MainScale);
@@ -208,14 +208,15 @@ bool SaveProject() {
     // project is saved without its after-images, and the file stays.
     QString notOwn;
     const bool imagesKept =
-        withImages && AfterImageFileKind(ProjectPath, &notOwn) == TAfterImageFileKind::Other;
+        withImages &&
+        AfterImageFileKind(ProjectPath, &notOwn, ProjectExtension) == TAfterImageFileKind::Other;
     TFileReplacement imageFile(images);
     if (withImages && !imagesKept && !imageFile.Write(AfterImageFileBytes()))
         return failed(images, imageFile.ErrorText());
     if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
     if (withImages) {
         if (!imagesKept && !imageFile.Commit()) return failed(images, imageFile.ErrorText());
-    } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason)) {
+    } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason, ProjectExtension)) {
         return failed(images, reason);
     }
     // What saves of this project broken off by a crash left beside it.

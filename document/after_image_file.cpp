@@ -11,6 +11,7 @@
 #include "platform/suffix_case.h"
 #include "render/after_image_ring.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -323,12 +324,35 @@ QByteArray AfterImageFileBytes() {
     return bytes;
 }
 
-QString AfterImageFileName(const QString& path) {
-    return ExistingSuffixCase(path, QStringLiteral(".tvq"));
+QString AfterImageFileName(const QString& path, const QString& extension) {
+    const QString named = path + extension;
+    const QString project = FileBehindLink(named);
+    QString base = path, ext = extension;
+    // Through a link: beside the file at the chain's end, named like it.
+    if (project != named) {
+        if (project.endsWith(QLatin1String(".tvk"), Qt::CaseInsensitive)) {
+            base = project.chopped(4);
+            ext = project.right(4);
+        } else {
+            base = QFileInfo(project).dir().filePath(QFileInfo(path).fileName());
+        }
+    }
+    const QString own = SuffixInCaseOf(QStringLiteral(".tvq"), ext);
+    // Another case of the extension, where the project's is not there, unless another project's.
+    QString unclaimed;
+    for (const QString& file : SuffixCaseNeighbours(base, QStringLiteral(".tvq"))) {
+        const QString suffix = file.right(own.size());
+        if (suffix == own) return base + own;
+        const QFileInfo claimant(base + SuffixInCaseOf(QStringLiteral(".tvk"), suffix));
+        if (unclaimed.isEmpty() && !claimant.exists() && !claimant.isSymLink())
+            unclaimed = base + suffix;
+    }
+    return unclaimed.isEmpty() ? base + own : unclaimed;
 }
 
-TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why) {
-    const QString name = AfterImageFileName(path);
+TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why,
+                                       const QString& extension) {
+    const QString name = AfterImageFileName(path, extension);
     QFile file;
     switch (OpenRegularFile(name, file, why)) {
     case TFileOpening::Missing:
@@ -343,16 +367,17 @@ TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why) {
     return TAfterImageFileKind::Other;
 }
 
-bool SaveAfterImages(const QString& path) {
-    if (!Bpnt.Indata()) return RemoveAfterImageFile(path);
-    return AfterImageFileKind(path) != TAfterImageFileKind::Other &&
-           ReplaceFile(AfterImageFileName(path), AfterImageFileBytes());
+bool SaveAfterImages(const QString& path, const QString& extension) {
+    if (!Bpnt.Indata()) return RemoveAfterImageFile(path, nullptr, extension);
+    return AfterImageFileKind(path, nullptr, extension) != TAfterImageFileKind::Other &&
+           ReplaceFile(AfterImageFileName(path, extension), AfterImageFileBytes());
 }
 
-bool RemoveAfterImageFile(const QString& path, QString* error) {
-    if (AfterImageFileKind(path) != TAfterImageFileKind::AfterImages) return true;
+bool RemoveAfterImageFile(const QString& path, QString* error, const QString& extension) {
+    if (AfterImageFileKind(path, nullptr, extension) != TAfterImageFileKind::AfterImages)
+        return true;
     int loop = 0;
-    const QString named = LinkedFile(AfterImageFileName(path), &loop);
+    const QString named = LinkedFile(AfterImageFileName(path, extension), &loop);
     if (named.isEmpty()) {
         if (error) *error = FileErrorText(loop);
         return false;
@@ -360,11 +385,11 @@ bool RemoveAfterImageFile(const QString& path, QString* error) {
     return RemoveFile(named, error);
 }
 
-bool LoadAfterImages(const QString& path) {
+bool LoadAfterImages(const QString& path, const QString& extension) {
     Bpnt.Init();
     QFile file;
     QString why;
-    switch (OpenRegularFile(AfterImageFileName(path), file, &why)) {
+    switch (OpenRegularFile(AfterImageFileName(path, extension), file, &why)) {
     case TFileOpening::Missing: return true;
     case TFileOpening::Opened: break;
     default:

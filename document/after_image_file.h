@@ -1,4 +1,4 @@
-// The after-image history saved beside the project as a binary file (path + ".tvq"), so that a
+// The after-image history saved beside the project as a binary file (".tvq"), so that a
 // reopened project shows its traces again. Two layouts are read: the current one (tag
 // "Tarvik/tvq 3.0") and the older one (tag "Tarvik/win 2.8") without label positions and label
 // after-images; the current one is written.
@@ -7,34 +7,39 @@
 #include <QByteArray>
 #include <QString>
 
-// The after-image file of the project at path (without extension): path + ".tvq", or the file
-// beside it with ".TVQ" or another case of it when only that one is there.
-QString AfterImageFileName(const QString& path);
+// The after-image file of the project file path + extension (the extension as the file has it).
+// It lies beside the file the project's name stands for, at the end of its chain of links, named
+// like that file with ".tvq" in the case of the project's extension (".TVQ" for ".TVK"). A file
+// named so in another case is taken only where none in the project's case is there and no other
+// project of that name claims it (CIRCLE.tvq belongs to CIRCLE.tvk).
+QString AfterImageFileName(const QString& path, const QString& extension = QStringLiteral(".tvk"));
 
 // The file's content: the header, then every snapshot of the history, oldest first.
 QByteArray AfterImageFileBytes();
 
-// What stands at path + ".tvq", a link judged by the file it names: nothing, an after-image file
-// (one that begins with either tag), or something that is not the program's to replace or delete:
-// a file holding anything else, one that cannot be read, a folder, a FIFO or a device (looked at
-// without waiting on it), a link whose chain does not end or ends in a folder that is not there.
-// For Other, why in *why.
+// What stands at the after-image file's name, a link judged by the file it names: nothing, an
+// after-image file (one that begins with either tag), or something that is not the program's to
+// replace or delete: a file holding anything else, one that cannot be read, a folder, a FIFO or a
+// device (looked at without waiting on it), a link whose chain does not end or ends in a folder
+// that is not there. For Other, why in *why.
 enum class TAfterImageFileKind { None, AfterImages, Other };
-TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why = nullptr);
+TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why = nullptr,
+                                       const QString& extension = QStringLiteral(".tvk"));
 
-// Writes every snapshot of the history, oldest first, to path + ".tvq" through a temporary file
-// that replaces the old one only once complete; with an empty history that file is deleted (see
-// RemoveAfterImageFile). False when it could not be written or deleted (the old file is then as
-// it was), or when a file of that name is not an after-image file (it stays).
-bool SaveAfterImages(const QString& path);
+// Writes every snapshot of the history, oldest first, to the after-image file through a temporary
+// file that replaces the old one only once complete; with an empty history that file is deleted
+// (see RemoveAfterImageFile). False when it could not be written or deleted (the old file is then
+// as it was), or when a file of that name is not an after-image file (it stays).
+bool SaveAfterImages(const QString& path, const QString& extension = QStringLiteral(".tvk"));
 
-// Deletes path + ".tvq" when it is an after-image file, the file a link names (the link stays).
-// Anything else of that name is not the program's and stays. False with the cause in *error when
-// an after-image file could not be deleted.
-bool RemoveAfterImageFile(const QString& path, QString* error = nullptr);
+// Deletes the after-image file when it is one, the file a link names (the link stays). Anything
+// else of that name is not the program's and stays. False with the cause in *error when an
+// after-image file could not be deleted.
+bool RemoveAfterImageFile(const QString& path, QString* error = nullptr,
+                          const QString& extension = QStringLiteral(".tvk"));
 
-// Empties the history and refills it from path + ".tvq" when that file exists; a file without
+// Empties the history and refills it from the after-image file when there is one; a file without
 // either tag is ignored. A file that cannot be opened, anything but a regular file (refused at
 // once), or a file whose content is damaged (cut short, a count or a number out of range), is
 // reported once; the snapshots read before the fault stay in the history. False then.
-bool LoadAfterImages(const QString& path);
+bool LoadAfterImages(const QString& path, const QString& extension = QStringLiteral(".tvk"));

@@ -19,6 +19,7 @@
 #include "document/project_tokens.h"
 #include "engine/compile_entry.h"
 #include "engine/relation_compiler.h"
+#include "platform/file_replace.h"
 #include "render/after_image_ring.h"
 
 #include <QDir>
@@ -32,6 +33,21 @@
 #include <vector>
 
 namespace {
+
+bool IsRegularFile(const QString& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file.toStdString(), ec);
+}
+
+// The background picture of that name beside the project file, at the end of its chain of links,
+// where a save puts it; beside the link itself where earlier saves put it and only there.
+QString PictureBesideProject(const QString& name) {
+    const QString beside = QDir(QFileInfo(ProjectPath).path()).filePath(name);
+    if (ProjectPath.isEmpty()) return beside;
+    const QString behind =
+        QDir(QFileInfo(FileBehindLink(ProjectPath + ProjectExtension)).path()).filePath(name);
+    return IsRegularFile(behind) || !IsRegularFile(beside) ? behind : beside;
+}
 
 class ProjectReader : TProjectTokens {
 public:
@@ -176,11 +192,8 @@ private:
         // Only the file name counts: a stored folder, drive or device is never followed.
         name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
         if (name == u'.' || name == QStringLiteral("..")) name.clear();
-        const QString folder = QFileInfo(ProjectPath).path();
-        BGfile = name.isEmpty() ? QString() : QDir(folder).filePath(name);
-        std::error_code ec;
-        BackgroundOn =
-            !BGfile.isEmpty() && std::filesystem::is_regular_file(BGfile.toStdString(), ec);
+        BGfile = name.isEmpty() ? QString() : PictureBesideProject(name);
+        BackgroundOn = !BGfile.isEmpty() && IsRegularFile(BGfile);
         NextSection();
     }
 

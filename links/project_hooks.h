@@ -16,9 +16,9 @@ struct TProjectHooks {
     std::function<void()> HideStickers = [] {};
     // The note window holds edits not yet applied.
     std::function<bool()> NoteEditsPending = [] { return false; };
-    // The after-images of the project at `path` (without extension): read after the project
-    // file.
-    std::function<void(const QString& path)> LoadAfterImages = [](const QString&) {};
+    // The after-images of the project file path + extension: read after the project file.
+    std::function<void(const QString& path, const QString& extension)> LoadAfterImages =
+        [](const QString&, const QString&) {};
     // Makes the picture file the graph's background; an empty name removes the background.
     // A picture that cannot be read is reported there and leaves no background.
     std::function<void(const QString& file)> SetBG = [](const QString&) {};

@@ -99,6 +99,12 @@ QString LinkedFile(const QString& path, int* code) {
     return {};
 }
 
+QString FileBehindLink(const QString& path) {
+    if (!QFileInfo(path).isSymLink()) return path;
+    const QString end = LinkedFile(path);
+    return end.isEmpty() ? path : end;
+}
+
 TFileReplacement::TFileReplacement(QString target) : target_(std::move(target)) {}
 
 TFileReplacement::~TFileReplacement() {

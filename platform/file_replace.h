@@ -70,6 +70,10 @@ void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten
 // (a loop).
 QString LinkedFile(const QString& path, int* code = nullptr);
 
+// What `path` stands for: the file at the end of its chain when `path` is a link, else `path` as
+// it is (also when the chain does not end). What a project keeps beside its file lies beside that.
+QString FileBehindLink(const QString& path);
+
 // The calls that put file content on the disk; tests stand in for them to make the disk fill up
 // or to see when a file is synced. An empty member is the system's call.
 struct TFileDiskCalls {

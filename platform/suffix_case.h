@@ -4,7 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Base + Suffix when that file exists; else the file beside it whose name is Base's file name
 // followed by Suffix in other letters' cases (the first by name); else Base + Suffix.
 QString ExistingSuffixCase(const QString& Base, const QString& Suffix);
+
+// The files beside Base, a link counted as itself, named exactly Base's file name followed by
+// Suffix in any letters' case (that one included), by name.
+QStringList SuffixCaseNeighbours(const QString& Base, const QString& Suffix);
+
+// Suffix with each letter in the case of the letter at its place in Model: ".tvq" like ".TVK"
+// is ".TVQ", like ".Tvk" is ".Tvq".
+QString SuffixInCaseOf(const QString& Suffix, const QString& Model);

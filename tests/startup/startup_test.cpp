@@ -365,7 +365,7 @@ TEST_F(Startup, ProjectFilesCarryTheAfterImages) {
     ASSERT_TRUE(SaveProject());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".tvq")));
     Bpnt.Init();
-    hooks.LoadAfterImages(path);
+    hooks.LoadAfterImages(path, QStringLiteral(".tvk"));
     EXPECT_TRUE(Bpnt.Indata());
     Bpnt.Init();
 }

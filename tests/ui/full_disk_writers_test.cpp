@@ -152,7 +152,7 @@ TEST_F(FullDiskWriters, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
                        {{Path("lesson/bg.png"), "old"}},
                        [this, background] {
                            BGfile = background;
-                           CopyBackgroundBesideProject(Path("lesson/lesson"));
+                           CopyBackgroundBesideProject(Path("lesson/lesson.tvk"));
                        },
                        QStringLiteral("背景の画像をコピーできませんでした")});
     writers.push_back(

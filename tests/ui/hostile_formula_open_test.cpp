@@ -70,7 +70,7 @@ protected:
         InitializeModules();
         saved = ProjectHooks();
         ProjectHooks().SetBG = [](const QString&) {};
-        ProjectHooks().LoadAfterImages = [](const QString&) {};
+        ProjectHooks().LoadAfterImages = [](const QString&, const QString&) {};
         graph = std::make_unique<TGraphAreaForm>();
         console = std::make_unique<TMainConsole>(graph.get());
         ASSERT_TRUE(dir.isValid());

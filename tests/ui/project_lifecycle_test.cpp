@@ -121,7 +121,9 @@ protected:
             return saveAnswer;
         };
         ProjectHooks().SetBG = [this](const QString& file) { backgrounds << file; };
-        ProjectHooks().LoadAfterImages = [this](const QString& path) { afterImageLoads << path; };
+        ProjectHooks().LoadAfterImages = [this](const QString& path, const QString&) {
+            afterImageLoads << path;
+        };
         graph = std::make_unique<TGraphAreaForm>();
         console = std::make_unique<TMainConsole>(graph.get());
         ASSERT_TRUE(dir.isValid());
@@ -1336,7 +1338,9 @@ bool TracedAt(Extended x) {
 // back when it is reopened; an after-image file cut short is reported once, keeps the snapshots
 // before the cut, and the project opens whole.
 TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
-    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
     StoreLesson();
     TPntValue pnt{};
     pnt[1].kind = pkPoint;
@@ -1384,7 +1388,9 @@ QByteArray Bytes(const QString& file) {
 // a drop and the command line, with its after-images beside it in either case; a save writes
 // the same two files. Only the extension's case is free: a name in another case is missing.
 TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
-    ProjectHooks().LoadAfterImages = [](const QString& path) { LoadAfterImages(path); };
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
     StoreLesson();
     TPntValue pnt{};
     pnt[1].kind = pkPoint;
@@ -1415,6 +1421,7 @@ TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
         {"Circle.tvk", "Circle.TVQ", "drop", "Circle.tvk", "Circle"},
         {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "circle.TVK", ""},
         {"CIRCLE.TVK", "CIRCLE.TVQ", "command line", "Circle", ""},
+        {"CIRCLE2.TVK", "CIRCLE2.TVQ", "command line", "CIRCLE", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.way) + " " + c.given);
@@ -1466,6 +1473,142 @@ TEST_F(ProjectLifecycle, AProjectOpensByTheNameItHas) {
     }
 }
 
+// The after-image file of one snapshot holding point P at x, as a save writes it.
+QByteArray AfterImagesAt(Extended x) {
+    Bpnt.Init();
+    TPntValue pnt{};
+    pnt[1].kind = pkPoint;
+    pnt[1].pxv = x;
+    pnt[1].PAImage = true;
+    Bpnt.AddItem(pnt, EmptyBpntLists(), Parameters);
+    const QByteArray bytes = AfterImageFileBytes();
+    Bpnt.Init();
+    return bytes;
+}
+
+// The files of a folder, sorted.
+QStringList FilesIn(const QString& folder) {
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    return files;
+}
+
+// CIRCLE.TVK takes the after-image file in its own case, CIRCLE.TVQ; one in another case only
+// where none in its case is there and no other project claims it (CIRCLE.tvq is CIRCLE.tvk's), and
+// never another name that merely begins with CIRCLE. A save writes or deletes only the file it
+// read; the first after-image file it makes is named in the project's case.
+TEST_F(ProjectLifecycle, AProjectTakesOnlyItsOwnAfterImages) {
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
+    StoreLesson();
+    const QByteArray project = ProjectTextBytes();
+    const QByteArray ownImages = AfterImagesAt(1), othersImages = AfterImagesAt(2);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QByteArray>> files; // beside CIRCLE.TVK
+        bool ownLoaded;                                        // the trace at 1 comes back
+        const char* written; // the after-image file a save with after-images writes
+    };
+    const Case cases[] = {
+        {"both projects with their after-images",
+         {{"CIRCLE.TVQ", ownImages}, {"CIRCLE.tvk", project}, {"CIRCLE.tvq", othersImages}},
+         true,
+         "CIRCLE.TVQ"},
+        {"the other project's after-images only",
+         {{"CIRCLE.tvk", project}, {"CIRCLE.tvq", othersImages}},
+         false,
+         "CIRCLE.TVQ"},
+        {"another project's CIRCLE2.TVQ", {{"CIRCLE2.TVQ", othersImages}}, false, "CIRCLE.TVQ"},
+        {"another project's CIRCLE-old.tvq",
+         {{"CIRCLE-old.tvq", othersImages}},
+         false,
+         "CIRCLE.TVQ"},
+        {"no after-image file", {}, false, "CIRCLE.TVQ"},
+        {"its own in lower case", {{"CIRCLE.tvq", ownImages}}, true, "CIRCLE.tvq"},
+    };
+    for (const Case& c : cases) {
+        for (const bool withImages : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withImages ? ", saved with" : ", saved without") +
+                         " after-images");
+            ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+            WriteBytes(Path(QStringLiteral("CIRCLE.TVK")), project);
+            for (const auto& [name, bytes] : c.files)
+                WriteBytes(Path(QString::fromUtf8(name)), bytes);
+            NewProject();
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("CIRCLE.TVK"))));
+            EXPECT_EQ(TracedAt(1), c.ownLoaded);
+            EXPECT_FALSE(TracedAt(2));
+
+            Bpnt.Init();
+            if (withImages) RecordAfterImages(3);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+            QStringList expected{QStringLiteral("CIRCLE.TVK")};
+            for (const auto& [name, bytes] : c.files) {
+                const QString file = QString::fromUtf8(name);
+                if (file == QLatin1String(c.written)) continue;
+                expected << file;
+                EXPECT_EQ(FileBytes(Path(file)), bytes) << name;
+            }
+            if (withImages) {
+                expected << QString::fromUtf8(c.written);
+                EXPECT_TRUE(FileBytes(Path(QString::fromUtf8(c.written))).size() >
+                            ownImages.size());
+            }
+            expected.sort();
+            EXPECT_EQ(FilesIn(dir.path()), expected);
+        }
+    }
+}
+
+// 名前をつけて保存 writes the name and the extension as they were chosen, whatever the case of
+// the project opened before; the after-images follow the chosen extension's case, and another
+// project's pair in another case stays as it was.
+TEST_F(ProjectLifecycle, SaveAsWritesTheNameAsChosen) {
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
+    StoreLesson();
+    const QByteArray project = ProjectTextBytes();
+    const QByteArray othersImages = AfterImagesAt(2);
+    const struct {
+        const char* opened;
+        const char* chosen;
+        QStringList before; // the other files in the folder, of another project
+        QStringList written;
+    } cases[] = {
+        {"CIRCLE.TVK", "lesson2.tvk", {}, {"lesson2.tvk", "lesson2.tvq"}},
+        {"lesson.tvk", "CIRCLE.TVK", {"CIRCLE.tvk", "CIRCLE.tvq"}, {"CIRCLE.TVK", "CIRCLE.TVQ"}},
+        {"lesson.tvk", "Circle.Tvk", {}, {"Circle.Tvk", "Circle.Tvq"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + " saved as " + c.chosen);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
+        const QString opened = Path(QString::fromUtf8(c.opened));
+        WriteBytes(opened, project);
+        for (const QString& name : c.before)
+            WriteBytes(Path(name), name.endsWith(u'k') ? project : othersImages);
+        NewProject();
+        ScriptedMessages answers(mrNo);
+        ASSERT_TRUE(OpenProjectByName(console.get(), opened));
+        RecordAfterImages(3);
+        saveAnswer = Path(QString::fromUtf8(c.chosen));
+        console->NewWriteClick();
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(ProjectPath + ProjectExtension, saveAnswer);
+        for (const QString& name : c.written)
+            EXPECT_TRUE(FileBytes(Path(name)).size() > othersImages.size()) << name.toStdString();
+        for (const QString& name : c.before)
+            EXPECT_EQ(FileBytes(Path(name)), name.endsWith(u'k') ? project : othersImages)
+                << name.toStdString();
+        QStringList expected = c.before + c.written + QStringList{QString::fromUtf8(c.opened)};
+        expected.sort();
+        EXPECT_EQ(FilesIn(dir.path()), expected);
+    }
+}
+
 // A background picture from another folder is copied beside the project on saving, so the
 // project opens with it from wherever its folder goes, without a word. An edit undone and redone
 // before the save leaves the picture named with its folder.
@@ -1495,6 +1638,93 @@ TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
     EXPECT_EQ(BGfile, Path(QStringLiteral("moved/red.png")));
     EXPECT_NE(GraphAreaForm().BackgroundPicture(), nullptr);
     EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// A project reached through a link, or a chain of them, keeps what belongs to it beside the file
+// at the chain's end: the picture's copy and the after-images go there, so the project opens with
+// them directly as well as through the link. A picture already in that folder, set through a
+// link of another name, is stored by the name it has there. A picture that an earlier save put
+// beside the link is still found through it.
+TEST_F(ProjectLifecycle, ABackgroundGoesBesideTheFileTheLinkNames) {
+    ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // link, what it names
+        const char* picture;                                    // set as the background
+        const char* stored;                                     // the name stored
+        QStringList real;                                       // the files in real/ then
+    } cases[] = {
+        {"one link",
+         {{"work/lesson.tvk", "../real/final.tvk"}},
+         "pictures/red.png",
+         "red.png",
+         {"final.tvk", "final.tvq", "photo.png", "red.png"}},
+        {"a chain",
+         {{"mid/step.tvk", "../real/final.tvk"}, {"work/lesson.tvk", "../mid/step.tvk"}},
+         "pictures/red.png",
+         "red.png",
+         {"final.tvk", "final.tvq", "photo.png", "red.png"}},
+        {"a picture in the end's folder through a link",
+         {{"work/lesson.tvk", "../real/final.tvk"}, {"work/pic.png", "../real/photo.png"}},
+         "work/pic.png",
+         "photo.png",
+         {"final.tvk", "final.tvq", "photo.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+        for (const char* folder : {"work", "mid", "real", "pictures"})
+            ASSERT_TRUE(QDir().mkpath(Path(QString::fromUtf8(folder))));
+        ASSERT_TRUE(WritePicture(Path(QStringLiteral("pictures/red.png")), qRgb(255, 0, 0)));
+        ASSERT_TRUE(WritePicture(Path(QStringLiteral("real/photo.png")), qRgb(0, 0, 255)));
+        WriteBytes(Path(QStringLiteral("real/final.tvk")), "old project");
+        for (const auto& [link, target] : c.links)
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(target), Path(QString::fromUtf8(link))));
+        NewProject();
+        ScriptedMessages messages(mrOk);
+        graph->Background().SetBG(Path(QString::fromUtf8(c.picture)));
+        StoreLesson();
+        RecordAfterImages(3);
+        ProjectPath = Path(QStringLiteral("work/lesson"));
+        ASSERT_TRUE(SaveProject());
+        const QString stored = Path(QStringLiteral("real/") + QString::fromUtf8(c.stored));
+        EXPECT_EQ(BGfile, stored);
+        const QStringList text = ProjectTextNow();
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [&c](const QString& line) {
+            return line.endsWith(u' ' + QString::fromUtf8(c.stored));
+        }));
+        EXPECT_EQ(FilesIn(Path(QStringLiteral("real"))), c.real);
+        EXPECT_TRUE(QDir(Path(QStringLiteral("work")))
+                        .entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)
+                        .isEmpty());
+        for (const auto& [link, target] : c.links)
+            EXPECT_TRUE(QFileInfo(Path(QString::fromUtf8(link))).isSymLink()) << link;
+
+        ASSERT_TRUE(QDir(Path(QStringLiteral("pictures"))).removeRecursively());
+        for (const QString& opened :
+             {Path(QStringLiteral("real/final.tvk")), Path(QStringLiteral("work/lesson.tvk"))}) {
+            NewProject();
+            ASSERT_TRUE(OpenProjectByName(console.get(), opened)) << opened.toStdString();
+            EXPECT_TRUE(BackgroundOn) << opened.toStdString();
+            EXPECT_EQ(BGfile, stored);
+            EXPECT_NE(GraphAreaForm().BackgroundPicture(), nullptr);
+            EXPECT_TRUE(TracedAt(2)) << opened.toStdString();
+        }
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    }
+
+    // Saved by an earlier version: the picture beside the link only.
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("real/photo.png")),
+                              Path(QStringLiteral("work/photo.png"))));
+    NewProject();
+    ScriptedMessages messages(mrOk);
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("work/lesson.tvk"))));
+    EXPECT_TRUE(BackgroundOn);
+    EXPECT_EQ(BGfile, Path(QStringLiteral("work/photo.png")));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
