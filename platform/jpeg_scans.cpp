@@ -73,9 +73,9 @@ int JpegScans(QIODevice& device, int most) {
         const int high = bytes.Next(), low = bytes.Next();
         if (low < 0) break;
         const int length = high << 8 | low;
-        if (length < 2) break;
         if (marker == kStartOfScan && ++scans > most) break;
-        if (!bytes.Skip(std::size_t(length - 2))) break;
+        // A length below 2 holds nothing: libjpeg reads the next marker right after it.
+        if (length > 2 && !bytes.Skip(std::size_t(length - 2))) break;
     }
     return scans;
 }

@@ -9,5 +9,6 @@
 inline constexpr int kMostJpegScans = 500;
 
 // The scans (start-of-scan segments) of the JPEG read from the device's current place, up to its
-// end marker or the end of the bytes; the count stops at `most` + 1.
+// end marker or the end of the bytes; the count stops at `most` + 1. Segments are passed over as
+// libjpeg passes them, so that every scan it would decode is counted.
 int JpegScans(QIODevice& device, int most);

@@ -42,7 +42,7 @@ QImage Refused(TPictureRefusal* why, TPictureRefusal refusal) {
 // Beyond the caps, a picture too large; anything else that gave no picture is no picture.
 QImage RefusedBySize(TPictureRefusal* why, QSize size) {
     if (size.isValid() && !PictureSizeAllowed(size))
-        return Refused(why, {TPictureRefusal::Cause::PictureTooLarge, 0, size});
+        return Refused(why, {TPictureRefusal::Cause::PictureTooLarge, 0, size, 0, 0});
     return Refused(why, {});
 }
 
@@ -85,7 +85,7 @@ struct QtReader {
 // A JPEG of more scans than it may have, refused before it is decoded.
 bool TooManyScans(const QtReader& qt, TPictureRefusal* why) {
     if (qt.scans <= kMostJpegScans) return false;
-    Refused(why, {TPictureRefusal::Cause::TooManyScans, 0, qt.size});
+    Refused(why, {TPictureRefusal::Cause::TooManyScans, 0, qt.size, 0, 0});
     return true;
 }
 
@@ -141,11 +141,11 @@ TPictureForView MetafileForView(const QByteArray& bytes, QSize largest, TPicture
 }
 
 // A picture of a kind Qt reads, for views: its header's size checked, then decoded row by row by
-// `stream` (given the size and where to say why it gave no picture) when StreamedForView, else
-// whole by Qt.
+// `stream` (given the size and where to say why it gave no picture) when StreamedForView or
+// `rowByRow`, else whole by Qt.
 template <class Stream>
 TPictureForView QtKindForView(QIODevice& device, const char* format, QSize largest,
-                              TPictureRefusal* why, const Stream& stream) {
+                              TPictureRefusal* why, const Stream& stream, bool rowByRow = false) {
     QtReader qt(device, format);
     if (!PictureSizeAllowed(qt.size)) {
         RefusedBySize(why, qt.size);
@@ -154,7 +154,7 @@ TPictureForView QtKindForView(QIODevice& device, const char* format, QSize large
     if (TooManyScans(qt, why)) return {};
     TPictureForView shown;
     TPictureRefusal refusal;
-    if (StreamedForView(qt.size, largest)) {
+    if (rowByRow || StreamedForView(qt.size, largest)) {
         shown = stream(qt.size, &refusal);
     } else {
         const QImage picture = qt.reader.read();
@@ -178,7 +178,7 @@ TPictureForView DecodeForView(const QByteArray& bytes, QSize largest, TPictureRe
 }
 
 TPictureRefusal FileTooLarge(std::int64_t bytes) {
-    return {TPictureRefusal::Cause::FileTooLarge, bytes, {}};
+    return {TPictureRefusal::Cause::FileTooLarge, bytes, {}, 0, 0};
 }
 
 // Opens the picture file without waiting, so that a FIFO put in the file's place cannot hold the
@@ -194,7 +194,7 @@ bool OpenPictureFile(const QString& path, QFile& file, TPictureRefusal* why) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse({TPictureRefusal::Cause::NotAFile});
+        return refuse({TPictureRefusal::Cause::NotAFile, 0, {}, 0, 0});
     }
     if (st.st_size > kMaxPictureFileBytes) {
         ::close(fd);
@@ -237,6 +237,8 @@ TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPict
     QFile file;
     if (!OpenPictureFile(path, file, why)) return {};
     // A BMP's or JPEG's rows are read from the file as they are decoded, without holding the file.
+    // A JPEG whose reading may be stopped is always decoded so, by libjpeg, which asks `stopped`
+    // as it goes: Qt's reader could not be stopped.
     const TPictureKind kind = SniffMetafile(file.peek(44)) == TMetafileFormat::None
                                   ? SniffPictureKind(file.peek(8))
                                   : TPictureKind::None;
@@ -246,7 +248,8 @@ TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPict
                                  return kind == TPictureKind::Bmp
                                             ? StreamBmp(file, 0, size, largest)
                                             : StreamJpeg(file, 0, size, largest, {}, cause, stopped);
-                             });
+                             },
+                             kind == TPictureKind::Jpeg && bool(stopped));
     return DecodeForView(file.readAll(), largest, why);
 }
 

@@ -66,8 +66,8 @@ QImage ReadPictureBytes(const QByteArray& bytes, TPictureRefusal* why = nullptr)
 // reading's bound, a JPEG of several scans beyond its own limits as too large; a BMP or JPEG
 // file is read as it is decoded, without holding the file. Metafiles are played at the reduced
 // size and for the middle. A JPEG of more than kMostJpegScans scans is refused before it is
-// decoded. `stopped`, asked again and again while a JPEG is decoded row by row, stops the
-// reading when it turns true.
+// decoded. With `stopped` given a JPEG file of any size is decoded row by row, and `stopped`,
+// asked again and again as it is, stops the reading when it turns true.
 TPictureForView ReadPictureFileForView(const QString& path, QSize largest,
                                        TPictureRefusal* why = nullptr,
                                        const std::function<bool()>& stopped = {});

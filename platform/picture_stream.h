@@ -70,7 +70,8 @@ TPictureForView StreamPicture(const QByteArray& bytes, TPictureKind kind, QSize 
 // in memory besides. One of several scans is refused as DecodingTooLarge, before anything is
 // decoded, when its coefficients pass their limit or its reading with them the scans' bound.
 // `stopped` is asked as libjpeg reports its progress, for each row of blocks it takes in and each
-// row it gives: when it turns true the reading ends as Stopped.
+// row it gives: when it turns true the reading ends as Stopped. A JPEG found to hold more than
+// kMostJpegScans scans as it is decoded ends as TooManyScans.
 TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, QSize largest,
                            const TStreamLimits& limits = {}, TPictureRefusal* why = nullptr,
                            const std::function<bool()>& stopped = {});

@@ -4,6 +4,8 @@
 // with them its bound.
 #include "platform/picture_stream.h"
 
+#include "platform/jpeg_scans.h"
+
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstdio>
 #include <jerror.h>
@@ -26,17 +28,23 @@ void JpegExit(j_common_ptr cinfo) {
 
 void JpegMessage(j_common_ptr) {}
 
-// libjpeg's progress reports, which end the reading once it is told to stop.
+// libjpeg's progress reports, which end the reading once it is told to stop, or once it has come
+// to more scans than a JPEG may have, whatever their count before the reading found.
 struct StopOnProgress {
     jpeg_progress_mgr manager{};
     const std::function<bool()>* stopped = nullptr;
     bool stop = false;
+    bool tooManyScans = false;
 };
 
 void ProgressMonitor(j_common_ptr cinfo) {
     auto* progress = reinterpret_cast<StopOnProgress*>(cinfo->progress);
-    if (!(*progress->stopped)()) return;
-    progress->stop = true;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMostJpegScans)
+        progress->tooManyScans = true;
+    else if (*progress->stopped && (*progress->stopped)())
+        progress->stop = true;
+    else
+        return;
     cinfo->err->error_exit(cinfo);
 }
 
@@ -153,11 +161,9 @@ TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, 
     cinfo.src = &source.manager;
     cinfo.client_data = &source;
     StopOnProgress progress;
-    if (stopped) {
-        progress.manager.progress_monitor = ProgressMonitor;
-        progress.stopped = &stopped;
-        cinfo.progress = &progress.manager;
-    }
+    progress.manager.progress_monitor = ProgressMonitor;
+    progress.stopped = &stopped;
+    cinfo.progress = &progress.manager;
     TPictureForView result;
     bool cmyk = false;
     std::int64_t wholeBytes = 0;
@@ -178,7 +184,8 @@ TPictureForView StreamJpeg(QIODevice& file, std::int64_t heldBytes, QSize size, 
             if (builder.Ok() && JpegRows(cinfo, error, row, cmyk, builder)) result = builder.Take();
         }
     }
-    if (progress.stop && why) *why = {TPictureRefusal::Cause::Stopped};
+    if (progress.tooManyScans && why) *why = {TPictureRefusal::Cause::TooManyScans, 0, size, 0, 0};
+    if (progress.stop && why) *why = {TPictureRefusal::Cause::Stopped, 0, {}, 0, 0};
     jpeg_destroy_decompress(&cinfo);
     return result;
 }

@@ -338,7 +338,8 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
 // Qt's reader does.
 // A JPEG of more scans than it may have is refused as such before it is decoded, however it is
 // read: whole, for views as it is, or row by row from its file; one of as many is taken. Its
-// scans are counted by their markers, not by the bytes that look like one inside its segments.
+// scans are counted by their markers, not by the bytes that look like one inside its segments,
+// and also behind a segment whose length is below 2, which libjpeg reads as holding nothing.
 TEST(PictureForView, AJpegOfMoreScansThanItMayHaveIsRefused) {
     using namespace picture_forms;
     QTemporaryDir dir;
@@ -355,10 +356,21 @@ TEST(PictureForView, AJpegOfMoreScansThanItMayHaveIsRefused) {
         int scans;
         bool taken;
     } cases[] = {{1, true}, {bound, true}, {bound + 1, false}, {10'000, false}};
+    const struct {
+        const char* name;
+        const QByteArray& form;
+        QByteArray before; // stands right before the scans
+    } forms[] = {
+        {"", progressive, {}},
+        {" behind a segment", disguised, {}},
+        {" after a segment of length 0", progressive, QByteArray("\xFF\xEF\x00\x00", 4)},
+        {" after a segment of length 1", progressive, QByteArray("\xFF\xEF\x00\x01", 4)},
+        {" after a segment of length 2", progressive, QByteArray("\xFF\xEF\x00\x02", 4)},
+    };
     for (const auto& c : cases) {
-        for (const bool withDecoy : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.scans) + (withDecoy ? " behind a segment" : ""));
-            const QByteArray jpeg = WithEmptyScans(withDecoy ? disguised : progressive, c.scans);
+        for (const auto& f : forms) {
+            SCOPED_TRACE(std::to_string(c.scans) + f.name);
+            const QByteArray jpeg = WithEmptyScans(f.form, c.scans, f.before);
             const QString path = dir.filePath(QStringLiteral("scans.jpg"));
             {
                 QFile f(path);
@@ -379,6 +391,28 @@ TEST(PictureForView, AJpegOfMoreScansThanItMayHaveIsRefused) {
                 EXPECT_EQ(why.cause, TPictureRefusal::Cause::TooManyScans);
                 EXPECT_EQ(why.size, QSize(16, 16));
             }
+        }
+    }
+}
+
+// A JPEG decoded row by row ends of itself once libjpeg comes to more scans than it may have,
+// whatever counted them before.
+TEST(PictureForView, AJpegDecodedRowByRowEndsPastTheScansItMayHave) {
+    using namespace picture_forms;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray progressive = SweepJpeg(16, 16, {.progressive = true});
+    for (const int scans : {500, 501}) {
+        SCOPED_TRACE(scans);
+        QFile file(dir.filePath(QStringLiteral("scans.jpg")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        file.write(WithEmptyScans(progressive, scans));
+        TPictureRefusal why;
+        const TPictureForView shown = StreamJpeg(file, 0, QSize(16, 16), {8, 8}, {}, &why);
+        EXPECT_EQ(shown.isNull(), scans > 500);
+        if (scans > 500) {
+            EXPECT_EQ(why.cause, TPictureRefusal::Cause::TooManyScans);
+            EXPECT_EQ(why.size, QSize(16, 16));
         }
     }
 }

@@ -278,13 +278,13 @@ inline QByteArray SweepJpeg(int width, int height, JpegForm f) {
 
 // A JPEG of several scans cut after the header of its first scan, that header standing for
 // `scans` scans without coded data, then the end marker: a small file each of whose scans is a
-// pass over all the picture's blocks.
-inline QByteArray WithEmptyScans(const QByteArray& jpeg, int scans) {
+// pass over all the picture's blocks. `before` stands before the first scan.
+inline QByteArray WithEmptyScans(const QByteArray& jpeg, int scans, const QByteArray& before = {}) {
     for (qsizetype at = 2; at + 3 < jpeg.size();) {
         const int length = uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]);
         if (uchar(jpeg[at + 1]) == 0xDA) {
             const QByteArray header = jpeg.mid(at, 2 + length);
-            return jpeg.left(at) + header.repeated(scans) + QByteArray("\xFF\xD9", 2);
+            return jpeg.left(at) + before + header.repeated(scans) + QByteArray("\xFF\xD9", 2);
         }
         at += 2 + length;
     }

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -255,13 +256,14 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
                     : WithJpegSize(SweepJpeg(16, 16, form), w, h));
         return path;
     };
-    // A small progressive JPEG of as many scans as given, each without coded data.
-    const auto scans = [this](const QString& name, int count) {
+    // A small progressive JPEG of as many scans as given, each without coded data, `before`
+    // standing before them.
+    const auto scans = [this](const QString& name, int count, const QByteArray& before = {}) {
         using namespace picture_forms;
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(WithEmptyScans(SweepJpeg(1, 1, {.progressive = true}), count));
+        f.write(WithEmptyScans(SweepJpeg(1, 1, {.progressive = true}), count, before));
         return path;
     };
     const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
@@ -300,6 +302,8 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
         {"JPEG of 500 scans", scans(QStringLiteral("scans500.jpg"), 500), {}},
         {"JPEG of 501 scans", scans(QStringLiteral("scans501.jpg"), 501), manyScans},
         {"JPEG of 10000 scans", scans(QStringLiteral("scans10000.jpg"), 10'000), manyScans},
+        {"JPEG of 10000 scans after a segment of length 0",
+         scans(QStringLiteral("empty.jpg"), 10'000, QByteArray("\xFF\xEF\x00\x00", 4)), manyScans},
         {"FIFO", fifo, notAFile},
         {"folder", dir.filePath(QStringLiteral("folder.png")), notAFile},
     };
@@ -314,20 +318,28 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
     }
 }
 
-// Esc, or a close of the graph window, while a large picture of many scans is read row by row
-// stops the reading as it stops a drawing: nothing is said, the picture shown before stays, and
-// the close then goes on.
+// Esc, or a close of the graph window, while a picture of many scans is read stops the reading
+// as it stops a drawing: nothing is said, the picture shown before stays, and the close then goes
+// on. So for a picture larger than the views, read row by row for them, and for a smaller one.
 TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
     using namespace picture_forms;
     const QString before = Picture(QStringLiteral("before.png"), 8, 8, kPictureColor);
-    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
-    {
+    const auto scans = [this](const QString& name, int w, int h) {
+        const QString path = dir.filePath(name);
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(WithEmptyScans(SweepJpeg(3000, 2000, {.progressive = true}), 400));
-    }
-    for (const bool close : {false, true}) {
-        SCOPED_TRACE(close ? "a close" : "Esc");
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WithEmptyScans(SweepJpeg(w, h, {.progressive = true}), 400));
+        return path;
+    };
+    const QString large = scans(QStringLiteral("large.jpg"), 3000, 2000);
+    const QString small = scans(QStringLiteral("small.jpg"), 1200, 900);
+    const struct {
+        QString path;
+        bool close;
+    } cases[] = {{large, false}, {large, true}, {small, false}, {small, true}};
+    for (const auto& [path, close] : cases) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + (close ? ", a close" : ", Esc"));
+        const bool byClose = close;
         form->show();
         form->Background().SetBG(before);
         ASSERT_TRUE(BackgroundOn);
@@ -338,7 +350,7 @@ TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
         clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
             if (sent) return;
             sent = true;
-            if (close) {
+            if (byClose) {
                 QTimer::singleShot(0, form.get(), [this] { form->close(); });
                 return;
             }
