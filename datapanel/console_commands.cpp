@@ -232,10 +232,19 @@ void TMainConsole::NewWriteClick() {
         !MayReplace(AfterImageFileName(ProjectPath, ProjectExtension),
                     AfterImageFileName(path, extension)))
         return;
+    // The lesson takes the new name only once the save under it has worked: a failed one leaves
+    // the name, the caption and the edit unsaved as they were, so the next save writes the
+    // lesson's own file.
+    const QString oldPath = ProjectPath, oldExtension = ProjectExtension, oldPicture = BGfile;
+    const TProjectEncoding oldEncoding = ProjectEncoding;
     ProjectPath = path;
     ProjectExtension = extension;
-    graph_window::setcaption();
-    overwriteClick();
+    if (!SaveProject()) {
+        ProjectPath = oldPath;
+        ProjectExtension = oldExtension;
+        ProjectEncoding = oldEncoding;
+        BGfile = oldPicture;
+    }
     graph_window::setcaption();
 }
 

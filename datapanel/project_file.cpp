@@ -112,13 +112,18 @@ TProjectFileRead ReadProjectFile(const QString& fileName) {
     };
     const QString unreadable = QStringLiteral("読み出しは完了しませんでした");
     const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    // A file that cannot be read is named, on its own line, with the cause.
+    const auto unread = [&](const QString& cause) {
+        return refuse(unreadable + u'\n' + fileName + u'\n' + cause, TMsgDlgType::mtError);
+    };
     QFile file;
-    switch (OpenRegularFile(fileName, file)) {
+    QString cause;
+    switch (OpenRegularFile(fileName, file, &cause)) {
     case TFileOpening::Opened: break;
     case TFileOpening::Missing:
         return refuse(QStringLiteral("ファイルがありません") + fileName, TMsgDlgType::mtError);
     case TFileOpening::NotRegular: return refuse(notAProject);
-    case TFileOpening::Failed: return refuse(unreadable, TMsgDlgType::mtError);
+    case TFileOpening::Failed: return unread(cause);
     }
     // The tag is judged from the first bytes alone, so that a file of another kind is refused
     // without being read.
@@ -132,7 +137,7 @@ TProjectFileRead ReadProjectFile(const QString& fileName) {
                           .arg(MegabytesText(file.size()))
                           .arg(MaxProjectFileBytes / Megabyte));
     const QByteArray bytes = head + file.readAll();
-    if (file.error() != QFileDevice::NoError) return refuse(unreadable, TMsgDlgType::mtError);
+    if (file.error() != QFileDevice::NoError) return unread(file.errorString());
     read.lines = SplitLines(DecodeProjectBytes(bytes, encoding));
     read.encoding = encoding;
     return read;

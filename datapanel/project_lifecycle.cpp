@@ -190,7 +190,7 @@ bool SaveProject() {
     const QString project = ProjectPath + ProjectExtension;
     const QString images = AfterImageFileName(ProjectPath, ProjectExtension);
     const auto failed = [](const QString& name, const QString& reason) {
-        MsgBox(QStringLiteral("保存できませんでした") + name +
+        MsgBox(QStringLiteral("保存できませんでした\n") + name +
                    (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
                TMsgDlgType::mtError, mbOK);
         return false;

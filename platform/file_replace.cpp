@@ -51,6 +51,29 @@ int Sync(int fd) {
     return call ? call(fd) : ::fsync(fd);
 }
 
+int ChangeMode(int fd, mode_t mode) {
+    const auto& call = DiskCalls().chmod;
+    return call ? call(fd, mode) : ::fchmod(fd, mode);
+}
+
+int ChangeOwner(int fd, uid_t owner, gid_t group) {
+    const auto& call = DiskCalls().chown;
+    return call ? call(fd, owner, group) : ::fchown(fd, owner, group);
+}
+
+// Gives the temporary the mode and owner of the file it replaces. A file system that keeps no
+// modes or owners (FAT through FUSE), or an owner the user may not give, refuses with one of
+// these: the data can be saved all the same. 0, or the error of another failure.
+int CopyModeAndOwner(int fd, const struct stat& old) {
+    const auto unsupported = [](int code) {
+        return code == ENOSYS || code == EPERM || code == ENOTSUP;
+    };
+    // The owner first: a change of owner clears the set-user and set-group bits.
+    if (ChangeOwner(fd, old.st_uid, old.st_gid) != 0 && !unsupported(errno)) return errno;
+    if (ChangeMode(fd, old.st_mode & 07777) != 0 && !unsupported(errno)) return errno;
+    return 0;
+}
+
 bool IsTemporarySuffix(QStringView suffix, int length) {
     if (suffix.size() != length) return false;
     for (const QChar c : suffix)
@@ -141,11 +164,14 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
     // A file the user made read-only is not replaced.
     if (replacing && ::access(target.constData(), W_OK) != 0) return Fail(errno);
 
+    // Made with the old file's permissions, the temporary is never more open than the file it
+    // replaces, also where its mode cannot be copied.
+    const mode_t permissions = replacing ? old.st_mode & 0777 : 0666;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         const QString name = target_ + QLatin1String(TemporaryMark) + RandomSuffix();
         fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    0666);
+                    permissions);
         if (fd >= 0) {
             temporary_ = name;
             // Where the file system keeps no attributes the leftover of a crash just stays.
@@ -155,8 +181,7 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
     }
     if (fd < 0) return Fail(EEXIST);
 
-    int code = 0;
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) code = errno;
+    int code = replacing ? CopyModeAndOwner(fd, old) : 0;
     for (qsizetype done = 0; code == 0 && done < bytes.size();) {
         const ssize_t n = WriteSome(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0)
@@ -204,6 +229,7 @@ QString FileErrorText(int code) {
     case ENOENT:
     case ENOTDIR: return QStringLiteral("保存先のフォルダがありません");
     case ENAMETOOLONG: return QStringLiteral("ファイルの名前が長すぎます");
+    case ELOOP: return LinkChainTooLongText();
     default: return qt_error_string(code);
     }
 }

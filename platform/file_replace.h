@@ -23,8 +23,9 @@ public:
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Writes all of bytes to a new temporary file and syncs it to the disk. A new file gets the
-    // usual permissions, a replaced one keeps its own; anything but a regular file (a folder, a
-    // FIFO, a device) is not replaced. False with the cause in ErrorText.
+    // usual permissions, a replaced one keeps its own mode and owner where the file system keeps
+    // them (and is never made more open than it was where it does not); anything but a regular
+    // file (a folder, a FIFO, a device) is not replaced. False with the cause in ErrorText.
     bool Write(const QByteArray& bytes);
     // The written file takes the target's name. False with the cause in ErrorText.
     bool Commit();
@@ -49,8 +50,8 @@ bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error 
 bool RemoveFile(const QString& path, QString* error = nullptr);
 
 // The cause of a failed write, for the user: a full disk, a missing permission, a read-only disk,
-// a missing folder and a name too long in the program's own words, any other by the system's text
-// for the error number.
+// a missing folder, a name too long and a chain of links too long in the program's own words, any
+// other by the system's text for the error number.
 QString FileErrorText(int code);
 
 // The extended attribute a temporary file carries until it takes its target's name: a file a
@@ -74,10 +75,13 @@ QString LinkedFile(const QString& path, int* code = nullptr);
 // it is (also when the chain does not end). What a project keeps beside its file lies beside that.
 QString FileBehindLink(const QString& path);
 
-// The calls that put file content on the disk; tests stand in for them to make the disk fill up
-// or to see when a file is synced. An empty member is the system's call.
+// The calls that put file content on the disk and give a replacing file the old one's mode and
+// owner; tests stand in for them to make the disk fill up, to see when a file is synced or to
+// act as a file system without modes. An empty member is the system's call.
 struct TFileDiskCalls {
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
     std::function<int(int fd)> sync;
+    std::function<int(int fd, mode_t mode)> chmod;
+    std::function<int(int fd, uid_t owner, gid_t group)> chown;
 };
 void SetFileDiskCalls(TFileDiskCalls calls);

@@ -15,8 +15,9 @@ TFileOpening OpenRegularFile(const QString& path, QFile& file, QString* error) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
-        return code == ENOENT ? refuse(TFileOpening::Missing, qt_error_string(code))
-                              : refuse(TFileOpening::Failed, qt_error_string(code));
+        if (code == ENOENT) return refuse(TFileOpening::Missing, qt_error_string(code));
+        return refuse(TFileOpening::Failed,
+                      code == ELOOP ? LinkChainTooLongText() : qt_error_string(code));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -32,4 +33,8 @@ TFileOpening OpenRegularFile(const QString& path, QFile& file, QString* error) {
 
 QString NotRegularFileText() {
     return QStringLiteral("通常のファイルではありません");
+}
+
+QString LinkChainTooLongText() {
+    return QStringLiteral("リンクの連なりが長すぎます");
 }

@@ -14,3 +14,7 @@ TFileOpening OpenRegularFile(const QString& path, QFile& file, QString* error = 
 
 // What is said of a name that stands for something other than a regular file.
 QString NotRegularFileText();
+
+// What is said of a name whose chain of links does not end within the 40 links the system
+// follows (or loops).
+QString LinkChainTooLongText();

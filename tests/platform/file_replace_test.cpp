@@ -118,6 +118,7 @@ TEST(FileErrorText, CommonCausesInTheProgramsWords) {
         {EACCES, "書き込みが許可されていません"},   {EPERM, "書き込みが許可されていません"},
         {EROFS, "ディスクが読み取り専用です"},      {ENOENT, "保存先のフォルダがありません"},
         {ENOTDIR, "保存先のフォルダがありません"},  {ENAMETOOLONG, "ファイルの名前が長すぎます"},
+        {ELOOP, "リンクの連なりが長すぎます"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileErrorText(c.code), QString::fromUtf8(c.text)) << c.code;
@@ -150,11 +151,10 @@ TEST(FileReplacement, AChainOfLinksIsFollowedToItsEnd) {
     Put(leftover, QDateTime::currentDateTime().addSecs(-3600));
 
     QStringList synced;
-    SetFileDiskCalls(
-        {nullptr, [&synced](int fd) {
-             synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
-             return ::fsync(fd);
-         }});
+    SetFileDiskCalls({.sync = [&synced](int fd) {
+        synced << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+        return ::fsync(fd);
+    }});
     QString error;
     const bool written = ReplaceFile(dir.filePath("work/chain.tvk"), "new", &error);
     SetFileDiskCalls({});
@@ -187,6 +187,56 @@ TEST(FileReplacement, AChainOfLinksIsFollowedToItsEnd) {
     EXPECT_FALSE(ReplaceFile(dir.filePath("a.tvk"), "new", &error));
     EXPECT_TRUE(QFileInfo(dir.filePath("a.tvk")).isSymLink());
     EXPECT_TRUE(QFileInfo(dir.filePath("b.tvk")).isSymLink());
+}
+
+// A file system that keeps no modes or owners (FAT through FUSE) refuses to copy them with
+// ENOSYS, EPERM or ENOTSUP, as the system refuses an owner the user may not give: the file is
+// replaced all the same, no more open than it was. Another failure of the copy fails the
+// replacement and leaves the old file.
+TEST(FileReplacement, AModeOrOwnerThatCannotBeCopiedStillSaves) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("lesson.tvk");
+    const auto refused = [](int code) {
+        return [code](auto...) {
+            if (code == 0) return 0;
+            errno = code;
+            return -1;
+        };
+    };
+    const struct {
+        const char* what;
+        int chmodError, chownError;
+        bool replaced;
+    } cases[] = {
+        {"mode: not implemented", ENOSYS, 0, true},
+        {"mode: not permitted", EPERM, 0, true},
+        {"mode: not supported", ENOTSUP, 0, true},
+        {"owner: not implemented", 0, ENOSYS, true},
+        {"owner: not permitted", 0, EPERM, true},
+        {"owner: not supported", 0, ENOTSUP, true},
+        {"mode: an input/output error", EIO, 0, false},
+        {"owner: an input/output error", 0, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("old");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        SetFileDiskCalls({.chmod = refused(c.chmodError), .chown = refused(c.chownError)});
+        QString error;
+        const bool replaced = ReplaceFile(target, "new", &error);
+        SetFileDiskCalls({});
+        EXPECT_EQ(replaced, c.replaced) << error.toStdString();
+        EXPECT_EQ(Content(target), c.replaced ? "new" : "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.tvk"});
+    }
 }
 
 // Only a regular file is replaced: a folder and a FIFO, also behind a link, are refused at once

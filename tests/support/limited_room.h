@@ -20,17 +20,15 @@ class LimitedRoom {
 public:
     LimitedRoom(TLimit limit, qint64 room) : limit_(limit), room_(room) {
         if (limit_ == TLimit::FullDisk) {
-            SetFileDiskCalls({[this](int fd, const void* data, size_t size) -> ssize_t {
-                                  if (room_ <= 0) {
-                                      errno = ENOSPC;
-                                      return -1;
-                                  }
-                                  const ssize_t n =
-                                      ::write(fd, data, std::min<size_t>(size, size_t(room_)));
-                                  if (n > 0) room_ -= n;
-                                  return n;
-                              },
-                              {}});
+            SetFileDiskCalls({.write = [this](int fd, const void* data, size_t size) -> ssize_t {
+                if (room_ <= 0) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(room_)));
+                if (n > 0) room_ -= n;
+                return n;
+            }});
             return;
         }
         getrlimit(RLIMIT_FSIZE, &saved_);

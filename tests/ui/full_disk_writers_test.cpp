@@ -262,14 +262,13 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
         qint64 size;
     };
     std::vector<TSync> syncs;
-    SetFileDiskCalls(
-        {{}, [&syncs](int fd) {
-             struct stat st {};
-             fstat(fd, &st);
-             syncs.push_back({QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(),
-                              qint64(st.st_size)});
-             return ::fsync(fd);
-         }});
+    SetFileDiskCalls({.sync = [&syncs](int fd) {
+        struct stat st {};
+        fstat(fd, &st);
+        syncs.push_back({QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(),
+                         qint64(st.st_size)});
+        return ::fsync(fd);
+    }});
     const struct Restore {
         ~Restore() { SetFileDiskCalls({}); }
     } restore;

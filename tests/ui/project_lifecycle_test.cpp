@@ -484,6 +484,47 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 const QByteArray OldAfterImages = QByteArray("\x0ETarvik/tvq 3.0", 15) + QByteArray(6, '\0');
 const QByteArray TeachersText = "teacher own notes";
 
+// A Save As that fails (a folder taken away, a name the folder refuses) leaves the lesson its
+// own name, caption and unsaved edit: the next Ctrl+S writes the lesson's own file.
+TEST_F(ProjectLifecycle, AFailedSaveAsLeavesTheLessonItsName) {
+    ScriptedMessages answers(mrOk);
+    StoreLesson();
+    saveAnswer = Path(QStringLiteral("lesson.tvk"));
+    console->NewWriteClick();
+    ASSERT_TRUE(answers.shown.isEmpty());
+    const QByteArray saved = FileBytes(Path(QStringLiteral("lesson.tvk")));
+    ASSERT_FALSE(saved.isEmpty());
+    const QString caption = graph->windowTitle();
+    ASSERT_TRUE(caption.contains(QStringLiteral("lesson")));
+    TEquationFunction y = YfxFunctions[1];
+    y.equation = Compiled(QStringLiteral("x^3"), -1);
+    SetYfxData(1, y);
+    ASSERT_TRUE(ProjectModified);
+
+    const QString refused = Path(QStringLiteral("stick/授業:1.tvk"));
+    saveAnswer = refused;
+    console->NewWriteClick();
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした\n") + refused +
+                                         QStringLiteral("\n保存先のフォルダがありません")});
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+    EXPECT_EQ(graph->windowTitle(), caption);
+    EXPECT_TRUE(ProjectModified);
+
+    answers.shown.clear();
+    console->show();
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    QTest::keyClick(console.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(answers.shown.isEmpty());
+    EXPECT_FALSE(ProjectModified);
+    const QByteArray resaved = FileBytes(Path(QStringLiteral("lesson.tvk")));
+    EXPECT_NE(resaved, saved);
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(resaved.constData() + 2),
+                                   (resaved.size() - 2) / 2)
+                    .contains(QStringLiteral("x^3")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.tvk"});
+}
+
 // A history of `n` snapshots of point P.
 void RecordAfterImages(int n) {
     TPntValue pnt{};
@@ -524,7 +565,7 @@ TEST_F(ProjectLifecycle, AFullDiskLeavesTheOldPair) {
             const LimitedRoom full(TLimit::FullDisk, c.room);
             EXPECT_FALSE(SaveProject());
         }
-        EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") + c.full +
+        EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした\n") + c.full +
                                              QStringLiteral("\nディスクの空き容量が足りません")});
         EXPECT_EQ(FileBytes(project), "old project");
         EXPECT_EQ(FileBytes(images), OldAfterImages);
@@ -563,7 +604,7 @@ TEST_F(ProjectLifecycle, AWriteRefusedInTheAfterImagesLeavesTheOldPair) {
         EXPECT_FALSE(SaveProject());
     }
     ASSERT_EQ(answers.shown.size(), 1);
-    const QString heading = QStringLiteral("保存できませんでした") + images + u'\n';
+    const QString heading = QStringLiteral("保存できませんでした\n") + images + u'\n';
     EXPECT_TRUE(answers.shown[0].startsWith(heading)) << answers.shown[0].toStdString();
     EXPECT_GT(answers.shown[0].size(), heading.size()); // a reason follows
     EXPECT_EQ(FileBytes(project), "old project");
@@ -624,7 +665,7 @@ TEST_F(ProjectLifecycle, ASaveIntoAFolderThatIsGoneSaysSo) {
     ProjectPath = Path(QStringLiteral("stick/p"));
     ScriptedMessages answers(mrOk);
     EXPECT_FALSE(SaveProject());
-    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした") +
+    EXPECT_EQ(answers.shown, QStringList{QStringLiteral("保存できませんでした\n") +
                                          Path(QStringLiteral("stick/p.tvk")) +
                                          QStringLiteral("\n保存先のフォルダがありません")});
     EXPECT_TRUE(ProjectModified);
@@ -842,6 +883,44 @@ TEST_F(ProjectLifecycle, ASaveFollowsTheWholeChainOfLinks) {
               (QStringList{"real2.tvk", "real2.tvq"}));
 }
 
+// A chain of 40 links to the project opens and saves; one of 41, which the system does not
+// follow to its end, is named as such with the file, on a line of its own, by the open and by
+// the save, and nothing is written.
+TEST_F(ProjectLifecycle, AChainOfLinksTooLongIsNamedWithItsFile) {
+    ScriptedMessages answers(mrOk);
+    StoreLesson();
+    ProjectPath = Path(QStringLiteral("lesson"));
+    ASSERT_TRUE(SaveProject());
+    const QByteArray lesson = FileBytes(Path(QStringLiteral("lesson.tvk")));
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        const QString chain = Path(QStringLiteral("chain%1").arg(links));
+        ASSERT_TRUE(QDir().mkdir(chain));
+        for (int i = 0; i < links; ++i) {
+            const QString next = i + 1 < links ? QStringLiteral("%1.tvk").arg(i + 1)
+                                               : QStringLiteral("../lesson.tvk");
+            ASSERT_TRUE(QFile::link(next, QStringLiteral("%1/%2.tvk").arg(chain).arg(i)));
+        }
+        const QString first = chain + QStringLiteral("/0.tvk");
+        const QString tooLong = QStringLiteral("リンクの連なりが長すぎます");
+        answers.shown.clear();
+        NewProject();
+        EXPECT_EQ(OpenProjectByName(console.get(), first), links <= 40);
+        EXPECT_EQ(answers.shown, links <= 40 ? QStringList{}
+                                             : QStringList{QStringLiteral("読み出しは完了しませんでした\n") +
+                                                           first + u'\n' + tooLong});
+        StoreLesson();
+        ProjectPath = chain + QStringLiteral("/0");
+        answers.shown.clear();
+        EXPECT_EQ(SaveProject(), links <= 40);
+        EXPECT_EQ(answers.shown, links <= 40 ? QStringList{}
+                                             : QStringList{QStringLiteral("保存できませんでした\n") +
+                                                           first + u'\n' + tooLong});
+        EXPECT_EQ(QDir(chain).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), links);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.tvk"});
+}
+
 // A project name up to 248 bytes (with ".tvk") saves with its after-images, as it did before the
 // temporaries were marked; one byte more cannot make its temporary, which is said in Japanese.
 TEST_F(ProjectLifecycle, ANameOf248BytesSaves) {
@@ -860,7 +939,7 @@ TEST_F(ProjectLifecycle, ANameOf248BytesSaves) {
         EXPECT_EQ(SaveProject(), c.saves);
         EXPECT_EQ(answers.shown,
                   c.saves ? QStringList()
-                          : QStringList{QStringLiteral("保存できませんでした") + project +
+                          : QStringList{QStringLiteral("保存できませんでした\n") + project +
                                         QStringLiteral("\nファイルの名前が長すぎます")});
         EXPECT_EQ(QFileInfo::exists(project), c.saves);
         EXPECT_EQ(QFileInfo::exists(ProjectPath + QStringLiteral(".tvq")), c.saves);
