@@ -197,9 +197,10 @@ TEST(FileReplacement, AModeOrOwnerThatCannotBeCopiedStillSaves) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("lesson.tvk");
-    const auto refused = [](int code) {
-        return [code](auto...) {
-            if (code == 0) return 0;
+    // The system's call, or a refusal with `code`.
+    const auto refusedOr = [](int code, auto call) {
+        return [code, call](auto... arguments) {
+            if (code == 0) return call(arguments...);
             errno = code;
             return -1;
         };
@@ -226,7 +227,8 @@ TEST(FileReplacement, AModeOrOwnerThatCannotBeCopiedStillSaves) {
             f.write("old");
         }
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
-        SetFileDiskCalls({.chmod = refused(c.chmodError), .chown = refused(c.chownError)});
+        SetFileDiskCalls({.chmod = refusedOr(c.chmodError, ::fchmod),
+                          .chown = refusedOr(c.chownError, ::fchown)});
         QString error;
         const bool replaced = ReplaceFile(target, "new", &error);
         SetFileDiskCalls({});
