@@ -178,7 +178,6 @@ void TBackgroundPicture::SetBG(const QString& filename) {
         BackgroundOn = false;
         return;
     }
-    BGfile = filename;
     TPictureRefusal why;
     TPictureForView picture;
     {
@@ -186,7 +185,9 @@ void TBackgroundPicture::SetBG(const QString& filename) {
         const AbortKeyWatch watch;
         picture = ReadPictureFileForView(filename, LargestView, &why, [] { return AbortKeyDown(); });
     }
+    // A stopped reading leaves the document naming the picture still shown.
     if (why.cause == TPictureRefusal::Cause::Stopped) return;
+    BGfile = filename;
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     tools.BImage.Assign(picture);

@@ -9,10 +9,12 @@
 #include "core/ui_scale.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/value_window_parts.h"
+#include "engine/eval_stop.h"
 #include "engine/formula_typesetter.h"
 #include "engine/token_table.h"
 #include "notes/table_grid.h"
 #include "platform/bitmap.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "script/table_cells.h"
 #include "script/table_model.h"
@@ -301,7 +303,15 @@ void TdocForm::StoreGridToTable() {
         for (int c = 1; c <= cols; ++c) {
             if (c == LastCOl && r == LastRow) {
                 TCellEntry e;
-                const bool ok = EvaluateCellText(m, m.Text(c, r), c, r, e);
+                bool ok = false;
+                {
+                    // Esc or F1, tapped or held, stops the evaluation as it stops a drawing;
+                    // the table's cell then stays as it was.
+                    const AbortKeyWatch abortKeys;
+                    const EvalStopNotice notice;
+                    ok = EvaluateCellText(m, m.Text(c, r), c, r, e);
+                    if (notice.Stopped()) continue;
+                }
                 SetCell(r, c, ok ? RealValue(e.V1) : EmptyValue(1), getCells(c, r));
                 if (ok && !e.S2.isEmpty()) SetCell(r, ++c, RealValue(e.V2), QString());
                 continue;

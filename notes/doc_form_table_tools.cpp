@@ -19,6 +19,7 @@
 #include "notes/gwizard.h"
 #include "notes/table_clipboard.h"
 #include "notes/table_grid.h"
+#include "platform/input_state.h"
 #include "platform/modal_dialogs.h"
 #include "render/change_tracking.h"
 #include "script/table_cells.h"
@@ -178,13 +179,20 @@ void TdocForm::PasteCells() {
     const int last = std::min<int>(static_cast<int>(lines.size()) - 1, m.Rows() - s.Top);
     int right = s.Left;
     {
+        // Esc or F1, tapped or held, stops the paste as it stops a drawing.
+        const AbortKeyWatch abortKeys;
         TGridInTable table(m, false);
-        for (int k = 0; k <= last; ++k) {
+        bool stopped = false;
+        for (int k = 0; k <= last && !stopped; ++k) {
             QString line = lines[k];
             const int row = s.Top + k;
             for (int col = s.Left; !line.isEmpty() && col <= m.Cols(); ++col) {
                 TCellEntry e;
+                const EvalStopNotice notice;
                 EvaluateCellText(m, TakeTabField(line), col, row, e, &table);
+                // Stopped: this cell and those after it stay as they were.
+                stopped = notice.Stopped();
+                if (stopped) break;
                 m.Put(col, row, GridCellText(e.S));
                 right = std::max(right, col);
             }
@@ -238,6 +246,8 @@ void TdocForm::sbCalcClick() {
     const TGridRect s = g.Selection();
     bool stopped = false;
     {
+        // Esc or F1, tapped or held, stops the calculation as it stops a drawing.
+        const AbortKeyWatch abortKeys;
         const TGridInTable table(m, UsesTableFunction(TableFunction));
         for (int r = s.Top; r <= s.Bottom && !stopped; ++r) {
             CellRowValue = RealValue(r);

@@ -319,8 +319,9 @@ TEST_F(BackgroundPicture, RefusalsSayWhy) {
 }
 
 // Esc, or a close of the graph window, while a picture of many scans is read stops the reading
-// as it stops a drawing: nothing is said, the picture shown before stays, and the close then goes
-// on. So for a picture larger than the views, read row by row for them, and for a smaller one.
+// as it stops a drawing: nothing is said, the picture shown before stays, the document still
+// names its file (a save would copy that one), and the close then goes on. So for a picture
+// larger than the views, read row by row for them, and for a smaller one.
 TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
     using namespace picture_forms;
     const QString before = Picture(QStringLiteral("before.png"), 8, 8, kPictureColor);
@@ -368,6 +369,7 @@ TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
         EXPECT_TRUE(messages.shown.isEmpty());
         EXPECT_TRUE(BackgroundOn);
         EXPECT_EQ(form->Background().Tools().BImage.size, QSize(8, 8));
+        EXPECT_EQ(BGfile, before);
         QCoreApplication::processEvents();
         EXPECT_EQ(form->isVisible(), !close);
         ClearInputState();

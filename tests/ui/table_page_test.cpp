@@ -10,6 +10,7 @@
 #include "dialogs/dialog_globals.h"
 #include "document/document_history.h"
 #include "document/document_redraw.h"
+#include "engine/eval_stop.h"
 #include "engine/compile_entry.h"
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
@@ -21,6 +22,7 @@
 #include "script/table_cells.h"
 #include "script/table_model.h"
 #include "tests/engine/engine_setup.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/table_page_fixture.h"
 
@@ -265,6 +267,40 @@ TEST_F(TablePage, ApplyStoresTheGridAndRedrawsOnlyAfterAChange) {
     w.BtnAplClick();
     EXPECT_EQ(GTable[4][4].value, 2);
     EXPECT_EQ(redraws, 3);
+}
+
+// A tap of Esc or F1 while 適用 computes the formula typed into a cell stops it: the table's cell
+// keeps its number; a 適用 without a key stores the formula's value.
+TEST_F(TablePage, ATapStopsTheApplyOfATypedFormulaAndLeavesTheCell) {
+    SetCell(1, 1, RealValue(5), QString());
+    TdocForm& w = Open();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        grid->SetCurrent(1, 1);
+        Type("=Sum(k,1,5000,k)");
+        FakeClock clock;
+        bool tapped = false;
+        clock.AdvanceOnEachLook(10, [&, key](std::uint64_t) {
+            if (tapped || eval_stop::Depth == 0) return;
+            tapped = true;
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(w.btnApl, new QKeyEvent(t, key, {}));
+        });
+        QTest::mouseClick(w.btnApl, Qt::LeftButton);
+        clock.AdvanceOnEachLook(0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tapped);
+        EXPECT_TRUE(GTable[1][1].effective);
+        EXPECT_EQ(GTable[1][1].value, 5);
+        EXPECT_EQ(GTable[1][1].str, "5");
+        // The grid's own Esc gives the cell its text back.
+        Key(Qt::Key_Escape);
+    }
+    grid->SetCurrent(1, 1);
+    Type("=Sum(k,1,5000,k)");
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    EXPECT_EQ(GTable[1][1].value, 12502500);
+    ForgetEvalStops();
 }
 
 // A cell typed and applied with 適用 is its own undo step: the undo of the edit before it keeps

@@ -197,42 +197,82 @@ TEST_F(TableTools, TheTableFormulaFillsTheSelectionInsideTheGrid) {
     EXPECT_EQ(grid->Model().Cols(), ColumnNo);
 }
 
-// Esc held from the second cell on: the first cell has its sum, the cells not finished keep
-// their numbers, no message comes and the selection stays for another try; one undo brings
-// back the first cell too.
+// Esc from the second row on, held to the end or tapped (pressed and released between two looks
+// at the keys): the first row has its sum, the rows not finished keep their numbers, also the
+// third, whose short sum looks at no key, no message comes and the selection stays for another
+// try; one undo brings back the first row too.
 TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
     TdocForm& w = Open();
     ScriptedMessages messages;
-    Fill({{" 1"}, {" 2"}, {" 3"}});
-    w.SaveTableSnapshot();
-    UseFormula("Sum(k,1,5000,k)");
-    grid->Select(TGridRect{1, 1, 1, 3});
-    FakeClock clock;
-    bool pressed = false;
-    clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
-        if (pressed || eval_stop::Depth == 0 || Cell(1, 1) == " 1") return;
-        pressed = true;
-        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
-    });
-    QTest::mouseClick(w.sbCalc, Qt::LeftButton);
-    clock.AdvanceOnEachLook(0);
-    // The press the calculation held back reaches the grid, then the key goes up.
-    QCoreApplication::processEvents();
-    QTest::keyRelease(grid, Qt::Key_Escape);
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(Cell(1, 1), " 12502500");
-    EXPECT_EQ(Cell(1, 2), " 2");
-    EXPECT_EQ(Cell(1, 3), " 3");
-    EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(Selected(), (std::array<int, 4>{1, 1, 1, 3}));
-    QTest::mouseClick(w.sbUndo, Qt::LeftButton);
-    EXPECT_EQ(Cell(1, 1), " 1");
-    EXPECT_EQ(Cell(1, 2), " 2");
+    UseFormula("Sum(k,1,x,k)");
+    for (const bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "tapped" : "held");
+        Fill({{" 5000", " 1"}, {" 5000", " 2"}, {" 1", " 3"}});
+        w.SaveTableSnapshot();
+        grid->Select(TGridRect{2, 1, 2, 3});
+        FakeClock clock;
+        bool pressed = false;
+        clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
+            if (pressed || eval_stop::Depth == 0 || Cell(2, 1) == " 1") return;
+            pressed = true;
+            QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+            if (tapped)
+                QCoreApplication::postEvent(grid,
+                                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+        });
+        QTest::mouseClick(w.sbCalc, Qt::LeftButton);
+        clock.AdvanceOnEachLook(0);
+        // The press the calculation held back reaches the grid, then the key goes up.
+        QCoreApplication::processEvents();
+        if (!tapped) QTest::keyRelease(grid, Qt::Key_Escape);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(Cell(2, 1), " 12502500");
+        EXPECT_EQ(Cell(2, 2), " 2");
+        EXPECT_EQ(Cell(2, 3), " 3");
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(Selected(), (std::array<int, 4>{2, 1, 2, 3}));
+        QTest::mouseClick(w.sbUndo, Qt::LeftButton);
+        EXPECT_EQ(Cell(2, 1), " 1");
+        EXPECT_EQ(Cell(2, 2), " 2");
+    }
 
     // Without the key every cell gets its sum.
     QTest::mouseClick(w.sbCalc, Qt::LeftButton);
-    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(1, r), " 12502500") << r;
+    EXPECT_EQ(Cell(2, 1), " 12502500");
+    EXPECT_EQ(Cell(2, 2), " 12502500");
+    EXPECT_EQ(Cell(2, 3), " 1");
     // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
+}
+
+// A tap of Esc or F1 while a pasted formula is computed stops the paste: the cell keeps the
+// number it held and so does the cell after it; without a key the formula's value comes.
+TEST_F(TableTools, ATapStopsAPasteAndLeavesTheCellsAsTheyWere) {
+    TdocForm& w = Open();
+    SetClip("=Sum(k,1,5000,k)\t8");
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        Fill({{" 5", " 6"}});
+        grid->SetCurrent(1, 1);
+        FakeClock clock;
+        bool tapped = false;
+        clock.AdvanceOnEachLook(10, [&, key](std::uint64_t) {
+            if (tapped || eval_stop::Depth == 0) return;
+            tapped = true;
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(grid, new QKeyEvent(t, key, {}));
+        });
+        Key(Qt::Key_V, Qt::ControlModifier);
+        clock.AdvanceOnEachLook(0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tapped);
+        EXPECT_EQ(Cell(1, 1), " 5");
+        EXPECT_EQ(Cell(2, 1), " 6");
+    }
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Cell(1, 1), " 12502500");
+    EXPECT_EQ(Cell(2, 1), " 8");
+    EXPECT_TRUE(w.tableChanged);
     ForgetEvalStops();
 }
 
