@@ -55,15 +55,15 @@ protected:
         Parameters[pa].value = -1;
     }
 
-    // A project whose notes hold one sub, run from its button.
-    void OpenButtonProject(const QStringList& body) {
-        MemoLines = QStringList{"#// store"} + body;
+    // A project whose notes hold the sub run from the first button, and the subs it calls.
+    void OpenButtonProject(const QStringList& body, const QStringList& called = {}) {
+        MemoLines = QStringList{"#// store"} + body + called;
         const QString path = dir.filePath(QStringLiteral("store"));
         ProjectPath = path;
         ASSERT_TRUE(SaveProject());
         NewProject();
         ASSERT_TRUE(OpenProjectByName(console, path + QStringLiteral(".tvk")));
-        ASSERT_EQ(MacroCommands.count(), 1);
+        ASSERT_EQ(MacroCommands.count(), 1 + called.filter(QStringLiteral("#//")).size());
         ASSERT_TRUE(console->SBScript[0] && console->SBScript[0]->isVisible());
     }
 
@@ -92,10 +92,12 @@ protected:
 // keys, some 400 times in all.
 const char* const NestedSolv = "solv(x-solv(x-solv(x-2)))";
 
-// A target of an assignment and its value as the document holds it; NaN for none.
+// A target of an assignment and its value as the document holds it; NaN for none. With
+// throughSub, the long computation is the argument of a Call to a sub that stores its x there.
 struct StoreTarget {
     const char* name;
     Extended (*value)();
+    bool throughSub = false;
 };
 
 Extended Number(const QString& text) {
@@ -106,20 +108,27 @@ Extended Number(const QString& text) {
 
 // The script gives the target 7, then the result of a long computation, then c := 3. A tap of
 // Esc during the computation: the question comes at once with the target still 7; OK ends the
-// script there, Cancel computes the line again in full and goes on.
+// script there, Cancel computes the line again in full and goes on. A Call whose argument was
+// stopped does not run the sub.
 TEST_F(ScriptStop, ALineStoppedByATapStoresNothing) {
     const StoreTarget targets[] = {
         {"Cells(1, 1)", [] { return GTable[1][1].effective ? GTable[1][1].value : Extended(NAN); }},
         {"b", [] { return Parameters[2].value; }},
         {"A.x", [] { return Number(PntFunctions[A].px.TextType); }},
+        {"P(2*4).x", [] { return Number(PntFunctions[A].px.TextType); }},
+        {"d", [] { return Parameters[4].value; }, true},
     };
     FakeClock clock;
     for (const StoreTarget& target : targets) {
         for (const int answer : {mrOk, mrCancel}) {
             SCOPED_TRACE(testing::Message() << target.name << ", answer " << answer);
             const QString name = QString::fromLatin1(target.name);
-            OpenButtonProject({"#" + name + " := 7", "#" + name + " := " + NestedSolv,
-                               "#c := 3"});
+            const QString stopped = target.throughSub
+                                        ? QStringLiteral("#Call(keep, %1)").arg(NestedSolv)
+                                        : "#" + name + " := " + NestedSolv;
+            OpenButtonProject({"#" + name + " := 7", stopped, "#c := 3"},
+                              target.throughSub ? QStringList{"#---", "#// keep", "#" + name + " := x"}
+                                                : QStringList{});
             Parameters[3].value = -1;
             int questions = 0;
             Extended atQuestion = NAN;
