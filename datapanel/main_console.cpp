@@ -499,6 +499,7 @@ TWindowPlacement TMainConsole::PlacementNow() const {
     w.graph = QRect(graph->frameGeometry().topLeft(),
                     QSize(GraphOuterWidth(), graph->frameGeometry().height()));
     w.graphClientHeight = graph->height();
+    w.graphPaletteHeight = ControlPalette ? 0 : GraphAreaForm().PaletteHeight();
     w.panel = QRect(frameGeometry().topLeft(), QSize(PanelOuterWidth(), frameGeometry().height()));
     w.graphIsLeft = GraphIsLeft;
     w.panelOffset = PanelOffset;

@@ -100,23 +100,23 @@ TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, boo
 
     if (!firstDrawPending) w.graphIsLeft = graphLeftOfPanel;
     // At the work area's right edge, or kept from passing its left edge, the panel lies over the
-    // graph window: below its caption, down to the work area's bottom, and beside it again once
-    // the graph window leaves the edge.
-    const auto overGraph = [&] {
+    // graph window: below its caption, tabs and tool bar, down to the work area's bottom, and
+    // beside it again once the graph window leaves the edge.
+    const int workBottom = m.workArea.top() + m.workArea.height();
+    const bool overGraph = w.graphIsLeft ? workRight - 1 <= p.left() + p.width() : pulledRight;
+    if (overGraph) {
         w.panelOffset.setX(0);
-        p.moveTop(g.top() + (g.height() - w.graphClientHeight));
-        p.setBottom(m.workArea.top() + m.workArea.height() - 1);
-    };
-    if (w.graphIsLeft) {
-        if (workRight - 1 <= p.left() + p.width())
-            overGraph();
-        else
-            w.panelOffset.setX(p.left() - g.left() - g.width());
+        p.moveTop(g.top() + (g.height() - w.graphClientHeight) + w.graphPaletteHeight);
+        p.setBottom(workBottom - 1);
     } else {
-        if (pulledRight)
-            overGraph();
-        else
-            w.panelOffset.setX(p.left() - g.left() + p.width());
+        w.panelOffset.setX(w.graphIsLeft ? p.left() - g.left() - g.width()
+                                         : p.left() - g.left() + p.width());
+        // Passing the work area's bottom, as after lying over a maximised graph window, it is
+        // as high as the graph window again, and lifted when even that passes.
+        if (p.top() + p.height() > workBottom) {
+            p.setHeight(std::min({p.height(), g.height(), m.workArea.height()}));
+            if (p.top() + p.height() > workBottom) p.moveTop(workBottom - p.height());
+        }
     }
     return w;
 }

@@ -48,6 +48,7 @@ TStartViewSize StartViewSize(int clientHeight, int statusBarHeight, int storedVH
 struct TWindowPlacement {
     QRect graph;
     int graphClientHeight = 0;
+    int graphPaletteHeight = 0; // the graph window's tabs and tool bar where they are shown
     QRect panel;
     bool graphIsLeft = true;
     QPoint panelOffset;
@@ -62,7 +63,8 @@ struct TMonitorArea {
 
 // Keeps the panel beside the graph window after either moved (`panelMoved`: the panel did).
 // While the first drawing is pending the stored side of the graph window is kept. The panel
-// stays within the work area's left and right edges.
+// stays wholly on the work area; where it must lie over the graph window it stands below the
+// graph's tabs and tool bar.
 TWindowPlacement PlaceBesideGraph(TWindowPlacement w, const TMonitorArea& m, bool panelMoved,
                                   bool firstDrawPending);
 

@@ -204,6 +204,61 @@ TEST_F(Placement, APanelLeftOfTheGraphStaysOnTheWorkArea) {
     }
 }
 
+// Lying over the graph window at either edge, the panel stands below the graph's caption and its
+// tabs and tool bar where they are shown.
+TEST_F(Placement, OverTheGraphThePanelLeavesTheTabsUncovered) {
+    const struct {
+        const char* edge;
+        int graphLeft;
+        bool graphIsLeft;
+        int palette;
+    } cases[] = {
+        {"right edge", 1000, true, 62}, {"right edge, no palette", 1000, true, 0},
+        {"left edge", 0, false, 62},    {"left edge, no palette", 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        TWindowPlacement w = At({c.graphLeft, 100}, {0, 100}, c.graphIsLeft);
+        w.graphPaletteHeight = c.palette;
+        const TWindowPlacement r = PlaceBesideGraph(w, m, false, false);
+        EXPECT_EQ(r.panel.top(), 100 + 60 + c.palette);
+        EXPECT_EQ(r.panel.bottom(), 1039);
+        EXPECT_EQ(r.panelOffset.x(), 0);
+    }
+}
+
+// Beside the graph window the panel keeps its height while it ends on the work area (bottom 1040);
+// a pixel past, it is as high as the graph window again, and lifted when even that passes. Never
+// higher than the work area.
+TEST_F(Placement, BesideTheGraphThePanelEndsOnTheWorkArea) {
+    const struct {
+        int graphTop, graphHeight, panelHeight, offsetY;
+        int top, height;
+    } cases[] = {
+        {100, 700, 940, 0, 100, 940},   // ending on the work area's bottom
+        {100, 700, 941, 0, 100, 700},   // a pixel past: the graph window's height
+        {340, 700, 700, 0, 340, 700},   // both at the bottom
+        {100, 700, 600, 340, 440, 600}, // lower than the graph window, ending at the bottom
+        {100, 700, 600, 341, 440, 600}, // a pixel past: lifted
+        {100, 700, 701, 340, 340, 700},
+        {0, 1100, 1100, 0, 0, 1040},    // a graph window higher than the work area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.graphTop) + ", " + std::to_string(c.panelHeight) + ", " +
+                     std::to_string(c.offsetY));
+        for (const bool graphIsLeft : {true, false}) {
+            TWindowPlacement w = At({600, c.graphTop}, {0, 0}, graphIsLeft, {0, c.offsetY});
+            w.graph.setHeight(c.graphHeight);
+            w.graphClientHeight = c.graphHeight - 60;
+            w.panel.setHeight(c.panelHeight);
+            const TWindowPlacement r = PlaceBesideGraph(w, m, false, false);
+            EXPECT_EQ(r.panel.left(), graphIsLeft ? 1400 : 300);
+            EXPECT_EQ(r.panel.top(), c.top);
+            EXPECT_EQ(r.panel.height(), c.height);
+        }
+    }
+}
+
 TEST_F(Placement, WindowsStayOnTheMonitor) {
     // Above the monitor's top: both come down to it.
     TWindowPlacement r = PlaceBesideGraph(At({100, -50}, {0, 0}, true, {0, -20}), m, false, false);
