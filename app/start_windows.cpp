@@ -24,6 +24,7 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "notes/doc_form.h"
+#include "platform/dialogs_with_program.h"
 #include "platform/hidden_dialogs.h"
 #include "platform/window_owner.h"
 
@@ -201,6 +202,8 @@ StartWindows StartProgram(const QStringList& arguments) {
     // The data panel belongs to the graph window: a maximised graph window, or one the user
     // clicks, does not bury it.
     if (w.MainConsole) KeepAboveOwner(*w.MainConsole, *w.GraphAreaForm);
+    // The modeless dialogs go away with the program and come back with it.
+    TakeDialogsAlong({w.GraphAreaForm.get(), w.MainConsole.get()});
     if (auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get()))
         console->OpenCommandLineProject();
     return w;

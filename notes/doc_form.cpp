@@ -94,6 +94,9 @@ TdocForm::TdocForm(QWidget* Parent)
       TabSheet2(new QWidget), simplememosheet(new QWidget) {
     setObjectName(QStringLiteral("docForm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A tool window of the program: the window manager keeps it above the program's windows,
+    // and another program's window may come over it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setWindowTitle(QStringLiteral("ノート"));
     setSizeGripEnabled(true);
     docForm = this;

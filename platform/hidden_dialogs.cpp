@@ -1,5 +1,7 @@
 #include "platform/hidden_dialogs.h"
 
+#include "platform/dialogs_with_program.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -23,8 +25,8 @@ bool IsDialog(const QWidget& window) {
 
 // Watches the dialogs' states: a minimised dialog is shown again once the window manager has
 // done with the minimise, which it may have carried on to the data panel and the graph window;
-// shown again, the dialog brings them back and takes the focus. Lives as long as the
-// application.
+// shown again, the dialog brings them back and takes the focus. A modeless dialog that went with
+// the minimised program stays until the program is restored. Lives as long as the application.
 class HiddenDialogWatch final : public QObject {
 public:
     explicit HiddenDialogWatch(QObject* parent) : QObject(parent) {
@@ -38,7 +40,8 @@ public:
         if (window->isWindow() && window->isMinimized() && IsDialog(*window)) {
             const QPointer<QWidget> hidden = window;
             QTimer::singleShot(kSettleMs, this, [hidden] {
-                if (hidden && hidden->isVisible()) ShowUnminimised(*hidden);
+                if (hidden && hidden->isVisible() && !AwayWithProgram(*hidden))
+                    ShowUnminimised(*hidden);
             });
         }
         return false;

@@ -78,6 +78,17 @@ public:
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
+    // The X window, as the window manager stacks it among the program's.
+    std::uint32_t Id() const { return window; }
+
+    // Asks for the window's top-left corner at `to`, as the program would.
+    void MoveTo(QPoint to) {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(to.x()),
+                                        static_cast<std::uint32_t>(to.y())};
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(c);
+    }
+
     // The middle of the window where the window manager put it.
     QPoint Middle() const {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

@@ -146,6 +146,22 @@ void AskToMinimise(const QWidget& window) {
     xcb_flush(c);
 }
 
+void AskToActivate(const QWidget& window) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    // EWMH's _NET_ACTIVE_WINDOW from a pager (source 2), at the current time.
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(window.winId());
+    e.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    e.data.data32[0] = 2;
+    xcb_send_event(c, 0, Root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
 bool WindowManagerRuns() {
     xcb_connection_t* c = Connection();
     if (!c) return false;
@@ -159,6 +175,10 @@ bool WindowManagerRuns() {
 }
 
 bool StackedAbove(const QWidget& upper, const QWidget& lower) {
+    return StackedAbove(static_cast<std::uint32_t>(upper.winId()), lower);
+}
+
+bool StackedAbove(std::uint32_t upper, const QWidget& lower) {
     xcb_connection_t* c = Connection();
     if (!c) return false;
     xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, Root(c)), nullptr);
@@ -166,10 +186,9 @@ bool StackedAbove(const QWidget& upper, const QWidget& lower) {
     const xcb_window_t* children = xcb_query_tree_children(t);
     const std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(t));
     std::free(t);
-    const auto at = [&](const QWidget& w) {
-        const xcb_window_t top = TopAncestor(c, static_cast<xcb_window_t>(w.winId()));
-        return std::find(stack.begin(), stack.end(), top) - stack.begin();
+    const auto at = [&](xcb_window_t w) {
+        return std::find(stack.begin(), stack.end(), TopAncestor(c, w)) - stack.begin();
     };
-    const auto u = at(upper), l = at(lower);
+    const auto u = at(upper), l = at(static_cast<xcb_window_t>(lower.winId()));
     return u < std::ssize(stack) && l < std::ssize(stack) && u > l;
 }

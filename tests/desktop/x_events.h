@@ -27,9 +27,15 @@ constexpr std::uint32_t kKeyReturn = 0xff0d;
 // Asks the window manager to minimise `window`, as the title bar's minimise button does.
 void AskToMinimise(const QWidget& window);
 
+// Asks the window manager to bring `window` to the front, as a task bar's button does: a
+// minimised window is shown again.
+void AskToActivate(const QWidget& window);
+
 // Whether a window manager runs on the display.
 bool WindowManagerRuns();
 
 // Whether `upper` lies above `lower` in the X server's stacking order of the screen's windows:
 // the windows themselves without a window manager, the frames it put them in with one.
 bool StackedAbove(const QWidget& upper, const QWidget& lower);
+// The same for the X window `upper` of any program.
+bool StackedAbove(std::uint32_t upper, const QWidget& lower);
