@@ -2,7 +2,10 @@
 // data panel, the program leaves none of them on the screen, and they come back with it. The
 // note window stays above the program's own windows, not above another program's.
 #include "dialogs/dialog_globals.h"
+#include "dialogs/integral_window.h"
 #include "dialogs/point_dialog.h"
+#include "dialogs/value_window.h"
+#include "graphwindow/tool_palette.h"
 #include "notes/doc_form.h"
 #include "tests/desktop/desktop_session.h"
 #include "tests/desktop/hidden_windows.h"
@@ -10,8 +13,10 @@
 #include "tests/desktop/x_events.h"
 
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,53 +36,93 @@ protected:
         OpenPointProperty(1, 3, true);
         point = OpenPointDialog();
         ASSERT_TRUE(note && point);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(note));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(point));
+        dialogs = {{"note window", note}, {"point dialog", point.data()}};
+        ASSERT_TRUE(WaitUntil([this] { return AllShown(); })) << "on the screen: " << OnScreen();
         Settle({graph, console, note, point});
     }
     void TearDown() override {
-        if (point) point->reject();
-        if (note) note->close();
+        for (const auto& [name, w] : dialogs)
+            if (w) w->close();
         QTest::qWait(50);
         Desktop::TearDown();
     }
 
     std::vector<std::pair<const char*, QWidget*>> Windows() const {
-        return {{"graph window", graph},
-                {"data panel", console},
-                {"note window", note},
-                {"point dialog", point}};
+        std::vector<std::pair<const char*, QWidget*>> all{{"graph window", graph},
+                                                          {"data panel", console}};
+        for (const auto& [name, w] : dialogs) all.emplace_back(name, w);
+        return all;
+    }
+    bool AllShown() const {
+        for (const auto& [name, w] : Windows())
+            if (!w || !Shown(*w)) return false;
+        return true;
     }
     // The windows of the program on the screen, by name.
     std::string OnScreen() const {
         std::string seen;
         for (const auto& [name, w] : Windows())
-            if (Shown(*w)) seen += std::string(seen.empty() ? "" : ", ") + name;
+            if (w && Shown(*w)) seen += std::string(seen.empty() ? "" : ", ") + name;
         return seen.empty() ? "none" : seen;
+    }
+    // Minimises `window` through the window manager: nothing of the program stays on the
+    // screen, and all comes back when the graph window is brought back as a task bar does.
+    void ExpectAwayAndBack(QWidget& window) {
+        ASSERT_TRUE(Minimise(window));
+        WaitUntil([this] { return OnScreen() == "none"; });
+        // A dialog the program brought back would be here within a moment.
+        QTest::qWait(500);
+        EXPECT_EQ(OnScreen(), "none");
+        SaveScreenshot(QStringLiteral("program_minimised"));
+        AskToActivate(*graph);
+        EXPECT_TRUE(WaitUntil([this] { return AllShown(); })) << "on the screen: " << OnScreen();
+        Settle({graph, console});
     }
 
     QPointer<QWidget> note;
     QPointer<TPntProperty> point;
+    // The dialogs open, by name.
+    std::vector<std::pair<const char*, QPointer<QWidget>>> dialogs;
 };
 
 TEST_F(DesktopDialogsWithProgram, MinimisedWithTheProgramTheyComeBackWithIt) {
     for (QWidget* minimised : {static_cast<QWidget*>(graph), static_cast<QWidget*>(console)}) {
         SCOPED_TRACE(minimised == graph ? "graph window minimised" : "data panel minimised");
-        ASSERT_TRUE(Minimise(*minimised));
-        WaitUntil([this] { return OnScreen() == "none"; });
-        // A dialog brought back by the program comes within a moment.
-        QTest::qWait(500);
-        EXPECT_EQ(OnScreen(), "none");
-        SaveScreenshot(QStringLiteral("program_minimised"));
+        ExpectAwayAndBack(*minimised);
+    }
+}
 
-        AskToActivate(*graph);
-        const bool back = WaitUntil([this] {
-            for (const auto& [name, w] : Windows())
-                if (!Shown(*w)) return false;
-            return true;
-        });
-        EXPECT_TRUE(back) << "on the screen: " << OnScreen();
-        Settle({graph, console, note, point});
+// The value and integral windows and the new connected figure's dialog, each opened by its tool
+// with the note window open, go and come back too; with a modal dialog open, the program's
+// minimise comes straight back.
+TEST_F(DesktopDialogsWithProgram, TheValueWindowsAndTheFigureDialogGoTooAndAModalBringsAllBack) {
+    ASSERT_TRUE(CanFakeInput());
+    point->reject();
+    const QToolButton& figure = *graph->Palette().tbconnect;
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const QPointer<QWidget>& window;
+    } rows[] = {{"value window", ToggleValueWindow, FormYValue},
+                {"integral window", ToggleIntegralWindow, FormIvalue},
+                {"connected figure dialog",
+                 [&figure] { Click(figure.mapToGlobal(figure.rect().center())); }, SegProperty}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.open();
+        ASSERT_TRUE(WaitUntil([&r] { return !r.window.isNull(); }));
+        dialogs = {{"note window", note}, {r.name, r.window}};
+        ASSERT_TRUE(WaitUntil([this] { return AllShown(); })) << "on the screen: " << OnScreen();
+        Settle({graph, console});
+        ExpectAwayAndBack(*graph);
+        WhileModal([this] { console->nprintClick(); },
+                   [this](QWidget& modal) {
+                       if (!Minimise(*graph)) return;
+                       EXPECT_TRUE(WaitUntil([&] { return Shown(modal) && AllShown(); }))
+                           << "on the screen: " << OnScreen();
+                   });
+        r.window->close();
+        QTest::qWait(300);
     }
 }
 
