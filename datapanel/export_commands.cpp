@@ -231,7 +231,7 @@ bool TMainConsole::SaveBmp(const QString& Filename) {
     const TPictureKind kind = PictureKindOf(ext);
     const QString failed = QStringLiteral("画像を保存できませんでした");
     if (kind == TPictureKind::None) {
-        MsgBox(QStringLiteral("この形式の画像は保存できません") + Filename, TMsgDlgType::mtError,
+        MsgBox(QStringLiteral("この形式の画像は保存できません\n") + Filename, TMsgDlgType::mtError,
                mbOK);
         return false;
     }

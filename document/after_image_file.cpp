@@ -389,12 +389,13 @@ bool LoadAfterImages(const QString& path, const QString& extension) {
     Bpnt.Init();
     QFile file;
     QString why;
-    switch (OpenRegularFile(AfterImageFileName(path, extension), file, &why)) {
+    const QString name = AfterImageFileName(path, extension);
+    switch (OpenRegularFile(name, file, &why)) {
     case TFileOpening::Missing: return true;
     case TFileOpening::Opened: break;
     default:
-        MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + why, TMsgDlgType::mtError,
-               mbOK);
+        MsgBox(QStringLiteral("残像データを読み出せませんでした\n") + name + u'\n' + why,
+               TMsgDlgType::mtError, mbOK);
         return false;
     }
     if (file.size() == 0) return true;

@@ -243,13 +243,14 @@ TPictureForView ReadPictureFileForView(const QString& path, QSize largest, TPict
                                   ? SniffPictureKind(file.peek(8))
                                   : TPictureKind::None;
     if (kind == TPictureKind::Bmp || kind == TPictureKind::Jpeg)
-        return QtKindForView(file, QtFormat(kind), largest, why,
-                             [&](QSize size, TPictureRefusal* cause) {
-                                 return kind == TPictureKind::Bmp
-                                            ? StreamBmp(file, 0, size, largest)
-                                            : StreamJpeg(file, 0, size, largest, {}, cause, stopped);
-                             },
-                             kind == TPictureKind::Jpeg && bool(stopped));
+        return QtKindForView(
+            file, QtFormat(kind), largest, why,
+            [&](QSize size, TPictureRefusal* cause) {
+                return kind == TPictureKind::Bmp
+                           ? StreamBmp(file, 0, size, largest)
+                           : StreamJpeg(file, 0, size, largest, {}, cause, stopped);
+            },
+            kind == TPictureKind::Jpeg && bool(stopped));
     return DecodeForView(file.readAll(), largest, why);
 }
 

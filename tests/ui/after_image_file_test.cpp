@@ -444,7 +444,8 @@ TEST_F(AfterImageFile, DamagedAndForeignFiles) {
 
 // Opening reads the after-images only from a regular file with a tag, a link judged by what it
 // names: the teacher's text is passed over, and a FIFO or a folder is refused at once with a
-// message, never waited on. The project opens either way.
+// message naming the file, never waited on, as is a chain of more links than the system follows.
+// The project opens either way.
 TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
     FileBytes images;
     images.Header("Tarvik/tvq 3.0");
@@ -455,21 +456,36 @@ TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("teacher own notes");
     }
-    const QString refused =
-        QStringLiteral("残像データを読み出せませんでした\n通常のファイルではありません");
-    enum class Made { Text, Link, Images, Fifo, Folder, Nothing };
+    const QString notRegular = QStringLiteral("通常のファイルではありません");
+    enum class Made { Text, Link, Images, Fifo, Folder, Links40, Links41, Nothing };
     const struct {
         const char* what;
         Made made;
         bool result;
         std::size_t snapshots;
+        QString cause; // of the refusal
     } cases[] = {
-        {"the teacher's text", Made::Text, true, 0},
-        {"a link to the teacher's text", Made::Link, true, 0},
-        {"an after-image file", Made::Images, true, 2},
-        {"a FIFO", Made::Fifo, false, 0},
-        {"a folder", Made::Folder, false, 0},
-        {"nothing", Made::Nothing, true, 0},
+        {"the teacher's text", Made::Text, true, 0, {}},
+        {"a link to the teacher's text", Made::Link, true, 0, {}},
+        {"an after-image file", Made::Images, true, 2, {}},
+        {"a FIFO", Made::Fifo, false, 0, notRegular},
+        {"a folder", Made::Folder, false, 0, notRegular},
+        {"a chain of 40 links", Made::Links40, true, 2, {}},
+        {"a chain of 41 links", Made::Links41, false, 0,
+         QStringLiteral("リンクの連なりが長すぎます")},
+        {"nothing", Made::Nothing, true, 0, {}},
+    };
+    // FileName() as the first of `links` links to an after-image file.
+    const auto chain = [&](int links) {
+        const QString folder = dir.filePath(QStringLiteral("chain%1").arg(links));
+        EXPECT_TRUE(QDir().mkdir(folder));
+        for (int i = 1; i < links; ++i)
+            EXPECT_TRUE(QFile::link(QStringLiteral("%1.tvq").arg(i + 1),
+                                    QStringLiteral("%1/%2.tvq").arg(folder).arg(i)));
+        QFile f(QStringLiteral("%1/%2.tvq").arg(folder).arg(links));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(images.b);
+        EXPECT_TRUE(QFile::link(folder + QStringLiteral("/1.tvq"), FileName()));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -483,6 +499,8 @@ TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
             ASSERT_EQ(mkfifo(QFile::encodeName(FileName()).constData(), 0600), 0);
             break;
         case Made::Folder: ASSERT_TRUE(QDir().mkdir(FileName())); break;
+        case Made::Links40: chain(40); break;
+        case Made::Links41: chain(41); break;
         case Made::Nothing: break;
         }
         Bpnt.Init();
@@ -491,7 +509,10 @@ TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
             const HangGuard guard(std::string("opening beside ") + c.what, std::chrono::seconds(5));
             EXPECT_EQ(LoadAfterImages(Base()), c.result);
         }
-        EXPECT_EQ(answers.shown, c.result ? QStringList() : QStringList{refused});
+        EXPECT_EQ(answers.shown,
+                  c.result ? QStringList()
+                           : QStringList{QStringLiteral("残像データを読み出せませんでした\n") +
+                                         FileName() + u'\n' + c.cause});
         EXPECT_EQ(History().size(), c.snapshots);
     }
 }

@@ -276,7 +276,8 @@ TEST_F(ExportCommands, UnknownKindsAndFailedWritesAreReportedOnce) {
     ScriptedMessages messages;
     EXPECT_FALSE(console->SaveBmp(Path("graph.xyz")));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0], QStringLiteral("この形式の画像は保存できません") + Path("graph.xyz"));
+    EXPECT_EQ(messages.shown[0],
+              QStringLiteral("この形式の画像は保存できません\n") + Path("graph.xyz"));
     EXPECT_EQ(messages.types[0], TMsgDlgType::mtError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 

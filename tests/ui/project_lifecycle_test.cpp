@@ -906,16 +906,18 @@ TEST_F(ProjectLifecycle, AChainOfLinksTooLongIsNamedWithItsFile) {
         answers.shown.clear();
         NewProject();
         EXPECT_EQ(OpenProjectByName(console.get(), first), links <= 40);
-        EXPECT_EQ(answers.shown, links <= 40 ? QStringList{}
-                                             : QStringList{QStringLiteral("読み出しは完了しませんでした\n") +
-                                                           first + u'\n' + tooLong});
+        EXPECT_EQ(answers.shown,
+                  links <= 40 ? QStringList{}
+                              : QStringList{QStringLiteral("読み出しは完了しませんでした\n") +
+                                            first + u'\n' + tooLong});
         StoreLesson();
         ProjectPath = chain + QStringLiteral("/0");
         answers.shown.clear();
         EXPECT_EQ(SaveProject(), links <= 40);
-        EXPECT_EQ(answers.shown, links <= 40 ? QStringList{}
-                                             : QStringList{QStringLiteral("保存できませんでした\n") +
-                                                           first + u'\n' + tooLong});
+        EXPECT_EQ(answers.shown, links <= 40
+                                     ? QStringList{}
+                                     : QStringList{QStringLiteral("保存できませんでした\n") +
+                                                   first + u'\n' + tooLong});
         EXPECT_EQ(QDir(chain).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), links);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lesson.tvk"});
