@@ -206,6 +206,9 @@ bool TdocForm::StringGrid1KeyDown(QKeyEvent* e) {
         // Only an edited cell is committed: moving over a stored text leaves it as it is.
         if (cellEdited && !CommitCell(col, row, QString())) return true;
         g.CloseEditor();
+        // The committed entry is the cell's text now: a later Esc on the cell takes back only
+        // an edit begun after it, also when a click comes back to the cell.
+        gridEditing = false;
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (row < g.Model().Rows()) g.SetCurrent(col, row + 1);
         } else {

@@ -213,6 +213,36 @@ TEST_F(TablePage, AClickElsewhereCommitsAndAFailingEntryStaysInEditing) {
     EXPECT_EQ(Cell(2, 3), "");
 }
 
+// Esc takes back only the edit under way: an entry committed by a key is no longer one when the
+// cell is clicked again.
+TEST_F(TablePage, EscAfterACommittedEntryKeepsIt) {
+    SetCell(1, 1, RealValue(4), QString());
+    NoteGridCol = 1;
+    NoteGridRow = 1;
+    Open();
+    const auto click = [this](int Col, int Row) {
+        const QRect r = grid->visualRect(grid->Model().index(Row - 1, Col - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const std::pair<Qt::Key, QString> commits[] = {
+        {Qt::Key_Return, "5"}, {Qt::Key_Down, "6"}, {Qt::Key_Tab, "7"}};
+    for (const auto& [commit, entry] : commits) {
+        SCOPED_TRACE(entry.toStdString());
+        grid->SetCurrent(1, 1);
+        Type(entry);
+        Key(commit);
+        ASSERT_EQ(Cell(1, 1), " " + entry);
+        click(1, 1);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Cell(1, 1), " " + entry);
+        EXPECT_EQ(grid->Editor(), nullptr);
+        // A new edit of the cell is still taken back to the committed entry.
+        Type("9");
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Cell(1, 1), " " + entry);
+    }
+}
+
 TEST_F(TablePage, HeaderPressesSelectAndDeleteEmptiesTheSelection) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) SetCell(r, c, RealValue(r * 10 + c), QString());
