@@ -9,6 +9,7 @@
 #include "core/point_records.h"
 #include "core/ui_scale.h"
 #include "engine/compile_entry.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "graphwindow/drag_snap.h"
 #include "platform/canvas.h"
@@ -172,7 +173,7 @@ void TPickDragTool::GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y) {
     if (Ymode == 1 && Sno >= 1 && Sno <= 22) {
         const std::uint8_t kind = S.Pntvalue[Sno].kind;
         if (kind == pkHorizontalLines || kind == pkVerticalLines) {
-            ReviseDragPos(x, y, Shift, Placing());
+            ReviseDragged(x, y, Shift);
         } else if (kind == pkPoint || kind == pkCircle) {
             if (Dragable(4, Sno)) {
                 // Along its curve: the parameter follows the pointer, the position stays.
@@ -180,12 +181,12 @@ void TPickDragTool::GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y) {
                 Extended nx = x, ny = y;
                 SetPostoParam(S, Sno, nx, ny);
             } else {
-                ReviseDragPos(x, y, Shift, Placing());
-                if (!Dragable(1, Sno) || !Dragable(2, Sno)) ConstrainOneAxis(x, y);
+                if (ReviseDragged(x, y, Shift) && (!Dragable(1, Sno) || !Dragable(2, Sno)))
+                    ConstrainOneAxis(x, y);
             }
         }
     } else if (Ymode == 1 && SCclNo >= 1 && SCclNo <= 22 && Dragable(5, SCclNo)) {
-        ReviseDragPos(x, y, Shift, Placing());
+        ReviseDragged(x, y, Shift);
     }
     LastEffectiveX = x;
     LastEffectiveY = y;
@@ -259,6 +260,17 @@ void TPickDragTool::ConstrainOneAxis(int& x, int& y) {
     }
     // Refused: the point stays where it was last accepted and nothing is written.
     written = before;
+    KeepLastAccepted(x, y);
+}
+
+bool TPickDragTool::ReviseDragged(int& x, int& y, Qt::KeyboardModifiers Shift) {
+    if (ReviseDragPos(x, y, Shift, Placing())) return true;
+    // A stopped evaluation found no place on the curve: the raw pointer is no position either.
+    KeepLastAccepted(x, y);
+    return false;
+}
+
+void TPickDragTool::KeepLastAccepted(int& x, int& y) {
     x = LastEffectiveX;
     y = LastEffectiveY;
     RevicePosX.effective = false;
@@ -451,13 +463,15 @@ bool TPickDragTool::Placing() {
            host.Mode() == TGraphMode::Plot;
 }
 
-void TPickDragTool::ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing) {
+bool TPickDragTool::ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing) {
     Bshift = Shift;
+    const EvalStopNotice stop;
     const TDragPosition P = ::ReviseDragPos(
         *MainScale, TDragContext{Sno, SCclNo, Placing || host.Mode() == TGraphMode::Plot, Shift}, x,
         y);
     RevicePosX = P.RevicePosX;
     REviceposY = P.REviceposY;
+    return !stop.Stopped();
 }
 
 void TPickDragTool::SetVertexPick(int sno, int ymode) {

@@ -91,8 +91,9 @@ public:
     void DrawIntervalMarker();
     void ResetPick();
     // Snaps the drag position (x, y) of Sno or SCclNo; the world position goes to RevicePosX
-    // and REviceposY, the keys to Bshift. Placing: a position that belongs to no point.
-    void ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing);
+    // and REviceposY, the keys to Bshift. Placing: a position that belongs to no point. False
+    // when a stop (Esc, F1) cut an evaluation of the revision short: it found no place.
+    bool ReviseDragPos(int& x, int& y, Qt::KeyboardModifiers Shift, bool Placing);
 
     // Writes the dragged position into the document and redraws (drag_commit.cpp).
     void DragCommit(int x, int y);
@@ -146,8 +147,13 @@ private:
     // The end of a drag (release or a second button): the last accepted position committed
     // when it is new, the rows typeset, the project marked modified after any commit.
     void FinishDrag(int x, int y);
+    // The revision of a dragged position; a stopped one keeps the last accepted position and
+    // gives false.
+    bool ReviseDragged(int& x, int& y, Qt::KeyboardModifiers Shift);
     // The one-axis constraint of a point: one coordinate written, the other evaluated.
     void ConstrainOneAxis(int& x, int& y);
+    // A position refused or not found: the drag stays where it was last accepted.
+    void KeepLastAccepted(int& x, int& y);
     // The undo snapshot of a drag, taken once before its first change of the document.
     void TakeDragSnapshot();
     // A position placed by the pointer belongs to no draggable point.

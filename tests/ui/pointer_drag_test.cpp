@@ -3,6 +3,12 @@
 // typeset, mouse-up scripts, modified project, one undo step), and the commit of each object kind.
 #include "tests/ui/graph_pointer_fixture.h"
 
+#include "engine/compiler.h"
+#include "engine/eval_stop.h"
+#include "tests/support/fake_clock.h"
+
+#include <QKeyEvent>
+
 namespace {
 
 constexpr int P = 1, Q = 2, C = 3, R = 4, S = 5, T = 6, H = 7;
@@ -263,6 +269,95 @@ TEST_F(PointerDrag, ASnappedReleaseKeepsTheSnappedValue) {
     EXPECT_NEAR(double(wy), double(wx / 3), 1E-3);
     Release(Pixel(3.2L, 1.3L), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(PntFunctions[P].px.TextType, x);
+}
+
+// A tap of Esc or F1 while the revision of a drag evaluates the curve that keeps or snaps the
+// point: the revision found no place, and the point stays where it was last accepted rather
+// than going to the raw pointer. The same move without a tap puts the point onto the curve.
+TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
+    const struct {
+        const char* name;
+        bool bound; // P kept on C1, else snapped onto y1 with Alt
+        Qt::KeyboardModifiers keys;
+        Extended fromX, fromY, toX, toY;
+    } cases[] = {
+        {"kept on a relation", true, {}, 0, 2, 2.5L, 0},
+        {"snapped with Alt", false, Qt::AltModifier, -6, 5, 4, 2.6L},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", key " << key);
+            Point(P, pkPoint, QString::number(double(c.fromX)), QString::number(double(c.fromY)));
+            CfnFunctions[1] = DefaultEquation;
+            YfxFunctions[1] = DefaultEquation;
+            if (c.bound) {
+                TEquationFunction& E = CfnFunctions[1];
+                E.visible = true;
+                E.Colorno = 0xFFFFFF; // not drawn: only the revision computes it
+                E.LocusPointchar = QChar('P');
+                std::u16string text = u"x^2+Sum(k,1,300,0)+y^2=4", tokens;
+                NormalizeFormulaText(text, tokens);
+                E.equationO.TextType = QString::fromStdU16String(text);
+                E.equationO.DispType = tokens;
+                ASSERT_TRUE(CompileEquation(E));
+            } else {
+                TEquationFunction& f = YfxFunctions[1];
+                f.visible = true;
+                f.equation.TextType = QStringLiteral("x/2+Sum(k,1,300,0)");
+                ASSERT_TRUE(CompileFormulaText(f.equation, KindExplicit));
+            }
+            Redraw();
+            const QPoint from = Pixel(c.fromX, c.fromY), to = Pixel(c.toX, c.toY);
+            Move(from);
+            ASSERT_EQ(form->Pick().Sno, P);
+            Press(from);
+            // As the last redraw wrote it: a point kept on a relation is written where it is kept.
+            const QString x = PntFunctions[P].px.TextType;
+            const QString y = PntFunctions[P].Py.TextType;
+            const int before = Redraws();
+            {
+                FakeClock clock;
+                bool tapped = false;
+                // Press and release come in together, inside the revision's evaluations.
+                clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+                    if (tapped || eval_stop::Depth == 0) return;
+                    tapped = true;
+                    for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                        QCoreApplication::postEvent(form.get(), new QKeyEvent(t, key, {}));
+                });
+                Move(to, c.keys);
+                clock.AdvanceOnEachLook(0);
+                ASSERT_TRUE(tapped);
+            }
+            EXPECT_EQ(PntFunctions[P].px.TextType, x);
+            EXPECT_EQ(PntFunctions[P].Py.TextType, y);
+            EXPECT_EQ(Redraws(), before);
+            const auto onTheCurve = [&] {
+                const Extended wx = PntFunctions[P].px.TextType.toDouble();
+                const Extended wy = PntFunctions[P].Py.TextType.toDouble();
+                if (c.bound) {
+                    EXPECT_NEAR(double(wx), 2, 0.05);
+                    EXPECT_NEAR(double(wy), 0, 0.05);
+                } else {
+                    EXPECT_NEAR(double(wy), double(wx / 2), 0.05);
+                }
+            };
+            // Esc ends the drag there; after F1 the release's move revises again.
+            QCoreApplication::processEvents();
+            Release(to, Qt::LeftButton, c.keys);
+            ForgetEvalStops();
+            if (key == Qt::Key_Escape) {
+                EXPECT_EQ(PntFunctions[P].px.TextType, x);
+                EXPECT_EQ(PntFunctions[P].Py.TextType, y);
+                // Without a tap.
+                Move(from);
+                Press(from);
+                Move(to, c.keys);
+                Release(to, Qt::LeftButton, c.keys);
+            }
+            onTheCurve();
+        }
+    }
 }
 
 // DragCommit per object kind.
