@@ -17,11 +17,13 @@
 #include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "engine/formula_number.h"
 #include "engine/gauss_tables.h"
 #include "engine/token_codes.h"
 #include "links/graph_window_requests.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 
 #include <QButtonGroup>
@@ -82,7 +84,7 @@ QLabel* NewLabel(const QString& Text, QWidget* Parent, const char* Name) {
 
 } // namespace
 
-std::optional<std::vector<Extended>> ComputeIntegrals() {
+std::optional<TIntegrals> ComputeIntegrals() {
     const Tinterval& I = Iinterval;
     if (!I.Svalue.effective || !I.Evalue.effective || I.SliceNo < 1) return std::nullopt;
     const int slices = I.SliceNo;
@@ -92,31 +94,41 @@ std::optional<std::vector<Extended>> ComputeIntegrals() {
     // The nodes and the subtracted function's values, shared by all twenty functions.
     std::vector<Extended> x(static_cast<std::size_t>(slices) * Nodes);
     std::vector<Extended> g(x.size(), 0);
-    for (int k = 0; k < slices; ++k) {
-        const Extended c = I.Svalue.value + (2 * k + 1) * h;
-        for (int j = 1; j <= Nodes; ++j) {
-            const std::size_t at = static_cast<std::size_t>(k) * Nodes + (j - 1);
-            x[at] = h * GaussNodes[j] + c;
-            if (subtracted != 0) g[at] = RealPartAt(YfxFunctions[subtracted].equation, x[at]);
+    // A stopped evaluation counts as 0 in the sum: an integral it took part in is none.
+    bool subtractedStopped = false;
+    {
+        const EvalStopNotice stop;
+        for (int k = 0; k < slices; ++k) {
+            const Extended c = I.Svalue.value + (2 * k + 1) * h;
+            for (int j = 1; j <= Nodes; ++j) {
+                const std::size_t at = static_cast<std::size_t>(k) * Nodes + (j - 1);
+                x[at] = h * GaussNodes[j] + c;
+                if (subtracted != 0) g[at] = RealPartAt(YfxFunctions[subtracted].equation, x[at]);
+            }
         }
+        subtractedStopped = stop.Stopped();
     }
-    std::vector<Extended> integrals(MaxYfx + 1, 0);
+    TIntegrals integrals(MaxYfx + 1, Extended(0));
     for (int n = 1; n <= MaxYfx; ++n) {
         const TEquationFunction& f = YfxFunctions[n];
         if (!Defined(n) || !f.visible) continue;
+        const EvalStopNotice stop;
         Extended S = 0;
         for (std::size_t at = 0; at < x.size(); ++at) {
             Extended d = RealPartAt(f.equation, x[at]) - g[at];
             if (I.AreaQ) d = std::fabs(d);
             S += GaussWeights[static_cast<int>(at % Nodes) + 1] * d;
         }
-        integrals[static_cast<std::size_t>(n)] = S * h;
+        if (subtractedStopped || stop.Stopped())
+            integrals[static_cast<std::size_t>(n)].reset();
+        else
+            integrals[static_cast<std::size_t>(n)] = S * h;
     }
     return integrals;
 }
 
-QString IntegralText(Extended V) {
-    return std::isfinite(V) ? FormatFixed(V, 15, 14, DecimalSep) : QStringLiteral("---");
+QString IntegralText(std::optional<Extended> V) {
+    return V && std::isfinite(*V) ? FormatFixed(*V, 15, 14, DecimalSep) : QStringLiteral("---");
 }
 
 TFormIvalue::TFormIvalue(QWidget* Parent)
@@ -272,7 +284,9 @@ int TFormIvalue::IntegralRowTop(int n) const {
 
 void TFormIvalue::showIvalue() {
     if (!Recalc) return;
-    const std::optional<std::vector<Extended>> integrals = ComputeIntegrals();
+    // A function that takes minutes stops at a tap of Esc or F1 or a window closing.
+    const AbortKeyWatch abortKeys;
+    const std::optional<TIntegrals> integrals = ComputeIntegrals();
     if (!integrals) {
         for (int n = 0; n <= MaxYfx; ++n) ValueList[n].VEdit->setText(QStringLiteral("---"));
         PlaceRows(nullptr);
@@ -281,7 +295,7 @@ void TFormIvalue::showIvalue() {
     PlaceRows(&*integrals);
 }
 
-void TFormIvalue::PlaceRows(const std::vector<Extended>* Integrals) {
+void TFormIvalue::PlaceRows(const TIntegrals* Integrals) {
     const int pitch = Pitch();
     ValueList[0].SetTop(IntegralRowTop(0));
     const int bottom = IntegralRowTop(0) + pitch;

@@ -20,9 +20,12 @@ class QMenu;
 class QToolButton;
 class TRowImage;
 
+// The integral of each function: none where a stop (Esc, F1) left its computation unfinished.
+using TIntegrals = std::vector<std::optional<Extended>>;
+
 // The integrals of y1..y20 (index n) over the document's interval, 0 for a function that is not
 // defined or hidden; nothing when a limit is undefined or the slice count is not positive.
-std::optional<std::vector<Extended>> ComputeIntegrals();
+std::optional<TIntegrals> ComputeIntegrals();
 
 class TFormIvalue : public TDialogBase {
 public:
@@ -88,7 +91,7 @@ protected:
 
 private:
     // The rows placed (with their integrals when given), the panels and the form sized.
-    void PlaceRows(const std::vector<Extended>* Integrals);
+    void PlaceRows(const TIntegrals* Integrals);
     int Pitch() const;
     void Typeset(bool Upper);
     void SetLimitText(bool Upper, const QString& Text);
@@ -97,8 +100,9 @@ private:
     bool checkingSlices = false;
 };
 
-// The text a row shows for an integral: at most 15 significant digits, exactly 14 decimals.
-QString IntegralText(Extended V);
+// The text a row shows for an integral: at most 15 significant digits, exactly 14 decimals;
+// "---" for none.
+QString IntegralText(std::optional<Extended> V);
 
 // The integral window's tool button: the window is created and shown when it does not exist,
 // else closed.

@@ -15,6 +15,7 @@
 #include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "links/graph_window_requests.h"
 #include "platform/input_state.h"
@@ -164,7 +165,12 @@ void TFormYValue::showYvalue() {
         TValueList& row = ValueList[i];
         const TTarvikfunction& F = YvalueFunctions[row.Func];
         TValue r = EmptyValue(1);
-        if (!F.ExecType.empty()) EvaluateAtX(F, YvalueValue, false, 0, r);
+        if (!F.ExecType.empty()) {
+            const EvalStopNotice stop;
+            EvaluateAtX(F, YvalueValue, false, 0, r);
+            // What a stop left unfinished is no value; the next request computes it again.
+            if (stop.Stopped()) r = EmptyValue(1);
+        }
         row.VEdit->setText(ValueWindowText(r));
         // The number is read from its start.
         row.VEdit->setCursorPosition(0);
