@@ -10,7 +10,8 @@
 #include <functional>
 
 struct DataPanelServices {
-    // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set).
+    // Applies parameter texts edited but not yet applied (when Prmchanged[0] is set), but for
+    // those whose computation was stopped.
     std::function<void()> SetAllParam = [] {};
     // The edited text of parameter row i (1..14) was applied: its edit box font turns black.
     std::function<void(int)> ParamTextApplied = [](int) {};
@@ -27,6 +28,9 @@ struct DataPanelServices {
 
     // [0] some parameter text edited and not applied, [1..14] row i edited.
     std::array<bool, 15> Prmchanged{};
+    // [1..14] the edited text of row i was stopped (Esc, F1) while it was computed: it stays
+    // edited, a redraw leaves it, and only Enter in the row computes it again.
+    std::array<bool, 15> PrmStopped{};
     // Set while the panel is rebuilt after a load or an undo; script triggers do nothing meanwhile.
     bool DocReloading = false;
 };

@@ -248,6 +248,7 @@ TMainConsole::TMainConsole(QWidget* graphWindow) : graph(graphWindow) {
 
     PlaceWindowsInitially();
     p.Prmchanged.fill(false);
+    p.PrmStopped.fill(false);
     NowParamDraw = false;
     dstartpos = QPoint(0, 0);
     show();

@@ -26,6 +26,7 @@
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "platform/bitmap.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 
 #include <QAbstractButton>
@@ -118,6 +119,9 @@ int TParamPanel::ApplyFontSize(int RowWidth) {
 void TParamPanel::Connect(TPrmList& row) {
     const int i = row.Index();
     connect(row.Ebox, &QLineEdit::textEdited, this, [this, i] { ValueEdited(i); });
+    // A stop concerns the text it computed: another text, typed or shown, is applied as any.
+    connect(row.Ebox, &QLineEdit::textChanged, this,
+            [i] { MainConsole().PrmStopped[std::size_t(i)] = false; });
     connect(row.Letter, &QToolButton::clicked, this, [this, i] { LetterClick(i); });
     Repeat->Attach(row);
     connect(row.btndelta, &QToolButton::clicked, this, [this, i] { StepModeClick(i); });
@@ -161,7 +165,7 @@ bool TParamPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut:
         if (value)
-            ValueEntered(i);
+            ValueLeft(i);
         else
             StepEntered(i);
         return false;
@@ -295,10 +299,18 @@ bool TParamPanel::ApplyParamText(int i) {
     if (i < 1 || i > 14) return false;
     Extended v = Parameters[i].value;
     QString text = PrmList[i]->Ebox->text();
-    const EvalStopNotice notice;
-    const bool ok = EvaluateNumberText(text, v, true);
-    // A stopped evaluation (Esc, F1) leaves the value and the typed text, still to be applied.
-    if (notice.Stopped()) return false;
+    bool ok = false;
+    bool stopped = false;
+    {
+        // A formula that takes long stops at a tap of Esc or F1 or a window closing.
+        const AbortKeyWatch abortKeys;
+        const EvalStopNotice notice;
+        ok = EvaluateNumberText(text, v, true);
+        stopped = notice.Stopped();
+    }
+    // A stopped evaluation leaves the value and the typed text, still to be applied.
+    MainConsole().PrmStopped[std::size_t(i)] = stopped;
+    if (stopped) return false;
     const bool changed = SetParamIfChanged(i, v);
     // A text that is no number leaves the value; the edit shows the value again.
     if (!ok) PrmList[i]->Ebox->setText(ValueText8(Parameters[i].value));
@@ -313,7 +325,7 @@ void TParamPanel::SetAllParam() {
     bool left = false;
     for (int i = 1; i <= 14; ++i) {
         if (!pending[std::size_t(i)]) continue;
-        ApplyParamText(i);
+        if (!MainConsole().PrmStopped[std::size_t(i)]) ApplyParamText(i);
         left = left || pending[std::size_t(i)];
     }
     pending[0] = left;
@@ -357,6 +369,10 @@ void TParamPanel::ValueEntered(int i) {
     for (int k = 1; k <= 14; ++k) changed = changed || before[std::size_t(k)] != Parameters[k].value;
     if (changed) RedrawDocument();
     handling = false;
+}
+
+void TParamPanel::ValueLeft(int i) {
+    if (!MainConsole().PrmStopped[std::size_t(i)]) ValueEntered(i);
 }
 
 void TParamPanel::StepEntered(int i) {

@@ -74,6 +74,9 @@ private:
     void Connect(TPrmList& row);
     void ValueEdited(int i);
     void ValueEntered(int i);
+    // Leaving the value edit applies it as Enter does, but for a text whose computation was
+    // stopped.
+    void ValueLeft(int i);
     void StepEntered(int i);
     void StepModeClick(int i);
     void StepSizeClick(int i, bool up);

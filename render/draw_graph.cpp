@@ -89,7 +89,7 @@ void DrawGraph(ScaleT& S, TLImage& Image, bool AimageOnly) {
 
     auto& panel = MainConsole();
     for (int i = 1; i <= 14; ++i) {
-        if (!panel.Prmchanged[i]) continue;
+        if (!panel.Prmchanged[i] || panel.PrmStopped[i]) continue;
         panel.Prmchanged[i] = false;
         panel.ParamTextApplied(i);
     }

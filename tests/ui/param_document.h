@@ -22,4 +22,5 @@ inline void StartParameterDocument() {
         PanelState.ParamRows.DataVisible[i] = true;
     }
     MainConsole().Prmchanged.fill(false);
+    MainConsole().PrmStopped.fill(false);
 }

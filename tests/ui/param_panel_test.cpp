@@ -2,9 +2,11 @@
 // edit's keys, the step-size and step-mode buttons, the double-click into the keypad, and the
 // guard that keeps a parameter inside the range of a synchronised curve.
 #include "app/module_order.h"
+#include "coords/scale.h"
 #include "core/data_panel_services.h"
 #include "core/document_options.h"
 #include "core/document_reset.h"
+#include "core/layer_images.h"
 #include "core/message_dialog.h"
 #include "datapanel/main_console.h"
 #include "datapanel/panel_layout.h"
@@ -21,6 +23,7 @@
 #include "graphwindow/make_graph_window.h"
 #include "platform/input_state.h"
 #include "platform/settings_store.h"
+#include "render/set_scales.h"
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
@@ -278,6 +281,59 @@ TEST_F(ParamRows, TypedFormulaStoppedKeepsItsText) {
     EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(redraws, 1);
+    // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
+}
+
+// A formula typed as the value is computed under the watch of Esc and F1: a tap, its press and
+// release both between two looks at the keys, stops it, and the typed text stays, blue. Neither
+// a redraw nor leaving the edit computes it again or takes its mark; Enter in the row does.
+TEST_F(ParamRows, ATappedTypedFormulaWaitsForEnter) {
+    UseIn(1, "a*x");
+    params->ShowParamRows();
+    ScriptedMessages messages;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        Parameters[A].value = 1;
+        params->ShowParameter();
+        redraws = 0;
+        Edit(A)->setFocus();
+        Edit(A)->selectAll();
+        QTest::keyClicks(Edit(A), "Sum(k,1,5000,k)");
+        {
+            FakeClock clock;
+            bool tapped = false;
+            clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
+                if (tapped || eval_stop::Depth == 0) return;
+                tapped = true;
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(Edit(A), new QKeyEvent(t, key, {}));
+            });
+            QTest::keyClick(Edit(A), Qt::Key_Return);
+            clock.AdvanceOnEachLook(0);
+            EXPECT_TRUE(tapped);
+        }
+        QCoreApplication::processEvents();
+        const auto stillTyped = [this] {
+            EXPECT_EQ(Parameters[A].value, 1);
+            EXPECT_EQ(Edit(A)->text(), QStringLiteral("Sum(k,1,5000,k)"));
+            EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::blue));
+            EXPECT_EQ(redraws, 0);
+        };
+        stillTyped();
+
+        SetScales(*MainScale, LImage);
+        stillTyped();
+        Edit(A)->clearFocus();
+        stillTyped();
+
+        Edit(A)->setFocus();
+        QTest::keyClick(Edit(A), Qt::Key_Return);
+        EXPECT_EQ(Parameters[A].value, 12502500);
+        EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(redraws, 1);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     // The stop seen would cut the next test's drawing short.
     ForgetEvalStops();
 }
