@@ -177,7 +177,7 @@ bool RefitToWindowFrame() {
     if (GraphAreaForm().NonClientHeight() == FittedFrameHeight) return true;
     // A stop that cut the last picture short, the opening's that this fits to the framed
     // window, stops this drawing too.
-    const bool openingStopped = IsDrawCancelled(false);
+    const bool openingStopped = PictureCutShort();
     const TAreaFit fit = FitGraphToScreen(false);
     if (fit.FactorX == 1 && fit.FactorY == 1) return true;
     ScaleT& s = *MainScale;

@@ -198,7 +198,7 @@ bool SaveProject() {
     CopyBackgroundBesideProject(project);
     // The state on the screen goes into the file as its newest after-image, as the next redraw
     // would record it; a picture cut short by a stop is none.
-    if (CanAImg && !IsDrawCancelled(false)) SetBpntValue(*MainScale);
+    if (CanAImg && !PictureCutShort()) SetBpntValue(*MainScale);
     // The project and its after-images are both written whole before either takes its name, so
     // that a failure leaves the old pair and a success the new one.
     TFileReplacement projectFile(project);

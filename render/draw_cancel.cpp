@@ -6,6 +6,7 @@
 namespace {
 
 bool DrawCancelled = false;
+bool CutShort = false;
 
 } // namespace
 
@@ -18,4 +19,12 @@ bool IsDrawCancelled(bool poll) {
 void ClearDrawCancel() {
     DrawCancelled = false;
     ForgetEvalStops();
+}
+
+bool PictureCutShort() {
+    return CutShort;
+}
+
+void SetPictureCutShort(bool cutShort) {
+    CutShort = cutShort;
 }

@@ -8,3 +8,9 @@
 bool IsDrawCancelled(bool poll);
 // Forgets a latched stop; the start of every redraw.
 void ClearDrawCancel();
+
+// The picture on the screen was cut short by a stop, as the last redraw ended. A stop outside a
+// redraw (a hit test, a window's value, a typed parameter) leaves it as it is.
+bool PictureCutShort();
+// The redraw's end: whether its picture was cut short.
+void SetPictureCutShort(bool cutShort);

@@ -33,6 +33,7 @@ void SetScales(ScaleT& S, TLImage& Image) {
         // A picture cut short is drawn again whole by the next redraw, and is no state to keep
         // as an after-image: the next redraw stamps nothing of it.
         const bool cutShort = IsDrawCancelled(false);
+        SetPictureCutShort(cutShort);
         const bool tracesDrawn = IsAllChanged() || IsFiguresChanged() || IsAfterImageChanged();
         if (cutShort) {
             KeepChangesUndrawn();

@@ -35,8 +35,13 @@
 #include "graphwindow/sticker_images.h"
 #include "links/project_hooks.h"
 #include "platform/file_replace.h"
+#include "platform/input_state.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
+#include "render/change_tracking.h"
+#include "render/draw_cancel.h"
+#include "render/function_hit.h"
+#include "render/set_scales.h"
 #include "tests/engine/compile_support.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/limited_room.h"
@@ -62,6 +67,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -1451,6 +1457,66 @@ TEST_F(ProjectLifecycle, AfterImagesComeBackAndADamagedFileLosesNothing) {
     EXPECT_EQ(answers.shown, QStringList{QStringLiteral("残像データが壊れています")});
     EXPECT_EQ(FirstDifference(ProjectTextNow(), loaded), "");
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
+}
+
+// A save records the picture on the screen as the newest after-image, as the next redraw would,
+// unless that picture was cut short by a stop. A stop outside a redraw, in a hit test, cuts no
+// picture short: the save after it records the picture drawn whole.
+TEST_F(ProjectLifecycle, ASaveRecordsTheNewestAfterImageUnlessThePictureWasCutShort) {
+    StoreLesson();
+    // P leaves a trace; y1 follows it and takes long enough that a stop cuts its drawing short.
+    TEquationFunction y = YfxFunctions[1];
+    y.equation = Compiled(QStringLiteral("P.x+Sum(k,1,300,0)"), -1);
+    SetYfxData(1, y);
+    PntFunctions[1].PAImage = true;
+    CanAImg = true;
+    ProjectPath = Path(QStringLiteral("traced"));
+    const auto withEscHeld = [](const std::function<void()>& work) {
+        SetKeyDown(vk::Escape, true);
+        work();
+        ClearInputState();
+    };
+    const auto draw = [] { SetScales(*MainScale, LImage); };
+    const auto hitTest = [] {
+        Extended rx = 0, ry = 0;
+        OnYfxNo(*MainScale, 10, 10, rx, ry, 0);
+    };
+    const struct {
+        const char* name;
+        bool drawingStopped, hitTestStopped;
+        int recorded;
+    } cases[] = {
+        {"a whole drawing", false, false, 1},
+        {"a drawing with Esc held", true, false, 0},
+        {"a whole drawing, then a hit test with Esc held", false, true, 1},
+        {"a drawing and a hit test with Esc held", true, true, 0},
+    };
+    int step = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The step: P moves.
+        TTarvikfunction& px = PntFunctions[1].px;
+        px.TextType = QString::number(++step);
+        ASSERT_TRUE(CompileFormulaText(px, 1));
+        SyncPointFunctionText(PntFunctions[1], true);
+        ASSERT_TRUE(CompileFormulaText(PntFunctions[1].pV, 1));
+        MarkNamesChanged(std::u16string(1, PointTokenCodes[1]));
+        MarkValuesChanged();
+        if (c.drawingStopped)
+            withEscHeld(draw);
+        else
+            draw();
+        ASSERT_EQ(IsDrawCancelled(false), c.drawingStopped);
+        if (c.hitTestStopped) {
+            withEscHeld(hitTest);
+            ASSERT_TRUE(IsDrawCancelled(false));
+        }
+        const int before = Bpnt.Count();
+        ASSERT_TRUE(SaveProject());
+        EXPECT_EQ(Bpnt.Count() - before, c.recorded);
+    }
+    // The stop seen would cut the next test's drawing short.
+    ClearDrawCancel();
 }
 
 // A solid picture file.
