@@ -1,7 +1,7 @@
 // The equation display shows the formula of the curve under the pointer: a move over the graph
-// computes the curves near the pointer, which for y2 = solv nested eight deep takes minutes. A
-// tap of Esc or F1 ends that computation within half a second, and closing the graph window
-// ends it and then closes the program.
+// computes the curves near the pointer, as does a right click for its menu, which for y2 = solv
+// nested eight deep takes minutes. A tap of Esc or F1 ends that computation within half a
+// second, and closing the graph window ends it and then closes the program.
 #include "core/document_tables.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
@@ -13,8 +13,10 @@
 #include "tests/support/hang_guard.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 
 #include <string>
@@ -36,11 +38,42 @@ protected:
         graph->Palette().sbShowEquation->setChecked(true);
     }
 
-    // A move to the left of the middle, away from the points A and B; the stop comes at the
-    // hundredth look at the clock after the move began. The time from the stop to the end.
+    // A move to the pointer's place, the stop during it.
     std::uint64_t MoveThenStop(const std::string& what, const std::function<void()>& stop) {
-        QWidget* area = graph->Area().GPaint;
-        const QPoint p(area->width() / 4, area->height() / 2);
+        return StopDuring(what, stop, [this] {
+            QWidget* area = graph->Area().GPaint;
+            const QPoint p = Pointer();
+            QMouseEvent move(QEvent::MouseMove, p, area->mapToGlobal(p), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+        });
+    }
+
+    // A right click there, the stop during it, as the window system delivers it: the press, the
+    // menu's event, the release. The menu shown afterwards goes.
+    std::uint64_t RightClickThenStop(const std::string& what, const std::function<void()>& stop) {
+        const std::uint64_t took = StopDuring(what, stop, [this] {
+            QWidget* area = graph->Area().GPaint;
+            const QPoint p = Pointer();
+            QTest::mousePress(area, Qt::RightButton, {}, p);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, p, area->mapToGlobal(p));
+            QApplication::sendEvent(area, &menu);
+            QTest::mouseRelease(area, Qt::RightButton, {}, p);
+        });
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        return took;
+    }
+
+    // Left of the middle, away from the points A and B.
+    QPoint Pointer() const {
+        const QWidget* area = graph->Area().GPaint;
+        return QPoint(area->width() / 4, area->height() / 2);
+    }
+
+    // The stop comes at the hundredth look at the clock after the work began. The time from the
+    // stop to the work's end.
+    std::uint64_t StopDuring(const std::string& what, const std::function<void()>& stop,
+                             const std::function<void()>& work) {
         FakeClock clock;
         std::uint64_t stoppedAt = 0;
         int looks = 0;
@@ -51,9 +84,7 @@ protected:
         });
         {
             const HangGuard guard(what, std::chrono::seconds(60));
-            QMouseEvent move(QEvent::MouseMove, p, area->mapToGlobal(p), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(area, &move);
+            work();
         }
         const std::uint64_t ended = TickCount64();
         clock.AdvanceOnEachLook(0);
@@ -82,6 +113,30 @@ TEST_F(HitTestStop, ATapOrACloseEndsTheHitTestOfAMove) {
     EXPECT_LE(took, 500u);
     // The close comes again from the event loop and ends the program: nothing was edited, so
     // nothing is asked.
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(LoopEndsAfter([] {}));
+    EXPECT_FALSE(graph->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+}
+
+// The same with a right click, whose menu asks what lies under the pointer.
+TEST_F(HitTestStop, ATapOrACloseEndsTheHitTestsOfTheMenu) {
+    ScriptedMessages messages(mrOk);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "a tap of Esc" : "a tap of F1");
+        const std::uint64_t took = RightClickThenStop("the menu after a tap", [this, key] {
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(graph, new QKeyEvent(t, key, {}));
+        });
+        EXPECT_LE(took, 500u);
+        EXPECT_TRUE(graph->isVisible());
+        QCoreApplication::sendPostedEvents();
+    }
+
+    const std::uint64_t took = RightClickThenStop("the menu after a close", [this] {
+        QTimer::singleShot(0, graph, [this] { graph->close(); });
+    });
+    EXPECT_LE(took, 500u);
     EXPECT_TRUE(graph->isVisible());
     EXPECT_TRUE(LoopEndsAfter([] {}));
     EXPECT_FALSE(graph->isVisible());
