@@ -329,11 +329,13 @@ void TFormIvalue::Typeset(bool Upper) {
 }
 
 void TFormIvalue::ShowIx() {
+    // A limit that takes minutes stops at a tap of Esc or F1 or a window closing.
+    const AbortKeyWatch abortKeys;
     for (const bool upper : {false, true}) {
         TTarvikfunction& F = upper ? Iinterval.Efunc : Iinterval.Sfunc;
         CompileFormulaText(F, KindExpression);
         Typeset(upper);
-        EvaluateAtX(F, RealValue(0), false, 0, upper ? Iinterval.Evalue : Iinterval.Svalue);
+        EvaluateAtXWhole(F, RealValue(0), upper ? Iinterval.Evalue : Iinterval.Svalue);
     }
 }
 

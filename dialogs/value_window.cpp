@@ -15,7 +15,6 @@
 #include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
-#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "links/graph_window_requests.h"
 #include "platform/input_state.h"
@@ -156,7 +155,7 @@ void TFormYValue::ShowVx() {
     TypesetInto(*xImage, YvalueFunction);
     // A formula that takes minutes stops at a tap of Esc or F1 or a window closing.
     const AbortKeyWatch abortKeys;
-    EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue);
+    EvaluateAtXWhole(YvalueFunction, RealValue(0), YvalueValue);
 }
 
 void TFormYValue::showYvalue() {
@@ -165,12 +164,8 @@ void TFormYValue::showYvalue() {
         TValueList& row = ValueList[i];
         const TTarvikfunction& F = YvalueFunctions[row.Func];
         TValue r = EmptyValue(1);
-        if (!F.ExecType.empty()) {
-            const EvalStopNotice stop;
-            EvaluateAtX(F, YvalueValue, false, 0, r);
-            // What a stop left unfinished is no value; the next request computes it again.
-            if (stop.Stopped()) r = EmptyValue(1);
-        }
+        // What a stop left unfinished shows no number; the next request computes it again.
+        if (!F.ExecType.empty()) EvaluateAtXWhole(F, YvalueValue, r);
         row.VEdit->setText(ValueWindowText(r));
         // The number is read from its start.
         row.VEdit->setCursorPosition(0);

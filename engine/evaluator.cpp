@@ -339,6 +339,12 @@ void EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int 
                      UseCached, Depth, R);
 }
 
+void EvaluateAtXWhole(const TTarvikfunction& F, const TValue& X, TValue& R) {
+    const EvalStopNotice stop;
+    EvaluateAtX(F, X, false, 0, R);
+    if (stop.Stopped()) R = EmptyValue(1);
+}
+
 void ParamTokenValue(char16_t Token, TValue& R) {
     R = RealValue(Parameters[TokenIndexFromFirstParam(Token)].value);
 }

@@ -39,6 +39,9 @@ inline void EvaluateFunction(const TTarvikfunction& F, const TValue& X, const TV
 }
 // y is the current value of y (Parameters[0]), z and w are 0.
 void EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth, TValue& R);
+// EvaluateAtX, not cached, for a value that is kept or shown: what a stop (Esc, F1) left
+// unfinished is undefined, never what was computed before the stop (max(Sum(...), 1) gives 1).
+void EvaluateAtXWhole(const TTarvikfunction& F, const TValue& X, TValue& R);
 
 // Part 0 the point as a pair, 1 its x, 2 its y, 3 its radius.
 void GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y, const TValue& Z,

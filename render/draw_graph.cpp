@@ -30,9 +30,9 @@ private:
 };
 
 void EvaluateWindowFormulas() {
-    EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue);
-    EvaluateAtX(Iinterval.Sfunc, RealValue(0), false, 0, Iinterval.Svalue);
-    EvaluateAtX(Iinterval.Efunc, RealValue(0), false, 0, Iinterval.Evalue);
+    EvaluateAtXWhole(YvalueFunction, RealValue(0), YvalueValue);
+    EvaluateAtXWhole(Iinterval.Sfunc, RealValue(0), Iinterval.Svalue);
+    EvaluateAtXWhole(Iinterval.Efunc, RealValue(0), Iinterval.Evalue);
 }
 
 bool AnyCfnRedraw() {

@@ -7,6 +7,8 @@
 #include "core/notes_services.h"
 #include "core/palette.h"
 #include "core/start_globals.h"
+#include "engine/compile_entry.h"
+#include "engine/compiler.h"
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
 #include "platform/input_state.h"
@@ -21,6 +23,7 @@
 #include "render/redraw_drawers.h"
 #include "render/relation_drawing.h"
 #include "render/set_scales.h"
+#include "tests/engine/engine_setup.h"
 #include "tests/support/recording_services.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -382,6 +386,38 @@ TEST_F(RedrawTest, ACancelStaysLatchedUntilTheNextRedraw) {
     ClearDrawCancel();
     SetKeyDown(vk::F1, false);
     EXPECT_FALSE(IsDrawCancelled(true));
+}
+
+// The value window's x and the integration limits, which every redraw evaluates: one that a stop
+// left unfinished is undefined, never what was computed before the stop (max of an unfinished
+// Sum and 1 is 1), and the next redraw computes it.
+TEST_F(RedrawTest, AWindowFormulaAStopLeftUnfinishedIsUndefined) {
+    RecordingServices services;
+    UseDefaultLocaleTokenTables();
+    const std::pair<TTarvikfunction*, TValue*> formulas[] = {
+        {&YvalueFunction, &YvalueValue},
+        {&Iinterval.Sfunc, &Iinterval.Svalue},
+        {&Iinterval.Efunc, &Iinterval.Evalue},
+    };
+    for (const auto& [F, V] : formulas) {
+        F->TextType = QStringLiteral("max(Sum(k,1,5000,k),1)");
+        ASSERT_TRUE(CompileFormulaText(*F, KindExpression));
+    }
+    SetKeyDown(vk::Escape, true);
+    DrawGraph(S, Image, false);
+    SetKeyDown(vk::Escape, false);
+    for (const auto& [F, V] : formulas) EXPECT_FALSE(V->effective) << F->TextType.toStdString();
+    ClearDrawCancel();
+    DrawGraph(S, Image, false);
+    for (const auto& [F, V] : formulas) {
+        EXPECT_TRUE(V->effective);
+        EXPECT_EQ(V->value, 12502500);
+    }
+    for (const auto& [F, text] : {std::pair{&YvalueFunction, "1"}, std::pair{&Iinterval.Sfunc, "-1"},
+                                  std::pair{&Iinterval.Efunc, "1"}}) {
+        F->TextType = QString::fromLatin1(text);
+        CompileFormulaText(*F, KindExpression);
+    }
 }
 
 TEST_F(RedrawTest, BackgroundPlacement) {

@@ -4,8 +4,11 @@
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
 #include "datapanel/row_image.h"
+#include "engine/eval_stop.h"
+#include "tests/support/fake_clock.h"
 #include "tests/ui/value_windows_fixture.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -100,6 +103,42 @@ TEST_F(ValueWindow, EveryRedrawRefreshesTheValues) {
     Parameters[1].value = -4; // a
     Redraw();
     EXPECT_EQ(Values()[0], QStringLiteral("-4.000000000000"));
+}
+
+// A tap of Esc or F1 while the window computes: a row the stop left unfinished shows no number,
+// also where its formula would give one from what was computed before the stop (max of an
+// unfinished Sum and 1 is 1); the other rows show theirs, and the next redraw computes it again.
+TEST_F(ValueWindow, AStopShowsNoNumberForWhatItLeftUnfinished) {
+    Yfx(1, "max(Sum(k,1,5000,k*x),1)");
+    Yfx(2, "x^2");
+    ToggleValueWindow();
+    TFormYValue* w = Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Values()[0], QStringLiteral("12502500.000000000000"));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        {
+            FakeClock clock;
+            bool tapped = false;
+            // Press and release come in together once the computation runs.
+            clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+                if (tapped || eval_stop::Depth == 0) return;
+                tapped = true;
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(w, new QKeyEvent(t, key, {}));
+            });
+            Redraw();
+            clock.AdvanceOnEachLook(0);
+            EXPECT_TRUE(tapped);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Values()[0], QStringLiteral("---"));
+        EXPECT_EQ(Values()[1], QStringLiteral("1.000000000000"));
+        Redraw();
+        EXPECT_EQ(Values()[0], QStringLiteral("12502500.000000000000"));
+    }
+    // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
 }
 
 TEST_F(ValueWindow, ClosingReleasesTheLineAndReopeningKeepsThePlace) {
