@@ -181,13 +181,16 @@ void TPickDragTool::GImageMouseMove(Qt::KeyboardModifiers Shift, int x, int y) {
                 Extended nx = x, ny = y;
                 SetPostoParam(S, Sno, nx, ny);
             } else {
-                if (ReviseDragged(x, y, Shift) && (!Dragable(1, Sno) || !Dragable(2, Sno)))
+                if (ReviseDragged(x, y, Shift) && g.NowMouseDown &&
+                    (!Dragable(1, Sno) || !Dragable(2, Sno)))
                     ConstrainOneAxis(x, y);
             }
         }
     } else if (Ymode == 1 && SCclNo >= 1 && SCclNo <= 22 && Dragable(5, SCclNo)) {
         ReviseDragged(x, y, Shift);
     }
+    // Esc or a focus loss that came in while the revision computed has ended the drag.
+    if (!g.NowMouseDown) return;
     LastEffectiveX = x;
     LastEffectiveY = y;
     if (x != startposx || y != startposy) {
@@ -250,7 +253,7 @@ void TPickDragTool::ConstrainOneAxis(int& x, int& y) {
     written.TextType = FormatNumberText(xFixed ? S.y : S.x, -1, w);
     CompileFormulaText(written, Sno);
     TValue r;
-    EvaluateAtX(evaluated, EmptyValue(1), false, 0, r);
+    EvaluateAtXWhole(evaluated, EmptyValue(1), r);
     if (r.effective) {
         if (xFixed)
             x = S.x.WtoV(r.value);

@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 
+#include <string>
+
 namespace {
 
 constexpr int P = 1, Q = 2, C = 3, R = 4, S = 5, T = 6, H = 7;
@@ -273,7 +275,8 @@ TEST_F(PointerDrag, ASnappedReleaseKeepsTheSnappedValue) {
 
 // A tap of Esc or F1 while the revision of a drag evaluates the curve that keeps or snaps the
 // point: the revision found no place, and the point stays where it was last accepted rather
-// than going to the raw pointer. The same move without a tap puts the point onto the curve.
+// than going to the raw pointer. Esc, as a focus loss, ends the drag there, also when it comes in
+// while the revision computes. The same move without a tap puts the point onto the curve.
 TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
     const struct {
         const char* name;
@@ -285,8 +288,10 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
         {"snapped with Alt", false, Qt::AltModifier, -6, 5, 4, 2.6L},
     };
     for (const auto& c : cases) {
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", key " << key);
+        for (const char* stop : {"Esc", "F1", "a focus loss"}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << stop);
+            const bool f1 = stop == std::string("F1");
+            const bool focusLoss = stop == std::string("a focus loss");
             Point(P, pkPoint, QString::number(double(c.fromX)), QString::number(double(c.fromY)));
             CfnFunctions[1] = DefaultEquation;
             YfxFunctions[1] = DefaultEquation;
@@ -307,6 +312,12 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
                 ASSERT_TRUE(CompileFormulaText(f.equation, KindExplicit));
             }
             Redraw();
+            QWidget other;
+            if (focusLoss) {
+                other.show();
+                form->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            }
             const QPoint from = Pixel(c.fromX, c.fromY), to = Pixel(c.toX, c.toY);
             Move(from);
             ASSERT_EQ(form->Pick().Sno, P);
@@ -322,8 +333,14 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
                 clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
                     if (tapped || eval_stop::Depth == 0) return;
                     tapped = true;
+                    QObject* window = form.get();
+                    if (focusLoss) {
+                        other.activateWindow();
+                        return;
+                    }
+                    const Qt::Key key = f1 ? Qt::Key_F1 : Qt::Key_Escape;
                     for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                        QCoreApplication::postEvent(form.get(), new QKeyEvent(t, key, {}));
+                        QCoreApplication::postEvent(window, new QKeyEvent(t, key, {}));
                 });
                 Move(to, c.keys);
                 clock.AdvanceOnEachLook(0);
@@ -342,11 +359,11 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
                     EXPECT_NEAR(double(wy), double(wx / 2), 0.05);
                 }
             };
-            // Esc ends the drag there; after F1 the release's move revises again.
+            // After F1 the release's move revises again.
             QCoreApplication::processEvents();
             Release(to, Qt::LeftButton, c.keys);
             ForgetEvalStops();
-            if (key == Qt::Key_Escape) {
+            if (!f1) {
                 EXPECT_EQ(PntFunctions[P].px.TextType, x);
                 EXPECT_EQ(PntFunctions[P].Py.TextType, y);
                 // Without a tap.
