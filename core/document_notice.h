@@ -34,13 +34,16 @@ enum class TDocumentChange : std::uint8_t {
     Scripts,
     // The data table's `cells`.
     TableCells,
+    // The document is about to be replaced by a snapshot read back (undo, redo): a window's
+    // edits not yet applied are judged against the document it leaves.
+    DocumentReplacing,
     // The document was replaced by a snapshot read back (undo, redo).
     DocumentReplaced,
     // The document history gained or lost a step to go back or forward to.
     UndoState,
     // The notes were read with a project or an undo snapshot: their scripts are compiled (or
-    // emptied when that fails), then the stickers are cut from them and an open note window
-    // shows them again.
+    // emptied when that fails), then the stickers are cut from them and the pages of an open
+    // note window that hold no edits show them again.
     NotesRead,
     // A redraw starts: the scripts that watch a name in ChangedNames run before it draws.
     RedrawStarting,

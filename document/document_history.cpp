@@ -52,6 +52,7 @@ void ClearUndo() {
 }
 
 void AfterUndoRedo() {
+    NotifyDocument(TDocumentChange::DocumentReplacing);
     // The restored document may tie names together differently from the one just left.
     ClearPropagationMemo();
     // The background picture is no part of the history: setting or clearing it, or stretching

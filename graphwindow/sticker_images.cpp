@@ -7,7 +7,6 @@
 #include "links/project_hooks.h"
 #include "links/row_editors.h"
 #include "links/sticker_dock.h"
-#include "notes/doc_form.h"
 #include "script/sticker_host.h"
 #include "script/sticker_layout.h"
 #include "script/sticker_places.h"
@@ -114,7 +113,6 @@ TStickerImages::TStickerImages(QWidget* graphArea, QWidget* graphFrame)
     observer = std::make_unique<TDocumentObserver>([stickers](const TDocumentNotice& notice) {
         if (notice.change != TDocumentChange::NotesRead) return;
         ReloadStickers(stickers);
-        if (TdocForm* notes = NoteWindow()) notes->FillStickerPage();
     });
     ProjectHooks().HideStickers = [stickers] { HideStickers(stickers); };
 }

@@ -133,25 +133,20 @@ TdocForm::TdocForm(QWidget* Parent)
     layout->addWidget(pagecontrol1, 1);
     layout->addWidget(PanelOk);
 
-    SetPageLines(*SimpleMemo01, SimpleMemoLines);
-    MemColor = StickerColor;
-    MemBcolor = StickerBGColorNo;
-    MemPos = StickerStyle;
-    mlsize = StickerSize;
-    cbTextSize->setEditText(QString::number(mlsize));
     resize(DocFormSize);
 
     const TNotePages pages = SplitNoteList(MemoLines);
     SetPageLines(*Memo1, pages.Stickers);
     SetPageLines(*Memo2, pages.Script);
+    SetPageLines(*SimpleMemo01, SimpleMemoLines);
+    TakeStickerStyle();
     KeepAppliedNotes();
     appliedPlainNote = SimpleMemo01->toPlainText();
-
-    if (FmSetColor) {
-        FmSetColor->SetPenColor(MemColor, *SBPcolor);
-        FmSetColor->SetBGColor(MemBcolor, *SBBcolor);
-        FmSetColor->SetMemoPosition(MemPos, *SBMemoPos);
-    }
+    notesObserver = std::make_unique<TDocumentObserver>([this](const TDocumentNotice& n) {
+        if (n.change == TDocumentChange::DocumentReplacing) editsBeforeReplacing = PagesWithEdits();
+        if (n.change == TDocumentChange::NotesRead) ShowDocumentNotes();
+        if (n.change == TDocumentChange::DocumentReplaced) editsBeforeReplacing.reset();
+    });
 }
 
 TdocForm::~TdocForm() {
@@ -265,9 +260,53 @@ bool TdocForm::TabHighlighted(int Page) const {
     return pagecontrol1->tabBar()->tabTextColor(Page) == ToQColor(HighlightedTabColour);
 }
 
-void TdocForm::FillStickerPage() {
-    SetPageLines(*Memo1, SplitNoteList(MemoLines).Stickers);
-    appliedStickers = Memo1->toPlainText();
+void TdocForm::TakeStickerStyle() {
+    MemColor = StickerColor;
+    MemBcolor = StickerBGColorNo;
+    MemPos = StickerStyle;
+    mlsize = StickerSize;
+    cbTextSize->setEditText(QString::number(mlsize));
+    if (FmSetColor) {
+        FmSetColor->SetPenColor(MemColor, *SBPcolor);
+        FmSetColor->SetBGColor(MemBcolor, *SBBcolor);
+        FmSetColor->SetMemoPosition(MemPos, *SBMemoPos);
+    }
+}
+
+TdocForm::TPagesWithEdits TdocForm::PagesWithEdits() const {
+    TPagesWithEdits e;
+    e.Stickers = Memo1->toPlainText() != appliedStickers ||
+                 cbTextSize->currentText() != appliedTextSize || MemColor != appliedColor ||
+                 MemBcolor != appliedBcolor || MemPos != appliedPos;
+    e.Script = Memo2->toPlainText() != appliedScript;
+    e.Table = TableHoldsEdits();
+    e.PlainNote = SimpleMemo01->toPlainText() != appliedPlainNote;
+    return e;
+}
+
+void TdocForm::ShowDocumentNotes() {
+    const TPagesWithEdits kept = editsBeforeReplacing.value_or(PagesWithEdits());
+    editsBeforeReplacing.reset();
+    const TNotePages pages = SplitNoteList(MemoLines);
+    if (!kept.Stickers) {
+        SetPageLines(*Memo1, pages.Stickers);
+        TakeStickerStyle();
+        appliedStickers = Memo1->toPlainText();
+        appliedTextSize = cbTextSize->currentText();
+        appliedColor = MemColor;
+        appliedBcolor = MemBcolor;
+        appliedPos = MemPos;
+    }
+    if (!kept.Script) {
+        SetPageLines(*Memo2, pages.Script);
+        appliedScript = Memo2->toPlainText();
+    }
+    if (!kept.PlainNote) {
+        SetPageLines(*SimpleMemo01, SimpleMemoLines);
+        appliedPlainNote = SimpleMemo01->toPlainText();
+    }
+    // The grid is filled at the first show.
+    if (!kept.Table && shownOnce) ShowTableAgain(StringGrid1->Col(), StringGrid1->Row());
     pagecontrol1Change();
 }
 
@@ -306,6 +345,9 @@ void TdocForm::KeepAppliedNotes() {
     appliedStickers = Memo1->toPlainText();
     appliedScript = Memo2->toPlainText();
     appliedTextSize = cbTextSize->currentText();
+    appliedColor = MemColor;
+    appliedBcolor = MemBcolor;
+    appliedPos = MemPos;
 }
 
 bool TdocForm::HoldsEdits() const {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -50,8 +51,10 @@ public:
     void BtnCalcelClick();
     // Marks the tabs of the pages that hold something.
     void pagecontrol1Change();
-    // The sticker page from the document's note list.
-    void FillStickerPage();
+    // Each page that holds no edits not yet applied shows the document's again: the sticker page
+    // with the sticker style and size, the script, the table and the plain note. A page with
+    // edits keeps them; after an undo or a redo, edits are those against the document left.
+    void ShowDocumentNotes();
     // The keypad on an empty formula; a sent formula is inserted at the script page's caret.
     void ncalcClick();
     // Inserts the text of a template item at the script page's caret.
@@ -186,13 +189,34 @@ private:
     bool TableHoldsEdits() const;
     // The typed texts as the document now has them.
     void KeepAppliedNotes();
+    // The working sticker style and size from the document's, shown on the page.
+    void TakeStickerStyle();
+    // The grid from the table, editing started afresh at the cell (Col, Row) or the nearest.
+    void ShowTableAgain(int Col, int Row);
+    // What the table page's editing starts from: the current cell's text, no cell edited, the
+    // grid as the first table snapshot.
+    void StartTableEditing();
+
+    struct TPagesWithEdits {
+        bool Stickers = false; // its text, the size box or the sticker style
+        bool Script = false;
+        bool Table = false;
+        bool PlainNote = false;
+    };
+    TPagesWithEdits PagesWithEdits() const;
 
     // What the pages and the size box held when last filled or applied.
     QString appliedStickers, appliedScript, appliedPlainNote, appliedTextSize;
+    TColor appliedColor = 0;
+    std::uint8_t appliedBcolor = 0, appliedPos = 0;
+    // The pages that held edits when an undo or a redo began to replace the document.
+    std::optional<TPagesWithEdits> editsBeforeReplacing;
     bool shownOnce = false;
     bool closing = false;
     // The table page shows the cells a script changed.
     std::unique_ptr<TDocumentObserver> cellsObserver;
+    // The pages follow an undo, a redo and notes read.
+    std::unique_ptr<TDocumentObserver> notesObserver;
 };
 
 // Creates the note window when there is none, then shows it and brings it to the front.

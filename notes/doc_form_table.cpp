@@ -109,13 +109,29 @@ void TdocForm::SetupTablePage() {
     }
 
     g.SetCurrent(std::min<int>(NoteGridCol, ColumnNo), std::min<int>(NoteGridRow, RowNo));
+    StartTableEditing();
+    tableChanged = true;
+    LayOutTableButtons();
+    DrawTableFunctionImage();
+}
+
+void TdocForm::StartTableEditing() {
+    const TStringGrid& g = *StringGrid1;
     CellValue = g.Model().Text(g.Col(), g.Row());
     colB = rowB = LastRow = LastCOl = 0;
     gridEditing = cellEdited = false;
     Bcell.Clear();
     SaveTableSnapshot();
-    tableChanged = true;
-    LayOutTableButtons();
+}
+
+void TdocForm::ShowTableAgain(int Col, int Row) {
+    TStringGrid& g = *StringGrid1;
+    // An open editor holds the cell's old text, which its close would write back.
+    g.CloseEditor();
+    g.Model().Load();
+    g.SetCurrent(std::clamp<int>(Col, 1, std::max<int>(ColumnNo, 1)),
+                 std::clamp<int>(Row, 1, std::max<int>(RowNo, 1)));
+    StartTableEditing();
     DrawTableFunctionImage();
 }
 

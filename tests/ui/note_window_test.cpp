@@ -224,6 +224,44 @@ TEST_F(NoteWindow, SavedReopenedAndUndoneNotesKeepTheirBlanksAndTabs) {
     EXPECT_EQ(MemoLines, memo);
 }
 
+// An undo or a redo with the note window open: each page without edits not yet applied shows the
+// document's state; a page with edits keeps them, still asked about, and 適用 then stores them
+// over the undone state, not the undone value.
+TEST_F(NoteWindow, UndoAndRedoShowTheDocumentOnPagesWithoutEdits) {
+    Load({"first", "#// s", "#a := 1"});
+    SimpleMemoLines = QStringList{"plain"};
+    TdocForm& w = Open();
+    w.Memo1->setPlainText("second");
+    w.Memo2->setPlainText("// s\na := 2");
+    w.SimpleMemo01->setPlainText("plain 2");
+    w.cbTextSize->setEditText("21");
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    ASSERT_EQ(MemoLines, (QStringList{"second", "#// s", "#a := 2"}));
+
+    Undo();
+    EXPECT_EQ(Lines(w.Memo1), QStringList{"first"});
+    EXPECT_EQ(Lines(w.Memo2), (QStringList{"// s", "a := 1"}));
+    EXPECT_EQ(Lines(w.SimpleMemo01), QStringList{"plain"});
+    EXPECT_EQ(w.cbTextSize->currentText(), QString::number(StickerSize));
+    EXPECT_FALSE(w.HoldsEdits());
+    Redo();
+    EXPECT_EQ(Lines(w.Memo1), QStringList{"second"});
+    EXPECT_EQ(Lines(w.Memo2), (QStringList{"// s", "a := 2"}));
+    EXPECT_EQ(Lines(w.SimpleMemo01), QStringList{"plain 2"});
+    EXPECT_EQ(w.cbTextSize->currentText(), "21");
+    EXPECT_FALSE(w.HoldsEdits());
+
+    // Typed on the script page and not applied: the undo leaves that page alone.
+    w.Memo2->setPlainText("// s\na := 3");
+    Undo();
+    EXPECT_EQ(Lines(w.Memo1), QStringList{"first"});
+    EXPECT_EQ(Lines(w.Memo2), (QStringList{"// s", "a := 3"}));
+    EXPECT_TRUE(w.HoldsEdits());
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    EXPECT_EQ(MemoLines, (QStringList{"first", "#// s", "#a := 3"}));
+    EXPECT_EQ(SimpleMemoLines, QStringList{"plain"});
+}
+
 TEST_F(NoteWindow, CloseKeepsPlaceSizeAndPageAndANewProjectClosesWithoutApplying) {
     Load({"sticker"});
     TdocForm& w = Open();

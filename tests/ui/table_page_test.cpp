@@ -364,6 +364,42 @@ TEST_F(TablePage, AnAppliedCellIsItsOwnUndoStep) {
     EXPECT_EQ(SimpleMemoLines, QStringList{"earlier"});
 }
 
+// A cell applied with 適用 and undone with the note window open: the grid shows the undone cell,
+// the redo brings it back, and 適用 or O K then keep the document as it is. Cells typed and not
+// applied stay through an undo, asked about.
+TEST_F(TablePage, AnUndoneCellLeavesTheOpenGrid) {
+    SetCell(2, 2, RealValue(95), QString());
+    ClearUndo();
+    TdocForm& w = Open();
+    const auto typeInto = [this](int Col, int Row, const QString& Text) {
+        const QRect cell = grid->visualRect(grid->Model().index(Row - 1, Col - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        Type(Text);
+        Key(Qt::Key_Tab);
+    };
+    typeInto(2, 2, "97");
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    ASSERT_EQ(GTable[2][2].value, 97);
+
+    Undo();
+    EXPECT_EQ(GTable[2][2].value, 95);
+    EXPECT_EQ(Cell(2, 2), " 95");
+    EXPECT_FALSE(w.HoldsEdits());
+    Redo();
+    EXPECT_EQ(Cell(2, 2), " 97");
+    Undo();
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    EXPECT_EQ(GTable[2][2].value, 95);
+
+    typeInto(3, 4, "5");
+    Redo();
+    EXPECT_EQ(Cell(3, 4), " 5");
+    EXPECT_TRUE(w.HoldsEdits());
+    QTest::mouseClick(w.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(GTable[4][3].value, 5);
+    EXPECT_EQ(GTable[2][2].value, 95);
+}
+
 TEST_F(TablePage, CloseKeepsWidthsAndCellAndForgetsTheCellVariables) {
     ColumnWidth[2] = 90;
     NoteGridCol = 3;
