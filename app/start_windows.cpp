@@ -30,12 +30,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -116,6 +118,26 @@ void WireGraphWindowCalls(GraphWindowCalls& c, TMainConsole& console) {
     // The curves' add button takes the next free point slot as the graph window finds it.
     RowEditors().NextPoint = graph_window::nextpoint;
     RowEditors().SetConnectToolEnabled = graph_window::SetConnectToolEnabled;
+}
+
+// Runs the event loop, without the user's input, until both windows are on the screen, at most
+// 2 s. A window manager frames a window before it shows it: a project opened after this is fitted
+// to the frames and placed wholly on the screen before its first drawing, which may be long.
+void WaitUntilShown(const QWidget& graph, const QWidget& console) {
+    const auto shown = [&graph, &console] {
+        for (const QWidget* w : {&graph, &console})
+            if (!w->windowHandle() || !w->windowHandle()->isExposed()) return false;
+        return true;
+    };
+    if (shown()) return;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&loop, &shown] {
+        if (shown()) loop.quit();
+    });
+    look.start(10);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -204,7 +226,9 @@ StartWindows StartProgram(const QStringList& arguments) {
     if (w.MainConsole) KeepAboveOwner(*w.MainConsole, *w.GraphAreaForm);
     // The modeless dialogs go away with the program and come back with it.
     TakeDialogsAlong({w.GraphAreaForm.get(), w.MainConsole.get()});
-    if (auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get()))
+    if (auto* console = dynamic_cast<TMainConsole*>(w.MainConsole.get())) {
+        if (!arguments.isEmpty()) WaitUntilShown(*w.GraphAreaForm, *console);
         console->OpenCommandLineProject();
+    }
     return w;
 }

@@ -30,7 +30,9 @@ protected:
         ASSERT_TRUE(WaitFor([this, left] { return PanelLeft() == left; }, {graph, console}))
             << "data panel " << Text(console->frameGeometry());
     }
-    bool PanelLeft() const { return console->frameGeometry().left() < graph->frameGeometry().left(); }
+    bool PanelLeft() const {
+        return console->frameGeometry().left() < graph->frameGeometry().left();
+    }
     // The graph window's tabs with their tool bars, on the screen.
     QRect Palette() const {
         const auto* tabs = graph->findChild<QTabWidget*>();
@@ -51,7 +53,8 @@ TEST_F(DesktopPanelPlace, MaximisedAndRestoredAwayFromTheEdgeThePanelStaysOnTheW
         DockPanel(left);
         const auto expectOnWorkArea = [&](const char* when, bool beside = true) {
             const QRect p = console->frameGeometry();
-            EXPECT_TRUE(work.contains(p)) << when << ": data panel " << Text(p) << " on " << Text(work);
+            EXPECT_TRUE(work.contains(p))
+                << when << ": data panel " << Text(p) << " on " << Text(work);
             if (beside) EXPECT_EQ(PanelLeft(), left) << when << ": " << Describe(Now());
         };
         expectOnWorkArea("beside the graph window");

@@ -192,3 +192,14 @@ bool StackedAbove(std::uint32_t upper, const QWidget& lower) {
     const auto u = at(upper), l = at(static_cast<xcb_window_t>(lower.winId()));
     return u < std::ssize(stack) && l < std::ssize(stack) && u > l;
 }
+
+QRect FrameOnScreen(const QWidget& window) {
+    xcb_connection_t* c = Connection();
+    if (!c) return {};
+    const xcb_window_t top = TopAncestor(c, static_cast<xcb_window_t>(window.winId()));
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
+    if (!g) return {};
+    const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+    return frame;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 
@@ -39,3 +40,7 @@ bool WindowManagerRuns();
 bool StackedAbove(const QWidget& upper, const QWidget& lower);
 // The same for the X window `upper` of any program.
 bool StackedAbove(std::uint32_t upper, const QWidget& lower);
+
+// The window's frame where the X server has it now, as the user sees it: the window itself
+// without a window manager.
+QRect FrameOnScreen(const QWidget& window);

@@ -213,8 +213,10 @@ TEST_F(Placement, OverTheGraphThePanelLeavesTheTabsUncovered) {
         bool graphIsLeft;
         int palette;
     } cases[] = {
-        {"right edge", 1000, true, 62}, {"right edge, no palette", 1000, true, 0},
-        {"left edge", 0, false, 62},    {"left edge, no palette", 0, false, 0},
+        {"right edge", 1000, true, 62},
+        {"right edge, no palette", 1000, true, 0},
+        {"left edge", 0, false, 62},
+        {"left edge, no palette", 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
@@ -241,7 +243,7 @@ TEST_F(Placement, BesideTheGraphThePanelEndsOnTheWorkArea) {
         {100, 700, 600, 340, 440, 600}, // lower than the graph window, ending at the bottom
         {100, 700, 600, 341, 440, 600}, // a pixel past: lifted
         {100, 700, 701, 340, 340, 700},
-        {0, 1100, 1100, 0, 0, 1040},    // a graph window higher than the work area
+        {0, 1100, 1100, 0, 0, 1040}, // a graph window higher than the work area
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.graphTop) + ", " + std::to_string(c.panelHeight) + ", " +
