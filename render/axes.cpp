@@ -256,8 +256,10 @@ int AxesDrawer::YSpacingFitting(ScaleSubT& axis, int spacing, int labelHeight, b
 
 // The ticks from one label to the next. On major ticks, LInterval - 1 majors further than the
 // widest label needs, as long as that shows two labels wholly in the view; where it shows fewer
-// (the majors fall at the edges or outside), round spacings as close as the labels fit, LInterval
-// - 1 steps further, when they show more. A printout keeps the screen's spacing.
+// (the majors fall at the edges or outside), the same rule at the next smaller interval that
+// shows two, so that asking for a larger interval never brings more labels; only where none does,
+// round spacings as close as the labels fit, LInterval - 1 steps further, when they show more. A
+// printout keeps the screen's spacing.
 LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, PlaceOf placeOf) {
     const int wb = std::max(axis.widthboldcount, 1);
     const Extended w = axis.Width();
@@ -273,14 +275,24 @@ LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, Plac
     }
     if (labelled) rule.measure = MeasureTickLabels(axis, wb);
     axis.SCwidth = widthInTicks(rule.measure);
-    const Extended majors = Trunc(Extended(axis.LetterInterval()) / wb + axis.LInterval - 1);
-    rule.spacing = static_cast<int>(std::clamp(majors, Extended(1), Extended(MaxTicks))) * wb;
-    rule.spacing = YSpacingFitting(axis, rule.spacing, rule.measure.height, true);
+    const Extended fewest = Extended(axis.LetterInterval()) / wb; // majors apart at interval 1
+    const auto ruleSpacing = [&](int interval) {
+        const Extended majors = Trunc(fewest + interval - 1);
+        const Extended spacing = std::clamp(majors, Extended(1), Extended(MaxTicks)) * wb;
+        return YSpacingFitting(axis, static_cast<int>(spacing), rule.measure.height, true);
+    };
+    rule.spacing = ruleSpacing(axis.LInterval);
     axis.PLinterval = rule.spacing;
     if (!labelled) return rule;
-    const int ruleShows =
-        CountShownLabels(axis, rule.spacing, placeOf(*this, rule.measure, given), 2);
+    const int place = placeOf(*this, rule.measure, given);
+    const int ruleShows = CountShownLabels(axis, rule.spacing, place, 2);
     if (ruleShows >= 2) return rule;
+    for (int interval = axis.LInterval - 1; interval >= 1; --interval) {
+        const int spacing = ruleSpacing(interval);
+        if (CountShownLabels(axis, spacing, place, 2) < 2) continue;
+        rule.spacing = axis.PLinterval = spacing;
+        return rule;
+    }
 
     LabelPlan round;
     round.measure = MeasureTickLabels(axis, 1);
