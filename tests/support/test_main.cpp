@@ -2,12 +2,19 @@
 #include "platform/settings_store.h"
 #include "platform/sound_out.h"
 #include "render/connect_renderer.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // A test that never ends, waiting on a message box no one answers or in a loop that never
+    // stops, fails with its name instead of holding the whole run; a program may have set a
+    // tighter bound of its own. Generous: sanitized runs on two cores take a few times longer.
+    if (!TestTimeBound::Installed())
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            new TestTimeBound(std::chrono::seconds(180)));
     // Headless unless told otherwise, also while CTest lists the tests of a program.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
