@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -257,9 +258,9 @@ int AxesDrawer::YSpacingFitting(ScaleSubT& axis, int spacing, int labelHeight, b
 // The ticks from one label to the next. On major ticks, LInterval - 1 majors further than the
 // widest label needs, as long as that shows two labels wholly in the view; where it shows fewer
 // (the majors fall at the edges or outside), the same rule at the next smaller interval that
-// shows two, so that asking for a larger interval never brings more labels; only where none does,
-// round spacings as close as the labels fit, LInterval - 1 steps further, when they show more. A
-// printout keeps the screen's spacing.
+// shows two; only where none does, round spacings as close as the labels fit, LInterval - 1
+// steps further, or fewer steps where that shows fewer than two. So a larger interval never
+// brings more labels. A printout keeps the screen's spacing.
 LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, PlaceOf placeOf) {
     const int wb = std::max(axis.widthboldcount, 1);
     const Extended w = axis.Width();
@@ -294,16 +295,24 @@ LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, Plac
         return rule;
     }
 
+    // The round spacings from the closest that fits to LInterval - 1 steps further: the furthest
+    // that shows two, else the furthest when it shows more than the rule.
     LabelPlan round;
     round.measure = MeasureTickLabels(axis, 1);
     axis.SCwidth = widthInTicks(round.measure);
-    round.spacing = YSpacingFitting(axis, axis.RoundLetterInterval(), round.measure.height, false);
-    for (int i = 1; i < axis.LInterval; ++i) round.spacing = axis.NextLetterInterval(round.spacing);
-    if (CountShownLabels(axis, round.spacing, placeOf(*this, round.measure, given), 2) >
-        ruleShows) {
-        axis.PLinterval = round.spacing;
+    std::vector<int> spacings{
+        YSpacingFitting(axis, axis.RoundLetterInterval(), round.measure.height, false)};
+    for (int i = 1; i < axis.LInterval && spacings.back() < MaxLetterInterval; ++i)
+        spacings.push_back(axis.NextLetterInterval(spacings.back()));
+    const int roundPlace = placeOf(*this, round.measure, given);
+    const auto roundAt = [&](int spacing) {
+        round.spacing = axis.PLinterval = spacing;
         return round;
-    }
+    };
+    const int furthestShows = CountShownLabels(axis, spacings.back(), roundPlace, 2);
+    for (auto spacing = spacings.rbegin(); spacing != spacings.rend(); ++spacing)
+        if (CountShownLabels(axis, *spacing, roundPlace, 2) >= 2) return roundAt(*spacing);
+    if (furthestShows > ruleShows) return roundAt(spacings.back());
     // The rule's measure, and the rule's Lposition, which LetterInterval sets.
     axis.SCwidth = widthInTicks(rule.measure);
     axis.LetterInterval();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -80,7 +81,7 @@ protected:
         return std::find(all.begin(), all.end(), t) != all.end();
     }
     // The labels of one axis in drawing order; each wholly inside the view and clear of the
-    // others.
+    // others (the parts of a fraction stand one over the other).
     std::string ShownLabels(bool xAxis) {
         scale->x.SvalueVisible = xAxis;
         scale->y.SvalueVisible = !xAxis;
@@ -97,7 +98,7 @@ protected:
             EXPECT_TRUE(QRect(0, 0, scale->x.VHigh + 1, scale->y.VHigh + 1).contains(box))
                 << t->text.toStdString();
             for (const QRect& other : boxes)
-                EXPECT_FALSE(box.intersects(other)) << t->text.toStdString();
+                EXPECT_FALSE(box.intersects(other) && !scale->LetterFrac) << t->text.toStdString();
             boxes.push_back(box);
             shown += (shown.empty() ? "" : " ") + t->text.toStdString();
         }
@@ -365,57 +366,76 @@ TEST_F(AxesTest, ViewNearOneTrillionLabelsItsTicks) {
 }
 
 // The numbers on each axis of a view -half..half: the label rule's wherever it shows two wholly
-// in the view, else the round spacings where they show more, at every UI scale. The rule puts a
-// number every L + LInterval - 1 major ticks, L = Trunc(widest / (widthboldcount * tick) + 1.2);
-// widthboldcount is 1 from 8 ticks on 641 pixels (VHigh / 800 * 10 > 8), else 5 with a step of 1.
-TEST_F(AxesTest, NumbersFollowTheLabelRuleWhereItShowsTwo) {
-    struct Case {
-        Extended half;
-        Extended numberR;
-        int w, h, interval;
-        const char *x, *y; // the numbers wholly in view
-    };
-    const Extended parabola = 5.01408450704225L; // the first sample's view
-    const Case cases[] = {
-        // 1000 pixels of -5..5: a major every 100 pixels, numbers every LInterval ticks; the edge
-        // ticks are cut (-5) or meet the caption (5). Interval 5 leaves none; the round spacings
-        // (1, 2, 5, 10, 20 ticks) do no better.
-        {5, 8, 1000, 1000, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
-        {5, 8, 1000, 1000, 2, "-4 -2 2 4", "-4 -2 2 4"},
-        {5, 8, 1000, 1000, 3, "-3 3", "-3 3"},
-        {5, 8, 1000, 1000, 4, "-4 4", "-4 4"},
-        {5, 8, 1000, 1000, 5, "", ""},
-        // -6..6: majors at 0 and ±5 up to 640 pixels, every tick a major from 641.
-        {6, 8, 641, 641, 1, "-5 -4 -3 -2 -1 1 2 3 4 5", "-5 -4 -3 -2 -1 1 2 3 4 5"},
-        {6, 8, 640, 640, 1, "-5 5", "-5 5"},
-        // Interval 2 puts the numbers at ±10, outside; the round spacing of 2 ticks shows them.
-        {6, 8, 640, 640, 2, "-4 -2 2 4", "-4 -2 2 4"},
-        {6, 8, 640, 640, 3, "-5 5", "-5 5"},
-        // ±5 wholly in view: "-5" from 303 pixels across, where it stands its width and 3 pixels
-        // (26) from the left edge, and from 281 high; one pixel less, the round spacings.
-        {6, 8, 303, 281, 1, "-5 5", "-5 5"},
-        {6, 8, 302, 280, 1, "-4 -2 2 4", "-4 -2 2 4"},
-        // The first sample's view: its majors ±5 stand at the edges, so the round spacings: every
-        // tick from 289 pixels across (x) and 296 high (y), every second below.
-        {parabola, 8, 289, 296, 1, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
-        {parabola, 8, 288, 295, 1, "-4 -2 2 4", "-4 -2 2"},
-        // The graph at 1.5 on a 1366 x 768 screen.
-        {parabola, 8, 636, 743, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
-        // Twenty ticks of 1 (majors every fifth) as far down as ±5 fit.
-        {10.0351L, 20, 853, 853, 1, "-5 5", "-5 5"},
-        // Interval 2 and 3 put numbers at ±10 (cut, or meeting the caption) and ±15: the round
-        // spacings 2 and 5 ticks.
-        {10.0351L, 20, 853, 853, 2, "-8 -6 -4 -2 2 4 6 8", "-8 -6 -4 -2 2 4 6 8"},
-        {10.0351L, 20, 853, 853, 3, "-5 5", "-5 5"},
-        // Majors every 2 (a step of 0.5): 20 pixels apart on 200 high, too close for the y
-        // numbers' height and gap; every second major fits (8 meets the caption).
-        {10, 40, 600, 200, 1, "-8 -6 -4 -2 2 4 6 8", "-8 -4 4"},
-        {10.0351L, 20, 379, 379, 1, "-5 5", "-5 5"},
-    };
+// in the view, else the rule at the next smaller interval that shows two, else the round spacings
+// where they show more, at every UI scale. The rule puts a number every L + LInterval - 1 major
+// ticks, L = Trunc(widest / (widthboldcount * tick) + 1.2); widthboldcount is 1 from 8 ticks on
+// 641 pixels (VHigh / 800 * 10 > 8), else 5 with a step of 1.
+struct LabelRuleCase {
+    Extended half;
+    Extended numberR;
+    int w, h, interval;
+    const char *x, *y; // the numbers wholly in view
+};
+constexpr Extended Parabola = 5.01408450704225L; // the samples' view
+const LabelRuleCase LabelRuleCases[] = {
+    // 1000 pixels of -5..5: a major every 100 pixels, numbers every LInterval ticks; the edge
+    // ticks are cut (-5) or meet the caption (5). Interval 5 leaves none: interval 4's.
+    {5, 8, 1000, 1000, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+    {5, 8, 1000, 1000, 2, "-4 -2 2 4", "-4 -2 2 4"},
+    {5, 8, 1000, 1000, 3, "-3 3", "-3 3"},
+    {5, 8, 1000, 1000, 4, "-4 4", "-4 4"},
+    {5, 8, 1000, 1000, 5, "-4 4", "-4 4"},
+    // -6..6: majors at 0 and ±5 up to 640 pixels, every tick a major from 641.
+    {6, 8, 641, 641, 1, "-5 -4 -3 -2 -1 1 2 3 4 5", "-5 -4 -3 -2 -1 1 2 3 4 5"},
+    {6, 8, 640, 640, 1, "-5 5", "-5 5"},
+    // Interval 2 and 3 put the numbers at ±10 and ±15, outside: interval 1's.
+    {6, 8, 640, 640, 2, "-5 5", "-5 5"},
+    {6, 8, 640, 640, 3, "-5 5", "-5 5"},
+    {6, 8, 400, 400, 2, "-5 5", "-5 5"},
+    // ±5 wholly in view: "-5" from 303 pixels across, where it stands its width and 3 pixels
+    // (26) from the left edge, and from 281 high; one pixel less, the round spacings.
+    {6, 8, 303, 281, 1, "-5 5", "-5 5"},
+    {6, 8, 302, 280, 1, "-4 -2 2 4", "-4 -2 2 4"},
+    // The samples' view: its majors ±5 stand at the edges, so the round spacings: every tick from
+    // 289 pixels across (x) and 296 high (y), every second below.
+    {Parabola, 8, 289, 296, 1, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
+    {Parabola, 8, 288, 295, 1, "-4 -2 2 4", "-4 -2 2"},
+    // The graph at 1.5 on a 1366 x 768 screen.
+    {Parabola, 8, 636, 743, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+    // Interval 5 there: no rule shows two (majors every fifth tick, ±5 at the edges), nor round
+    // spacings of 20, 10 or 5 ticks: 2 ticks across, interval 4's rule high.
+    {Parabola, 8, 636, 743, 5, "-4 -2 2 4", "-4 4"},
+    // Interval 5 puts the numbers at ±5 on the edges: interval 4's, on the graph of a 1600 x 1000
+    // and of a 1366 x 768 screen.
+    {Parabola, 8, 712, 712, 5, "-4 4", "-4 4"},
+    {Parabola, 8, 655, 655, 5, "-4 4", "-4 4"},
+    // Twenty ticks of 1 (majors every fifth) as far down as ±5 fit.
+    {10.0351L, 20, 853, 853, 1, "-5 5", "-5 5"},
+    // Interval 2 and 3 put numbers at ±10 (cut, or meeting the caption) and ±15: interval 1's.
+    {10.0351L, 20, 853, 853, 2, "-5 5", "-5 5"},
+    {10.0351L, 20, 853, 853, 3, "-5 5", "-5 5"},
+    // Majors every 2 (a step of 0.5): 20 pixels apart on 200 high, too close for the y
+    // numbers' height and gap; every second major fits (8 meets the caption).
+    {10, 40, 600, 200, 1, "-8 -6 -4 -2 2 4 6 8", "-8 -4 4"},
+    {10.0351L, 20, 379, 379, 1, "-5 5", "-5 5"},
+    // Majors at ±2 (steps of 0.5): beside its tick "-2" runs over the left edge and the bottom, so
+    // the rule shows 2 alone; centred, as the round spacing's wider numbers stand, 2 meets the
+    // caption and -2 alone shows. One number either way: the rule's stays.
+    {2.582L, 8, 200, 200, 1, "2", "2"},
+};
+
+// Runs `run` at the UI scales 1, 1.5 and 2 (the digits 0, 4 and 8).
+void ForEachUiScale(const std::function<void(int digit)>& run) {
     for (int digit : {0, 4, 8}) {
         const TDisplayScale d = ComputeDisplayScale(96, digit, true);
         SetDisplayScale(d.scale, d.scale8);
-        for (const Case& c : cases) {
+        run(digit);
+    }
+}
+
+TEST_F(AxesTest, NumbersFollowTheLabelRuleWhereItShowsTwo) {
+    ForEachUiScale([&](int digit) {
+        for (const LabelRuleCase& c : LabelRuleCases) {
             scale->x.NUmberR = scale->y.NUmberR = c.numberR;
             scale->x.LInterval = scale->y.LInterval = c.interval;
             View(-c.half, c.half, -c.half, c.half, c.w, c.h);
@@ -424,35 +444,70 @@ TEST_F(AxesTest, NumbersFollowTheLabelRuleWhereItShowsTwo) {
             EXPECT_EQ(ShownLabels(true), c.x) << at;
             EXPECT_EQ(ShownLabels(false), c.y) << at;
         }
-    }
+    });
+}
+
+// A teacher who asks for a larger label interval never gets more numbers: on each view of the
+// table, at each interval from 1 to 5.
+TEST_F(AxesTest, ALargerIntervalNeverShowsMoreNumbers) {
+    const auto count = [](const std::string& shown) {
+        return shown.empty() ? 0 : 1 + std::count(shown.begin(), shown.end(), ' ');
+    };
+    ForEachUiScale([&](int digit) {
+        for (const LabelRuleCase& c : LabelRuleCases) {
+            scale->x.NUmberR = scale->y.NUmberR = c.numberR;
+            View(-c.half, c.half, -c.half, c.half, c.w, c.h);
+            std::string before[2];
+            for (int interval = 1; interval <= 5; ++interval) {
+                scale->x.LInterval = scale->y.LInterval = interval;
+                for (int axis = 0; axis < 2; ++axis) {
+                    const std::string shown = ShownLabels(axis == 0);
+                    if (interval > 1)
+                        EXPECT_LE(count(shown), count(before[axis]))
+                            << (axis == 0 ? "x " : "y ") << c.w << "x" << c.h << " of "
+                            << static_cast<double>(c.half) << ", \"" << shown << "\" at interval "
+                            << interval << ", \"" << before[axis] << "\" before, at " << digit;
+                    before[axis] = shown;
+                }
+            }
+        }
+    });
 }
 
 // A number that the view's edge would cut is not drawn: cut to "4" or "2.5" it would read as
-// another number. The numbers inside stay, on the tick spacing they had.
+// another number. The numbers inside stay, on the tick spacing they had. A fraction's sign and bar
+// begin left of its box.
 TEST_F(AxesTest, NumbersTheEdgeWouldCutAreNotDrawn) {
     const struct {
         Extended hx, hy; // the view is -hx..hx across, -hy..hy high
         int w, h;
-        bool centred; // numbers centred on their ticks, the axes without captions
+        bool centred;   // numbers centred on their ticks, the axes without captions
+        bool fractions; // read as their parts: sign, numerator, denominator
         const char *x, *y;
     } cases[] = {
         // ±4 stand 5 pixels from the edges, on the round spacing of a tick: beside their ticks
         // -4 runs over the left edge and the bottom, 4 meets the captions.
-        {4.14L, 4.14L, 300, 300, false, "-3 -2 -1 1 2 3", "-3 -2 -1 1 2 3"},
+        {4.14L, 4.14L, 300, 300, false, false, "-3 -2 -1 1 2 3", "-3 -2 -1 1 2 3"},
         // Centred, 4 ends at the right edge and begins at the top; one pixel further out, cut.
-        {4.14L, 4.2L, 300, 484, true, "-3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
-        {4.12L, 4.2L, 300, 483, true, "-3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
+        {4.14L, 4.2L, 300, 484, true, false, "-3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
+        {4.12L, 4.2L, 300, 483, true, false, "-3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
         // Majors every 0.5 at ±2, 38 pixels in: the rule's.
-        {2.582L, 2.582L, 400, 400, false, "-2 2", "-2 2"},
+        {2.582L, 2.582L, 400, 400, false, false, "-2 2", "-2 2"},
+        // -2/5 centred: its sign at the left edge, then one pixel further out, where its box still
+        // begins 3 pixels inside the view.
+        {0.4429L, 0.4429L, 300, 300, true, true, "- 2 5 - 1 5 1 5 2 5", "- 1 5 1 5"},
+        {0.4428L, 0.4428L, 300, 300, true, true, "- 1 5 1 5 2 5", "- 1 5 1 5"},
     };
     for (const auto& c : cases) {
         scale->Letterposition = c.centred ? 1 : 0;
+        scale->LetterFrac = c.fractions;
         scale->x.Letter = c.centred ? QString() : QStringLiteral("x");
         scale->y.Letter = c.centred ? QString() : QStringLiteral("y");
         View(-c.hx, c.hx, -c.hy, c.hy, c.w, c.h);
-        EXPECT_EQ(ShownLabels(true), c.x) << c.w << "x" << c.h;
-        EXPECT_EQ(ShownLabels(false), c.y) << c.w << "x" << c.h;
+        EXPECT_EQ(ShownLabels(true), c.x) << c.w << "x" << c.h << " of " << double(c.hx);
+        EXPECT_EQ(ShownLabels(false), c.y) << c.w << "x" << c.h << " of " << double(c.hy);
     }
+    scale->LetterFrac = false;
     TBitmap b;
     b.SetSize(301, 301);
     b.Fill(clWhite);
