@@ -400,6 +400,8 @@ const LabelRuleCase LabelRuleCases[] = {
     // 289 pixels across (x) and 296 high (y), every second below.
     {Parabola, 8, 289, 296, 1, "-4 -3 -2 -1 1 2 3", "-4 -3 -2 -1 1 2 3"},
     {Parabola, 8, 288, 295, 1, "-4 -2 2 4", "-4 -2 2"},
+    // Interval 2 there: a round spacing further, every second tick.
+    {Parabola, 8, 289, 296, 2, "-4 -2 2", "-4 -2 2"},
     // The graph at 1.5 on a 1366 x 768 screen.
     {Parabola, 8, 636, 743, 1, "-4 -3 -2 -1 1 2 3 4", "-4 -3 -2 -1 1 2 3 4"},
     // Interval 5 there: no rule shows two (majors every fifth tick, ±5 at the edges), nor round
@@ -455,6 +457,10 @@ TEST_F(AxesTest, ALargerIntervalNeverShowsMoreNumbers) {
     };
     ForEachUiScale([&](int digit) {
         for (const LabelRuleCase& c : LabelRuleCases) {
+            const LabelRuleCase* last = &c == LabelRuleCases ? nullptr : &c - 1;
+            if (last && last->half == c.half && last->numberR == c.numberR && last->w == c.w &&
+                last->h == c.h)
+                continue; // the view of the row before
             scale->x.NUmberR = scale->y.NUmberR = c.numberR;
             View(-c.half, c.half, -c.half, c.half, c.w, c.h);
             std::string before[2];
