@@ -411,6 +411,9 @@ const LabelRuleCase LabelRuleCases[] = {
     // and of a 1366 x 768 screen.
     {Parabola, 8, 712, 712, 5, "-4 4", "-4 4"},
     {Parabola, 8, 655, 655, 5, "-4 4", "-4 4"},
+    // Three ticks of 1 on 1704 pixels, "-2" cut: interval 2 shows 2 alone, interval 3 none, so
+    // both take interval 1's.
+    {2.05L, 3, 1704, 1704, 3, "-1 1 2", "-1 1"},
     // Twenty ticks of 1 (majors every fifth) as far down as ±5 fit.
     {10.0351L, 20, 853, 853, 1, "-5 5", "-5 5"},
     // Interval 2 and 3 put numbers at ±10 (cut, or meeting the caption) and ±15: interval 1's.
