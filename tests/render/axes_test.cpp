@@ -516,15 +516,27 @@ TEST_F(AxesTest, NumbersTheEdgeWouldCutAreNotDrawn) {
         EXPECT_EQ(ShownLabels(true), c.x) << c.w << "x" << c.h << " of " << double(c.hx);
         EXPECT_EQ(ShownLabels(false), c.y) << c.w << "x" << c.h << " of " << double(c.hy);
     }
+    // As pictures: the first row's, and fractions with the sign of -2/5 at the left edge.
+    const struct {
+        const char* file;
+        Extended half;
+        bool fractions;
+    } pictures[] = {{"axes_edge_numbers.png", 4.14L, false},
+                    {"axes_edge_fractions.png", 0.4429L, true}};
+    for (const auto& p : pictures) {
+        scale->Letterposition = p.fractions ? 1 : 0;
+        scale->LetterFrac = p.fractions;
+        scale->x.Letter = p.fractions ? QString() : QStringLiteral("x");
+        scale->y.Letter = p.fractions ? QString() : QStringLiteral("y");
+        View(-p.half, p.half, -p.half, p.half, 300, 300);
+        TBitmap b;
+        b.SetSize(301, 301);
+        b.Fill(clWhite);
+        SetAxes(*scale, b.Canvas());
+        const QDir dir(QCoreApplication::applicationDirPath());
+        EXPECT_TRUE(b.Image().save(dir.filePath(QString::fromLatin1(p.file))));
+    }
     scale->LetterFrac = false;
-    TBitmap b;
-    b.SetSize(301, 301);
-    b.Fill(clWhite);
-    scale->Letterposition = 0;
-    View(-4.14L, 4.14L, -4.14L, 4.14L, 300, 300);
-    SetAxes(*scale, b.Canvas());
-    const QDir dir(QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(b.Image().save(dir.filePath(QStringLiteral("axes_edge_numbers.png"))));
 }
 
 // Whether numbers stand beside their ticks or centred under them follows from the numbers of the
