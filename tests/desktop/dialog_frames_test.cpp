@@ -3,6 +3,7 @@
 // dialog that comes up under the pointer takes neither the rest of the double-click that opened
 // it nor the resting pointer for the user's: the next click and the pointer's first move are.
 #include "datapanel/object_rows.h"
+#include "dialogs/calc_form.h"
 #include "datapanel/row_image.h"
 #include "dialogs/dialog_globals.h"
 #include "dialogs/point_dialog.h"
@@ -95,6 +96,73 @@ TEST_F(DesktopDialogFrames, PutAtTheTopJustAfterItMapsADialogComesBackWhereItWas
     });
     console->nprintClick();
     EXPECT_TRUE(seen);
+}
+
+// Within the two seconds a showing is watched, every window-manager move that puts the dialog's
+// caption above the screen brings it back where it was placed: also a second move after a
+// harmless one, and on a dialog shown again whose frame was known when it was placed.
+TEST_F(DesktopDialogFrames, EveryMoveOffTheScreenWithinTheWatchComesBackWhereItWasPlaced) {
+    const QRect work = graph->screen()->availableGeometry();
+    auto* keypad = dynamic_cast<TCalcForm*>(CalcForm.data());
+    ASSERT_NE(keypad, nullptr);
+    // The keypad lives as long as the program: shown, framed and closed, it keeps its frame.
+    keypad->ToggleCalculator();
+    ASSERT_TRUE(QTest::qWaitFor([keypad] { return keypad->frameGeometry() != keypad->geometry(); },
+                                5000));
+    QTest::qWait(300);
+    keypad->ToggleCalculator();
+    QTest::qWait(100);
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool harmlessFirst;
+    } rows[] = {
+        {"keypad shown again",
+         [keypad] {
+             keypad->ToggleCalculator();
+             return static_cast<QWidget*>(keypad);
+         },
+         false},
+        {"keypad shown again, moved within the screen first",
+         [keypad] {
+             keypad->ToggleCalculator();
+             return static_cast<QWidget*>(keypad);
+         },
+         true},
+        {"point dialog, moved within the screen first",
+         [] {
+             OpenPointProperty(1, 4, true);
+             return static_cast<QWidget*>(OpenPointDialog());
+         },
+         true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QWidget* d = r.open();
+        ASSERT_NE(d, nullptr);
+        const QRect placed = d->geometry();
+        if (d == keypad)
+            ASSERT_NE(d->frameGeometry(), d->geometry()) << "no frame known when it was placed";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        ASSERT_TRUE(QTest::qWaitFor([d] { return d->frameGeometry() != d->geometry(); }, 1000));
+        if (r.harmlessFirst) {
+            const QPoint aside = placed.topLeft() + QPoint(30, 30);
+            RequestPlaceBehindQt(*d, aside);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->geometry().topLeft() == aside; }, 500))
+                << Text(d->geometry()) << ", asked " << Text(QRect(aside, placed.size()));
+        }
+        RequestPlaceBehindQt(*d, work.topLeft());
+        QTest::qWait(300);
+        Settle({d});
+        EXPECT_EQ(d->geometry(), placed) << Text(d->geometry()) << ", placed " << Text(placed);
+        EXPECT_TRUE(work.contains(d->frameGeometry()))
+            << Text(d->frameGeometry()) << " on " << Text(work);
+        if (d == keypad)
+            keypad->ToggleCalculator();
+        else
+            d->close();
+        QTest::qWait(100);
+    }
 }
 
 // A lesson with the point P in its first row.
