@@ -1,5 +1,6 @@
 #include "graphwindow/graph_keys.h"
 
+#include "platform/input_state.h"
 #include "render/draw_cancel.h"
 
 #include <QApplication>
@@ -82,6 +83,9 @@ void TGraphKeys::FormKeyUp(int Key) {
 
 bool TGraphKeys::PreviewKey(QObject* receiver, QEvent* e) {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    // A key that comes while a computation looks at the keys waits for it to end: an undo, an
+    // opening or the end of a drag would change what the computation is working on.
+    if (InputPumpRunning()) return false;
     auto* w = qobject_cast<QWidget*>(receiver);
     if (!w || (w != &window && !window.isAncestorOf(w))) return false;
     auto* k = static_cast<QKeyEvent*>(e);

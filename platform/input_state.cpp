@@ -241,6 +241,10 @@ void PumpInputStateNow() {
         if (d.receiver) QCoreApplication::postEvent(d.receiver, d.event.release());
 }
 
+bool InputPumpRunning() {
+    return pumping;
+}
+
 void PumpInputState() {
     if (everPumped && TickCount64() - lastPump < kPumpIntervalMs) return;
     PumpInputStateNow();

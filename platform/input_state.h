@@ -65,6 +65,9 @@ void InstallInputStateFilter();
 // called from inside a pump or off the GUI thread. The unthrottled form is for tests.
 void PumpInputState();
 void PumpInputStateNow();
+// A pump is taking in input now. A filter on the whole application that sees events before the
+// pump does lets them pass then: they come again, to it too, once the work that pumps is over.
+bool InputPumpRunning();
 
 // The pump, then the recorded state: what the program asks when it polls a key.
 bool AsyncKeyDown(int virtualKey);

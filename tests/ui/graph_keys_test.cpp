@@ -34,6 +34,33 @@ TEST_F(GraphModes, HeldCommandKeyRunsOncePerPress) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Redo", "Save", "Open", "Print", "CopyGraph"}));
 }
 
+// Keys that come while a computation takes in the input run their commands only once it is over,
+// as the program's filter of the input sees them before the window does then.
+TEST_F(GraphModes, KeysDuringAComputationWaitForItsEnd) {
+    form.reset();
+    InstallInputStateFilter();
+    form = std::make_unique<TGraphAreaForm>();
+    RecordCalls();
+    form->SetMode(TGraphMode::Zoom);
+    const auto post = [this](QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+        QCoreApplication::postEvent(form->Palette().sbSquare, new QKeyEvent(type, key, mods));
+    };
+    for (const int key : {Qt::Key_Z, Qt::Key_O}) {
+        post(QEvent::KeyPress, key, Qt::ControlModifier);
+        post(QEvent::KeyRelease, key, Qt::ControlModifier);
+    }
+    post(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    post(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    PumpInputStateNow();
+    EXPECT_EQ(Count("Undo"), 0);
+    EXPECT_EQ(Count("Open"), 0);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Zoom);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Count("Undo"), 1);
+    EXPECT_EQ(Count("Open"), 1);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
+}
+
 // Alt with an arrow goes to the data panel; other arrows stay with the control.
 TEST_F(GraphModes, AltArrowsGoToTheDataPanel) {
     RecordCalls();
