@@ -64,6 +64,38 @@ protected:
         return took;
     }
 
+    // A tap of Esc, one of F1 and a close, each during a move or a right click: each ends its
+    // hit tests within half a second; the taps leave the program as it was, the close ends it
+    // without a question.
+    void TapsAndACloseEnd(const std::string& what, bool RightClick) {
+        const auto Run = [this, RightClick](const std::string& w, const std::function<void()>& s) {
+            return RightClick ? RightClickThenStop(w, s) : MoveThenStop(w, s);
+        };
+        ScriptedMessages messages(mrOk);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE(key == Qt::Key_Escape ? "a tap of Esc" : "a tap of F1");
+            // Press and release come in together, between two looks at the keys.
+            const std::uint64_t took = Run(what + " after a tap", [this, key] {
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(graph, new QKeyEvent(t, key, {}));
+            });
+            EXPECT_LE(took, 500u);
+            EXPECT_TRUE(graph->isVisible());
+            QCoreApplication::sendPostedEvents();
+        }
+
+        const std::uint64_t took = Run(what + " after a close", [this] {
+            QTimer::singleShot(0, graph, [this] { graph->close(); });
+        });
+        EXPECT_LE(took, 500u);
+        // The close comes again from the event loop and ends the program: nothing was edited, so
+        // nothing is asked.
+        EXPECT_TRUE(graph->isVisible());
+        EXPECT_TRUE(LoopEndsAfter([] {}));
+        EXPECT_FALSE(graph->isVisible());
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    }
+
     // Left of the middle, away from the points A and B.
     QPoint Pointer() const {
         const QWidget* area = graph->Area().GPaint;
@@ -94,53 +126,12 @@ protected:
 };
 
 TEST_F(HitTestStop, ATapOrACloseEndsTheHitTestOfAMove) {
-    ScriptedMessages messages(mrOk);
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
-        SCOPED_TRACE(key == Qt::Key_Escape ? "a tap of Esc" : "a tap of F1");
-        // Press and release come in together, between two looks at the keys.
-        const std::uint64_t took = MoveThenStop("the hit test after a tap", [this, key] {
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(graph, new QKeyEvent(t, key, {}));
-        });
-        EXPECT_LE(took, 500u);
-        EXPECT_TRUE(graph->isVisible());
-        QCoreApplication::sendPostedEvents();
-    }
-
-    const std::uint64_t took = MoveThenStop("the hit test after a close", [this] {
-        QTimer::singleShot(0, graph, [this] { graph->close(); });
-    });
-    EXPECT_LE(took, 500u);
-    // The close comes again from the event loop and ends the program: nothing was edited, so
-    // nothing is asked.
-    EXPECT_TRUE(graph->isVisible());
-    EXPECT_TRUE(LoopEndsAfter([] {}));
-    EXPECT_FALSE(graph->isVisible());
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    TapsAndACloseEnd("the hit test", false);
 }
 
 // The same with a right click, whose menu asks what lies under the pointer.
 TEST_F(HitTestStop, ATapOrACloseEndsTheHitTestsOfTheMenu) {
-    ScriptedMessages messages(mrOk);
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
-        SCOPED_TRACE(key == Qt::Key_Escape ? "a tap of Esc" : "a tap of F1");
-        const std::uint64_t took = RightClickThenStop("the menu after a tap", [this, key] {
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(graph, new QKeyEvent(t, key, {}));
-        });
-        EXPECT_LE(took, 500u);
-        EXPECT_TRUE(graph->isVisible());
-        QCoreApplication::sendPostedEvents();
-    }
-
-    const std::uint64_t took = RightClickThenStop("the menu after a close", [this] {
-        QTimer::singleShot(0, graph, [this] { graph->close(); });
-    });
-    EXPECT_LE(took, 500u);
-    EXPECT_TRUE(graph->isVisible());
-    EXPECT_TRUE(LoopEndsAfter([] {}));
-    EXPECT_FALSE(graph->isVisible());
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    TapsAndACloseEnd("the menu", true);
 }
 
 } // namespace
