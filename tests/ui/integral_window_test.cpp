@@ -4,11 +4,9 @@
 #include "datapanel/row_image.h"
 #include "engine/eval_stop.h"
 #include "engine/token_codes.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/value_windows_fixture.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,31 +151,16 @@ TEST_F(IntegralWindow, AStopShowsNoNumberForWhatItLeftUnfinished) {
     TFormIvalue* w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Row(2), QStringLiteral("2.00000000000000"));
-    // The computation, with a tap whose press and release come in together once it runs.
-    const auto tapDuring = [w](Qt::Key key, const std::function<void()>& compute) {
-        FakeClock clock;
-        bool tapped = false;
-        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
-            if (tapped || eval_stop::Depth == 0) return;
-            tapped = true;
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(w, new QKeyEvent(t, key, {}));
-        });
-        compute();
-        clock.AdvanceOnEachLook(0);
-        EXPECT_TRUE(tapped);
-        QCoreApplication::processEvents();
-    };
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
-        tapDuring(key, [this] { Redraw(); });
+        TapDuring(w, key, [this] { Redraw(); });
         EXPECT_EQ(Row(1), QStringLiteral("0.66666666666667"));
         EXPECT_EQ(Row(2), QStringLiteral("---"));
         EXPECT_EQ(Row(3), QStringLiteral("0.00000000000000"));
         Redraw();
         EXPECT_EQ(Row(2), QStringLiteral("2.00000000000000"));
 
-        tapDuring(key, [w] { w->ValueList[2].Sbtn->click(); });
+        TapDuring(w, key, [w] { w->ValueList[2].Sbtn->click(); });
         for (const int n : {1, 2, 3}) EXPECT_EQ(Row(n), QStringLiteral("---")) << n;
         Redraw();
         EXPECT_EQ(Row(1), QStringLiteral("-1.33333333333333"));

@@ -5,10 +5,8 @@
 #include "core/window_offsets.h"
 #include "datapanel/row_image.h"
 #include "engine/eval_stop.h"
-#include "tests/support/fake_clock.h"
 #include "tests/ui/value_windows_fixture.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -117,21 +115,7 @@ TEST_F(ValueWindow, AStopShowsNoNumberForWhatItLeftUnfinished) {
     ASSERT_EQ(Values()[0], QStringLiteral("12502500.000000000000"));
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
-        {
-            FakeClock clock;
-            bool tapped = false;
-            // Press and release come in together once the computation runs.
-            clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
-                if (tapped || eval_stop::Depth == 0) return;
-                tapped = true;
-                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                    QCoreApplication::postEvent(w, new QKeyEvent(t, key, {}));
-            });
-            Redraw();
-            clock.AdvanceOnEachLook(0);
-            EXPECT_TRUE(tapped);
-        }
-        QCoreApplication::processEvents();
+        TapDuring(w, key, [this] { Redraw(); });
         EXPECT_EQ(Values()[0], QStringLiteral("---"));
         EXPECT_EQ(Values()[1], QStringLiteral("1.000000000000"));
         Redraw();
