@@ -92,6 +92,9 @@ TEST_F(GraphModes, EscAndThePenKey) {
     for (const bool inFormula : {false, true}) {
         SCOPED_TRACE(inFormula);
         form->SetMode(TGraphMode::Plot);
+        // Input still pending is taken in first: a window event left by an earlier test could
+        // otherwise release the key held here at the scan's first look.
+        PumpInputStateNow();
         SetKeyDown(vk::Escape, true);
         if (inFormula) {
             TValue r;
