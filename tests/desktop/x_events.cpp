@@ -99,6 +99,22 @@ xcb_window_t TopAncestor(xcb_connection_t* c, xcb_window_t w) {
     }
 }
 
+// A client message about the window to the window manager, as a root window's listener takes it.
+void AskWindowManager(const QWidget& window, const char* message, std::uint32_t data0) {
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(window.winId());
+    e.type = Atom(c, message);
+    e.data.data32[0] = data0;
+    xcb_send_event(c, 0, Root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
 } // namespace
 
 bool CanFakeInput() {
@@ -131,35 +147,13 @@ void PressKey(std::uint32_t keysym) {
 }
 
 void AskToMinimise(const QWidget& window) {
-    xcb_connection_t* c = Connection();
-    if (!c) return;
     // ICCCM's WM_CHANGE_STATE with IconicState.
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(window.winId());
-    e.type = Atom(c, "WM_CHANGE_STATE");
-    e.data.data32[0] = 3;
-    xcb_send_event(c, 0, Root(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    AskWindowManager(window, "WM_CHANGE_STATE", 3);
 }
 
 void AskToActivate(const QWidget& window) {
-    xcb_connection_t* c = Connection();
-    if (!c) return;
     // EWMH's _NET_ACTIVE_WINDOW from a pager (source 2), at the current time.
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(window.winId());
-    e.type = Atom(c, "_NET_ACTIVE_WINDOW");
-    e.data.data32[0] = 2;
-    xcb_send_event(c, 0, Root(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2);
 }
 
 bool WindowManagerRuns() {

@@ -5,6 +5,7 @@
 #include "engine/eval_stop.h"
 #include "engine/token_codes.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/tap_during_evaluation.h"
 #include "tests/ui/value_windows_fixture.h"
 
 #include <QLabel>
@@ -153,14 +154,14 @@ TEST_F(IntegralWindow, AStopShowsNoNumberForWhatItLeftUnfinished) {
     ASSERT_EQ(Row(2), QStringLiteral("2.00000000000000"));
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
-        TapDuring(w, key, [this] { Redraw(); });
+        EXPECT_TRUE(TapDuringEvaluation(w, key, 1, [this] { Redraw(); }));
         EXPECT_EQ(Row(1), QStringLiteral("0.66666666666667"));
         EXPECT_EQ(Row(2), QStringLiteral("---"));
         EXPECT_EQ(Row(3), QStringLiteral("0.00000000000000"));
         Redraw();
         EXPECT_EQ(Row(2), QStringLiteral("2.00000000000000"));
 
-        TapDuring(w, key, [w] { w->ValueList[2].Sbtn->click(); });
+        EXPECT_TRUE(TapDuringEvaluation(w, key, 1, [w] { w->ValueList[2].Sbtn->click(); }));
         for (const int n : {1, 2, 3}) EXPECT_EQ(Row(n), QStringLiteral("---")) << n;
         Redraw();
         EXPECT_EQ(Row(1), QStringLiteral("-1.33333333333333"));

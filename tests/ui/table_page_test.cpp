@@ -22,8 +22,8 @@
 #include "script/table_cells.h"
 #include "script/table_model.h"
 #include "tests/engine/engine_setup.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/tap_during_evaluation.h"
 #include "tests/ui/table_page_fixture.h"
 
 #include <QAbstractButton>
@@ -308,18 +308,9 @@ TEST_F(TablePage, ATapStopsTheApplyOfATypedFormulaAndLeavesTheCell) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
         grid->SetCurrent(1, 1);
         Type("=Sum(k,1,5000,k)");
-        FakeClock clock;
-        bool tapped = false;
-        clock.AdvanceOnEachLook(10, [&, key](std::uint64_t) {
-            if (tapped || eval_stop::Depth == 0) return;
-            tapped = true;
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(w.btnApl, new QKeyEvent(t, key, {}));
-        });
-        QTest::mouseClick(w.btnApl, Qt::LeftButton);
-        clock.AdvanceOnEachLook(0);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(tapped);
+        EXPECT_TRUE(TapDuringEvaluation(w.btnApl, key, 10, [&w] {
+            QTest::mouseClick(w.btnApl, Qt::LeftButton);
+        }));
         EXPECT_TRUE(GTable[1][1].effective);
         EXPECT_EQ(GTable[1][1].value, 5);
         EXPECT_EQ(GTable[1][1].str, "5");

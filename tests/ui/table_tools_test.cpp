@@ -13,6 +13,7 @@
 #include "notes/gwizard.h"
 #include "notes/table_clipboard.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/tap_during_evaluation.h"
 #include "tests/support/notice_log.h"
 #include "tests/support/scripted_messages.h"
 #include "tests/ui/table_page_fixture.h"
@@ -254,18 +255,9 @@ TEST_F(TableTools, ATapStopsAPasteAndLeavesTheCellsAsTheyWere) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
         Fill({{" 5", " 6"}});
         grid->SetCurrent(1, 1);
-        FakeClock clock;
-        bool tapped = false;
-        clock.AdvanceOnEachLook(10, [&, key](std::uint64_t) {
-            if (tapped || eval_stop::Depth == 0) return;
-            tapped = true;
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(grid, new QKeyEvent(t, key, {}));
-        });
-        Key(Qt::Key_V, Qt::ControlModifier);
-        clock.AdvanceOnEachLook(0);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(tapped);
+        EXPECT_TRUE(TapDuringEvaluation(grid, key, 10, [this] {
+            Key(Qt::Key_V, Qt::ControlModifier);
+        }));
         EXPECT_EQ(Cell(1, 1), " 5");
         EXPECT_EQ(Cell(2, 1), " 6");
     }

@@ -5,6 +5,7 @@
 #include "core/window_offsets.h"
 #include "datapanel/row_image.h"
 #include "engine/eval_stop.h"
+#include "tests/support/tap_during_evaluation.h"
 #include "tests/ui/value_windows_fixture.h"
 
 #include <QLabel>
@@ -115,7 +116,7 @@ TEST_F(ValueWindow, AStopShowsNoNumberForWhatItLeftUnfinished) {
     ASSERT_EQ(Values()[0], QStringLiteral("12502500.000000000000"));
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
         SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
-        TapDuring(w, key, [this] { Redraw(); });
+        EXPECT_TRUE(TapDuringEvaluation(w, key, 1, [this] { Redraw(); }));
         EXPECT_EQ(Values()[0], QStringLiteral("---"));
         EXPECT_EQ(Values()[1], QStringLiteral("1.000000000000"));
         Redraw();

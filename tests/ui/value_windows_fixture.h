@@ -20,17 +20,13 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "render/change_tracking.h"
-#include "engine/eval_stop.h"
 #include "tests/engine/engine_setup.h"
-#include "tests/support/fake_clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,23 +93,6 @@ protected:
         const QString path =
             QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(Name));
         EXPECT_TRUE(W.grab().save(path)) << path.toStdString();
-    }
-
-    // `Compute` with a tap of Key on W whose press and release come in together once the
-    // computation runs; the tap's events are then delivered.
-    static void TapDuring(QWidget* W, Qt::Key Key, const std::function<void()>& Compute) {
-        FakeClock clock;
-        bool tapped = false;
-        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
-            if (tapped || eval_stop::Depth == 0) return;
-            tapped = true;
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(W, new QKeyEvent(t, Key, {}));
-        });
-        Compute();
-        clock.AdvanceOnEachLook(0);
-        EXPECT_TRUE(tapped);
-        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TCalcForm> keypad;
