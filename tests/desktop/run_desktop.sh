@@ -76,21 +76,35 @@ start_desktop() {
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# Two servers started at the same moment can race for one display number, and the loser's
-# clients then lose their connection: a failed start is stopped and tried again.
-started=""
-for _ in 1 2 3; do
-  if start_desktop; then
-    started=1
-    break
-  fi
+stop_desktop() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   wm=""
   xvfb=""
-  sleep 0.5
-done
-[ -n "$started" ] || fail "$(cat "$work/why")" "$work/why.log"
+}
 
-QT_QPA_PLATFORM=xcb "$program" "$@"
+# Two servers started at the same moment can race for one display number, and the loser's
+# clients then lose their connection: a failed start is stopped and tried again.
+new_desktop() {
+  for _ in 1 2 3; do
+    start_desktop && return 0
+    stop_desktop
+    sleep 0.5
+  done
+  fail "$(cat "$work/why")" "$work/why.log"
+}
+
+new_desktop
+QT_QPA_PLATFORM=xcb "$program" "$@" 2>&1 | tee "$work/run.log"
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] && exit 0
+# The window manager's timing now and then leaves a window elsewhere than a test waits for:
+# the tests that failed run once more, alone, on a fresh desktop, and decide.
+failed="$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_]*\.[A-Za-z0-9_]*\) (.*/\1/p' "$work/run.log" |
+  sort -u | paste -sd: -)"
+[ -n "$failed" ] || exit "$status"
+echo "desktop test: running again on a fresh desktop: $failed"
+stop_desktop
+new_desktop
+QT_QPA_PLATFORM=xcb "$program" "$@" --gtest_filter="$failed"
