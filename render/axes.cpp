@@ -309,9 +309,12 @@ LabelPlan AxesDrawer::PlanLabels(ScaleSubT& axis, bool labelled, int given, Plac
         round.spacing = axis.PLinterval = spacing;
         return round;
     };
-    const int furthestShows = CountShownLabels(axis, spacings.back(), roundPlace, 2);
-    for (auto spacing = spacings.rbegin(); spacing != spacings.rend(); ++spacing)
-        if (CountShownLabels(axis, *spacing, roundPlace, 2) >= 2) return roundAt(*spacing);
+    int furthestShows = -1;
+    for (auto spacing = spacings.rbegin(); spacing != spacings.rend(); ++spacing) {
+        const int shows = CountShownLabels(axis, *spacing, roundPlace, 2);
+        if (shows >= 2) return roundAt(*spacing);
+        if (furthestShows < 0) furthestShows = shows;
+    }
     if (furthestShows > ruleShows) return roundAt(spacings.back());
     // The rule's measure, and the rule's Lposition, which LetterInterval sets.
     axis.SCwidth = widthInTicks(rule.measure);
