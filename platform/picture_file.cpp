@@ -1,5 +1,6 @@
 #include "platform/picture_file.h"
 
+#include "platform/bmp_colour_table.h"
 #include "platform/jpeg_scans.h"
 #include "platform/metafile_player.h"
 #include "platform/metafile_records.h"
@@ -89,11 +90,19 @@ bool TooManyScans(const QtReader& qt, TPictureRefusal* why) {
     return true;
 }
 
+// Whether the picture at the device's start is a BMP whose colour table Qt would read past its
+// rows' start.
+bool ShortBmpTable(QIODevice& device, const char* format) {
+    return std::strcmp(format, "bmp") == 0 && BmpColourTableShort(device);
+}
+
 QImage DecodeWithQt(QIODevice& device, const char* format, TPictureRefusal* why) {
+    const bool shortTable = ShortBmpTable(device, format);
     QtReader qt(device, format);
     if (!PictureSizeAllowed(qt.size)) return RefusedBySize(why, qt.size);
     if (TooManyScans(qt, why)) return {};
-    const QImage picture = OnWhite(qt.reader.read());
+    const QImage picture = OnWhite(
+        shortTable ? ReadBmpWithWholeColourTable(device, kAllocationLimitMb) : qt.reader.read());
     return picture.isNull() ? Refused(why, {}) : picture;
 }
 
@@ -146,6 +155,7 @@ TPictureForView MetafileForView(const QByteArray& bytes, QSize largest, TPicture
 template <class Stream>
 TPictureForView QtKindForView(QIODevice& device, const char* format, QSize largest,
                               TPictureRefusal* why, const Stream& stream, bool rowByRow = false) {
+    const bool shortTable = ShortBmpTable(device, format);
     QtReader qt(device, format);
     if (!PictureSizeAllowed(qt.size)) {
         RefusedBySize(why, qt.size);
@@ -157,7 +167,8 @@ TPictureForView QtKindForView(QIODevice& device, const char* format, QSize large
     if (rowByRow || StreamedForView(qt.size, largest)) {
         shown = stream(qt.size, &refusal);
     } else {
-        const QImage picture = qt.reader.read();
+        const QImage picture =
+            shortTable ? ReadBmpWithWholeColourTable(device, kAllocationLimitMb) : qt.reader.read();
         if (!picture.isNull()) shown = PictureForView(picture, largest);
     }
     return shown.isNull() ? RefusedForView(why, refusal) : shown;

@@ -1,8 +1,12 @@
 // A BMP read into the picture for views a band of rows at a time. Qt's reader decodes each band:
-// it is handed the file's own header, colours and masks with the band's height, and the band's
-// rows, read from the file as they are needed. Run-length compressed rows are read whole and
-// expanded into 8-bit rows a band at a time, for a header changed to 8 bits a pixel uncompressed.
+// it is handed the file's own header, colours (the table filled up where it is short) and masks
+// with the band's height, and the band's rows, read from the file as they are needed. Run-length
+// compressed rows are read whole and expanded into 8-bit rows a band at a time, for a header
+// changed to 8 bits a pixel uncompressed.
 #include "platform/picture_stream.h"
+
+#include "platform/bmp_colour_table.h"
+#include "platform/bmp_fields.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -14,16 +18,6 @@
 namespace {
 
 enum BmpCompression { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
-
-std::uint32_t Le(const QByteArray& b, qsizetype at, int size) {
-    std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = v << 8 | std::uint8_t(b[at + i]);
-    return v;
-}
-
-void PutLe(QByteArray& b, qsizetype at, int size, std::uint32_t v) {
-    for (int i = 0; i < size; ++i) b[at + i] = char(v >> (8 * i) & 0xFF);
-}
 
 // The header fields a band changes, as the file gives them.
 struct BmpForm {
@@ -40,19 +34,19 @@ struct BmpForm {
 // decoded whole.
 bool ReadBmpForm(const QByteArray& b, qint64 fileBytes, BmpForm& f) {
     if (b.size() < 26) return false;
-    const std::uint32_t header = Le(b, 14, 4);
-    f.rowsAt = qsizetype(Le(b, 10, 4));
+    const std::uint32_t header = BmpField(b, 14, 4);
+    f.rowsAt = qsizetype(BmpField(b, 10, 4));
     if (header == 12) {
         f.core = true;
-        f.width = int(std::int16_t(Le(b, 18, 2)));
-        f.height = int(std::int16_t(Le(b, 20, 2)));
-        f.bits = int(Le(b, 24, 2));
+        f.width = int(std::int16_t(BmpField(b, 18, 2)));
+        f.height = int(std::int16_t(BmpField(b, 20, 2)));
+        f.bits = int(BmpField(b, 24, 2));
     } else if (header >= 40 && b.size() >= 54) {
-        f.width = int(Le(b, 18, 4));
-        f.height = int(Le(b, 22, 4));
-        f.bits = int(Le(b, 28, 2));
-        f.compression = int(Le(b, 30, 4));
-        f.colours = Le(b, 46, 4);
+        f.width = int(BmpField(b, 18, 4));
+        f.height = int(BmpField(b, 22, 4));
+        f.bits = int(BmpField(b, 28, 2));
+        f.compression = int(BmpField(b, 30, 4));
+        f.colours = BmpField(b, 46, 4);
     } else {
         return false;
     }
@@ -66,16 +60,17 @@ bool ReadBmpForm(const QByteArray& b, qint64 fileBytes, BmpForm& f) {
            f.rowsAt <= fileBytes;
 }
 
-// The file's header and colours up to its rows (`head`), for `rows` rows of `rowBytes` bytes each.
+// The file's header and colours up to its rows (`head`, its table whole), for `rows` rows of
+// `rowBytes` bytes each.
 QByteArray BandHeader(const QByteArray& head, const BmpForm& f, int rows, qsizetype rowBytes) {
     QByteArray band = head;
-    PutLe(band, 2, 4, std::uint32_t(f.rowsAt + rows * rowBytes));
+    PutBmpField(band, 2, 4, std::uint32_t(head.size() + rows * rowBytes));
     const int height = f.height < 0 ? -rows : rows;
     if (f.core) {
-        PutLe(band, 20, 2, std::uint32_t(height));
+        PutBmpField(band, 20, 2, std::uint32_t(height));
     } else {
-        PutLe(band, 22, 4, std::uint32_t(height));
-        PutLe(band, 34, 4, std::uint32_t(rows * rowBytes));
+        PutBmpField(band, 22, 4, std::uint32_t(height));
+        PutBmpField(band, 34, 4, std::uint32_t(rows * rowBytes));
     }
     return band;
 }
@@ -107,7 +102,7 @@ bool PlainBands(QIODevice& file, const QByteArray& head, const BmpForm& f,
         const qsizetype first = f.height < 0 ? y0 : height - y0 - rows;
         QByteArray band = BandHeader(head, f, rows, rowBytes);
         if (file.seek(f.rowsAt + first * rowBytes)) band.append(file.read(rows * rowBytes));
-        band.append(f.rowsAt + rows * rowBytes - band.size(), '\0');
+        band.append(head.size() + rows * rowBytes - band.size(), '\0');
         const QImage image = DecodeBand(band);
         if (image.size() != QSize(f.width, rows)) return false;
         for (int k = 0; k < rows; ++k)
@@ -197,9 +192,9 @@ bool RleBands(const QByteArray& head, const QByteArray& runs, const BmpForm& f,
                         stride))
             return false;
         QByteArray header = BandHeader(head, eight, rows, stride);
-        PutLe(header, 28, 2, 8);
-        PutLe(header, 30, 4, kRgb);
-        PutLe(header, 46, 4, f.colours ? f.colours : 1u << f.bits);
+        PutBmpField(header, 28, 2, 8);
+        PutBmpField(header, 30, 4, kRgb);
+        PutBmpField(header, 46, 4, f.colours ? f.colours : 1u << f.bits);
         header.append(reinterpret_cast<const char*>(band.data()), rows * stride);
         const QImage image = DecodeBand(header);
         if (image.size() != QSize(f.width, rows)) return false;
@@ -223,16 +218,22 @@ TPictureForView StreamBmp(QIODevice& file, std::int64_t heldBytes, QSize size, Q
         // A form Qt may read that is not banded here is decoded whole, when that fits.
         const std::int64_t whole = std::int64_t(size.width()) * size.height() * 4;
         if (whole > DecoderRoom(heldBytes, size, largest, limits)) return {};
-        QImageReader reader(&file, "bmp");
-        reader.setDecideFormatFromContent(false);
-        const QImage picture = reader.read();
+        QImage picture;
+        if (BmpColourTableShort(file)) {
+            picture = ReadBmpWithWholeColourTable(file);
+        } else {
+            QImageReader reader(&file, "bmp");
+            reader.setDecideFormatFromContent(false);
+            picture = reader.read();
+        }
         return picture.size() == size ? PictureForView(picture, largest) : TPictureForView{};
     }
     if (QSize(form.width, std::abs(form.height)) != size) return {};
-    const QByteArray head = file.read(form.rowsAt);
+    const QByteArray fileHead = file.read(form.rowsAt);
+    const QByteArray head = BmpWithWholeColourTable(fileHead);
     const bool runs = form.compression == kRle8 || form.compression == kRle4;
     const QByteArray runBytes = runs ? file.read(fileBytes - form.rowsAt) : QByteArray();
-    if (head.size() != form.rowsAt ||
+    if (fileHead.size() != form.rowsAt ||
         DecoderRoom(heldBytes + head.size() + runBytes.size() + kBmpBandWorkBytes, size, largest,
                     limits) < 0)
         return {};

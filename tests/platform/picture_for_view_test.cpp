@@ -173,6 +173,44 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
     }
 }
 
+// A BMP of the old 12-byte header holds fewer colours than its bits give (it counts none, so a
+// reader takes all that the bits give) and its rows where the file says they begin: read whole,
+// for views in bands and whole, and from memory, it shows its own pixels, never rows taken for
+// colours or read from past its end.
+TEST(PictureForView, AnOldHeaderWithFewColoursShowsItsOwnPixels) {
+    using namespace picture_forms;
+    const QSize largest(64, 48);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        int bits;
+        int colours;
+    } cases[] = {{"8 bits, 20 colours", 8, 20}, {"4 bits, 9 colours", 4, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage source = GraphPicture(400, 300, c.colours);
+        const QImage own = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                               .convertToFormat(QImage::Format_RGB32);
+        const QString path = dir.filePath(QStringLiteral("old.bmp"));
+        const QByteArray bytes = Bmp(source, {c.bits, kBmpRgb, false, true});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        EXPECT_EQ(ReadPictureFile(path).convertToFormat(QImage::Format_RGB32), own);
+        EXPECT_EQ(ReadPictureBytes(bytes).convertToFormat(QImage::Format_RGB32), own);
+        EXPECT_EQ(ReadPictureFileForView(path, QSize(400, 300))
+                      .whole.convertToFormat(QImage::Format_RGB32),
+                  own);
+        for (const TPictureForView& shown :
+             {ReadPictureFileForView(path, largest), ReadPictureBytesForView(bytes, largest)}) {
+            ASSERT_EQ(shown.middle.size(), largest);
+            EXPECT_EQ(LargestDifference(shown.middle, own.copy(QRect(shown.middleAt, largest))), 0);
+            ASSERT_EQ(shown.whole.size(), largest);
+            EXPECT_EQ(LargestDifference(shown.whole, Averaged(own, largest)), 0);
+        }
+    }
+}
+
 // The picture as an interlaced PNG (Adam7), which Qt does not write.
 QByteArray InterlacedPng(const QImage& picture) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -312,9 +350,9 @@ TEST(PictureForView, APictureIsReadWithinTheReadingsBound) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(c.bytes) == c.bytes.size());
         TPictureRefusal why;
         const TPictureForView shown =
-            !c.fromFile                    ? StreamPicture(c.bytes, c.kind, size, largest, c.limits, &why)
+            !c.fromFile ? StreamPicture(c.bytes, c.kind, size, largest, c.limits, &why)
             : c.kind == TPictureKind::Bmp ? StreamBmp(file, 0, size, largest, c.limits)
-                                           : StreamJpeg(file, 0, size, largest, c.limits, &why);
+                                          : StreamJpeg(file, 0, size, largest, c.limits, &why);
         ASSERT_EQ(!shown.isNull(), c.read);
         if (!c.read) {
             EXPECT_EQ(why.cause, c.cause);
@@ -440,7 +478,8 @@ TEST(PictureForView, AJpegReadRowByRowStopsWhenToldTo) {
         EXPECT_EQ(asked, stopAt);
     }
     int asked = 0;
-    EXPECT_FALSE(ReadPictureFileForView(path, {8, 8}, nullptr, [&] { return ++asked < 0; }).isNull());
+    EXPECT_FALSE(
+        ReadPictureFileForView(path, {8, 8}, nullptr, [&] { return ++asked < 0; }).isNull());
     EXPECT_GT(asked, 400); // a row of blocks in each scan, a row of pixels at the end
 }
 
