@@ -39,7 +39,9 @@ public:
 
     // Loading from a file (a missing file hides the picture; an unreadable one, or a name that is
     // no regular file, throws, keeping the picture; a reading stopped by Esc or a close keeps it
-    // and its file name without a word), for callers that cannot take the error (reported, no background left), from
+    // and its file name without a word, unless the document already names the file stopped, as
+    // at an opening: then no picture is shown), for callers that cannot take the error (reported,
+    // no background left), from
     // the clipboard; the stretch mode's glyph; the menus' and buttons' handlers (Sender: a
     // stretch item or sbStretch).
     void SetBG(const QString& filename);
@@ -62,6 +64,7 @@ private:
     QWidget& window;
     TToolPalette& palette;
     TBackgroundTools tools;
+    QString shownFile; // the file the picture held was read from; empty for the clipboard's
     TBitmap work;
 };
 
