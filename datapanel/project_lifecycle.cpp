@@ -219,6 +219,10 @@ bool SaveProject() {
     } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason, ProjectExtension)) {
         return failed(images, reason);
     }
+    // The after-images an earlier version kept beside the link are now at the chain's end.
+    if (QString reason;
+        !imagesKept && !RemoveAfterImagesBesideLink(ProjectPath, &reason, ProjectExtension))
+        return failed(AfterImageFileBesideLink(ProjectPath, ProjectExtension), reason);
     // What saves of this project broken off by a crash left beside it.
     RemoveLeftoverTemporaries(project, project);
     RemoveLeftoverTemporaries(images, project);

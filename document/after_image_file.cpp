@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -299,6 +300,21 @@ bool LinksIntoMissingFolder(const QString& name) {
     return !end.isEmpty() && !QFileInfo(QFileInfo(end).path()).isDir();
 }
 
+// The after-image file of the project file base + ext, beside it: ".tvq" in the case of ext. A
+// file named so in another case is taken where none in that case is there and the project is the
+// only file of its name in any case of ".tvk": with two, either could claim it.
+QString AfterImagesBeside(const QString& base, const QString& ext) {
+    const QString own = SuffixInCaseOf(QStringLiteral(".tvq"), ext);
+    const auto suffix = [](const QString& file) { return file.right(4); };
+    QStringList found = SuffixCaseNeighbours(base, QStringLiteral(".tvq"));
+    std::transform(found.begin(), found.end(), found.begin(), suffix);
+    if (found.isEmpty() || found.contains(own)) return base + own;
+    const QStringList projects = SuffixCaseNeighbours(base, QStringLiteral(".tvk"));
+    const bool alone = std::all_of(projects.begin(), projects.end(),
+                                   [&](const QString& p) { return suffix(p) == ext; });
+    return base + (alone ? found.first() : own);
+}
+
 bool Damaged() {
     MsgBox(QStringLiteral("残像データが壊れています"), TMsgDlgType::mtError, mbOK);
     return false;
@@ -327,27 +343,24 @@ QByteArray AfterImageFileBytes() {
 QString AfterImageFileName(const QString& path, const QString& extension) {
     const QString named = path + extension;
     const QString project = FileBehindLink(named);
-    QString base = path, ext = extension;
     // Through a link: beside the file at the chain's end, named like it.
-    if (project != named) {
-        if (project.endsWith(QLatin1String(".tvk"), Qt::CaseInsensitive)) {
-            base = project.chopped(4);
-            ext = project.right(4);
-        } else {
-            base = QFileInfo(project).dir().filePath(QFileInfo(path).fileName());
-        }
-    }
-    const QString own = SuffixInCaseOf(QStringLiteral(".tvq"), ext);
-    // Another case of the extension, where the project's is not there, unless another project's.
-    QString unclaimed;
-    for (const QString& file : SuffixCaseNeighbours(base, QStringLiteral(".tvq"))) {
-        const QString suffix = file.right(own.size());
-        if (suffix == own) return base + own;
-        const QFileInfo claimant(base + SuffixInCaseOf(QStringLiteral(".tvk"), suffix));
-        if (unclaimed.isEmpty() && !claimant.exists() && !claimant.isSymLink())
-            unclaimed = base + suffix;
-    }
-    return unclaimed.isEmpty() ? base + own : unclaimed;
+    if (project == named) return AfterImagesBeside(path, extension);
+    if (project.endsWith(QLatin1String(".tvk"), Qt::CaseInsensitive))
+        return AfterImagesBeside(project.chopped(4), project.right(4));
+    return AfterImagesBeside(QFileInfo(project).dir().filePath(QFileInfo(path).fileName()),
+                             extension);
+}
+
+QString AfterImageFileBesideLink(const QString& path, const QString& extension) {
+    const QString named = path + extension;
+    return FileBehindLink(named) == named ? QString() : AfterImagesBeside(path, extension);
+}
+
+QString AfterImageFileToRead(const QString& path, const QString& extension) {
+    const QString end = AfterImageFileName(path, extension);
+    const QString beside = AfterImageFileBesideLink(path, extension);
+    return beside.isEmpty() || QFileInfo(end).isFile() || !QFileInfo(beside).isFile() ? end
+                                                                                      : beside;
 }
 
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why,
@@ -385,11 +398,26 @@ bool RemoveAfterImageFile(const QString& path, QString* error, const QString& ex
     return RemoveFile(named, error);
 }
 
+bool RemoveAfterImagesBesideLink(const QString& path, QString* error, const QString& extension) {
+    const QString beside = AfterImageFileBesideLink(path, extension);
+    const QFileInfo info(beside);
+    if (beside.isEmpty() || info.isSymLink() || !info.isFile() ||
+        info.canonicalFilePath() ==
+            QFileInfo(AfterImageFileName(path, extension)).canonicalFilePath())
+        return true;
+    QFile file;
+    if (OpenRegularFile(beside, file) != TFileOpening::Opened ||
+        !LayoutOfTag(file.read(HeaderSize)))
+        return true;
+    file.close();
+    return RemoveFile(beside, error);
+}
+
 bool LoadAfterImages(const QString& path, const QString& extension) {
     Bpnt.Init();
     QFile file;
     QString why;
-    const QString name = AfterImageFileName(path, extension);
+    const QString name = AfterImageFileToRead(path, extension);
     switch (OpenRegularFile(name, file, &why)) {
     case TFileOpening::Missing: return true;
     case TFileOpening::Opened: break;

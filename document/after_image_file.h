@@ -11,8 +11,19 @@
 // It lies beside the file the project's name stands for, at the end of its chain of links, named
 // like that file with ".tvq" in the case of the project's extension (".TVQ" for ".TVK"). A file
 // named so in another case is taken only where none in the project's case is there and no other
-// project of that name claims it (CIRCLE.tvq belongs to CIRCLE.tvk).
+// file of the project's name in another case of ".tvk" could claim it (CIRCLE.tvk and CIRCLE.Tvk
+// beside CIRCLE.TVQ: neither takes it). A save writes here.
 QString AfterImageFileName(const QString& path, const QString& extension = QStringLiteral(".tvk"));
+
+// For a project file reached through a link: the after-image file beside the link, named by the
+// same rule, where earlier versions saved it. Empty for a project file that is no link.
+QString AfterImageFileBesideLink(const QString& path,
+                                 const QString& extension = QStringLiteral(".tvk"));
+
+// The after-image file an opening reads: the one at the chain's end, or, where no regular file
+// stands there, one beside the link.
+QString AfterImageFileToRead(const QString& path,
+                             const QString& extension = QStringLiteral(".tvk"));
 
 // The file's content: the header, then every snapshot of the history, oldest first.
 QByteArray AfterImageFileBytes();
@@ -38,8 +49,15 @@ bool SaveAfterImages(const QString& path, const QString& extension = QStringLite
 bool RemoveAfterImageFile(const QString& path, QString* error = nullptr,
                           const QString& extension = QStringLiteral(".tvk"));
 
-// Empties the history and refills it from the after-image file when there is one; a file without
-// either tag is ignored. A file that cannot be opened, anything but a regular file (refused at
-// once), or a file whose content is damaged (cut short, a count or a number out of range), is
+// After a save wrote the after-images at the chain's end (or none): deletes the after-image file
+// an earlier version saved beside the link, so that it never comes back in their place; only a
+// regular file there with either tag, never a link. False with the cause in *error when it could
+// not be deleted.
+bool RemoveAfterImagesBesideLink(const QString& path, QString* error = nullptr,
+                                 const QString& extension = QStringLiteral(".tvk"));
+
+// Empties the history and refills it from the after-image file it reads when there is one; a file
+// without either tag is ignored. A file that cannot be opened, anything but a regular file (refused
+// at once), or a file whose content is damaged (cut short, a count or a number out of range), is
 // reported once; the snapshots read before the fault stay in the history. False then.
 bool LoadAfterImages(const QString& path, const QString& extension = QStringLiteral(".tvk"));

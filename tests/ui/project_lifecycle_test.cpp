@@ -43,8 +43,10 @@
 #include "render/function_hit.h"
 #include "render/set_scales.h"
 #include "tests/engine/compile_support.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/limited_room.h"
+#include "tests/support/picture_forms.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QAction>
@@ -55,6 +57,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -1640,10 +1643,44 @@ QStringList FilesIn(const QString& folder) {
     return files;
 }
 
-// CIRCLE.TVK takes the after-image file in its own case, CIRCLE.TVQ; one in another case only
-// where none in its case is there and no other project claims it (CIRCLE.tvq is CIRCLE.tvk's), and
-// never another name that merely begins with CIRCLE. A save writes or deletes only the file it
-// read; the first after-image file it makes is named in the project's case.
+// Two different lessons whose names differ only in the case of the extension, CIRCLE.tvk and
+// CIRCLE.TVK, each with its after-images: each opens by its exact name, with its own
+// after-images.
+TEST_F(ProjectLifecycle, TwoLessonsNamedInTwoCasesOpenEachByItsName) {
+    ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
+        LoadAfterImages(path, extension);
+    };
+    const struct {
+        const char* project;
+        const char* images;
+        const char* formula;
+        Extended trace;
+    } lessons[] = {{"CIRCLE.tvk", "CIRCLE.tvq", "x^2", 1}, {"CIRCLE.TVK", "CIRCLE.TVQ", "x^3", 2}};
+    for (const auto& l : lessons) {
+        TEquationFunction y = DefaultEquation;
+        y.equation = Compiled(QString::fromUtf8(l.formula), -1);
+        y.visible = true;
+        SetYfxData(1, y);
+        WriteBytes(Path(QString::fromUtf8(l.project)), ProjectTextBytes());
+        WriteBytes(Path(QString::fromUtf8(l.images)), AfterImagesAt(l.trace));
+    }
+    for (const auto& l : lessons) {
+        SCOPED_TRACE(l.project);
+        NewProject();
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path(QString::fromUtf8(l.project))));
+        EXPECT_EQ(ProjectPath + ProjectExtension, Path(QString::fromUtf8(l.project)));
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QString::fromUtf8(l.formula));
+        EXPECT_TRUE(TracedAt(l.trace));
+        EXPECT_FALSE(TracedAt(3 - l.trace));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+    }
+}
+
+// A project takes the after-image file in its own case (CIRCLE.TVQ for CIRCLE.TVK); one in another
+// case only where none in its case is there and no other project of its name in another case
+// could claim it, and never another name that merely begins with CIRCLE. A save writes or deletes
+// only the file it read; the first after-image file it makes is named in the project's case.
 TEST_F(ProjectLifecycle, AProjectTakesOnlyItsOwnAfterImages) {
     ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
         LoadAfterImages(path, extension);
@@ -1656,6 +1693,7 @@ TEST_F(ProjectLifecycle, AProjectTakesOnlyItsOwnAfterImages) {
         std::vector<std::pair<const char*, QByteArray>> files; // beside CIRCLE.TVK
         bool ownLoaded;                                        // the trace at 1 comes back
         const char* written; // the after-image file a save with after-images writes
+        const char* opened = "CIRCLE.TVK";
     };
     const Case cases[] = {
         {"both projects with their after-images",
@@ -1673,18 +1711,35 @@ TEST_F(ProjectLifecycle, AProjectTakesOnlyItsOwnAfterImages) {
          "CIRCLE.TVQ"},
         {"no after-image file", {}, false, "CIRCLE.TVQ"},
         {"its own in lower case", {{"CIRCLE.tvq", ownImages}}, true, "CIRCLE.tvq"},
+        // Either project could claim CIRCLE.TVQ: neither takes it.
+        {"CIRCLE.tvk beside CIRCLE.Tvk and CIRCLE.TVQ",
+         {{"CIRCLE.Tvk", project}, {"CIRCLE.TVQ", ownImages}},
+         false,
+         "CIRCLE.tvq",
+         "CIRCLE.tvk"},
+        {"CIRCLE.Tvk beside CIRCLE.tvk and CIRCLE.TVQ",
+         {{"CIRCLE.tvk", project}, {"CIRCLE.TVQ", ownImages}},
+         false,
+         "CIRCLE.Tvq",
+         "CIRCLE.Tvk"},
+        {"its own beside a stray one that sorts first",
+         {{"CIRCLE.tvq", ownImages}, {"CIRCLE.TVQ", othersImages}},
+         true,
+         "CIRCLE.tvq",
+         "CIRCLE.tvk"},
     };
     for (const Case& c : cases) {
         for (const bool withImages : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (withImages ? ", saved with" : ", saved without") +
                          " after-images");
             ASSERT_TRUE(QDir(dir.path()).removeRecursively() && QDir().mkpath(dir.path()));
-            WriteBytes(Path(QStringLiteral("CIRCLE.TVK")), project);
+            const QString opened = QString::fromUtf8(c.opened);
+            WriteBytes(Path(opened), project);
             for (const auto& [name, bytes] : c.files)
                 WriteBytes(Path(QString::fromUtf8(name)), bytes);
             NewProject();
             ScriptedMessages answers(mrOk);
-            ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("CIRCLE.TVK"))));
+            ASSERT_TRUE(OpenProjectByName(console.get(), Path(opened)));
             EXPECT_EQ(TracedAt(1), c.ownLoaded);
             EXPECT_FALSE(TracedAt(2));
 
@@ -1692,7 +1747,7 @@ TEST_F(ProjectLifecycle, AProjectTakesOnlyItsOwnAfterImages) {
             if (withImages) RecordAfterImages(3);
             ASSERT_TRUE(SaveProject());
             EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
-            QStringList expected{QStringLiteral("CIRCLE.TVK")};
+            QStringList expected{opened};
             for (const auto& [name, bytes] : c.files) {
                 const QString file = QString::fromUtf8(name);
                 if (file == QLatin1String(c.written)) continue;
@@ -1788,11 +1843,21 @@ TEST_F(ProjectLifecycle, BackgroundPictureTravelsWithTheProject) {
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
+// The colour of the background picture shown, at its middle; 0 when none is held.
+QRgb ShownPictureColour() {
+    const TShownPicture* shown = GraphAreaForm().BackgroundPicture();
+    if (!shown) return 0;
+    const QImage& image = shown->whole.Image();
+    return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF;
+}
+
 // A project reached through a link, or a chain of them, keeps what belongs to it beside the file
 // at the chain's end: the picture's copy and the after-images go there, so the project opens with
-// them directly as well as through the link. A picture already in that folder, set through a
-// link of another name, is stored by the name it has there. A picture that an earlier save put
-// beside the link is still found through it.
+// them directly as well as through the link, and not with another picture or other after-images
+// of those names beside the link. A picture already in that folder, set through a link of another
+// name, is stored by the name it has there. A picture and after-images that an earlier save put
+// beside the link are still found through it, and a save moves the after-images to the chain's
+// end: the old file never comes back in their place.
 TEST_F(ProjectLifecycle, ABackgroundGoesBesideTheFileTheLinkNames) {
     ProjectHooks().SetBG = [this](const QString& file) { graph->Background().SetBGReported(file); };
     ProjectHooks().LoadAfterImages = [](const QString& path, const QString& extension) {
@@ -1852,27 +1917,56 @@ TEST_F(ProjectLifecycle, ABackgroundGoesBesideTheFileTheLinkNames) {
             EXPECT_TRUE(QFileInfo(Path(QString::fromUtf8(link))).isSymLink()) << link;
 
         ASSERT_TRUE(QDir(Path(QStringLiteral("pictures"))).removeRecursively());
+        // Another picture of the stored name, and other after-images, beside the link.
+        ASSERT_TRUE(WritePicture(Path(QStringLiteral("work/") + QString::fromUtf8(c.stored)),
+                                 qRgb(0, 255, 0)));
+        WriteBytes(Path(QStringLiteral("work/lesson.tvq")), AfterImagesAt(7));
+        const QRgb colour = QString::fromUtf8(c.stored) == QLatin1String("red.png")
+                                ? qRgb(255, 0, 0)
+                                : qRgb(0, 0, 255);
         for (const QString& opened :
              {Path(QStringLiteral("real/final.tvk")), Path(QStringLiteral("work/lesson.tvk"))}) {
+            SCOPED_TRACE(opened.toStdString());
             NewProject();
-            ASSERT_TRUE(OpenProjectByName(console.get(), opened)) << opened.toStdString();
-            EXPECT_TRUE(BackgroundOn) << opened.toStdString();
+            ASSERT_TRUE(OpenProjectByName(console.get(), opened));
+            EXPECT_TRUE(BackgroundOn);
             EXPECT_EQ(BGfile, stored);
-            EXPECT_NE(GraphAreaForm().BackgroundPicture(), nullptr);
-            EXPECT_TRUE(TracedAt(2)) << opened.toStdString();
+            EXPECT_EQ(ShownPictureColour(), colour & 0xFFFFFF);
+            EXPECT_TRUE(TracedAt(2));
+            EXPECT_FALSE(TracedAt(7));
         }
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     }
 
-    // Saved by an earlier version: the picture beside the link only.
-    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("real/photo.png")),
-                              Path(QStringLiteral("work/photo.png"))));
-    NewProject();
-    ScriptedMessages messages(mrOk);
-    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("work/lesson.tvk"))));
-    EXPECT_TRUE(BackgroundOn);
-    EXPECT_EQ(BGfile, Path(QStringLiteral("work/photo.png")));
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    // Saved by an earlier version: the picture and the after-images beside the link only. A save
+    // with after-images writes them at the chain's end, one without deletes them; either takes the
+    // old file away, and the lesson opens with what was saved.
+    for (const bool withImages : {true, false}) {
+        SCOPED_TRACE(withImages ? "saved with after-images" : "saved without after-images");
+        ASSERT_TRUE(WritePicture(Path(QStringLiteral("work/photo.png")), qRgb(0, 0, 255)));
+        ASSERT_TRUE(QFile::remove(Path(QStringLiteral("real/photo.png"))));
+        ASSERT_TRUE(QFile::remove(Path(QStringLiteral("real/final.tvq"))));
+        WriteBytes(Path(QStringLiteral("work/lesson.tvq")), AfterImagesAt(7));
+        NewProject();
+        ScriptedMessages messages(mrOk);
+        const QString link = Path(QStringLiteral("work/lesson.tvk"));
+        ASSERT_TRUE(OpenProjectByName(console.get(), link));
+        EXPECT_TRUE(BackgroundOn);
+        EXPECT_EQ(BGfile, Path(QStringLiteral("work/photo.png")));
+        EXPECT_EQ(ShownPictureColour(), qRgb(0, 0, 255) & 0xFFFFFF);
+        EXPECT_TRUE(TracedAt(7));
+
+        Bpnt.Init();
+        if (withImages) RecordAfterImages(3);
+        ASSERT_TRUE(SaveProject());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("work/lesson.tvq"))));
+        EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("real/final.tvq"))), withImages);
+        NewProject();
+        ASSERT_TRUE(OpenProjectByName(console.get(), link));
+        EXPECT_EQ(TracedAt(2), withImages);
+        EXPECT_FALSE(TracedAt(7));
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    }
 }
 
 // Another picture of the same name already in the project's folder is replaced only on Yes; on
@@ -1933,6 +2027,67 @@ TEST_F(ProjectLifecycle, AMissingBackgroundIsReportedAndTheRestOpens) {
     EXPECT_EQ(ProjectPath, Path(QStringLiteral("lesson")));
     ASSERT_TRUE(SaveProject());
     EXPECT_TRUE(ProjectTextNow().contains(QStringLiteral("1 gone.png")));
+}
+
+// Esc while the picture of the lesson being opened is read stops the reading: the lesson opens
+// without a background, its picture still named (a save keeps it, as a missing one's), and never
+// with the picture of the lesson open before, in the graph or in what is copied or printed of it.
+TEST_F(ProjectLifecycle, AStoppedPictureReadingAtAnOpeningShowsNoBackground) {
+    bool reading = false;
+    ProjectHooks().SetBG = [this, &reading](const QString& file) {
+        reading = true;
+        graph->Background().SetBGReported(file);
+        reading = false;
+    };
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("a"))) &&
+                QDir().mkpath(Path(QStringLiteral("b"))));
+    const QString green = Path(QStringLiteral("a/green.png"));
+    const QRgb colour = qRgb(0x12, 0xC4, 0x56);
+    ASSERT_TRUE(WritePicture(green, colour));
+    const QString slow = Path(QStringLiteral("b/slow.jpg"));
+    ASSERT_TRUE(WritePicture(slow, qRgb(0, 0, 255)));
+    ScriptedMessages messages(mrOk);
+    graph->Background().SetBG(slow);
+    SaveLessonAs(Path(QStringLiteral("b/b.tvk")));
+    // A picture that takes long to read, in the place of the one saved.
+    WriteBytes(slow, picture_forms::WithEmptyScans(
+                         picture_forms::SweepJpeg(3000, 2000, {.progressive = true}), 400));
+    graph->Background().SetBG(green);
+    SaveLessonAs(Path(QStringLiteral("a/a.tvk")));
+    ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("a/a.tvk"))));
+    ASSERT_TRUE(BackgroundOn);
+    ASSERT_EQ(ShownPictureColour(), colour & 0xFFFFFF);
+
+    FakeClock clock;
+    bool sent = false;
+    clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+        if (sent || !reading) return;
+        sent = true;
+        QCoreApplication::postEvent(graph.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        QCoreApplication::postEvent(graph.get(),
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+    });
+    NewProject();
+    {
+        const HangGuard guard("the opening");
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("b/b.tvk"))));
+    }
+    clock.AdvanceOnEachLook(0);
+    ClearInputState();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ProjectPath, Path(QStringLiteral("b/b")));
+    EXPECT_EQ(BGfile, slow);
+    EXPECT_FALSE(BackgroundOn);
+    SetScales(*MainScale, LImage);
+    const QImage& shown = LImage[0].Image();
+    int greenPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) greenPixels += shown.pixel(x, y) == colour;
+    EXPECT_EQ(greenPixels, 0);
+    ASSERT_TRUE(SaveProject());
+    EXPECT_TRUE(ProjectTextNow().contains(QStringLiteral("1 slow.jpg")));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 // The stretch button shows the stretch mode of the project opened, not the one a new project
