@@ -356,12 +356,12 @@ bool TdocForm::HoldsEdits() const {
            cbTextSize->currentText() != appliedTextSize || TableHoldsEdits();
 }
 
-bool TdocForm::ApplyNoteWindow() {
+bool TdocForm::ApplyNoteWindow(const TTypedCell& Typed) {
     const bool ok = ApplyNoteText();
     SimpleMemoLines = PageLines(*SimpleMemo01);
     appliedPlainNote = SimpleMemo01->toPlainText();
     if (!ok) return false;
-    StoreGridToTable();
+    StoreGridToTable(Typed);
     if (tableChanged) {
         MarkNamesChanged(TableTokenCodes);
         MarkValuesChanged();
@@ -372,17 +372,22 @@ bool TdocForm::ApplyNoteWindow() {
 }
 
 void TdocForm::btnOKClick() {
+    // Stopped, the window stays open with the typed cell, and the document has changed nothing.
+    const std::optional<TTypedCell> typed = EvaluateTypedCell();
+    if (!typed) return;
     PushUndo();
     ProjectModified = true;
-    if (ApplyNoteWindow()) close();
+    if (ApplyNoteWindow(*typed)) close();
 }
 
 void TdocForm::BtnAplClick() {
+    const std::optional<TTypedCell> typed = EvaluateTypedCell();
+    if (!typed) return;
     // Whatever the apply changes, the table and the style included, one undo takes back.
     TstringData before;
     BuildProjectText(before);
     ProjectModified = true;
-    ApplyNoteWindow();
+    ApplyNoteWindow(*typed);
     PushUndoIfChanged(before);
 }
 

@@ -6,6 +6,7 @@
 #include "core/document_notice.h"
 #include "dialogs/dialog_base.h"
 #include "platform/color.h"
+#include "script/table_cells.h"
 #include "script/table_snapshots.h"
 
 #include <QString>
@@ -37,9 +38,18 @@ public:
     TdocForm(const TdocForm&) = delete;
     TdocForm& operator=(const TdocForm&) = delete;
 
-    // The apply path of both buttons: the notes, the plain note, then the table. True when the
-    // script compiled.
-    bool ApplyNoteWindow();
+    // The cell the in-place editor changed last, as an apply evaluates it before anything else.
+    struct TTypedCell {
+        int Col = 0, Row = 0; // 0 when there is none in the table
+        TEntryResult Result = TEntryResult::Failed;
+        TCellEntry Entry;
+    };
+    // Evaluates the typed cell; none when a stop cut its evaluation short, which leaves the cell
+    // in the grid as typed and the document as it was.
+    [[nodiscard]] std::optional<TTypedCell> EvaluateTypedCell();
+    // The apply path of both buttons: the notes, the plain note, then the table with the typed
+    // cell as evaluated. True when the script compiled.
+    bool ApplyNoteWindow(const TTypedCell& Typed);
     // The note part: the text size, the note list and the sticker style. True when the script
     // compiled; otherwise the document keeps its notes and its script store is rebuilt from them.
     bool ApplyNoteText();
@@ -69,15 +79,15 @@ public:
     void setCells(int ACol, int ARow, const QString& vstr);
     QString getCells(int ACol, int ARow) const;
     // Evaluates an entry (an empty Text: the cell's own) and writes it; false, with the
-    // current cell back at the cell being edited, when an expression fails.
+    // current cell back at the cell being edited, when an expression fails or is stopped.
     bool CommitCell(int ACol, int ARow, const QString& Text);
     // The grid's keys; true when the key is used up.
     bool StringGrid1KeyDown(QKeyEvent* e);
     void StringGrid1Click();
     void StringGrid1DblClick();
     void DeleteSelectedCells();
-    // The grid into GTable on apply, the cell last changed by the editor evaluated again.
-    void StoreGridToTable();
+    // The grid into GTable on apply, the typed cell with its evaluated entry.
+    void StoreGridToTable(const TTypedCell& Typed);
     // The grid into GTable as it is.
     void CopyGridToTable();
     // Shows the table formula in imgFn.
@@ -196,6 +206,10 @@ private:
     // What the table page's editing starts from: the current cell's text, no cell edited, the
     // grid as the first table snapshot.
     void StartTableEditing();
+    // An entry of the page evaluated; when a stop cut it short, the Esc or F1 presses held back
+    // while it ran reach the grid without taking back an edit.
+    TEntryResult EvaluateEntry(const QString& S, int ACol, int ARow, TCellEntry& Out,
+                               TGridInTable* Shared = nullptr);
 
     struct TPagesWithEdits {
         bool Stickers = false; // its text, the size box or the sticker style
@@ -213,6 +227,8 @@ private:
     std::optional<TPagesWithEdits> editsBeforeReplacing;
     bool shownOnce = false;
     bool closing = false;
+    // Esc and F1 presses held back by a stopped evaluation are still to come.
+    bool stopKeysToCome = false;
     // The table page shows the cells a script changed.
     std::unique_ptr<TDocumentObserver> cellsObserver;
     // The pages follow an undo, a redo and notes read.

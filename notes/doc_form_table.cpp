@@ -9,12 +9,10 @@
 #include "core/ui_scale.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/value_window_parts.h"
-#include "engine/eval_stop.h"
 #include "engine/formula_typesetter.h"
 #include "engine/token_table.h"
 #include "notes/table_grid.h"
 #include "platform/bitmap.h"
-#include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "script/table_cells.h"
 #include "script/table_model.h"
@@ -169,6 +167,17 @@ void TdocForm::ShowTableCells(int Row1, int Col1, int Row2, int Col2) {
     m.Changed(Col1, Row1, Col2, Row2);
 }
 
+TEntryResult TdocForm::EvaluateEntry(const QString& S, int ACol, int ARow, TCellEntry& Out,
+                                     TGridInTable* Shared) {
+    const TEntryResult result = EvaluateCellText(StringGrid1->Model(), S, ACol, ARow, Out, Shared);
+    if (result == TEntryResult::Stopped) {
+        stopKeysToCome = true;
+        // Posted after the held-back presses, so it runs once they have come.
+        QMetaObject::invokeMethod(this, [this] { stopKeysToCome = false; }, Qt::QueuedConnection);
+    }
+    return result;
+}
+
 bool TdocForm::CommitCell(int ACol, int ARow, const QString& Text) {
     const QString text = Text.isEmpty() ? StringGrid1->Model().Text(ACol, ARow) : Text;
     if (text.isEmpty()) {
@@ -176,14 +185,18 @@ bool TdocForm::CommitCell(int ACol, int ARow, const QString& Text) {
         return true;
     }
     TCellEntry e;
-    const bool ok = EvaluateCellText(StringGrid1->Model(), text, ACol, ARow, e);
-    if (ok || !e.S.isEmpty()) {
+    switch (EvaluateEntry(text, ACol, ARow, e)) {
+    case TEntryResult::Value:
+    case TEntryResult::Text:
         setCells(ACol, ARow, e.S);
         tableChanged = true;
         if (!e.S2.isEmpty()) setCells(ACol + 1, ARow, e.S2);
         cellEdited = false;
         return true;
+    case TEntryResult::Failed:
+    case TEntryResult::Stopped: break;
     }
+    // The cell stays in editing with its typed text.
     if (colB > 0 && rowB > 0) StringGrid1->SetCurrent(colB, rowB);
     return false;
 }
@@ -192,6 +205,8 @@ bool TdocForm::StringGrid1KeyDown(QKeyEvent* e) {
     TStringGrid& g = *StringGrid1;
     const int col = g.Col(), row = g.Row();
     if (col == 0 || row == 0) return false;
+    // The key stopped an evaluation; the edit it cut short stays.
+    if (stopKeysToCome && (e->key() == Qt::Key_Escape || e->key() == Qt::Key_F1)) return true;
     if (!gridEditing || col != colB || row != rowB) {
         CellValue = g.Model().Text(col, row);
         colB = col;
@@ -272,7 +287,8 @@ void TdocForm::StringGrid1DblClick() {
     if (col == 0 || row == 0) return;
     QLineEdit* editor = g.Editor();
     if (!gridEditing || !editor) {
-        if (col != colB || row != rowB) {
+        // A commit ended the last edit: Esc takes back only this one.
+        if (!gridEditing || col != colB || row != rowB) {
             CellValue = g.Model().Text(col, row);
             colB = col;
             rowB = row;
@@ -313,24 +329,27 @@ void TdocForm::DeleteSelectedCells() {
     SaveTableSnapshot();
 }
 
-void TdocForm::StoreGridToTable() {
+std::optional<TdocForm::TTypedCell> TdocForm::EvaluateTypedCell() {
     StringGrid1->FlushEditor();
+    const TTableModel& m = StringGrid1->Model();
+    TTypedCell typed;
+    if (!m.Holds(LastCOl, LastRow) || LastCOl > ColumnNo || LastRow > RowNo) return typed;
+    typed.Col = LastCOl;
+    typed.Row = LastRow;
+    typed.Result = EvaluateEntry(m.Text(LastCOl, LastRow), LastCOl, LastRow, typed.Entry);
+    if (typed.Result == TEntryResult::Stopped) return std::nullopt;
+    return typed;
+}
+
+void TdocForm::StoreGridToTable(const TTypedCell& Typed) {
     const TTableModel& m = StringGrid1->Model();
     const int rows = std::min<int>(m.Rows(), RowNo);
     const int cols = std::min<int>(m.Cols(), ColumnNo);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c) {
-            if (c == LastCOl && r == LastRow) {
-                TCellEntry e;
-                bool ok = false;
-                {
-                    // Esc or F1, tapped or held, stops the evaluation as it stops a drawing;
-                    // the table's cell then stays as it was.
-                    const AbortKeyWatch abortKeys;
-                    const EvalStopNotice notice;
-                    ok = EvaluateCellText(m, m.Text(c, r), c, r, e);
-                    if (notice.Stopped()) continue;
-                }
+            if (c == Typed.Col && r == Typed.Row) {
+                const TCellEntry& e = Typed.Entry;
+                const bool ok = Typed.Result == TEntryResult::Value;
                 SetCell(r, c, ok ? RealValue(e.V1) : EmptyValue(1), getCells(c, r));
                 if (ok && !e.S2.isEmpty()) SetCell(r, ++c, RealValue(e.V2), QString());
                 continue;

@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,9 @@ void TdocForm::PasteCells() {
     if (!ClipboardHoldsText()) return;
     TStringGrid& g = *StringGrid1;
     g.CloseEditor();
+    // A paste is no edit of the current cell: a later Esc takes none of it back.
+    gridEditing = false;
+    cellEdited = false;
     TTableModel& m = g.Model();
     const TGridRect s = g.Selection();
     const QStringList lines = ClipboardLines(ClipboardText());
@@ -186,13 +190,19 @@ void TdocForm::PasteCells() {
         for (int k = 0; k <= last && !stopped; ++k) {
             QString line = lines[k];
             const int row = s.Top + k;
+            // The line's cells as they were, for a stop to put back: the lines before stay
+            // pasted whole, this one and those after it as they were.
+            std::vector<QString> before;
             for (int col = s.Left; !line.isEmpty() && col <= m.Cols(); ++col) {
                 TCellEntry e;
-                const EvalStopNotice notice;
-                EvaluateCellText(m, TakeTabField(line), col, row, e, &table);
-                // Stopped: this cell and those after it stay as they were.
-                stopped = notice.Stopped();
-                if (stopped) break;
+                stopped = EvaluateEntry(TakeTabField(line), col, row, e, &table) ==
+                          TEntryResult::Stopped;
+                if (stopped) {
+                    for (std::size_t i = 0; i < before.size(); ++i)
+                        m.Put(s.Left + static_cast<int>(i), row, before[i]);
+                    break;
+                }
+                before.push_back(m.Text(col, row));
                 m.Put(col, row, GridCellText(e.S));
                 right = std::max(right, col);
             }

@@ -6,8 +6,10 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/dependency_queries.h"
+#include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
+#include "platform/input_state.h"
 #include "script/table_model.h"
 
 #include <utility>
@@ -48,10 +50,10 @@ void CellReferenceValues(const TTableModel& Grid, int ACol, int ARow, TValue& X,
     W = CellNumberValue(Grid, ACol, TableSelection[4]);
 }
 
-bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
-                      TCellEntry& Out, TGridInTable* Shared) {
+TEntryResult EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
+                              TCellEntry& Out, TGridInTable* Shared) {
     Out = TCellEntry{S, QString(), 0, 0};
-    if (IsTextCell(S)) return false;
+    if (IsTextCell(S)) return TEntryResult::Text;
     QString t = S.trimmed();
     if (t.startsWith(u'=')) t = t.mid(1).trimmed();
     Extended number = 0;
@@ -60,12 +62,12 @@ bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int A
     if (code == 0 && !t.isEmpty()) {
         Out.V1 = number;
         Out.S = GridCellText(t);
-        return true;
+        return TEntryResult::Value;
     }
     Out.S.clear();
     TTarvikfunction f;
     f.TextType = t;
-    if (t.isEmpty() || !CompileFormulaText(f, KindExpression)) return false;
+    if (t.isEmpty() || !CompileFormulaText(f, KindExpression)) return TEntryResult::Failed;
     TValue r = EmptyValue(1);
     {
         const bool usesTable = UsesTableFunction(f);
@@ -75,16 +77,19 @@ bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int A
         CellColValue = RealValue(ACol);
         TValue x, y, z, w;
         CellReferenceValues(Grid, ACol, ARow, x, y, z, w);
+        const AbortKeyWatch abortKeys;
+        const EvalStopNotice notice;
         EvaluateFunction(f, x, y, z, w, false, 0, r);
+        if (notice.Stopped()) return TEntryResult::Stopped;
     }
-    if (!r.effective) return false;
+    if (!r.effective) return TEntryResult::Failed;
     Out.V1 = r.value;
     Out.S = GridCellText(FormatGeneral(r.value, EntryDigits));
     if (r.dimension == 2) {
         Out.V2 = r.Ivalue;
         Out.S2 = GridCellText(FormatGeneral(r.Ivalue, EntryDigits));
     }
-    return true;
+    return TEntryResult::Value;
 }
 
 void CopyGridToTable(const TTableModel& Grid) {

@@ -25,14 +25,20 @@ struct TCellEntry {
     Extended V1 = 0;
     Extended V2 = 0;
 };
-// Evaluates the entry S typed into the cell (ACol, ARow). True for a number or an expression
-// with a defined value; false for a text entry (S kept) and for an expression that does not
-// compile or is undefined (S empty).
+// What an entry came to.
+enum class [[nodiscard]] TEntryResult {
+    Value,  // a number, or an expression with a defined value
+    Text,   // a text entry, kept as typed in S
+    Failed, // an expression that does not compile or is undefined: S empty
+    Stopped // Esc, F1 or a close stopped the expression's evaluation: nothing to write
+};
+// Evaluates the entry S typed into the cell (ACol, ARow). Esc or F1, tapped or held, stops the
+// evaluation of an expression.
 // With Shared, an entry that reads the table puts the grid into the table through it, once
 // for all entries of one operation.
 class TGridInTable;
-bool EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
-                      TCellEntry& Out, TGridInTable* Shared = nullptr);
+TEntryResult EvaluateCellText(const TTableModel& Grid, const QString& S, int ACol, int ARow,
+                              TCellEntry& Out, TGridInTable* Shared = nullptr);
 
 // Writes every grid cell into the document table with its number and its text.
 void CopyGridToTable(const TTableModel& Grid);

@@ -139,7 +139,7 @@ TEST_F(NoteWindow, ApplyTable) {
         w.Memo2->setPlainText("// s\nbroken line");
         w.MemPos = style == 3 ? 2 : 3;
         w.SimpleMemo01->setPlainText("kept");
-        EXPECT_FALSE(w.ApplyNoteWindow());
+        EXPECT_FALSE(w.ApplyNoteWindow(*w.EvaluateTypedCell()));
         EXPECT_EQ(MemoLines, (QStringList{"old sticker", "#// s", "#a := 1"}));
         EXPECT_EQ(StickerStyle, style);
         ASSERT_EQ(MacroCommands.count(), 1);
@@ -166,7 +166,7 @@ TEST_F(NoteWindow, ApplyTable) {
         // Both pages empty: no notes and no subs, the plain note stays.
         w.Memo1->clear();
         w.Memo2->clear();
-        EXPECT_TRUE(w.ApplyNoteWindow());
+        EXPECT_TRUE(w.ApplyNoteWindow(*w.EvaluateTypedCell()));
         EXPECT_TRUE(MemoLines.isEmpty());
         EXPECT_EQ(MacroCommands.count(), 0);
         EXPECT_EQ(SimpleMemoLines, QStringList{"kept"});

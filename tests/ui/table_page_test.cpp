@@ -31,6 +31,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -80,29 +82,29 @@ TEST_F(TableCells, EntriesAreNumbersTextsOrExpressionsInEitherLocale) {
         const struct {
             QString entry;
             int col, row;
-            bool ok;
+            TEntryResult result;
             QString s, s2;
         } cases[] = {
-            {"=2*3", 1, 1, true, " 6", ""},
-            {"2*3", 1, 1, true, " 6", ""},
-            {"1.50", 1, 1, true, " 1.50", ""},
-            {" -4 ", 1, 1, true, " -4", ""},
-            {"x+y", 6, 5, true, " 5.5", ""},
-            {"w", 4, 9, true, " 7", ""},
-            {"j*l", 3, 7, true, " 21", ""},
-            {"Cells(2,1)*2", 6, 6, true, " 20", ""},
-            {"\"abc", 1, 1, false, "\"abc", ""},
-            {"//n", 1, 1, false, "//n", ""},
-            {"1+", 1, 1, false, "", ""},
-            {"x", 6, 3, false, "", ""}, // "3 m" is no number for x
-            {pair, 2, 2, true, " 1", " 2"},
+            {"=2*3", 1, 1, TEntryResult::Value, " 6", ""},
+            {"2*3", 1, 1, TEntryResult::Value, " 6", ""},
+            {"1.50", 1, 1, TEntryResult::Value, " 1.50", ""},
+            {" -4 ", 1, 1, TEntryResult::Value, " -4", ""},
+            {"x+y", 6, 5, TEntryResult::Value, " 5.5", ""},
+            {"w", 4, 9, TEntryResult::Value, " 7", ""},
+            {"j*l", 3, 7, TEntryResult::Value, " 21", ""},
+            {"Cells(2,1)*2", 6, 6, TEntryResult::Value, " 20", ""},
+            {"\"abc", 1, 1, TEntryResult::Text, "\"abc", ""},
+            {"//n", 1, 1, TEntryResult::Text, "//n", ""},
+            {"1+", 1, 1, TEntryResult::Failed, "", ""},
+            {"x", 6, 3, TEntryResult::Failed, "", ""}, // "3 m" is no number for x
+            {pair, 2, 2, TEntryResult::Value, " 1", " 2"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.entry.toStdString());
             QString entry = c.entry;
             if (decimal == u',') entry.replace(QStringLiteral("Cells(2,1)"), QStringLiteral("Cells(2;1)"));
             TCellEntry e;
-            EXPECT_EQ(EvaluateCellText(grid, entry, c.col, c.row, e), c.ok);
+            EXPECT_EQ(EvaluateCellText(grid, entry, c.col, c.row, e), c.result);
             EXPECT_EQ(e.S, c.s);
             EXPECT_EQ(e.S2, c.s2);
         }
@@ -119,7 +121,7 @@ TEST_F(TableCells, EntriesAreNumbersTextsOrExpressionsInEitherLocale) {
 TEST_F(TableCells, TableFunctionsSeeTheGridAndTheTableIsPutBack) {
     grid.SetText(1, 2, QStringLiteral(" 40"));
     TCellEntry e;
-    ASSERT_TRUE(EvaluateCellText(grid, QStringLiteral("SumC(1)"), 3, 3, e));
+    ASSERT_EQ(EvaluateCellText(grid, QStringLiteral("SumC(1)"), 3, 3, e), TEntryResult::Value);
     EXPECT_EQ(e.S, " 42"); // 40 from the grid and 2; "3 m" is no number
     EXPECT_EQ(GTable[2][1].value, 10); // the document's table as it was
     EXPECT_EQ(GTable[0][3].value, 3);  // row 0 keeps the column numbers
@@ -214,30 +216,40 @@ TEST_F(TablePage, AClickElsewhereCommitsAndAFailingEntryStaysInEditing) {
 }
 
 // Esc takes back only the edit under way: an entry committed by a key is no longer one when the
-// cell is clicked again.
+// cell is clicked again, or double-clicked, which opens the editor on it.
 TEST_F(TablePage, EscAfterACommittedEntryKeepsIt) {
     SetCell(1, 1, RealValue(4), QString());
     NoteGridCol = 1;
     NoteGridRow = 1;
     Open();
-    const auto click = [this](int Col, int Row) {
+    const auto click = [this](int Col, int Row, bool Double) {
         const QRect r = grid->visualRect(grid->Model().index(Row - 1, Col - 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        if (!Double) return;
+        // The second press of a double click comes as the double click.
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, r.center());
     };
-    const std::pair<Qt::Key, QString> commits[] = {
-        {Qt::Key_Return, "5"}, {Qt::Key_Down, "6"}, {Qt::Key_Tab, "7"}};
-    for (const auto& [commit, entry] : commits) {
+    const struct {
+        Qt::Key commit;
+        QString entry;
+        bool doubleClick;
+    } commits[] = {{Qt::Key_Return, "5", false}, {Qt::Key_Down, "6", false},
+                   {Qt::Key_Tab, "7", false},    {Qt::Key_Return, "8", true},
+                   {Qt::Key_Tab, "9", true}};
+    for (const auto& [commit, entry, doubleClick] : commits) {
         SCOPED_TRACE(entry.toStdString());
         grid->SetCurrent(1, 1);
         Type(entry);
         Key(commit);
         ASSERT_EQ(Cell(1, 1), " " + entry);
-        click(1, 1);
+        click(1, 1, doubleClick);
+        EXPECT_EQ(grid->Editor() != nullptr, doubleClick);
         Key(Qt::Key_Escape);
         EXPECT_EQ(Cell(1, 1), " " + entry);
         EXPECT_EQ(grid->Editor(), nullptr);
         // A new edit of the cell is still taken back to the committed entry.
-        Type("9");
+        Type("1");
         Key(Qt::Key_Escape);
         EXPECT_EQ(Cell(1, 1), " " + entry);
     }
@@ -299,28 +311,86 @@ TEST_F(TablePage, ApplyStoresTheGridAndRedrawsOnlyAfterAChange) {
     EXPECT_EQ(redraws, 3);
 }
 
-// A tap of Esc or F1 while 適用 computes the formula typed into a cell stops it: the table's cell
-// keeps its number; a 適用 without a key stores the formula's value.
+// A tap of Esc or F1 while 適用 or O K computes the formula typed into a cell stops it: the
+// document keeps the cell's number and the other pages' edits, nothing is marked changed and no
+// undo step taken; the window stays open with the typed formula in the open editor, still an
+// edit, until the grid's own Esc takes it back. Without a key the formula's value is stored.
 TEST_F(TablePage, ATapStopsTheApplyOfATypedFormulaAndLeavesTheCell) {
     SetCell(1, 1, RealValue(5), QString());
+    ClearUndo();
+    const QStringList memo = MemoLines;
     TdocForm& w = Open();
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
-        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+    const QPointer<TdocForm> window = &w;
+    w.Memo1->setPlainText("a sticker typed");
+    const QString sum = QStringLiteral("=Sum(k,1,5000,k)");
+    const struct {
+        QPushButton* button;
+        Qt::Key key;
+    } cases[] = {{w.btnApl, Qt::Key_Escape},
+                 {w.btnApl, Qt::Key_F1},
+                 {w.BtnOK, Qt::Key_Escape},
+                 {w.BtnOK, Qt::Key_F1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.button->text() + (c.key == Qt::Key_Escape ? " Esc" : " F1")).toStdString());
+        ProjectModified = false;
         grid->SetCurrent(1, 1);
-        Type("=Sum(k,1,5000,k)");
-        EXPECT_TRUE(TapDuringEvaluation(w.btnApl, key, 10, [&w] {
-            QTest::mouseClick(w.btnApl, Qt::LeftButton);
+        Type(sum);
+        EXPECT_TRUE(TapDuringEvaluation(grid->Editor(), c.key, 10, [&c] {
+            QTest::mouseClick(c.button, Qt::LeftButton);
         }));
         EXPECT_TRUE(GTable[1][1].effective);
         EXPECT_EQ(GTable[1][1].value, 5);
         EXPECT_EQ(GTable[1][1].str, "5");
-        // The grid's own Esc gives the cell its text back.
+        EXPECT_EQ(MemoLines, memo);
+        EXPECT_FALSE(ProjectModified);
+        EXPECT_EQ(BackUpData.lastpt, 0);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_NE(grid->Editor(), nullptr);
+        EXPECT_EQ(grid->Editor()->text(), sum);
+        EXPECT_EQ(Cell(1, 1), sum);
         Key(Qt::Key_Escape);
+        EXPECT_EQ(grid->Editor(), nullptr);
+        EXPECT_EQ(Cell(1, 1), " 5");
     }
     grid->SetCurrent(1, 1);
-    Type("=Sum(k,1,5000,k)");
+    Type(sum);
     QTest::mouseClick(w.btnApl, Qt::LeftButton);
     EXPECT_EQ(GTable[1][1].value, 12502500);
+    grid->SetCurrent(1, 2);
+    Type("=Sum(k,1,100,k)");
+    QTest::mouseClick(w.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(GTable[2][1].value, 5050);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    ForgetEvalStops();
+}
+
+// A tap of Esc or F1 while a formula entered with Enter computes stops it: the cell stays in
+// editing with the typed formula, where it was, and the table keeps its number; the key that
+// stopped it takes nothing back, a later Esc does. Enter without a key computes the formula.
+TEST_F(TablePage, ATapStopsAnEnteredFormulaWhichStaysTyped) {
+    SetCell(1, 1, RealValue(5), QString());
+    TdocForm& w = Open();
+    const QString sum = QStringLiteral("=Sum(k,1,5000,k)");
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        grid->SetCurrent(1, 1);
+        Type(sum);
+        EXPECT_TRUE(TapDuringEvaluation(grid->Editor(), key, 10, [this] { Key(Qt::Key_Return); }));
+        ASSERT_NE(grid->Editor(), nullptr);
+        EXPECT_EQ(grid->Editor()->text(), sum);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_TRUE(w.HoldsEdits());
+        EXPECT_EQ(GTable[1][1].value, 5);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(grid->Editor(), nullptr);
+        EXPECT_EQ(Cell(1, 1), " 5");
+    }
+    grid->SetCurrent(1, 1);
+    Type(sum);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Cell(1, 1), " 12502500");
+    EXPECT_EQ(grid->Row(), 2);
     ForgetEvalStops();
 }
 

@@ -246,25 +246,48 @@ TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
     ForgetEvalStops();
 }
 
-// A tap of Esc or F1 while a pasted formula is computed stops the paste: the cell keeps the
-// number it held and so does the cell after it; without a key the formula's value comes.
+// A tap of Esc or F1 while a pasted formula is computed stops the paste: the lines before its
+// line stay pasted whole, its own line and those after it as they were, the key held back takes
+// nothing back, and 適用 stores the grid as shown. Without a key the formula's value comes, and
+// an Esc after the paste takes none of it back.
 TEST_F(TableTools, ATapStopsAPasteAndLeavesTheCellsAsTheyWere) {
     TdocForm& w = Open();
-    SetClip("=Sum(k,1,5000,k)\t8");
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
-        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
-        Fill({{" 5", " 6"}});
-        grid->SetCurrent(1, 1);
-        EXPECT_TRUE(TapDuringEvaluation(grid, key, 10, [this] {
-            Key(Qt::Key_V, Qt::ControlModifier);
-        }));
-        EXPECT_EQ(Cell(1, 1), " 5");
-        EXPECT_EQ(Cell(2, 1), " 6");
-    }
+    const QString sum = QStringLiteral("=Sum(k,1,5000,k)");
+    const struct {
+        QString clip;
+        std::vector<std::vector<QString>> after;
+    } cases[] = {
+        {sum + "\t8", {{" 5", " 6"}, {" 1", " 2"}}},
+        {sum + "\t8\n7\t9", {{" 5", " 6"}, {" 1", " 2"}}},
+        {"7\t9\n" + sum + "\t8", {{" 7", " 9"}, {" 1", " 2"}}},
+        {"7\t9\n3\t" + sum, {{" 7", " 9"}, {" 1", " 2"}}},
+    };
+    for (const auto& c : cases)
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE((c.clip + (key == Qt::Key_Escape ? " Esc" : " F1")).toStdString());
+            Fill({{" 5", " 6"}, {" 1", " 2"}});
+            grid->SetCurrent(1, 1);
+            SetClip(c.clip);
+            EXPECT_TRUE(TapDuringEvaluation(grid, key, 10, [this] {
+                Key(Qt::Key_V, Qt::ControlModifier);
+            }));
+            QTest::mouseClick(w.btnApl, Qt::LeftButton);
+            for (int row = 1; row <= 2; ++row)
+                for (int col = 1; col <= 2; ++col) {
+                    const QString& shown = c.after[std::size_t(row - 1)][std::size_t(col - 1)];
+                    EXPECT_EQ(Cell(col, row), shown) << col << "," << row;
+                    EXPECT_EQ(GTable[row][col].str, shown.trimmed()) << col << "," << row;
+                }
+        }
+    Fill({{" 5", " 6"}});
+    grid->SetCurrent(1, 1);
+    SetClip(sum + "\t8");
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Cell(1, 1), " 12502500");
     EXPECT_EQ(Cell(2, 1), " 8");
     EXPECT_TRUE(w.tableChanged);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Cell(1, 1), " 12502500");
     ForgetEvalStops();
 }
 
