@@ -21,6 +21,7 @@
 #include "datapanel/param_strip.h"
 #include "datapanel/project_file.h"
 #include "datapanel/project_names.h"
+#include "datapanel/replace_question.h"
 #include "dialogs/calc_form.h"
 #include "dialogs/dialog_globals.h"
 #include "document/after_image_file.h"
@@ -199,33 +200,45 @@ bool SaveProject() {
     // The state on the screen goes into the file as its newest after-image, as the next redraw
     // would record it; a picture cut short by a stop is none.
     if (CanAImg && !PictureCutShort()) SetBpntValue(*MainScale);
+    const bool withImages = !Bpnt.empty();
+    // A file of the after-images' name that is not an after-image file is someone's own: the
+    // project is saved without its after-images, and the file stays. A link there is replaced or
+    // deleted itself, never what it names, and only once the user agrees.
+    QString notOwn;
+    const TAfterImageFileKind kind = AfterImageFileKind(ProjectPath, &notOwn, ProjectExtension);
+    const bool imagesKept = withImages && kind == TAfterImageFileKind::Other;
+    const QString linkQuestion =
+        withImages ? QStringLiteral("残像データのファイルの名前にリンクがあります。"
+                                    "リンク先には書き込まず、リンクを残像データで置き換えますか")
+                   : QStringLiteral("残像データのファイルの名前にリンクがあります。"
+                                    "リンク先は消さず、リンクを削除しますか");
+    const bool linkReplaced =
+        kind == TAfterImageFileKind::Link && MayReplaceLink(linkQuestion, images);
+    const bool declined = kind == TAfterImageFileKind::Link && !linkReplaced;
+    const bool writeImages =
+        withImages && (kind == TAfterImageFileKind::None ||
+                       kind == TAfterImageFileKind::AfterImages || linkReplaced);
+    const bool removeImages =
+        !withImages && (kind == TAfterImageFileKind::AfterImages || linkReplaced);
     // The project and its after-images are both written whole before either takes its name, so
     // that a failure leaves the old pair and a success the new one.
     TFileReplacement projectFile(project);
     if (!projectFile.Write(ProjectTextBytes())) return failed(project, projectFile.ErrorText());
-    const bool withImages = !Bpnt.empty();
-    // A file of the after-images' name that is not an after-image file is someone's own: the
-    // project is saved without its after-images, and the file stays.
-    QString notOwn;
-    const bool imagesKept =
-        withImages &&
-        AfterImageFileKind(ProjectPath, &notOwn, ProjectExtension) == TAfterImageFileKind::Other;
-    TFileReplacement imageFile(images);
-    if (withImages && !imagesKept && !imageFile.Write(AfterImageFileBytes()))
+    TFileReplacement imageFile(images, AfterImageFileRules(projectFile.Access()));
+    if (writeImages && !imageFile.Write(AfterImageFileBytes()))
         return failed(images, imageFile.ErrorText());
     if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
-    if (withImages) {
-        if (!imagesKept && !imageFile.Commit()) return failed(images, imageFile.ErrorText());
-    } else if (QString reason; !RemoveAfterImageFile(ProjectPath, &reason, ProjectExtension)) {
+    if (writeImages && !imageFile.Commit()) return failed(images, imageFile.ErrorText());
+    if (QString reason; removeImages && !RemoveFile(images, &reason))
         return failed(images, reason);
-    }
-    // The after-images an earlier version kept beside the link are now at the chain's end.
-    if (QString reason;
-        !imagesKept && !RemoveAfterImagesBesideLink(ProjectPath, &reason, ProjectExtension))
+    // The after-images an earlier version kept beside the link are now at the chain's end,
+    // unless the user kept a link there.
+    if (QString reason; !imagesKept && !declined &&
+                        !RemoveAfterImagesBesideLink(ProjectPath, &reason, ProjectExtension))
         return failed(AfterImageFileBesideLink(ProjectPath, ProjectExtension), reason);
     // What saves of this project broken off by a crash left beside it.
     RemoveLeftoverTemporaries(project, project);
-    RemoveLeftoverTemporaries(images, project);
+    RemoveLeftoverTemporaries(images, project, TLinkAtName::Replace);
     ProjectModified = false;
     if (imagesKept)
         MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +

@@ -13,3 +13,8 @@ bool MayReplace(const QString& Asked, const QString& Written) {
     return MsgBox(QStringLiteral("同じ名前のファイルがあります。置き換えますか\n") + Written,
                   TMsgDlgType::mtConfirmation, mbYes | mbNo);
 }
+
+bool MayReplaceLink(const QString& question, const QString& link) {
+    return MsgBox(question + u'\n' + link + QStringLiteral("\n→ ") + LinkEnd(link),
+                  TMsgDlgType::mtConfirmation, mbYes | mbNo);
+}

@@ -292,10 +292,8 @@ bool ReadSnapshot(QFile& file, const TRecordLayout& layout, TPntValue& pnt, TBpn
     return true;
 }
 
-// A link, or a chain of them, that names a file in a folder that is not there: nothing can be
-// written through it.
+// A link, or a chain of them, that names a file in a folder that is not there.
 bool LinksIntoMissingFolder(const QString& name) {
-    if (!QFileInfo(name).isSymLink()) return false;
     const QString end = LinkedFile(name);
     return !end.isEmpty() && !QFileInfo(QFileInfo(end).path()).isDir();
 }
@@ -366,36 +364,41 @@ QString AfterImageFileToRead(const QString& path, const QString& extension) {
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why,
                                        const QString& extension) {
     const QString name = AfterImageFileName(path, extension);
+    const bool link = QFileInfo(name).isSymLink();
     QFile file;
     switch (OpenRegularFile(name, file, why)) {
     case TFileOpening::Missing:
-        if (!LinksIntoMissingFolder(name)) return TAfterImageFileKind::None;
-        if (why) *why = QStringLiteral("リンク先のフォルダがありません");
+        if (!link) return TAfterImageFileKind::None;
+        if (why)
+            *why = LinksIntoMissingFolder(name) ? QStringLiteral("リンク先のフォルダがありません")
+                                                : QStringLiteral("リンク先のファイルがありません");
         return TAfterImageFileKind::Other;
     case TFileOpening::Opened: break;
     default: return TAfterImageFileKind::Other;
     }
-    if (LayoutOfTag(file.read(HeaderSize))) return TAfterImageFileKind::AfterImages;
-    if (why) *why = QStringLiteral("残像データのファイルではありません");
-    return TAfterImageFileKind::Other;
+    if (!LayoutOfTag(file.read(HeaderSize))) {
+        if (why) *why = QStringLiteral("残像データのファイルではありません");
+        return TAfterImageFileKind::Other;
+    }
+    return link ? TAfterImageFileKind::Link : TAfterImageFileKind::AfterImages;
 }
 
 bool SaveAfterImages(const QString& path, const QString& extension) {
     if (!Bpnt.Indata()) return RemoveAfterImageFile(path, nullptr, extension);
-    return AfterImageFileKind(path, nullptr, extension) != TAfterImageFileKind::Other &&
-           ReplaceFile(AfterImageFileName(path, extension), AfterImageFileBytes());
+    const TAfterImageFileKind kind = AfterImageFileKind(path, nullptr, extension);
+    return (kind == TAfterImageFileKind::None || kind == TAfterImageFileKind::AfterImages) &&
+           ReplaceFile(AfterImageFileName(path, extension), AfterImageFileBytes(), nullptr,
+                       AfterImageFileRules(FileAccessOf(path + extension)));
+}
+
+TReplacementRules AfterImageFileRules(const std::optional<TFileAccess>& project) {
+    return {.links = TLinkAtName::Replace, .like = project};
 }
 
 bool RemoveAfterImageFile(const QString& path, QString* error, const QString& extension) {
     if (AfterImageFileKind(path, nullptr, extension) != TAfterImageFileKind::AfterImages)
         return true;
-    int loop = 0;
-    const QString named = LinkedFile(AfterImageFileName(path, extension), &loop);
-    if (named.isEmpty()) {
-        if (error) *error = FileErrorText(loop);
-        return false;
-    }
-    return RemoveFile(named, error);
+    return RemoveFile(AfterImageFileName(path, extension), error);
 }
 
 bool RemoveAfterImagesBesideLink(const QString& path, QString* error, const QString& extension) {

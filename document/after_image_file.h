@@ -4,8 +4,12 @@
 // after-images; the current one is written.
 #pragma once
 
+#include "platform/file_replace.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // The after-image file of the project file path + extension (the extension as the file has it).
 // It lies beside the file the project's name stands for, at the end of its chain of links, named
@@ -28,24 +32,30 @@ QString AfterImageFileToRead(const QString& path,
 // The file's content: the header, then every snapshot of the history, oldest first.
 QByteArray AfterImageFileBytes();
 
-// What stands at the after-image file's name, a link judged by the file it names: nothing, an
-// after-image file (one that begins with either tag), or something that is not the program's to
-// replace or delete: a file holding anything else, one that cannot be read, a folder, a FIFO or a
-// device (looked at without waiting on it), a link whose chain does not end or ends in a folder
-// that is not there. For Other, why in *why.
-enum class TAfterImageFileKind { None, AfterImages, Other };
+// What stands at the after-image file's name: nothing, an after-image file (one that begins with
+// either tag), a link, or a chain of them, to an after-image file, which nobody chose for the
+// program to write through, or something that is not the program's to replace or delete: a file
+// holding anything else, one that cannot be read, a folder, a FIFO or a device (looked at without
+// waiting on it), a link that leads to no file (one missing, in a folder that is not there, or a
+// chain that does not end). For Other, why in *why.
+enum class TAfterImageFileKind { None, AfterImages, Link, Other };
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why = nullptr,
                                        const QString& extension = QStringLiteral(".tvk"));
 
+// How the after-image file is written: a link at its name is replaced itself, never written
+// through, and a new file takes the permissions, owner and group of the project file, `project`.
+TReplacementRules AfterImageFileRules(const std::optional<TFileAccess>& project);
+
 // Writes every snapshot of the history, oldest first, to the after-image file through a temporary
-// file that replaces the old one only once complete; with an empty history that file is deleted
-// (see RemoveAfterImageFile). False when it could not be written or deleted (the old file is then
-// as it was), or when a file of that name is not an after-image file (it stays).
+// file that replaces the old one only once complete, by AfterImageFileRules; with an empty history
+// that file is deleted (see RemoveAfterImageFile). False when it could not be written or deleted
+// (the old file is then as it was), or when what stands at that name is not an after-image file
+// (it stays, a link and what it names too).
 bool SaveAfterImages(const QString& path, const QString& extension = QStringLiteral(".tvk"));
 
-// Deletes the after-image file when it is one, the file a link names (the link stays). Anything
-// else of that name is not the program's and stays. False with the cause in *error when an
-// after-image file could not be deleted.
+// Deletes the after-image file when one stands at its name. Anything else of that name, a link
+// and what it names among them, is not the program's and stays. False with the cause in *error
+// when an after-image file could not be deleted.
 bool RemoveAfterImageFile(const QString& path, QString* error = nullptr,
                           const QString& extension = QStringLiteral(".tvk"));
 

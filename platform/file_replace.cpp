@@ -61,16 +61,51 @@ int ChangeOwner(int fd, uid_t owner, gid_t group) {
     return call ? call(fd, owner, group) : ::fchown(fd, owner, group);
 }
 
-// Gives the temporary the mode and owner of the file it replaces. A file system that keeps no
-// modes or owners (FAT through FUSE), or an owner the user may not give, refuses with one of
-// these: the data can be saved all the same. 0, or the error of another failure.
-int CopyModeAndOwner(int fd, const struct stat& old) {
-    const auto unsupported = [](int code) {
-        return code == ENOSYS || code == EPERM || code == ENOTSUP;
-    };
+// Writes all of bytes, counting in done what went. 0, or the error.
+int WriteAll(int fd, const QByteArray& bytes, qsizetype& done) {
+    while (done < bytes.size()) {
+        const ssize_t n = WriteSome(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            return ENOSPC;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+int StatOf(int fd, struct stat* st) {
+    const auto& call = DiskCalls().stat;
+    return call ? call(fd, st) : ::fstat(fd, st);
+}
+
+int Rename(const char* from, const char* to) {
+    const auto& call = DiskCalls().rename;
+    return call ? call(from, to) : ::rename(from, to);
+}
+
+// A file system that keeps no modes or owners (FAT through FUSE), or an owner the user may not
+// give, refuses with one of these: the data can be saved all the same.
+bool Unsupported(int code) {
+    return code == ENOSYS || code == EPERM || code == ENOTSUP;
+}
+
+// Gives the file the owner and group, or the group alone where the user may give only that.
+// 0, or the error of another failure.
+int TakeOwner(int fd, uid_t owner, gid_t group) {
+    if (ChangeOwner(fd, owner, group) == 0) return 0;
+    if (!Unsupported(errno)) return errno;
+    if (ChangeOwner(fd, uid_t(-1), group) == 0 || Unsupported(errno)) return 0;
+    return errno;
+}
+
+// Gives the temporary an owner, a group and a mode as far as the file system and the user's rights
+// allow. 0, or the error of another failure.
+int TakeAccess(int fd, mode_t mode, uid_t owner, gid_t group) {
     // The owner first: a change of owner clears the set-user and set-group bits.
-    if (ChangeOwner(fd, old.st_uid, old.st_gid) != 0 && !unsupported(errno)) return errno;
-    if (ChangeMode(fd, old.st_mode & 07777) != 0 && !unsupported(errno)) return errno;
+    if (const int code = TakeOwner(fd, owner, group)) return code;
+    if (ChangeMode(fd, mode) != 0 && !Unsupported(errno)) return errno;
     return 0;
 }
 
@@ -89,17 +124,67 @@ QString RandomSuffix() {
     return s;
 }
 
+// The folder `path` lies in.
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+}
+
 // `path` with its folder resolved to the folder's real path; as it is when the folder is missing.
 QString WithRealFolder(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder =
-        slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
-    char* real = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    char* real = ::realpath(QFile::encodeName(FolderOf(path)).constData(), nullptr);
     if (!real) return path;
     QString resolved = QFile::decodeName(real);
     std::free(real);
     if (!resolved.endsWith(u'/')) resolved += u'/';
     return resolved + path.mid(slash + 1);
+}
+
+// What the link at `path` holds; empty when it is none.
+QString LinkText(const QString& path) {
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target.data(),
+                                 size_t(target.size()));
+    return n > 0 ? QFile::decodeName(target.left(n)) : QString();
+}
+
+// Makes the temporary for `target` beside it with `permissions`, into *name. Where the file system
+// can make a file without a name it is marked before it is named, so that no moment leaves it
+// named and unmarked; elsewhere it is marked right after it is made. Where the file system keeps
+// no attributes the leftover of a crash just stays. The descriptor, or -1 with errno set.
+int MakeTemporary(const QString& target, mode_t permissions, QString* name) {
+    const int flags = O_WRONLY | O_CLOEXEC;
+    const int unnamed =
+        ::open(QFile::encodeName(FolderOf(target)).constData(), O_TMPFILE | flags, permissions);
+    if (unnamed >= 0) {
+        ::fsetxattr(unnamed, TemporaryAttribute, "", 0, 0);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString candidate = target + QLatin1String(TemporaryMark) + RandomSuffix();
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
+                         QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+                *name = candidate;
+                return unnamed;
+            }
+            if (errno != EEXIST) break;
+        }
+        // Named the other way, which also gives the cause of a failure.
+        ::close(unnamed);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = target + QLatin1String(TemporaryMark) + RandomSuffix();
+        const int fd = ::open(QFile::encodeName(candidate).constData(), flags | O_CREAT | O_EXCL,
+                              permissions);
+        if (fd >= 0) {
+            ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -110,11 +195,8 @@ QString LinkedFile(const QString& path, int* code) {
         const QByteArray encoded = QFile::encodeName(name);
         struct stat st {};
         if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
-        if (n <= 0) return name;
-        target.truncate(n);
-        QString next = QFile::decodeName(target);
+        QString next = LinkText(name);
+        if (next.isEmpty()) return name;
         if (!next.startsWith(u'/')) next = name.left(name.lastIndexOf(u'/') + 1) + next;
         name = WithRealFolder(next);
     }
@@ -128,7 +210,19 @@ QString FileBehindLink(const QString& path) {
     return end.isEmpty() ? path : end;
 }
 
-TFileReplacement::TFileReplacement(QString target) : target_(std::move(target)) {}
+std::optional<TFileAccess> FileAccessOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return TFileAccess{st.st_mode & 0777, st.st_uid, st.st_gid};
+}
+
+QString LinkEnd(const QString& path) {
+    const QString end = LinkedFile(path);
+    return end.isEmpty() ? LinkText(path) : end;
+}
+
+TFileReplacement::TFileReplacement(QString target, TReplacementRules rules)
+    : target_(std::move(target)), rules_(rules) {}
 
 TFileReplacement::~TFileReplacement() {
     Discard();
@@ -137,6 +231,8 @@ TFileReplacement::~TFileReplacement() {
 void TFileReplacement::Discard() {
     if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
     temporary_.clear();
+    inPlace_ = false;
+    bytes_.clear();
 }
 
 bool TFileReplacement::Fail(int code) {
@@ -152,62 +248,100 @@ bool TFileReplacement::Fail(const QString& text) {
 bool TFileReplacement::Write(const QByteArray& bytes) {
     Discard();
     error_.clear();
-    // The links are followed to the file they name: it is replaced, beside it, and they stay.
-    int loop = 0;
-    const QString named = LinkedFile(target_, &loop);
-    if (named.isEmpty()) return Fail(loop);
-    target_ = named;
+    access_.reset();
+    const bool follow = rules_.links == TLinkAtName::Follow;
+    if (follow) {
+        int loop = 0;
+        const QString named = LinkedFile(target_, &loop);
+        if (named.isEmpty()) return Fail(loop);
+        target_ = named;
+    }
     const QByteArray target = QFile::encodeName(target_);
     struct stat old {};
-    const bool replacing = ::stat(target.constData(), &old) == 0;
+    const bool standing = (follow ? ::stat : ::lstat)(target.constData(), &old) == 0;
+    // A link left standing at the name is replaced itself, as a new file.
+    const bool replacing = standing && !S_ISLNK(old.st_mode);
     if (replacing && !S_ISREG(old.st_mode)) return Fail(NotRegularFileText());
     // A file the user made read-only is not replaced.
     if (replacing && ::access(target.constData(), W_OK) != 0) return Fail(errno);
 
-    // Made with the old file's permissions, the temporary is never more open than the file it
-    // replaces, also where its mode cannot be copied.
-    const mode_t permissions = replacing ? old.st_mode & 0777 : 0666;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        const QString name = target_ + QLatin1String(TemporaryMark) + RandomSuffix();
-        fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    permissions);
-        if (fd >= 0) {
-            temporary_ = name;
-            // Where the file system keeps no attributes the leftover of a crash just stays.
-            ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
-        } else if (errno != EEXIST)
-            return Fail(errno);
-    }
-    if (fd < 0) return Fail(EEXIST);
+    // Made with the permissions it ends with, or fewer, the temporary is never more open than
+    // that, also where its mode cannot be set.
+    const mode_t limit = rules_.modeLimit & (rules_.like ? rules_.like->mode : 0777) & 0777;
+    const mode_t permissions = replacing ? old.st_mode & limit : rules_.like ? limit : 0666 & limit;
+    const int fd = MakeTemporary(target_, permissions, &temporary_);
+    if (fd < 0) return Fail(errno);
 
-    int code = replacing ? CopyModeAndOwner(fd, old) : 0;
-    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
-        const ssize_t n = WriteSome(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            code = errno;
-        else if (n == 0)
-            code = ENOSPC;
-    }
+    int code = 0;
+    if (replacing)
+        code = TakeAccess(fd, (old.st_mode & 07000) | permissions, old.st_uid, old.st_gid);
+    else if (rules_.like)
+        code = TakeAccess(fd, permissions, rules_.like->owner, rules_.like->group);
+    qsizetype done = 0;
+    if (code == 0) code = WriteAll(fd, bytes, done);
     if (code == 0 && Sync(fd) != 0) code = errno;
+    struct stat made {};
+    if (code == 0 && StatOf(fd, &made) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
-    return code == 0 || Fail(code);
+    if (code != 0) return Fail(code);
+    // A file whose owner or group the new one could not take stays the one it is.
+    inPlace_ = replacing && (made.st_uid != old.st_uid || made.st_gid != old.st_gid);
+    const struct stat& result = inPlace_ ? old : made;
+    access_ = TFileAccess{result.st_mode & 0777, result.st_uid, result.st_gid};
+    if (inPlace_) {
+        oldDevice_ = old.st_dev;
+        oldInode_ = old.st_ino;
+        bytes_ = bytes;
+    }
+    return true;
 }
 
 bool TFileReplacement::Commit() {
     if (temporary_.isEmpty()) return false;
-    ::removexattr(QFile::encodeName(temporary_).constData(), TemporaryAttribute);
-    if (::rename(QFile::encodeName(temporary_).constData(),
-                 QFile::encodeName(target_).constData()) != 0)
+    if (inPlace_) return WriteInPlace();
+    const QByteArray target = QFile::encodeName(target_);
+    if (Rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0)
         return Fail(errno);
     temporary_.clear();
+    // Marked until it has the name: a kill before leaves a marked temporary, after it the file
+    // whole.
+    ::lremovexattr(target.constData(), TemporaryAttribute);
     return true;
 }
 
-bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error) {
-    TFileReplacement file(target);
+bool TFileReplacement::WriteInPlace() {
+    const int fd = ::open(QFile::encodeName(target_).constData(),
+                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_dev != oldDevice_ || now.st_ino != oldInode_) {
+        ::close(fd);
+        // Another file took the name since the temporary was written.
+        return Fail(ESTALE);
+    }
+    // From the first byte on the temporary is the only whole copy: it loses the mark, so that no
+    // later save removes it while the file may be cut short.
+    ::lremovexattr(QFile::encodeName(temporary_).constData(), TemporaryAttribute);
+    qsizetype done = 0;
+    int code = WriteAll(fd, bytes_, done);
+    if (code == 0 && ::ftruncate(fd, bytes_.size()) != 0) code = errno;
+    if (code == 0 && Sync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code != 0 && done == 0) return Fail(code);
+    if (code != 0) {
+        error_ = FileErrorText(code) + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
+                 temporary_;
+        temporary_.clear();
+        Discard();
+        return false;
+    }
+    Discard();
+    return true;
+}
+
+bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error,
+                 TReplacementRules rules) {
+    TFileReplacement file(target, rules);
     if (file.Write(bytes) && file.Commit()) return true;
     if (error) *error = file.ErrorText();
     return false;
@@ -234,9 +368,11 @@ QString FileErrorText(int code) {
     }
 }
 
-void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten) {
+void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten,
+                               TLinkAtName links) {
     const QDateTime now = QFileInfo(justWritten).lastModified();
-    const QString named = LinkedFile(target);
+    const QString named =
+        links == TLinkAtName::Follow ? LinkedFile(target) : WithRealFolder(target);
     if (!now.isValid() || named.isEmpty()) return;
     const qsizetype slash = named.lastIndexOf(u'/');
     const QString name = named.mid(slash + 1);

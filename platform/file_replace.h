@@ -1,52 +1,99 @@
 // Files replaced whole. The new content goes to a temporary file beside the old one, named
 // "<file>.~" and five letters or digits (seven bytes: a file name of up to 248 bytes has room for
-// it), is synced to the disk, and takes the file's name by a rename only once
-// all of it is there: a failure or a crash never leaves a file half written under its name. Files
-// that belong together are all written before the first is committed, so that a full disk or a
-// failed write leaves every one of them as it was. A link, or a chain of them, is followed to the
-// file it names: that file is replaced, beside it, and the links stay.
+// it), marked as the program's from its making on, is synced to the disk, and takes the file's
+// name by a rename only once all of it is there: a failure or a crash never leaves a file half
+// written under its name. Files that belong together are all written before the first is
+// committed, so that a full disk or a failed write leaves every one of them as it was. A file
+// whose owner or group the new one cannot take is written in place instead, once the whole
+// temporary is on the disk, so that it stays its owner's.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
+
+// The permission bits, owner and group of a file.
+struct TFileAccess {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// Those of the file `path` names (a link by the file at its chain's end); none where there is none.
+std::optional<TFileAccess> FileAccessOf(const QString& path);
+
+// What a replacement does with a link at its target's name.
+enum class TLinkAtName {
+    // The file the link, or a chain of them, names is replaced, beside it, and the links stay:
+    // the file a person chose.
+    Follow,
+    // The link itself is replaced and nothing is written where it points: a file the program adds
+    // beside another, where a link someone put there must not choose where it writes.
+    Replace,
+};
+
+struct TReplacementRules {
+    TLinkAtName links = TLinkAtName::Follow;
+    // The file the written one lies beside: a new file takes its permissions from its making on,
+    // and its owner and group where the user may give them (the group alone where only that); a
+    // replaced one keeps its own, never more open than these permissions.
+    std::optional<TFileAccess> like;
+    // No more open than this, new or replaced: the permissions of a file it copies.
+    mode_t modeLimit = 0777;
+};
 
 class TFileReplacement {
 public:
-    explicit TFileReplacement(QString target);
+    explicit TFileReplacement(QString target, TReplacementRules rules = {});
     // A temporary file not committed is removed.
     ~TFileReplacement();
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Writes all of bytes to a new temporary file and syncs it to the disk. A new file gets the
-    // usual permissions, a replaced one keeps its own mode and owner where the file system keeps
-    // them (and is never made more open than it was where it does not); anything but a regular
-    // file (a folder, a FIFO, a device) is not replaced. False with the cause in ErrorText.
+    // usual permissions (or those of the rules), a replaced one keeps its own mode, owner and group
+    // where the file system keeps them (and is never made more open than it was where it does not);
+    // anything but a regular file (a folder, a FIFO, a device) is not replaced. False with the
+    // cause in ErrorText.
     bool Write(const QByteArray& bytes);
-    // The written file takes the target's name. False with the cause in ErrorText.
+    // The written file takes the target's name: by a rename, or, where it could not take the old
+    // file's owner and group, written into the old file. False with the cause in ErrorText; a write
+    // in place broken off after its first byte leaves the whole temporary, named in ErrorText.
     bool Commit();
     const QString& ErrorText() const { return error_; }
+    // After Write: the permissions, owner and group the file at the target's name will have.
+    const std::optional<TFileAccess>& Access() const { return access_; }
 
 private:
     void Discard();
     bool Fail(int code);
     bool Fail(const QString& text);
+    bool WriteInPlace();
 
     QString target_;
+    TReplacementRules rules_;
     QString temporary_;
     QString error_;
+    std::optional<TFileAccess> access_;
+    // The old file, written in place at the commit where it keeps its owner so, and the bytes.
+    bool inPlace_ = false;
+    dev_t oldDevice_ = 0;
+    ino_t oldInode_ = 0;
+    QByteArray bytes_;
 };
 
 // Replaces the file at `target` with `bytes` as a TFileReplacement does. False with the cause in
 // *error.
-bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error = nullptr,
+                 TReplacementRules rules = {});
 
-// Removes the file at `path`; one that is not there counts as removed. False with the cause in
-// *error.
+// Removes the file at `path` (a link itself, not what it names); one that is not there counts as
+// removed. False with the cause in *error.
 bool RemoveFile(const QString& path, QString* error = nullptr);
 
 // The cause of a failed write, for the user: a full disk, a missing permission, a read-only disk,
@@ -58,12 +105,14 @@ QString FileErrorText(int code);
 // person named like a temporary one has none, and stays.
 inline constexpr char TemporaryAttribute[] = "user.tarvik.temporary";
 
-// Removes what replacements of `target` broken off by a crash left beside the file it names, where
-// they make their temporaries: regular files named "<file>.~" and five letters or digits that carry
-// TemporaryAttribute, or "<file>.~tarvik-" and six as earlier versions named them, last changed
-// more than five minutes before the file `justWritten` was (one changed later may be written by
-// another running copy of the program). No other file is touched.
-void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten);
+// Removes what replacements of `target` broken off by a crash left where they make their
+// temporaries (beside the file a link names where they follow it, `links`): regular files named
+// "<file>.~" and five letters or digits that carry TemporaryAttribute, or "<file>.~tarvik-" and
+// six as earlier versions named them, last changed more than five minutes before the file
+// `justWritten` was (one changed later may be written by another running copy of the program). No
+// other file is touched.
+void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten,
+                               TLinkAtName links = TLinkAtName::Follow);
 
 // The file `path` names: each link of a chain followed to what it points to, a relative one from
 // the link's folder, with every folder on the way resolved; `path` itself, its folder resolved,
@@ -75,13 +124,20 @@ QString LinkedFile(const QString& path, int* code = nullptr);
 // it is (also when the chain does not end). What a project keeps beside its file lies beside that.
 QString FileBehindLink(const QString& path);
 
-// The calls that put file content on the disk and give a replacing file the old one's mode and
-// owner; tests stand in for them to make the disk fill up, to see when a file is synced or to
-// act as a file system without modes. An empty member is the system's call.
+// Where the link at `path` leads, for the user: the file at its chain's end, or what the link
+// holds where the chain does not end.
+QString LinkEnd(const QString& path);
+
+// The calls that put file content on the disk, give a replacing file the old one's mode and owner
+// and tell what it got; tests stand in for them to make the disk fill up, to see when a file is
+// synced, to act as a file system without modes or as another user, or to stop at the rename. An
+// empty member is the system's call.
 struct TFileDiskCalls {
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
     std::function<int(int fd)> sync;
     std::function<int(int fd, mode_t mode)> chmod;
     std::function<int(int fd, uid_t owner, gid_t group)> chown;
+    std::function<int(int fd, struct stat* st)> stat;
+    std::function<int(const char* from, const char* to)> rename;
 };
 void SetFileDiskCalls(TFileDiskCalls calls);

@@ -1,6 +1,9 @@
 // Files replaced whole: which temporary files left beside a file count as the program's own
-// leftovers, and how the cause of a failed write is put to the user.
+// leftovers, how the cause of a failed write is put to the user, which permissions, owner and
+// group a written file takes, and what a link at its name does.
 #include "platform/file_replace.h"
+
+#include "tests/support/limited_room.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -270,6 +275,246 @@ TEST(FileReplacement, OnlyARegularFileIsReplaced) {
     EXPECT_TRUE(ReplaceFile(dir.filePath("to_new.tvk"), "new"));
     EXPECT_EQ(Content(dir.filePath("new/made.tvk")), "new");
     EXPECT_TRUE(QFileInfo(dir.filePath("to_new.tvk")).isSymLink());
+}
+
+// The owner's call comes before the mode's: a change of owner by an ordinary user clears the
+// set-user-ID and set-group-ID bits, which the mode then gives back.
+TEST(FileReplacement, TheOwnerIsGivenBeforeTheMode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("shared.tvk");
+    for (const mode_t mode : {mode_t(02775), mode_t(04755), mode_t(06770)}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("old");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+        QStringList calls;
+        SetFileDiskCalls({.chmod =
+                              [&calls](int fd, mode_t m) {
+                                  calls << QStringLiteral("mode");
+                                  return ::fchmod(fd, m);
+                              },
+                          .chown = [&calls](int fd, uid_t owner, gid_t group) {
+                              calls << QStringLiteral("owner");
+                              // As the system does for an ordinary user.
+                              struct stat st {};
+                              if (::fchown(fd, owner, group) != 0 || ::fstat(fd, &st) != 0)
+                                  return -1;
+                              return ::fchmod(fd, st.st_mode & 01777);
+                          }});
+        const bool replaced = ReplaceFile(target, "new");
+        SetFileDiskCalls({});
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(calls, (QStringList{"owner", "mode"}));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(Content(target), "new");
+    }
+}
+
+// Calls of a user who may not give a file its old owner: the owner's call refused, and the new
+// file, whatever group it got, owned by the user rather than the old owner.
+TFileDiskCalls AnotherUsersCalls() {
+    return {.chown = [](int, uid_t, gid_t) {
+                errno = EPERM;
+                return -1;
+            },
+            .stat = [](int fd, struct stat* st) {
+                const int result = ::fstat(fd, st);
+                st->st_uid += 1;
+                return result;
+            }};
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A file whose owner the new one cannot take is written in place once the whole temporary is on
+// the disk: it stays the same file, with its owner, group and mode, and the temporary goes. Where
+// it can, the file is still replaced by a rename. A write in place broken off after its first
+// byte leaves the whole temporary, without the mark, named in the message; one broken off before
+// leaves the file as it was and no temporary.
+TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("shared.tvk");
+    const QByteArray old(64, 'o'), fresh(100, 'n');
+    const struct {
+        const char* what;
+        bool anotherUser;
+        qint64 room; // bytes written before the disk is full; -1: room enough
+        bool written, inPlace, copyKept;
+    } cases[] = {
+        {"the owner's own save", false, -1, true, false, false},
+        {"another user's save", true, -1, true, true, false},
+        {"full at the first byte in place", true, fresh.size(), false, true, false},
+        {"full inside the file in place", true, fresh.size() + 10, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        const ino_t inode = InodeOf(target);
+        TFileReplacement file(target);
+        QString error;
+        bool committed = false;
+        {
+            const TFileDiskCalls calls = c.anotherUser ? AnotherUsersCalls() : TFileDiskCalls{};
+            std::optional<LimitedRoom> full;
+            if (c.room >= 0)
+                full.emplace(TLimit::FullDisk, c.room, calls);
+            else
+                SetFileDiskCalls(calls);
+            ASSERT_TRUE(file.Write(fresh));
+            committed = file.Commit();
+            error = file.ErrorText();
+            if (!full) SetFileDiskCalls({});
+        }
+        EXPECT_EQ(committed, c.written) << error.toStdString();
+        EXPECT_EQ(InodeOf(target) == inode, c.inPlace);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.written) {
+            EXPECT_EQ(Content(target), fresh);
+            EXPECT_EQ(others, QStringList{"shared.tvk"});
+        } else if (!c.copyKept) {
+            EXPECT_EQ(Content(target), old);
+            EXPECT_EQ(others, QStringList{"shared.tvk"});
+            EXPECT_EQ(error, FileErrorText(ENOSPC));
+        } else {
+            ASSERT_EQ(others.size(), 2);
+            const QString copy = dir.filePath(others[others[0] == "shared.tvk" ? 1 : 0]);
+            EXPECT_EQ(Content(copy), fresh);
+            EXPECT_FALSE(HasTemporaryAttribute(copy));
+            EXPECT_EQ(error, FileErrorText(ENOSPC) +
+                                 QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
+                                 copy);
+        }
+    }
+}
+
+// A file written beside another, with a link at its name, replaces the link itself: nothing is
+// made or changed where the link, or a chain of them, leads, also where it leads nowhere; the
+// temporary is made beside the name and looked for there.
+TEST(FileReplacement, ALinkAtTheNameIsReplacedItself) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir root(dir.path());
+    for (const char* folder : {"lesson", "outside"}) ASSERT_TRUE(root.mkdir(folder));
+    const QString text = dir.filePath("outside/text.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("teacher's text");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(text).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("../outside/text.txt", dir.filePath("outside/mid.txt")));
+    const struct {
+        const char* name;
+        const char* link;
+    } cases[] = {
+        {"dangling.jpg", "../outside/created.jpg"},
+        {"to_text.jpg", "../outside/text.txt"},
+        {"chain.jpg", "../outside/mid.txt"},
+        {"loop.jpg", "loop.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = dir.filePath(QStringLiteral("lesson/") + c.name);
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.link), name));
+        QString error;
+        EXPECT_TRUE(ReplaceFile(name, "picture", &error, {.links = TLinkAtName::Replace}))
+            << error.toStdString();
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(Content(name), "picture");
+    }
+    EXPECT_EQ(QDir(dir.filePath("outside")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"mid.txt", "text.txt"}));
+    EXPECT_EQ(Content(text), "teacher's text");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(text).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Leftovers beside the name, not beside where a link there leads.
+    const QString name = dir.filePath("lesson/lesson.tvq");
+    ASSERT_TRUE(QFile::link("../outside/text.txt", name));
+    const QString beside = name + QStringLiteral(".~AbCdE");
+    const QString there = text + QStringLiteral(".~AbCdE");
+    for (const QString& leftover : {beside, there})
+        Put(leftover, QDateTime::currentDateTime().addSecs(-3600));
+    RemoveLeftoverTemporaries(name, text, TLinkAtName::Replace);
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_TRUE(QFileInfo::exists(there));
+}
+
+// A file written beside another takes that one's permissions from its making on, also where the
+// user's file mode mask would give it fewer, never more open than a file it copies; a replaced one
+// keeps its own, never more open than either.
+TEST(FileReplacement, AFileBesideAnotherIsNoMoreOpenThanIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("lesson.tvq");
+    const mode_t mask = ::umask(022);
+    const struct {
+        int old; // -1: no file there
+        int like; // -1: none given
+        mode_t limit;
+        mode_t result;
+    } cases[] = {
+        {-1, 0600, 0777, 0600}, {-1, 0660, 0777, 0660}, {-1, 0664, 0640, 0640},
+        {-1, -1, 0600, 0600},   {-1, -1, 0777, 0644},    {0644, 0600, 0777, 0600},
+        {0640, 0666, 0777, 0640}, {0664, 0666, 0604, 0604},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "old " << c.old << ", like " << c.like
+                                        << ", limit " << c.limit);
+        QFile::remove(target);
+        if (c.old >= 0) {
+            Put(target, QDateTime::currentDateTime(), false);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.old)), 0);
+        }
+        // The temporary's permissions at every step while it is written.
+        std::vector<mode_t> seen;
+        const auto look = [&seen](int fd) {
+            struct stat st {};
+            ::fstat(fd, &st);
+            seen.push_back(st.st_mode & 07777);
+        };
+        SetFileDiskCalls({.write =
+                              [&look](int fd, const void* data, size_t size) {
+                                  look(fd);
+                                  return ::write(fd, data, size);
+                              },
+                          .chmod = [&look](int fd, mode_t mode) {
+                              look(fd);
+                              return ::fchmod(fd, mode);
+                          }});
+        TReplacementRules rules{.links = TLinkAtName::Replace, .modeLimit = c.limit};
+        if (c.like >= 0) rules.like = TFileAccess{mode_t(c.like), ::getuid(), ::getgid()};
+        const bool written = ReplaceFile(target, "after-images", nullptr, rules);
+        SetFileDiskCalls({});
+        ASSERT_TRUE(written);
+        ASSERT_FALSE(seen.empty());
+        for (const mode_t m : seen) EXPECT_EQ(m & ~c.result, 0u) << std::oct << m;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.result);
+    }
+    ::umask(mask);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@ enum class TLimit { FullDisk, FileSize };
 
 class LimitedRoom {
 public:
-    LimitedRoom(TLimit limit, qint64 room) : limit_(limit), room_(room) {
+    // A full disk stands in for the other disk calls with `others`.
+    LimitedRoom(TLimit limit, qint64 room, TFileDiskCalls others = {})
+        : limit_(limit), room_(room) {
         if (limit_ == TLimit::FullDisk) {
-            SetFileDiskCalls({.write = [this](int fd, const void* data, size_t size) -> ssize_t {
+            others.write = [this](int fd, const void* data, size_t size) -> ssize_t {
                 if (room_ <= 0) {
                     errno = ENOSPC;
                     return -1;
@@ -28,7 +31,8 @@ public:
                 const ssize_t n = ::write(fd, data, std::min<size_t>(size, size_t(room_)));
                 if (n > 0) room_ -= n;
                 return n;
-            }});
+            };
+            SetFileDiskCalls(std::move(others));
             return;
         }
         getrlimit(RLIMIT_FSIZE, &saved_);

@@ -258,15 +258,21 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
         {"picture", {{Path("g.png"), "old"}}, [this] { console->SaveBmp(Path("g.png")); }, {}},
     };
     struct TSync {
-        QString name; // the file's name at the time
+        ino_t inode; // of the file synced
         qint64 size;
+        bool named; // it had a target's name at the time
     };
     std::vector<TSync> syncs;
-    SetFileDiskCalls({.sync = [&syncs](int fd) {
+    QStringList names; // the targets of the writer at work
+    SetFileDiskCalls({.sync = [&syncs, &names](int fd) {
         struct stat st {};
         fstat(fd, &st);
-        syncs.push_back({QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(),
-                         qint64(st.st_size)});
+        const bool named = std::any_of(names.begin(), names.end(), [&st](const QString& name) {
+            struct stat there {};
+            return stat(QFile::encodeName(name).constData(), &there) == 0 &&
+                   there.st_ino == st.st_ino && there.st_dev == st.st_dev;
+        });
+        syncs.push_back({st.st_ino, qint64(st.st_size), named});
         return ::fsync(fd);
     }});
     const struct Restore {
@@ -278,7 +284,9 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
         for (const int mode : {-1, 0600, 0664}) {
             SCOPED_TRACE(testing::Message()
                          << w.what << ", mode " << std::oct << mode << (mode < 0 ? " (new)" : ""));
+            names.clear();
             for (const TTarget& t : w.targets) {
+                names << t.path;
                 QFile::remove(t.path);
                 if (mode < 0) continue;
                 Put(t.path, t.old);
@@ -292,16 +300,15 @@ TEST_F(FullDiskWriters, ReplacedFilesAreSyncedBeforeTheirNameAndKeepTheirPermiss
                 struct stat st {};
                 ASSERT_EQ(stat(QFile::encodeName(t.path).constData(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, mode < 0 ? 0666 & ~mask : mode_t(mode));
-                // The last sync of the file's temporary, with the bytes it holds now.
+                // The last sync of the file that now has the name, with the bytes it holds now.
                 const auto last = std::find_if(syncs.rbegin(), syncs.rend(), [&](const TSync& s) {
-                    return s.name.startsWith(t.path + QStringLiteral(".~"));
+                    return s.inode == st.st_ino;
                 });
                 ASSERT_NE(last, syncs.rend());
                 EXPECT_EQ(last->size, qint64(st.st_size));
             }
             // Nothing is synced under its own name, after the rename.
-            for (const TSync& s : syncs)
-                EXPECT_TRUE(s.name.contains(QStringLiteral(".~"))) << s.name.toStdString();
+            for (const TSync& s : syncs) EXPECT_FALSE(s.named);
         }
 }
 

@@ -681,7 +681,8 @@ TEST_F(ProjectLifecycle, ASaveIntoAFolderThatIsGoneSaysSo) {
 }
 
 // What stands at a name the save may write: the teacher's text, a link to it, an after-image file,
-// a FIFO, a folder, a link or a chain of two into a folder that is not there, or nothing.
+// a FIFO, a folder, a link or a chain of two into a folder that is not there, a link to a file
+// that is not there in a folder that is, or nothing.
 enum class TStanding {
     OwnText,
     LinkToOwnText,
@@ -690,6 +691,7 @@ enum class TStanding {
     Folder,
     LinkIntoNowhere,
     ChainIntoNowhere,
+    DanglingLink,
     Nothing
 };
 
@@ -714,6 +716,10 @@ void MakeStanding(TStanding standing, const QString& path) {
         ASSERT_TRUE(QFile::link(QStringLiteral("../gone/lesson.tvq"),
                                 folder.filePath(QStringLiteral("store/mid.tvq"))));
         ASSERT_TRUE(QFile::link(QStringLiteral("store/mid.tvq"), path));
+        break;
+    case TStanding::DanglingLink:
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("store")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("store/made.tvq"), path));
         break;
     case TStanding::Nothing: break;
     }
@@ -740,6 +746,9 @@ bool StillStanding(TStanding standing, const QString& path) {
         return info.isSymLink() && info.symLinkTarget() == info.dir().filePath("store/mid.tvq") &&
                QFileInfo(info.dir().filePath("store/mid.tvq")).isSymLink() &&
                !info.dir().exists(QStringLiteral("gone"));
+    case TStanding::DanglingLink:
+        return info.isSymLink() && info.symLinkTarget() == info.dir().filePath("store/made.tvq") &&
+               QDir(info.dir().filePath("store")).isEmpty();
     case TStanding::Nothing: return !info.exists() && !info.isSymLink();
     }
     return false;
@@ -749,12 +758,14 @@ bool StillStanding(TStanding standing, const QString& path) {
 // after-image file, a link judged by what it names; otherwise the project is saved without its
 // after-images, at once (a FIFO is never waited on), and a message names the file when there
 // were after-images to save. The file stays as it was. A link that leads into a folder that is
-// not there cannot take the after-images either: the project is saved without them.
+// not there cannot take the after-images either, nor one to a file that is not there in a folder
+// that is, which the save would make wherever it points: the project is saved without them.
 TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
     const QString kept = QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n");
     const QString notAfterImages = QStringLiteral("残像データのファイルではありません");
     const QString notRegular = QStringLiteral("通常のファイルではありません");
     const QString noFolder = QStringLiteral("リンク先のフォルダがありません");
+    const QString noFile = QStringLiteral("リンク先のファイルがありません");
     const struct {
         const char* what;
         TStanding standing;
@@ -767,6 +778,7 @@ TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
         {"a folder", TStanding::Folder, notRegular},
         {"a link into a folder that is gone", TStanding::LinkIntoNowhere, noFolder},
         {"a chain of links into a folder that is gone", TStanding::ChainIntoNowhere, noFolder},
+        {"a link to a file that is not there", TStanding::DanglingLink, noFile},
         {"nothing", TStanding::Nothing, {}},
     };
     StoreLesson();
