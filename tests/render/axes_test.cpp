@@ -25,6 +25,8 @@ using Op = TMetafile::Op;
 using Record = TMetafile::Record;
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
 
+struct LabelRuleCase;
+
 class AxesTest : public LabelRenderTest {
 protected:
     std::unique_ptr<ScaleT> scale = std::make_unique<ScaleT>();
@@ -64,6 +66,7 @@ protected:
         scale->x.SetRatio();
         scale->y.SetRatio();
     }
+    void ViewOf(const LabelRuleCase& c);
 
     std::vector<const Record*> Texts() const {
         std::vector<const Record*> out;
@@ -365,16 +368,17 @@ TEST_F(AxesTest, ViewNearOneTrillionLabelsItsTicks) {
     EXPECT_GE(CountOf(Op::Line), 20u);
 }
 
-// The numbers on each axis of a view -half..half: the label rule's wherever it shows two wholly
-// in the view, else the rule at the next smaller interval that shows two, else the round spacings
-// where they show more, at every UI scale. The rule puts a number every L + LInterval - 1 major
-// ticks, L = Trunc(widest / (widthboldcount * tick) + 1.2); widthboldcount is 1 from 8 ticks on
-// 641 pixels (VHigh / 800 * 10 > 8), else 5 with a step of 1.
+// The numbers on each axis of a view centre - half..centre + half: the label rule's wherever it
+// shows two wholly in the view, else the rule at the next smaller interval that shows two, else
+// the round spacings where they show more, at every UI scale. The rule puts a number every
+// L + LInterval - 1 major ticks, L = Trunc(widest / (widthboldcount * tick) + 1.2);
+// widthboldcount is 1 from 8 ticks on 641 pixels (VHigh / 800 * 10 > 8), else 5 with a step of 1.
 struct LabelRuleCase {
     Extended half;
     Extended numberR;
     int w, h, interval;
     const char *x, *y; // the numbers wholly in view
+    Extended centre = 0; // away from the origin, the axes stand on the view's frame
 };
 constexpr Extended Parabola = 5.01408450704225L; // the samples' view
 const LabelRuleCase LabelRuleCases[] = {
@@ -427,7 +431,15 @@ const LabelRuleCase LabelRuleCases[] = {
     // the rule shows 2 alone; centred, as the round spacing's wider numbers stand, 2 meets the
     // caption and -2 alone shows. One number either way: the rule's stays.
     {2.582L, 8, 200, 200, 1, "2", "2"},
+    // 204.1..205.9, one tick with majors every fifth: the rule every 10 and every 5 (interval 1)
+    // shows no two; of the round spacings 2 and 5, 5 shows 205 and 2 none: the one number stays.
+    {0.9L, 1, 72, 64, 2, "205", "205", 205},
 };
+
+void AxesTest::ViewOf(const LabelRuleCase& c) {
+    scale->AxisOn = c.centre != 0;
+    View(c.centre - c.half, c.centre + c.half, c.centre - c.half, c.centre + c.half, c.w, c.h);
+}
 
 // Runs `run` at the UI scales 1, 1.5 and 2 (the digits 0, 4 and 8).
 void ForEachUiScale(const std::function<void(int digit)>& run) {
@@ -443,7 +455,7 @@ TEST_F(AxesTest, NumbersFollowTheLabelRuleWhereItShowsTwo) {
         for (const LabelRuleCase& c : LabelRuleCases) {
             scale->x.NUmberR = scale->y.NUmberR = c.numberR;
             scale->x.LInterval = scale->y.LInterval = c.interval;
-            View(-c.half, c.half, -c.half, c.half, c.w, c.h);
+            ViewOf(c);
             const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " interval " +
                                    std::to_string(c.interval) + " at " + std::to_string(digit);
             EXPECT_EQ(ShownLabels(true), c.x) << at;
@@ -461,11 +473,11 @@ TEST_F(AxesTest, ALargerIntervalNeverShowsMoreNumbers) {
     ForEachUiScale([&](int digit) {
         for (const LabelRuleCase& c : LabelRuleCases) {
             const LabelRuleCase* last = &c == LabelRuleCases ? nullptr : &c - 1;
-            if (last && last->half == c.half && last->numberR == c.numberR && last->w == c.w &&
-                last->h == c.h)
+            if (last && last->half == c.half && last->centre == c.centre &&
+                last->numberR == c.numberR && last->w == c.w && last->h == c.h)
                 continue; // the view of the row before
             scale->x.NUmberR = scale->y.NUmberR = c.numberR;
-            View(-c.half, c.half, -c.half, c.half, c.w, c.h);
+            ViewOf(c);
             std::string before[2];
             for (int interval = 1; interval <= 5; ++interval) {
                 scale->x.LInterval = scale->y.LInterval = interval;
