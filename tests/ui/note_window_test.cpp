@@ -225,8 +225,8 @@ TEST_F(NoteWindow, SavedReopenedAndUndoneNotesKeepTheirBlanksAndTabs) {
 }
 
 // An undo or a redo with the note window open: each page without edits not yet applied shows the
-// document's state; a page with edits keeps them, still asked about, and 適用 then stores them
-// over the undone state, not the undone value.
+// document's state; a page with edits (the script's, the stickers') keeps them, still asked about,
+// and 適用 then stores them over the undone state, not the undone value.
 TEST_F(NoteWindow, UndoAndRedoShowTheDocumentOnPagesWithoutEdits) {
     Load({"first", "#// s", "#a := 1"});
     SimpleMemoLines = QStringList{"plain"};
@@ -260,6 +260,18 @@ TEST_F(NoteWindow, UndoAndRedoShowTheDocumentOnPagesWithoutEdits) {
     QTest::mouseClick(w.btnApl, Qt::LeftButton);
     EXPECT_EQ(MemoLines, (QStringList{"first", "#// s", "#a := 3"}));
     EXPECT_EQ(SimpleMemoLines, QStringList{"plain"});
+
+    // Typed on the sticker page alone and not applied: the undo leaves that page alone.
+    QTabBar* bar = w.pagecontrol1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QTest::keyClick(w.Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.Memo1, QStringLiteral("third"));
+    Undo();
+    EXPECT_EQ(Lines(w.Memo1), QStringList{"third"});
+    EXPECT_EQ(Lines(w.Memo2), (QStringList{"// s", "a := 1"}));
+    EXPECT_TRUE(w.HoldsEdits());
+    QTest::mouseClick(w.btnApl, Qt::LeftButton);
+    EXPECT_EQ(MemoLines, (QStringList{"third", "#// s", "#a := 1"}));
 }
 
 TEST_F(NoteWindow, CloseKeepsPlaceSizeAndPageAndANewProjectClosesWithoutApplying) {
