@@ -16,7 +16,8 @@ int VertexKind(QChar c) {
     const int v = DefinedPointIndex(QString(c));
     if (v == XAxisVertex) return pkHorizontalLines;
     if (v == YAxisVertex) return pkVerticalLines;
-    return v >= 1 && v <= MaxPoints ? PntFunctions[v].kind : pkEmpty;
+    if (v < 1 || v > MaxPoints) return pkEmpty;
+    return PntFunctions[v].kind;
 }
 
 bool IsLineKind(int kind) {
