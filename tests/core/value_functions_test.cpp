@@ -54,7 +54,6 @@ constexpr Modes Off{0, -1};
 constexpr Modes On{1, -1};
 constexpr Modes Rad{-1, 0};
 constexpr Modes Deg{-1, 1};
-constexpr Modes OnRad{1, 0};
 
 template <typename Run> void ForModes(Modes m, Run run) {
     for (int complex : {0, 1})

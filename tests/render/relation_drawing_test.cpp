@@ -230,8 +230,8 @@ TEST_F(RelationDrawing, InkBoundedLayersMatchFreshOnes) {
     struct Step {
         const char* what;
         int drag = -1;                                  // C3 and C4 moved to this place
-        std::vector<std::pair<int, std::string>> texts; // "" deletes the relation
-        std::vector<std::pair<int, bool>> shown;
+        std::vector<std::pair<int, std::string>> texts = {}; // "" deletes the relation
+        std::vector<std::pair<int, bool>> shown = {};
         Action action = Redraw;
         bool kept = false; // layer 2 left as it was
         int size = 400;

@@ -291,7 +291,7 @@ protected:
             QWidget* focus = d->focusWidget();
             QTest::keyPress(focus ? focus : d, Qt::Key_Escape);
             console->activateWindow();
-            QTest::qWaitForWindowActive(console, 2000);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(console, 2000));
         });
     }
     // Point n dragged by the mouse by (dx, dy) pixels, in three moves.

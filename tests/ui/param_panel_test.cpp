@@ -179,7 +179,8 @@ TEST_F(ParamRows, RowMenuHidesARowAndTheOthersCloseUp) {
     params->ShowParamRows();
     int menuRow = 0;
     params->RowMenu = [&menuRow](int i, const QPoint&) { menuRow = i; };
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            Edit(B)->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(Edit(B), &click);
     EXPECT_EQ(menuRow, B);
 

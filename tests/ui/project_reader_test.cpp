@@ -376,7 +376,7 @@ TEST_F(ProjectReader, FilesCutInsideEachSectionSaveStably) {
         if (good[i] == separator) starts.push_back(i);
     ASSERT_GE(starts.size(), 18u);
     // The saved file, as its lines.
-    const auto saved = [this] {
+    const auto saved = [] {
         QFile f(ProjectPath + QStringLiteral(".tvk"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         TProjectEncoding encoding;
