@@ -206,10 +206,12 @@ private:
     // What the table page's editing starts from: the current cell's text, no cell edited, the
     // grid as the first table snapshot.
     void StartTableEditing();
-    // An entry of the page evaluated; when a stop cut it short, the Esc or F1 presses held back
-    // while it ran reach the grid without taking back an edit.
+    // An entry of the page evaluated; a stop of it as StopKeysTakeNothingBack says.
     TEntryResult EvaluateEntry(const QString& S, int ACol, int ARow, TCellEntry& Out,
                                TGridInTable* Shared = nullptr);
+    // A stop cut an evaluation of the page short: the Esc and F1 presses held back while it ran
+    // reach the grid without taking back an edit.
+    void StopKeysTakeNothingBack();
 
     struct TPagesWithEdits {
         bool Stickers = false; // its text, the size box or the sticker style

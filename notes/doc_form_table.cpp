@@ -170,12 +170,14 @@ void TdocForm::ShowTableCells(int Row1, int Col1, int Row2, int Col2) {
 TEntryResult TdocForm::EvaluateEntry(const QString& S, int ACol, int ARow, TCellEntry& Out,
                                      TGridInTable* Shared) {
     const TEntryResult result = EvaluateCellText(StringGrid1->Model(), S, ACol, ARow, Out, Shared);
-    if (result == TEntryResult::Stopped) {
-        stopKeysToCome = true;
-        // Posted after the held-back presses, so it runs once they have come.
-        QMetaObject::invokeMethod(this, [this] { stopKeysToCome = false; }, Qt::QueuedConnection);
-    }
+    if (result == TEntryResult::Stopped) StopKeysTakeNothingBack();
     return result;
+}
+
+void TdocForm::StopKeysTakeNothingBack() {
+    stopKeysToCome = true;
+    // Posted after the held-back presses, so it runs once they have come.
+    QMetaObject::invokeMethod(this, [this] { stopKeysToCome = false; }, Qt::QueuedConnection);
 }
 
 bool TdocForm::CommitCell(int ACol, int ARow, const QString& Text) {

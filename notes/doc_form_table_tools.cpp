@@ -276,6 +276,7 @@ void TdocForm::sbCalcClick() {
         }
     }
     m.Changed(s.Left, s.Top, m.Cols(), s.Bottom);
+    if (stopped) StopKeysTakeNothingBack();
     // A stopped calculation keeps the selection, to be calculated again.
     if (!stopped) {
         const int below = std::min(s.Bottom + 1, m.Rows());

@@ -201,7 +201,7 @@ TEST_F(TableTools, TheTableFormulaFillsTheSelectionInsideTheGrid) {
 // Esc from the second row on, held to the end or tapped (pressed and released between two looks
 // at the keys): the first row has its sum, the rows not finished keep their numbers, also the
 // third, whose short sum looks at no key, no message comes and the selection stays for another
-// try; one undo brings back the first row too.
+// try; one undo brings back the first row too. The key takes back no typed text.
 TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
     TdocForm& w = Open();
     ScriptedMessages messages;
@@ -237,7 +237,19 @@ TEST_F(TableTools, AStoppedCalculationLeavesTheCellsItDidNotFinish) {
         EXPECT_EQ(Cell(2, 2), " 2");
     }
 
+    // A cell typed into and then calculated: the key that stops the calculation takes back
+    // neither the typed text nor anything else.
+    Fill({{" 5000", " 1"}});
+    grid->SetCurrent(2, 1);
+    Type("7");
+    EXPECT_TRUE(TapDuringEvaluation(grid, Qt::Key_Escape, 10, [&w] {
+        QTest::mouseClick(w.sbCalc, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Cell(2, 1), "7");
+
     // Without the key every cell gets its sum.
+    Fill({{" 5000", " 1"}, {" 5000", " 2"}, {" 1", " 3"}});
+    grid->Select(TGridRect{2, 1, 2, 3});
     QTest::mouseClick(w.sbCalc, Qt::LeftButton);
     EXPECT_EQ(Cell(2, 1), " 12502500");
     EXPECT_EQ(Cell(2, 2), " 12502500");
