@@ -15,6 +15,7 @@
 #include "document/project_file_text.h"
 #include "document/project_reader.h"
 #include "document/project_writer.h"
+#include "document/refused_formulas.h"
 #include "links/graph_window_query.h"
 #include "render/draw_cancel.h"
 #include "render/propagation.h"
@@ -105,24 +106,26 @@ bool SaveProjectText(QString* ErrorText) {
 TProjectFileRead ReadProjectFile(const QString& fileName) {
     TProjectFileRead read;
     read.file = fileName;
-    const auto refuse = [&read](const QString& why, TMsgDlgType type = TMsgDlgType::mtWarning) {
-        read.refusal = why;
+    // Each refusal names the file on its own line, after what was refused and before the cause.
+    const auto refuse = [&read, &fileName](const QString& why, const QString& cause = {},
+                                           TMsgDlgType type = TMsgDlgType::mtWarning) {
+        read.refusal = why + u'\n' + fileName + (cause.isEmpty() ? QString() : u'\n' + cause);
         read.refusalType = type;
         return read;
     };
-    const QString unreadable = QStringLiteral("読み出しは完了しませんでした");
     const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
-    // A file that cannot be read is named, on its own line, with the cause.
     const auto unread = [&](const QString& cause) {
-        return refuse(unreadable + u'\n' + fileName + u'\n' + cause, TMsgDlgType::mtError);
+        return refuse(QStringLiteral("読み出しは完了しませんでした"), cause, TMsgDlgType::mtError);
     };
     QFile file;
     QString cause;
     switch (OpenRegularFile(fileName, file, &cause)) {
     case TFileOpening::Opened: break;
     case TFileOpening::Missing:
-        return refuse(QStringLiteral("ファイルがありません") + fileName, TMsgDlgType::mtError);
-    case TFileOpening::NotRegular: return refuse(notAProject);
+        read.refusal = QStringLiteral("ファイルがありません") + fileName;
+        read.refusalType = TMsgDlgType::mtError;
+        return read;
+    case TFileOpening::NotRegular: return refuse(notAProject, cause);
     case TFileOpening::Failed: return unread(cause);
     }
     // The tag is judged from the first bytes alone, so that a file of another kind is refused
@@ -131,7 +134,8 @@ TProjectFileRead ReadProjectFile(const QString& fileName) {
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(DecodeProjectBytes(head, encoding));
     if (!tag.startsWith(ProjectTagPrefix)) return refuse(notAProject);
-    if (tag > NewestProjectTag || tag < OldestProjectTag) return refuse(QStringLiteral("対応できないバージョンです"));
+    if (tag > NewestProjectTag || tag < OldestProjectTag)
+        return refuse(QStringLiteral("対応できないバージョンです"), tag.trimmed());
     if (file.size() > MaxProjectFileBytes)
         return refuse(QStringLiteral("プロジェクトファイルが大きすぎます（%1 MB、%2 MB まで）")
                           .arg(MegabytesText(file.size()))
@@ -157,15 +161,29 @@ bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& 
     ClearPropagationMemo();
     // A file whose second line holds "3,14" was written in its locale without normalising.
     const bool normalised = read.lines.size() < 2 || !read.lines[1].contains(u',');
+    QString why;
     const bool complete = ParseProjectText(
-        ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale);
+        ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale, &why);
     FitGraphToScreen(true);
     return complete ||
-           report(QStringLiteral("読み出しは完了しませんでした"), TMsgDlgType::mtError);
+           report(QStringLiteral("読み出しは完了しませんでした\n") + read.file + u'\n' + why,
+                  TMsgDlgType::mtError);
 }
 
 bool LoadProjectText(const std::function<void()>& ShowDocument) {
     return LoadProjectText(ReadProjectFile(ProjectPath + ProjectExtension), ShowDocument);
+}
+
+void ReportFormulasPastLimits(const QString& file) {
+    QStringList refused = FormulasPastLimits();
+    if (refused.isEmpty()) return;
+    // A lesson made of hostile formulas is named by its first few.
+    constexpr qsizetype Named = 10;
+    if (refused.size() > Named)
+        refused = refused.first(Named) << QStringLiteral("ほか %1 個").arg(refused.size() - Named);
+    MsgBox(QStringLiteral("制限を超える式があります。式は書かれたまま残り、保存されます\n") + file +
+               u'\n' + refused.join(u'\n'),
+           TMsgDlgType::mtWarning, mbOK);
 }
 
 void ForgetScreenFit() {

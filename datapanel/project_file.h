@@ -42,6 +42,10 @@ bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& 
 // The same for ProjectPath + ProjectExtension, a refusal included: reported after ShowDocument.
 bool LoadProjectText(const std::function<void()>& ShowDocument = {});
 
+// After `file` was read into the document: names, with the file, each formula that the compiler
+// refuses for its length or nesting. Such a formula stays as written and is saved so.
+void ReportFormulasPastLimits(const QString& file);
+
 // The window manager framed the graph window after a project was opened (a project named on the
 // command line opens before its window is shown): the screen fit is made again with the frame,
 // as opening the project now would make it, and the graph redrawn at that size. False when no

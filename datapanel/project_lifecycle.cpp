@@ -173,6 +173,7 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
         ClearAreaUndo();
         ProjectHooks().LoadAfterImages(ProjectPath, ProjectExtension);
         RefreshAllPanels(true);
+        ReportFormulasPastLimits(read.file);
     } else {
         // A later save asks for a name.
         ProjectPath.clear();

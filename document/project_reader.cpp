@@ -55,6 +55,7 @@ public:
         : TProjectTokens(buffer, form == TProjectTextForm::File) {}
 
     const QString& Tag() const { return tag_; }
+    using TProjectTokens::Section;
 
     void Read() {
         d_.readln(tag_);
@@ -100,7 +101,7 @@ private:
     void NextSection() {
         for (;;) {
             const bool separator = d_.RestStartsWith(BlockMark);
-            if (!separator && SectionTitle::IsTitle(d_.CurrentLine())) throw ProjectTextDamaged{};
+            if (!separator && SectionTitle::IsTitle(d_.CurrentLine())) CutShort();
             d_.readln();
             if (separator || d_.empty()) return;
         }
@@ -132,7 +133,7 @@ private:
     template <int Rows> int ReadTableHead(TRowListState<Rows>& rows, int capacity = Rows) {
         Need();
         const std::int32_t n = std::max(Int(0), 0);
-        if (n > capacity) throw ProjectTextDamaged{};
+        if (n > capacity) CountPast(n, capacity);
         for (int i = 1; i <= n; ++i) rows.order[i] = Int(0);
         for (int i = 1; i <= n; ++i) rows.DataVisible[i] = Bool(true);
         d_.readln();
@@ -383,7 +384,7 @@ private:
         std::int32_t count = 0;
         d_.readln(count);
         count = std::max(count, 0);
-        if (count > MaxSegments) throw ProjectTextDamaged{};
+        if (count > MaxSegments) CountPast(count, MaxSegments);
         int kept = 0;
         for (int k = 1; k <= count; ++k) {
             Tsegment s;
@@ -398,7 +399,7 @@ private:
         Need();
         std::int32_t count = 0;
         d_.readln(count);
-        if (count > 14) throw ProjectTextDamaged{};
+        if (count > 14) CountPast(count, 14);
         for (int i = 1; i <= count; ++i) {
             Tparam& p = Parameters[i];
             Need();
@@ -420,7 +421,7 @@ private:
         const Extended step = Real(Parameters[1].Delta);
         const bool added = Bool(Parameters[1].Dsum);
         const std::int32_t interval = Int(RepeatInterval);
-        if (interval < 0) throw ProjectTextDamaged{};
+        if (interval < 0) OutOfRange(interval);
         RepeatInterval = interval;
         d_.readln();
         if (!gates_.v21)
@@ -580,7 +581,7 @@ private:
         NeedText();
         if (d_.EqualBlockStr()) d_.readln();
         Need();
-        if (d_.CurrentLine().trimmed() != SectionTitle::Interval) throw ProjectTextDamaged{};
+        if (d_.CurrentLine().trimmed() != SectionTitle::Interval) CutShort();
         d_.readln();
     }
 
@@ -770,18 +771,20 @@ void ResetBeforeReading() {
 
 } // namespace
 
-bool ReadProjectText(const TstringData& buffer, TProjectTextForm form, QString* tag) {
+bool ReadProjectText(const TstringData& buffer, TProjectTextForm form, QString* tag, QString* why) {
     ResetBeforeReading();
     if (!MainScale) return false;
     bool complete = true;
     ProjectReader reader(buffer, form);
     try {
         reader.Read();
-    } catch (const ProjectTextDamaged&) {
+    } catch (const ProjectTextDamaged& damage) {
         complete = false;
+        if (why) *why = damage.cause;
     } catch (const std::exception&) {
         // An index beyond a table (the tables check every index) ends the read the same way.
         complete = false;
+        if (why) *why = QStringLiteral("「%1」の値が範囲外です").arg(reader.Section());
     }
     ProjectReader::NormaliseOrders();
     // A figure whose entry the text cut short reads as a whole one would.
@@ -800,9 +803,9 @@ void CompileProjectFormulas(const QString& tag) {
     CompileFormulaText(TableFunction, -3);
 }
 
-bool ParseProjectText(const TstringData& buffer, TProjectTextForm form) {
+bool ParseProjectText(const TstringData& buffer, TProjectTextForm form, QString* why) {
     QString tag;
-    const bool complete = ReadProjectText(buffer, form, &tag);
+    const bool complete = ReadProjectText(buffer, form, &tag, why);
     if (!MainScale) return false;
     CompileProjectFormulas(tag);
     NotifyDocument(TDocumentChange::NotesRead);

@@ -119,6 +119,7 @@ void ReadOldPanels(TProjectTokens& T) {
 }
 
 std::int32_t PaletteColour(std::int32_t Number) {
-    if (!InRange(Number, 0, 15)) throw ProjectTextDamaged{};
+    if (!InRange(Number, 0, 15))
+        throw ProjectTextDamaged{QStringLiteral("色の番号 %1 は 0 から 15 までです").arg(Number)};
     return std::int32_t(StandardPaletteColor(Number));
 }

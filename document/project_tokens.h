@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 
-// The text is damaged beyond reading; what was read so far stays.
-struct ProjectTextDamaged {};
+// The text is damaged beyond reading; what was read so far stays. The cause, for the user.
+struct ProjectTextDamaged {
+    QString cause;
+};
 
 template <typename T> bool InRange(T v, T lo, T hi) {
     return v >= lo && v <= hi;
@@ -36,11 +38,11 @@ public:
     // the end of the buffer, or a separator, which would have the section read on in the next
     // one's lines, is damage.
     void Need() {
-        if (d_.AtEnd() || d_.RestStartsWith(BlockMark)) throw ProjectTextDamaged{};
+        if (d_.AtEnd() || d_.RestStartsWith(BlockMark)) CutShort();
     }
     // A line of free text (a formula, a caption, a note line): whatever it says is its text.
     void NeedText() {
-        if (d_.AtEnd()) throw ProjectTextDamaged{};
+        if (d_.AtEnd()) CutShort();
     }
     void SkipLine() {
         Need();
@@ -54,9 +56,30 @@ public:
     // shows that this section and its separator are lost: nothing of the next section is taken
     // for this one.
     void Title(QStringView own) {
+        section_ = own.toString();
         Need();
-        if (SectionTitle::IsOtherTitle(d_.CurrentLine(), own)) throw ProjectTextDamaged{};
+        if (SectionTitle::IsOtherTitle(d_.CurrentLine(), own)) CutShort();
         d_.readln();
+    }
+    // The section being read, by its title; empty before the first.
+    const QString& Section() const { return section_; }
+
+    // Damage, named with the section: the text ends inside it, or its lines end early (the next
+    // section's separator or title where a line of its own is due).
+    [[noreturn]] void CutShort() const {
+        throw ProjectTextDamaged{
+            d_.AtEnd() ? QStringLiteral("ファイルが「%1」の途中で終わっています").arg(section_)
+                       : QStringLiteral("「%1」の行が足りません").arg(section_)};
+    }
+    // A count of the section beyond what its table holds.
+    [[noreturn]] void CountPast(std::int64_t count, int most) const {
+        throw ProjectTextDamaged{
+            QStringLiteral("「%1」の数 %2 は %3 までです").arg(section_).arg(count).arg(most)};
+    }
+    // A value of the section that nothing can hold.
+    [[noreturn]] void OutOfRange(std::int64_t value) const {
+        throw ProjectTextDamaged{
+            QStringLiteral("「%1」の値 %2 は範囲外です").arg(section_).arg(value)};
     }
     void EndLine() { d_.readln(); }
     // Whether tokens remain on the current line; a count on a line stops there.
@@ -100,4 +123,5 @@ public:
 protected:
     TstringData d_;
     bool fileForm_;
+    QString section_;
 };

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+struct TTarvikfunction;
+
 // Characters of a formula's text, and tokens of its token string.
 inline constexpr int MaxFormulaLength = 8000;
 // Levels of grouping: typed brackets and the brackets the display form adds for functions,
@@ -21,3 +23,7 @@ inline QString FormulaTooLongMessage() {
 inline QString FormulaTooDeepMessage() {
     return QStringLiteral("式の入れ子が深すぎます");
 }
+
+// The refusal of a formula past the length or the nesting limit, as the compiler words it; empty
+// for one within both.
+QString FormulaLimitRefusal(const TTarvikfunction& F);

@@ -44,22 +44,25 @@ struct Slot {
     QString line;    // the fixture's line
     QString formula; // the formula in it, replaced by the hostile text
     std::function<const TTarvikfunction*()> stored;
+    QString where; // as the message at the opening names it
 };
 
 std::vector<Slot> FormulaSlots() {
     auto in = [](TTarvikfunction& F) { return [&F]() -> const TTarvikfunction* { return &F; }; };
     auto s = [](const char* t) { return QString::fromUtf8(t); };
     return {
-        {"user function", s("x^2+a"), s("x^2+a"), in(UserFunctions[1])},
-        {"function", s("f(x)+1.5"), s("f(x)+1.5"), in(YfxFunctions[2].equation)},
-        {"relation", s("x^2+y^2 = 4"), s("x^2+y^2 = 4"), in(CfnFunctions[1].equationO)},
-        {"point coordinate", s("1.25"), s("1.25"), in(PntFunctions[1].px)},
-        {"curve range", s("2Pi"), s("2Pi"), in(PntFunctions[9].PrmHighStr)},
-        {"parameter definition", s("1 1 0.1 1 0 1 a*2"), s("a*2"), in(Parameters[5].Defprm)},
-        {"value list", s("1 f(2)"), s("f(2)"), in(YvalueFunction)},
-        {"interval", s("1 -Pi"), s("-Pi"), in(Iinterval.Sfunc)},
-        {"table formula", s("x*2"), s("x*2"), in(TableFunction)},
-        {"script", s("#a := 1"), s("1"), [] { return nullptr; }},
+        {"user function", s("x^2+a"), s("x^2+a"), in(UserFunctions[1]), s("関数 f")},
+        {"function", s("f(x)+1.5"), s("f(x)+1.5"), in(YfxFunctions[2].equation), s("y2")},
+        {"relation", s("x^2+y^2 = 4"), s("x^2+y^2 = 4"), in(CfnFunctions[1].equationO), s("C1")},
+        {"point coordinate", s("1.25"), s("1.25"), in(PntFunctions[1].px), s("点 P の x")},
+        {"curve range", s("2Pi"), s("2Pi"), in(PntFunctions[9].PrmHighStr),
+         s("点 B の範囲の終わり")},
+        {"parameter definition", s("1 1 0.1 1 0 1 a*2"), s("a*2"), in(Parameters[5].Defprm),
+         s("パラメータ m")},
+        {"value list", s("1 f(2)"), s("f(2)"), in(YvalueFunction), s("値の表示の式")},
+        {"interval", s("1 -Pi"), s("-Pi"), in(Iinterval.Sfunc), s("積分区間の始め")},
+        {"table formula", s("x*2"), s("x*2"), in(TableFunction), s("データ表の式")},
+        {"script", s("#a := 1"), s("1"), [] { return nullptr; }, {}},
     };
 }
 
@@ -106,8 +109,16 @@ protected:
         return OpenProjectByName(console.get(), path);
     }
 
+    // The message at the opening of a project whose formula at `where` is refused for `why`.
+    QString PastLimits(const QString& where, const QString& why) const {
+        return QStringLiteral("制限を超える式があります。式は書かれたまま残り、保存されます\n") +
+               dir.filePath(QStringLiteral("hostile.tvk")) + u'\n' + where + QStringLiteral(": ") +
+               why;
+    }
+
     // Opens the project with each text in the slot: it opens, the text is kept in its slot and
-    // refused there, and the formulas of other slots compile.
+    // refused there, the refusal is named with the file and the cause, and the formulas of other
+    // slots compile.
     void ExpectRefusedAndKept(const Slot& slot, const QString& text) {
         SCOPED_TRACE(std::string(slot.name) + ", " + std::to_string(text.size()) + " characters");
         ScriptedMessages answers(mrOk);
@@ -115,7 +126,9 @@ protected:
         if (const TTarvikfunction* F = slot.stored()) {
             EXPECT_TRUE(F->TextType == text);
             EXPECT_TRUE(F->ExecType.empty());
-            EXPECT_TRUE(answers.shown.isEmpty());
+            const QString why =
+                text.size() > MaxFormulaLength ? FormulaTooLongMessage() : FormulaTooDeepMessage();
+            EXPECT_EQ(answers.shown, QStringList{PastLimits(slot.where, why)});
         } else {
             EXPECT_TRUE(MemoLines.contains(QStringLiteral("#a := ") + text));
             ASSERT_EQ(answers.shown.size(), 1);
@@ -164,8 +177,8 @@ protected:
     QStringList fixture;
 };
 
-QString Nested(int depth) {
-    return QString(depth, u'(') + u'x' + QString(depth, u')');
+QString Nested(int depth, QChar inner = u'x') {
+    return QString(depth, u'(') + inner + QString(depth, u')');
 }
 
 // Whether the tokens are drawn as their plain text, red where a formula is highlighted, rather
@@ -235,6 +248,59 @@ TEST_F(HostileFormulaOpen, FormulaOfTheLengthLimitInEverySlot) {
     }
 }
 
+// A formula nested as deep as a formula may be opens and compiles in every slot without a word;
+// one level more is refused, named at the opening and kept as written, and a save writes it back
+// as it was: the lesson opened again holds it and names it again.
+TEST_F(HostileFormulaOpen, FormulaOfTheNestingLimitInEverySlot) {
+    for (const Slot& slot : FormulaSlots()) {
+        SCOPED_TRACE(slot.name);
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(OpenWith(slot, Nested(MaxFormulaNesting, u'1')));
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+            if (const TTarvikfunction* F = slot.stored()) EXPECT_FALSE(F->ExecType.empty());
+        }
+        const QString past = Nested(MaxFormulaNesting + 1, u'1');
+        ExpectRefusedAndKept(slot, past);
+        const TTarvikfunction* F = slot.stored();
+        if (!F) continue;
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(SaveProject());
+        NewProject();
+        ASSERT_TRUE(OpenProjectByName(console.get(), dir.filePath(QStringLiteral("hostile.tvk"))));
+        EXPECT_TRUE(F->TextType == past);
+        EXPECT_EQ(answers.shown, QStringList{PastLimits(slot.where, FormulaTooDeepMessage())});
+    }
+}
+
+// Eleven refused formulas are named by the first ten and a count of the rest.
+TEST_F(HostileFormulaOpen, ManyRefusedFormulasAreNamedByTheFirstTen) {
+    QStringList lines = fixture;
+    const QString past = Nested(MaxFormulaNesting + 1);
+    // The empty formula lines of the explicit functions, each followed by its properties.
+    QStringList named;
+    qsizetype at = lines.indexOf(QStringLiteral("y = f(x)")) + 2;
+    for (int slot = 1; slot <= 20 && named.size() < 11; ++slot, at += 2)
+        if (lines[at].isEmpty()) {
+            lines[at] = past;
+            named << QStringLiteral("y%1").arg(slot);
+        }
+    ASSERT_EQ(named.size(), 11);
+    const QString path = dir.filePath(QStringLiteral("hostile.tvk"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ProjectFileBytes(lines));
+    file.close();
+    ScriptedMessages answers(mrOk);
+    ASSERT_TRUE(OpenProjectByName(console.get(), path));
+    QStringList expected;
+    for (qsizetype i = 0; i < 10; ++i)
+        expected << named[i] + QStringLiteral(": ") + FormulaTooDeepMessage();
+    ASSERT_EQ(answers.shown.size(), 1);
+    EXPECT_EQ(answers.shown[0].split(u'\n').mid(2),
+              expected + QStringList{QStringLiteral("ほか 1 個")});
+}
+
 TEST_F(HostileFormulaOpen, NestedUnclosedAndLongFormulasOfAFunction) {
     const Slot function = FormulaSlots()[1];
     for (const QString& text :
@@ -278,13 +344,15 @@ TEST_F(HostileFormulaOpen, TheRowsAfterAFormulaThatDoesNotCompileStayInSight) {
             const Slot& slot = formulaSlots[c.slot];
             SCOPED_TRACE(std::string(slot.name) + ", " + text.left(12).toStdString() + ", " +
                          std::to_string(text.size()) + " characters");
+            answers.shown.clear();
             ASSERT_TRUE(OpenWith(slot, text));
             std::vector<std::string> seen = expected;
             seen[c.panel] = c.seen;
             EXPECT_EQ(SeenRows(), seen);
             EXPECT_EQ(*c.addNo, 1);
+            // Only a formula past a limit is named.
+            EXPECT_EQ(answers.shown.size(), text == texts[0] ? 0 : 1);
         }
-    EXPECT_TRUE(answers.shown.isEmpty());
 }
 
 // A script that does not compile leaves the project without scripts: the buttons of the scripts

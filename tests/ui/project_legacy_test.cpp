@@ -94,6 +94,11 @@ protected:
         return LoadProjectText();
     }
 
+    // The one message of a refusal: what was refused, the file, and the cause.
+    QStringList Refusal(const QString& refused, const QString& cause) const {
+        return {refused + u'\n' + ProjectPath + QStringLiteral(".tvk\n") + cause};
+    }
+
     static void ExpectPoints(const std::vector<PointRow>& rows) {
         std::vector<int> used;
         for (const PointRow& r : rows) {
@@ -309,7 +314,8 @@ TEST_F(ProjectLegacy, PaletteNumberBeyondTheTableIsDamage) {
         ASSERT_GT(at, 0);
         lines[at + 1] = QStringLiteral("0 16 1 1 3 1 0 1 X");
         EXPECT_FALSE(Load(lines));
-        EXPECT_EQ(messages, QStringList{"読み出しは完了しませんでした"});
+        EXPECT_EQ(messages, Refusal(QStringLiteral("読み出しは完了しませんでした"),
+                                    QStringLiteral("色の番号 16 は 0 から 15 までです")));
         EXPECT_EQ(Stored(CfnFunctions[1].equationO), "x^2+y^2 = 9");
         EXPECT_EQ(CfnFunctions[1].Colorno, Red);
         EXPECT_EQ(YfxFunctions[1].Colorno, Blue);
@@ -327,14 +333,17 @@ TEST_F(ProjectLegacy, OldLayoutsAreCheckedLikeTheCurrentOne) {
         const char* title;
         int offset;
         const char* line;
-        bool read;
+        const char* cause; // empty: read
     } cases[] = {
-        {"21 point slots before 2.7", "v26.tvk", "Point", 1, "21 1 2 3 0 4 5", false},
-        {"23 point slots in 2.7", "v27.tvk", "Point", 1, "23 1 2 3", false},
-        {"negative repeat interval", "v16.tvk", "0.5 0 100", 0, "0.5 0 -5", false},
-        {"31 figures", "v20.tvk", "Segments", 1, "31", false},
-        {"15 parameters", "v24.tvk", "paramater", 1, "15", false},
-        {"old slot 21 as a vertex", "v24.tvk", "Segments", 3, "1 21 0", true},
+        {"21 point slots before 2.7", "v26.tvk", "Point", 1, "21 1 2 3 0 4 5",
+         "「Point」の数 21 は 20 までです"},
+        {"23 point slots in 2.7", "v27.tvk", "Point", 1, "23 1 2 3",
+         "「Point」の数 23 は 22 までです"},
+        {"negative repeat interval", "v16.tvk", "0.5 0 100", 0, "0.5 0 -5",
+         "「paramater」の値 -5 は範囲外です"},
+        {"31 figures", "v20.tvk", "Segments", 1, "31", "「Segments」の数 31 は 30 までです"},
+        {"15 parameters", "v24.tvk", "paramater", 1, "15", "「paramater」の数 15 は 14 までです"},
+        {"old slot 21 as a vertex", "v24.tvk", "Segments", 3, "1 21 0", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +351,11 @@ TEST_F(ProjectLegacy, OldLayoutsAreCheckedLikeTheCurrentOne) {
         const qsizetype at = lines.indexOf(QString::fromUtf8(c.title));
         ASSERT_GE(at, 0);
         lines[at + c.offset] = QString::fromUtf8(c.line);
-        EXPECT_EQ(Load(lines), c.read);
-        EXPECT_EQ(messages, c.read ? QStringList{} : QStringList{"読み出しは完了しませんでした"});
+        const bool read = *c.cause == 0;
+        EXPECT_EQ(Load(lines), read);
+        EXPECT_EQ(messages, read ? QStringList{}
+                                 : Refusal(QStringLiteral("読み出しは完了しませんでした"),
+                                           QString::fromUtf8(c.cause)));
         EXPECT_EQ(Stored(UserFunctions[1]), "x^2+1");
     }
     // The figure through old slot 21 is gone; the one after it stays.
@@ -361,7 +373,9 @@ TEST_F(ProjectLegacy, VersionsOutsideTheKnownOnesAreRefused) {
         QStringList lines = FixtureLines("v16.tvk");
         lines[0] = QString::fromUtf8(c.tag);
         EXPECT_EQ(Load(lines), c.read);
-        EXPECT_EQ(messages, c.read ? QStringList{} : QStringList{"対応できないバージョンです"});
+        EXPECT_EQ(messages, c.read ? QStringList{}
+                                   : Refusal(QStringLiteral("対応できないバージョンです"),
+                                             QString::fromUtf8(c.tag)));
         EXPECT_EQ(Stored(UserFunctions[1]), c.read ? "x^2+1" : "");
     }
 }

@@ -36,6 +36,7 @@
 #include "links/project_hooks.h"
 #include "platform/file_replace.h"
 #include "platform/input_state.h"
+#include "platform/regular_file.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "render/change_tracking.h"
@@ -1013,7 +1014,10 @@ TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
     });
     EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("part"))));
     SetMsgBoxResponder(nullptr);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("読み出しは完了しませんでした")});
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("読み出しは完了しませんでした\n") +
+                          Path(QStringLiteral("part.tvk")) +
+                          QStringLiteral("\nファイルが「0 = f(x,y)」の途中で終わっています")});
     EXPECT_EQ(refreshesBehindMessage, 1);
     EXPECT_EQ(graphBehindMessage, LImage[0].Image());
     EXPECT_TRUE(ProjectPath.isEmpty());
@@ -1030,7 +1034,9 @@ TEST_F(ProjectLifecycle, FailedLoadKeepsWhatWasReadUnnamed) {
     ScriptedMessages answers(mrOk);
     NewProject();
     EXPECT_FALSE(OpenProjectByName(console.get(), Path(QStringLiteral("future.tvk"))));
-    EXPECT_EQ(answers.shown.last(), QStringLiteral("対応できないバージョンです"));
+    EXPECT_EQ(answers.shown.last(), QStringLiteral("対応できないバージョンです\n") +
+                                        Path(QStringLiteral("future.tvk")) +
+                                        QStringLiteral("\nTarvik/win 9.9"));
     EXPECT_TRUE(ProjectPath.isEmpty());
 }
 
@@ -1103,7 +1109,7 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
     ASSERT_EQ(records, 2);
 
     const QString file = Path(QStringLiteral("refused.tvk"));
-    const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
+    const QString notAProject = QStringLiteral("プロジェクトファイルではありません\n");
     enum class Made { File, Fifo, Folder };
     const struct {
         const char* name;
@@ -1112,15 +1118,19 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
         QString shown;
         Made made = Made::File;
     } cases[] = {
-        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", 0, notAProject},
-        {"an empty file", QByteArray(""), 0, notAProject},
+        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", 0, notAProject + file},
+        {"an empty file", QByteArray(""), 0, notAProject + file},
         {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0"), QStringLiteral("x")}),
-         0, QStringLiteral("対応できないバージョンです")},
+         0,
+         QStringLiteral("対応できないバージョンです\n") + file +
+             QStringLiteral("\nTarvik/win 3.0")},
         {"64 MB and a byte", ProjectFileBytes(opened), 64 * 1024 * 1024 + 1,
-         QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）")},
+         QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）\n") + file},
         {"no such file", QByteArray(), 0, QStringLiteral("ファイルがありません") + file},
-        {"a FIFO", QByteArray(""), 0, notAProject, Made::Fifo},
-        {"a folder", QByteArray(""), 0, notAProject, Made::Folder},
+        {"a FIFO", QByteArray(""), 0, notAProject + file + u'\n' + NotRegularFileText(),
+         Made::Fifo},
+        {"a folder", QByteArray(""), 0, notAProject + file + u'\n' + NotRegularFileText(),
+         Made::Folder},
     };
     for (const auto& c : cases) {
         QFile::remove(file);

@@ -76,6 +76,12 @@ protected:
         f.write(bytes);
     }
 
+    // The one message of a refusal: what was refused, the file, and the cause when there is one.
+    QStringList Refusal(const QString& refused, const QString& cause = {}) const {
+        return {refused + u'\n' + ProjectPath + QStringLiteral(".tvk") +
+                (cause.isEmpty() ? QString() : u'\n' + cause)};
+    }
+
     QTemporaryDir dir;
     QStringList messages;
 };
@@ -132,7 +138,9 @@ TEST_F(ProjectReader, UnknownVersionsAreRefused) {
         lines[0] = QString::fromUtf8(c.tag);
         WriteFile(ProjectFileBytes(lines));
         EXPECT_EQ(LoadProjectText(), c.read);
-        EXPECT_EQ(messages, c.read ? QStringList{} : QStringList{"対応できないバージョンです"});
+        EXPECT_EQ(messages, c.read ? QStringList{}
+                                   : Refusal(QStringLiteral("対応できないバージョンです"),
+                                             QString::fromUtf8(c.tag)));
         EXPECT_EQ(UserFunctions[1].TextType, c.read ? "x^2+a" : "");
     }
 }
@@ -221,7 +229,9 @@ TEST_F(ProjectReader, IntervalReadsTheSameWithOrWithoutASeparatorBeforeIt) {
             messages.clear();
             WriteFile(ProjectFileBytes(lines));
             EXPECT_EQ(LoadProjectText(), v.read);
-            EXPECT_EQ(messages, v.read ? QStringList{} : QStringList{"読み出しは完了しませんでした"});
+            EXPECT_EQ(messages, v.read ? QStringList{}
+                                       : Refusal(QStringLiteral("読み出しは完了しませんでした"),
+                                                 QStringLiteral("「Yvalue」の行が足りません")));
             EXPECT_EQ(UserFunctions[2].TextType, "x+1");
             EXPECT_EQ(StoredFormulaText(YvalueFunction.TextType), "f(3)");
             if (v.read) {
@@ -239,37 +249,71 @@ TEST_F(ProjectReader, IntervalReadsTheSameWithOrWithoutASeparatorBeforeIt) {
     }
 }
 
-// Each refusal names its cause: a file that is no project (judged by its first line before the
-// rest is read), a project of a version this reader does not know, a file beyond 64 MB. One
-// that begins with a good tag and goes on with noise is read as far as it goes.
+// Each refusal names the file and its cause: a file that is no project (judged by its first line
+// before the rest is read), a project of a version this reader does not know, a file beyond
+// 64 MB, a text cut short, a count beyond its table. One that begins with a good tag and goes on
+// with noise is read as far as it goes.
 TEST_F(ProjectReader, RefusalsSayWhy) {
     QRandomGenerator random(75);
     QByteArray noise(1024 * 1024, Qt::Uninitialized);
     random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     const QByteArray tag = ProjectFileBytes({QStringLiteral("Tarvik/win 2.8")});
     FillRichDocument();
-    const QByteArray project = ProjectFileBytes(Built());
+    // Every user function slot written: the count line holds its limit.
+    UserFunctions[MaxUserFunctions].TextType = QStringLiteral("x+8");
+    const QStringList text = Built();
+    const QByteArray project = ProjectFileBytes(text);
+    // The text with the count line after the section's title replaced, or cut after that title.
+    const auto counted = [&text](const char* title, const char* count) {
+        QStringList lines = text;
+        const qsizetype at = lines.indexOf(QString::fromUtf8(title));
+        EXPECT_GT(at, 0) << title;
+        QStringList values = lines[at + 1].split(u' ');
+        values[0] = QString::fromUtf8(count);
+        lines[at + 1] = values.join(u' ');
+        return ProjectFileBytes(lines);
+    };
+    const auto cut = [&text](const char* title) {
+        return ProjectFileBytes(text.first(text.indexOf(QString::fromUtf8(title)) + 2));
+    };
     constexpr qint64 limit = 64 * 1024 * 1024;
     const QString notAProject = QStringLiteral("プロジェクトファイルではありません");
     const QString unknownVersion = QStringLiteral("対応できないバージョンです");
     const QString incomplete = QStringLiteral("読み出しは完了しませんでした");
+    const QString anyCause = QStringLiteral("*");
     const struct {
         const char* name;
         QByteArray bytes;
-        QStringList shown;
+        QString refused; // empty: read
+        QString cause;
         qint64 size = 0; // the file grown to this size after its last line
     } cases[] = {
-        {"empty", QByteArray(), {notAProject}},
-        {"noise", noise, {notAProject}},
-        {"tag line cut off", tag.left(12), {notAProject}},
-        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", {notAProject}},
-        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0")}), {unknownVersion}},
-        {"version 1.5", ProjectFileBytes({QStringLiteral("Tarvik/win 1.5")}), {unknownVersion}},
-        {"tag, then noise", tag + noise, {incomplete}},
-        {"Shift-JIS tag, then noise", "Tarvik/win 2.9\r\n" + noise, {incomplete}},
-        {"64 MB", project, {}, limit},
-        {"64 MB and a byte", project,
-         {QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）")}, limit + 1},
+        {"empty", QByteArray(), notAProject, {}},
+        {"noise", noise, notAProject, {}},
+        {"tag line cut off", tag.left(12), notAProject, {}},
+        {"a text file", "Dear parents,\r\nthe lesson on Monday\r\n", notAProject, {}},
+        {"version 3.0", ProjectFileBytes({QStringLiteral("Tarvik/win 3.0")}), unknownVersion,
+         QStringLiteral("Tarvik/win 3.0")},
+        {"version 1.5", ProjectFileBytes({QStringLiteral("Tarvik/win 1.5")}), unknownVersion,
+         QStringLiteral("Tarvik/win 1.5")},
+        {"tag, then noise", tag + noise, incomplete, anyCause},
+        {"Shift-JIS tag, then noise", "Tarvik/win 2.9\r\n" + noise, incomplete, anyCause},
+        {"cut short in the points", cut("Point"), incomplete,
+         QStringLiteral("ファイルが「Point」の途中で終わっています")},
+        {"8 user functions", counted("UserFunction", "8"), {}, {}},
+        {"9 user functions", counted("UserFunction", "9"), incomplete,
+         QStringLiteral("「UserFunction」の数 9 は 8 までです")},
+        {"14 parameters", counted("paramater", "14"), {}, {}},
+        {"15 parameters", counted("paramater", "15"), incomplete,
+         QStringLiteral("「paramater」の数 15 は 14 までです")},
+        {"31 connected figures", counted("Segments", "31"), incomplete,
+         QStringLiteral("「Segments」の数 31 は 30 までです")},
+        {"64 MB", project, {}, {}, limit},
+        {"64 MB and a byte",
+         project,
+         QStringLiteral("プロジェクトファイルが大きすぎます（64.1 MB、64 MB まで）"),
+         {},
+         limit + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +324,18 @@ TEST_F(ProjectReader, RefusalsSayWhy) {
             QFile file(ProjectPath + QStringLiteral(".tvk"));
             ASSERT_TRUE(file.resize(c.size));
         }
-        EXPECT_EQ(LoadProjectText(), c.shown.isEmpty());
-        EXPECT_EQ(messages, c.shown);
+        EXPECT_EQ(LoadProjectText(), c.refused.isEmpty());
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(messages, QStringList{});
+        } else if (c.cause == anyCause) {
+            ASSERT_EQ(messages.size(), 1);
+            const QStringList lines = messages[0].split(u'\n');
+            EXPECT_EQ(lines.mid(0, 2), Refusal(c.refused)[0].split(u'\n'));
+            EXPECT_EQ(lines.size(), 3);
+            EXPECT_FALSE(lines.value(2).isEmpty());
+        } else {
+            EXPECT_EQ(messages, Refusal(c.refused, c.cause));
+        }
     }
 }
 
@@ -410,22 +464,32 @@ TEST_F(ProjectReader, DamagedTextsAreReportedWithoutCrashOrHang) {
     const struct {
         const char* name;
         Edit edit;
+        const char* cause;
     } cases[] = {
-        {"31 figures", set("Segments", 1, "31")},
-        {"15 parameters", set("paramater", 1, "15")},
-        {"negative repeat interval", set("paramater", 30, "1 1 -5")},
-        {"huge user function count", set("UserFunction", 1, "2000000000")},
-        {"huge point count", set("Point", 1, "2147483647 1 2 3")},
-        {"huge note line count", set("Style, Color, BGcolor , Size, PositionX, positionY", 3,
-                                     "999999999")},
-        {"huge table row count", set("RowNo, ColumnNo", 1, "999999999 4 30")},
-        {"huge plain note count", set("SimpleMemo SECTION", 1, "2147483647")},
-        {"cut inside the points", [](QStringList& l) { l = l.mid(0, LineAfter(l, "Point", 6)); }},
-        {"cut inside a line", [](QStringList& l) {
+        {"31 figures", set("Segments", 1, "31"), "「Segments」の数 31 は 30 までです"},
+        {"15 parameters", set("paramater", 1, "15"), "「paramater」の数 15 は 14 までです"},
+        {"negative repeat interval", set("paramater", 30, "1 1 -5"),
+         "「paramater」の値 -5 は範囲外です"},
+        {"huge user function count", set("UserFunction", 1, "2000000000"),
+         "「UserFunction」の数 2000000000 は 8 までです"},
+        {"huge point count", set("Point", 1, "2147483647 1 2 3"),
+         "「Point」の数 2147483647 は 22 までです"},
+        {"huge note line count",
+         set("Style, Color, BGcolor , Size, PositionX, positionY", 3, "999999999"),
+         "ファイルが「PetaMEMO SECTION」の途中で終わっています"},
+        {"huge table row count", set("RowNo, ColumnNo", 1, "999999999 4 30"),
+         "「Table SECTION」の行が足りません"},
+        {"huge plain note count", set("SimpleMemo SECTION", 1, "2147483647"),
+         "ファイルが「SimpleMemo SECTION」の途中で終わっています"},
+        {"cut inside the points", [](QStringList& l) { l = l.mid(0, LineAfter(l, "Point", 6)); },
+         "ファイルが「Point」の途中で終わっています"},
+        {"cut inside a line",
+         [](QStringList& l) {
              const qsizetype at = LineAfter(l, "Point", 1);
              l = l.mid(0, at + 1);
              l[at].truncate(3);
-         }},
+         },
+         "ファイルが「Point」の途中で終わっています"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,7 +499,8 @@ TEST_F(ProjectReader, DamagedTextsAreReportedWithoutCrashOrHang) {
         messages.clear();
         WriteFile(ProjectFileBytes(lines));
         EXPECT_FALSE(LoadProjectText());
-        EXPECT_EQ(messages, QStringList{"読み出しは完了しませんでした"});
+        EXPECT_EQ(messages, Refusal(QStringLiteral("読み出しは完了しませんでした"),
+                                    QString::fromUtf8(c.cause)));
     }
 }
 
@@ -646,12 +711,18 @@ TEST_F(ProjectReader, ALostSeparatorOrAShortSectionEndsTheReadAsDamage) {
     };
     ASSERT_TRUE(load(good));
     ASSERT_FALSE(UserFunctions[1].TextType.isEmpty());
-    const QString incomplete = QStringLiteral("読み出しは完了しませんでした");
+    // The one message of damage, naming the file and a cause.
+    const auto damaged = [this] {
+        const QString incomplete = QStringLiteral("読み出しは完了しませんでした\n") + ProjectPath +
+                                   QStringLiteral(".tvk\n");
+        return messages.size() == 1 && messages[0].startsWith(incomplete) &&
+               messages[0].size() > incomplete.size();
+    };
 
     QStringList longLine = good;
     longLine[good.indexOf(separator)] = QString(3'000'000, u'Z');
     EXPECT_FALSE(load(longLine));
-    EXPECT_EQ(messages, QStringList{incomplete});
+    EXPECT_TRUE(damaged()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(BGfile.isEmpty());
     EXPECT_FALSE(BackgroundOn);
     EXPECT_TRUE(UserFunctions[1].TextType.isEmpty());
@@ -664,7 +735,7 @@ TEST_F(ProjectReader, ALostSeparatorOrAShortSectionEndsTheReadAsDamage) {
         QStringList lines = good;
         lines.removeAt(at);
         EXPECT_FALSE(load(lines));
-        EXPECT_EQ(messages, QStringList{incomplete});
+        EXPECT_TRUE(damaged()) << messages.join(u'|').toStdString();
     }
 
     // A line of values or a label missing at a section's end: the section would read the
@@ -691,7 +762,7 @@ TEST_F(ProjectReader, ALostSeparatorOrAShortSectionEndsTheReadAsDamage) {
         if (c.end) lines = lines.mid(0, LineAfter(lines, c.end, 0));
         lines.remove(LineAfter(lines, c.title, c.offset), c.removed);
         EXPECT_FALSE(load(lines));
-        EXPECT_EQ(messages, QStringList{incomplete});
+        EXPECT_TRUE(damaged()) << messages.join(u'|').toStdString();
         EXPECT_TRUE(BGfile.isEmpty());
         // The y axis section is never read as the x axis.
         EXPECT_NE(MainScale->x.Letter, "y");
