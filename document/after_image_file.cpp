@@ -357,8 +357,7 @@ QString AfterImageFileBesideLink(const QString& path, const QString& extension) 
 QString AfterImageFileToRead(const QString& path, const QString& extension) {
     const QString end = AfterImageFileName(path, extension);
     const QString beside = AfterImageFileBesideLink(path, extension);
-    return beside.isEmpty() || QFileInfo(end).isFile() || !QFileInfo(beside).isFile() ? end
-                                                                                      : beside;
+    return beside.isEmpty() || QFileInfo(end).isFile() ? end : beside;
 }
 
 TAfterImageFileKind AfterImageFileKind(const QString& path, QString* why,
@@ -403,11 +402,8 @@ bool RemoveAfterImageFile(const QString& path, QString* error, const QString& ex
 
 bool RemoveAfterImagesBesideLink(const QString& path, QString* error, const QString& extension) {
     const QString beside = AfterImageFileBesideLink(path, extension);
-    const QFileInfo info(beside);
-    if (beside.isEmpty() || info.isSymLink() || !info.isFile() ||
-        info.canonicalFilePath() ==
-            QFileInfo(AfterImageFileName(path, extension)).canonicalFilePath())
-        return true;
+    // A link of that name is someone's, wherever it points.
+    if (beside.isEmpty() || QFileInfo(beside).isSymLink()) return true;
     QFile file;
     if (OpenRegularFile(beside, file) != TFileOpening::Opened ||
         !LayoutOfTag(file.read(HeaderSize)))

@@ -25,7 +25,7 @@ QString AfterImageFileBesideLink(const QString& path,
                                  const QString& extension = QStringLiteral(".tvk"));
 
 // The after-image file an opening reads: the one at the chain's end, or, where no regular file
-// stands there, one beside the link.
+// stands there, the one beside the link.
 QString AfterImageFileToRead(const QString& path,
                              const QString& extension = QStringLiteral(".tvk"));
 

@@ -186,17 +186,16 @@ void TBackgroundPicture::SetBG(const QString& filename) {
         picture = ReadPictureFileForView(filename, LargestView, &why, [] { return AbortKeyDown(); });
     }
     if (why.cause == TPictureRefusal::Cause::Stopped) {
-        // The picture shown stays where the document still names it. Where the document names
-        // the picture whose reading stopped, as an opening does, the picture shown is another
-        // file's or another lesson's: none is shown, and the name stays, as a missing file's.
-        if (BGfile == filename && shownFile != filename) BackgroundOn = false;
+        // The picture shown stays where the document still names it. Where the document already
+        // names the picture whose reading stopped, as at an opening, what is held is not that
+        // picture: none is shown, and the name stays, as a missing file's.
+        if (BGfile == filename) BackgroundOn = false;
         return;
     }
     BGfile = filename;
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     tools.BImage.Assign(picture);
-    shownFile = filename;
     BackgroundOn = true;
     Redraw();
 }
@@ -236,7 +235,6 @@ void TBackgroundPicture::mnBGClipClick() {
     const QImage picture = ClipboardImage();
     if (picture.isNull()) return;
     tools.BImage.Assign(PictureForView(picture, LargestView));
-    shownFile.clear();
     BGfile.clear();
     BackgroundOn = true;
     Redraw();

@@ -64,7 +64,6 @@ private:
     QWidget& window;
     TToolPalette& palette;
     TBackgroundTools tools;
-    QString shownFile; // the file the picture held was read from; empty for the clipboard's
     TBitmap work;
 };
 

@@ -44,7 +44,7 @@ QImage ReadBmpWithWholeColourTable(QIODevice& device, int allocationLimitMb) {
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    if (allocationLimitMb > 0) reader.setAllocationLimit(allocationLimitMb);
+    reader.setAllocationLimit(allocationLimitMb);
     return reader.read();
 }
 

@@ -20,8 +20,8 @@ qsizetype BmpColourTableShortfall(const QByteArray& head);
 QByteArray BmpWithWholeColourTable(const QByteArray& bytes);
 
 // Qt's reading of the whole BMP from the device's start, its colour table filled up where it is
-// short; with Qt's allocation limit when `allocationLimitMb` is 0.
-QImage ReadBmpWithWholeColourTable(QIODevice& device, int allocationLimitMb = 0);
+// short, within the allocation limit.
+QImage ReadBmpWithWholeColourTable(QIODevice& device, int allocationLimitMb);
 
 // Whether the BMP at the device's start has a short colour table; false for any other picture.
 bool BmpColourTableShort(QIODevice& device);

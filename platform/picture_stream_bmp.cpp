@@ -218,14 +218,9 @@ TPictureForView StreamBmp(QIODevice& file, std::int64_t heldBytes, QSize size, Q
         // A form Qt may read that is not banded here is decoded whole, when that fits.
         const std::int64_t whole = std::int64_t(size.width()) * size.height() * 4;
         if (whole > DecoderRoom(heldBytes, size, largest, limits)) return {};
-        QImage picture;
-        if (BmpColourTableShort(file)) {
-            picture = ReadBmpWithWholeColourTable(file);
-        } else {
-            QImageReader reader(&file, "bmp");
-            reader.setDecideFormatFromContent(false);
-            picture = reader.read();
-        }
+        QImageReader reader(&file, "bmp");
+        reader.setDecideFormatFromContent(false);
+        const QImage picture = reader.read();
         return picture.size() == size ? PictureForView(picture, largest) : TPictureForView{};
     }
     if (QSize(form.width, std::abs(form.height)) != size) return {};

@@ -199,7 +199,7 @@ bool DrawnAsPlainText(const std::u16string& tokens, int* drawnWidth = nullptr) {
 // The slots hold what the test expects before anything is replaced.
 TEST_F(HostileFormulaOpen, FixtureSlotsHoldTheirFormulas) {
     ScriptedMessages answers(mrOk);
-    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }};
+    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }, {}};
     ASSERT_TRUE(OpenWith(plain, QString()));
     for (const Slot& slot : FormulaSlots())
         if (const TTarvikfunction* F = slot.stored()) {
@@ -314,7 +314,7 @@ TEST_F(HostileFormulaOpen, NestedUnclosedAndLongFormulasOfAFunction) {
 // were put below the panel's bottom edge: a function panel showed no row at all.
 TEST_F(HostileFormulaOpen, TheRowsAfterAFormulaThatDoesNotCompileStayInSight) {
     ScriptedMessages answers(mrOk);
-    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }};
+    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }, {}};
     ASSERT_TRUE(OpenWith(plain, QString()));
     const std::vector<std::string> expected = SeenRows();
     ASSERT_EQ(expected[0], "作成, 関数, y2=, y20=");
@@ -359,7 +359,7 @@ TEST_F(HostileFormulaOpen, TheRowsAfterAFormulaThatDoesNotCompileStayInSight) {
 // of the project open before go too, and do not stay half hidden under the notes panel's edge.
 TEST_F(HostileFormulaOpen, AScriptThatDoesNotCompileLeavesNoScriptButton) {
     ScriptedMessages answers(mrOk);
-    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }};
+    const Slot plain{"none", fixture[0], QString(), [] { return nullptr; }, {}};
     ASSERT_TRUE(OpenWith(plain, QString()));
     ASSERT_EQ(SeenRows()[6], "編集, ノート, go");
     ASSERT_TRUE(OpenWith(FormulaSlots()[9], QStringLiteral("(((x+")));

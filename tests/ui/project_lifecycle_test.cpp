@@ -1989,6 +1989,32 @@ TEST_F(ProjectLifecycle, ABackgroundGoesBesideTheFileTheLinkNames) {
         EXPECT_FALSE(TracedAt(7));
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     }
+
+    // The teacher's own file of that name beside the link, or a link someone put there, is
+    // neither read nor taken away by a save.
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("store"))));
+    WriteBytes(Path(QStringLiteral("store/notes.tvq")), AfterImagesAt(7));
+    const QString beside = Path(QStringLiteral("work/lesson.tvq"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link beside the link" : "the teacher's text beside the link");
+        QFile::remove(Path(QStringLiteral("real/final.tvq")));
+        QFile::remove(beside);
+        if (link)
+            ASSERT_TRUE(QFile::link(QStringLiteral("../store/notes.tvq"), beside));
+        else
+            WriteBytes(beside, TeachersText);
+        NewProject();
+        ScriptedMessages messages(mrOk);
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path(QStringLiteral("work/lesson.tvk"))));
+        EXPECT_EQ(TracedAt(7), link);
+        Bpnt.Init();
+        RecordAfterImages(3);
+        ASSERT_TRUE(SaveProject());
+        EXPECT_EQ(QFileInfo(beside).isSymLink(), link);
+        EXPECT_EQ(FileBytes(beside), link ? AfterImagesAt(7) : TeachersText);
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("real/final.tvq"))));
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    }
 }
 
 // Another picture of the same name already in the project's folder is replaced only on Yes; on
