@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -35,6 +36,9 @@ std::optional<QPoint> cursorOverride;
 int abortWatches = 0;
 bool abortPressed = false;
 bool workStopped = false;
+// The modal window up when the outermost watch opened: the dialog that asked for the work, whose
+// keys stop it. Only compared, never used.
+const QWindow* askerModal = nullptr;
 // What waits for the outermost watch to end.
 std::vector<std::function<void()>> afterWatchedWork;
 
@@ -46,7 +50,26 @@ struct Deferred {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
 };
+
+bool IsPointerEvent(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove || t == QEvent::Wheel;
+}
 std::vector<Deferred> deferred;
+
+// A key held back by a pump and delivered again later. A press of Esc or F1 counts as a stop
+// when it first comes in, never again: the next work would take it for a new press.
+class HeldBackKey final : public QKeyEvent {
+public:
+    explicit HeldBackKey(const QKeyEvent& e) : QKeyEvent(e) {}
+    HeldBackKey* clone() const override { return new HeldBackKey(*this); }
+};
+
+std::unique_ptr<QEvent> HeldBackCopy(const QEvent& e) {
+    if (e.type() == QEvent::KeyPress || e.type() == QEvent::KeyRelease)
+        return std::make_unique<HeldBackKey>(static_cast<const QKeyEvent&>(e));
+    return std::unique_ptr<QEvent>(e.clone());
+}
 
 bool IsInputEvent(QEvent::Type t) {
     switch (t) {
@@ -77,22 +100,39 @@ QWindow* WindowOf(QObject* receiver) {
     return nullptr;
 }
 
-void Record(QObject* receiver, QEvent* e) {
+const QWindow* ModalWindow() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::modalWindow()
+               : nullptr;
+}
+
+// What a press of a stop key means to the work under way.
+enum class StopPress { None, Counted, CountedInAsker };
+
+// A press of Esc or F1 under a watch stops the work, unless it goes to a modal dialog other than
+// the one that asked for the work (a message box the work shows).
+StopPress CountStopPress(const QKeyEvent& k) {
+    if (abortWatches == 0 || dynamic_cast<const HeldBackKey*>(&k)) return StopPress::None;
+    const QWindow* modal = ModalWindow();
+    if (modal && modal != askerModal) return StopPress::None;
+    abortPressed = true;
+    return modal ? StopPress::CountedInAsker : StopPress::Counted;
+}
+
+StopPress Record(QObject* receiver, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->isAutoRepeat()) return;
+        if (k->isAutoRepeat()) return StopPress::None;
         const int v = VirtualKeyOfQtKey(k->key(), k->modifiers());
-        if (!v) return;
+        if (!v) return StopPress::None;
         const bool press = e->type() == QEvent::KeyPress;
         SetKeyDown(v, press);
         pressedIn[std::size_t(v)] = press ? WindowOf(receiver) : nullptr;
         pressedInWindow[std::size_t(v)] = press && pressedIn[std::size_t(v)];
-        if (press && (v == vk::Escape || v == vk::F1) && abortWatches > 0 &&
-            !QGuiApplication::modalWindow())
-            abortPressed = true;
-        return;
+        if (press && (v == vk::Escape || v == vk::F1)) return CountStopPress(*k);
+        return StopPress::None;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -103,13 +143,13 @@ void Record(QObject* receiver, QEvent* e) {
         SetKeyDown(vk::RButton, m->buttons().testFlag(Qt::RightButton));
         SetKeyDown(vk::MButton, m->buttons().testFlag(Qt::MiddleButton));
         RecordModifiers(m->modifiers());
-        return;
+        return StopPress::None;
     }
     case QEvent::ApplicationDeactivate:
         // Releases that happen elsewhere never reach us.
         ClearInputState();
-        return;
-    default: return;
+        return StopPress::None;
+    default: return StopPress::None;
     }
 }
 
@@ -119,7 +159,7 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
-        Record(receiver, e);
+        const StopPress stop = Record(receiver, e);
         if (!pumping) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Marks the key as taken, so no shortcut's action runs inside the pump.
@@ -127,8 +167,11 @@ protected:
             return true;
         }
         if (!IsInputEvent(e->type())) return false;
+        // The dialog that asked for the work would take the press that stopped it for its own
+        // (Esc closes it): the press was the stop and is not delivered.
+        if (stop == StopPress::CountedInAsker) return true;
         if (deferred.size() < kMaxDeferred || e->type() != QEvent::MouseMove)
-            deferred.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
+            deferred.push_back({receiver, HeldBackCopy(*e)});
         return true;
     }
 };
@@ -237,6 +280,14 @@ void PumpInputStateNow() {
                                     QEventLoop::X11ExcludeTimers);
     pumping = false;
     std::vector<Deferred> later = std::exchange(deferred, {});
+    if (AbortKeyPressed()) {
+        // The stop goes ahead of the pointer input that waited for the stopped work: Esc ends
+        // the gesture before its release comes, and the gesture's moves start no new work.
+        std::erase_if(later, [](const Deferred& d) { return d.event->type() == QEvent::MouseMove; });
+        std::stable_partition(later.begin(), later.end(), [](const Deferred& d) {
+            return !IsPointerEvent(d.event->type());
+        });
+    }
     for (Deferred& d : later)
         if (d.receiver) QCoreApplication::postEvent(d.receiver, d.event.release());
 }
@@ -255,14 +306,17 @@ bool AsyncKeyDown(int virtualKey) {
     return IsKeyDown(virtualKey);
 }
 
-AbortKeyWatch::AbortKeyWatch() {
-    if (abortWatches++ == 0) abortPressed = false;
+void OpenAbortKeyWatch() {
+    if (abortWatches++ > 0) return;
+    abortPressed = false;
+    askerModal = ModalWindow();
 }
 
-AbortKeyWatch::~AbortKeyWatch() {
+void CloseAbortKeyWatch() {
     if (--abortWatches > 0) return;
     abortPressed = false;
     workStopped = false;
+    askerModal = nullptr;
     for (const std::function<void()>& then : std::exchange(afterWatchedWork, {})) then();
 }
 

@@ -72,15 +72,22 @@ bool InputPumpRunning();
 // The pump, then the recorded state: what the program asks when it polls a key.
 bool AsyncKeyDown(int virtualKey);
 
-// While a script or a long drawing runs, a press of Esc or F1 counts until it is read: a tap
-// whose press and release both arrive between two polls (the event loop of a wait, or one pump)
-// still stops the work. A press a modal dialog receives is that dialog's own key and does not
-// count. Watches nest; the outermost one starts and ends with no press counted, and at its end
-// calls what waits for the work to be over.
+// While work runs (every evaluation, a script, a long drawing), a press of Esc or F1 counts
+// until it is read: a tap whose press and release both arrive between two polls (the event loop
+// of a wait, or one pump) still stops the work. A press counts once, when it first comes in: held
+// back and delivered again, it stops nothing more. A press a modal dialog receives is that
+// dialog's own key and does not count, unless that dialog asked for the work; then it is the stop
+// and the dialog never gets it. Watches nest; the outermost one starts and ends with no press
+// counted, and at its end calls what waits for the work to be over. A pump while a stop is in
+// force drops the pointer moves it held back, which would start the stopped gesture's work again,
+// and delivers the keys it held back before the rest of the pointer input (Esc ends a drag before
+// its release comes).
+void OpenAbortKeyWatch();
+void CloseAbortKeyWatch();
 class AbortKeyWatch {
 public:
-    AbortKeyWatch();
-    ~AbortKeyWatch();
+    AbortKeyWatch() { OpenAbortKeyWatch(); }
+    ~AbortKeyWatch() { CloseAbortKeyWatch(); }
     AbortKeyWatch(const AbortKeyWatch&) = delete;
     AbortKeyWatch& operator=(const AbortKeyWatch&) = delete;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -17,10 +18,24 @@ class KeyCounter : public QWidget {
 public:
     int presses = 0;
     int mousePresses = 0;
+    int moves = 0;
+    int releases = 0;
+    std::string order; // k a key press, m a move, r a release
 
 protected:
-    void keyPressEvent(QKeyEvent*) override { ++presses; }
+    void keyPressEvent(QKeyEvent*) override {
+        ++presses;
+        order += 'k';
+    }
     void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
+    void mouseMoveEvent(QMouseEvent*) override {
+        ++moves;
+        order += 'm';
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        ++releases;
+        order += 'r';
+    }
 };
 
 class InputState : public ::testing::Test {
@@ -177,16 +192,99 @@ TEST_F(InputState, ATapUnderAWatchCountsUntilForgotten) {
     EXPECT_FALSE(AbortKeyPressed());
     QCoreApplication::processEvents();
 
-    // Esc that answers a modal dialog is the dialog's key.
+    // Esc that answers a modal dialog the work shows is the dialog's key.
+    const AbortKeyWatch script;
     QWidget dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    const AbortKeyWatch script;
     tap(Qt::Key_Escape);
     EXPECT_FALSE(AbortKeyPressed());
     dialog.hide();
     tap(Qt::Key_Escape);
     EXPECT_TRUE(AbortKeyPressed());
+}
+
+// A press held back by one pump comes round again at the next: it stops the work once, when
+// it first comes in, and neither the same work after the press was forgotten nor the next work
+// takes it for a new press. It still reaches its window once.
+TEST_F(InputState, AHeldBackPressCountsOnlyWhenItFirstComesIn) {
+    KeyCounter w;
+    {
+        const AbortKeyWatch script;
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+        PumpInputStateNow();
+        EXPECT_TRUE(AbortKeyPressed());
+        ForgetAbortKeyPress(); // the script asked, and goes on
+        PumpInputStateNow();
+        EXPECT_FALSE(AbortKeyPressed());
+    }
+    {
+        const AbortKeyWatch next;
+        PumpInputStateNow();
+        EXPECT_FALSE(AbortKeyPressed());
+    }
+    EXPECT_EQ(w.presses, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.presses, 1);
+}
+
+// The keypad asks for a long evaluation while it is the modal dialog: its Esc or F1 stops the
+// work, and the dialog never gets that press (Esc would close it). A message box the work shows
+// keeps its keys.
+TEST_F(InputState, TheModalDialogThatAskedForTheWorkStopsItWithItsKeys) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key);
+        KeyCounter keypad;
+        keypad.setWindowModality(Qt::ApplicationModal);
+        keypad.show();
+        {
+            const AbortKeyWatch send;
+            QCoreApplication::postEvent(&keypad, Key(QEvent::KeyPress, key));
+            QCoreApplication::postEvent(&keypad, Key(QEvent::KeyRelease, key));
+            PumpInputStateNow();
+            EXPECT_TRUE(AbortKeyPressed());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(keypad.presses, 0);
+        {
+            const AbortKeyWatch send;
+            KeyCounter box;
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QCoreApplication::postEvent(&box, Key(QEvent::KeyPress, key));
+            PumpInputStateNow();
+            EXPECT_FALSE(AbortKeyPressed());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box.presses, 1);
+        }
+    }
+}
+
+// Pointer moves that waited behind a stopped work would start it again (a drag's next
+// revision): a pump drops them once a stop is seen, and delivers the key before the release, so
+// that Esc ends the gesture first.
+TEST_F(InputState, PointerMovesHeldBackBehindAStopAreDropped) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "not stopped");
+        KeyCounter w;
+        {
+            const AbortKeyWatch drag;
+            for (const QEvent::Type t : {QEvent::MouseMove, QEvent::MouseMove,
+                                         QEvent::MouseButtonRelease}) {
+                const Qt::MouseButtons held =
+                    t == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
+                QCoreApplication::postEvent(
+                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
+                                        Qt::LeftButton, held, Qt::NoModifier));
+            }
+            if (stop) QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+            PumpInputStateNow();
+            EXPECT_EQ(AbortKeyPressed(), stop);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.order, stop ? "kr" : "mmr");
+    }
 }
 
 TEST_F(InputState, VirtualKeyTable) {
