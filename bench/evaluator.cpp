@@ -28,7 +28,7 @@ void Run(benchmark::State& state, const TTarvikfunction& F) {
     TValue r;
     Extended x = 0.25L;
     for (auto _ : state) {
-        EvaluateAtX(F, RealValue(x), false, 0, r);
+        benchmark::DoNotOptimize(EvaluateAtX(F, RealValue(x), false, 0, r));
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations());

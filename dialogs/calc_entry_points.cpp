@@ -250,10 +250,11 @@ void TCalcForm::BtnSendToClick() {
         CloseKeypad();
         return;
     }
-    // Evaluated without x; a parameter definition or a number field needs a defined value.
+    // Evaluated without x; a parameter definition or a number field needs a defined value. A
+    // stopped evaluation sends nothing and the keypad stays open with the formula.
     const auto evaluate = [this] {
         result = EmptyValue(1);
-        EvaluateAtX(Cfunction, EmptyValue(1), false, 0, result);
+        return EvaluateAtX(Cfunction, EmptyValue(1), false, 0, result);
     };
     KeypadTargetKind& kind = Target.Kind;
     if (auto* u = std::get_if<UserFunctionTarget>(&kind)) {
@@ -268,7 +269,7 @@ void TCalcForm::BtnSendToClick() {
         DrawSentImage(t.Image);
         DialogStore().SetMode(TGraphMode::Normal);
     } else if (auto* p = std::get_if<ParameterTarget>(&kind)) {
-        evaluate();
+        if (evaluate() == EvalOutcome::Stopped) return;
         if (!result.effective && Cfunction.ExecType.empty()) return;
         if (FunctionUsesToken(tk::x, Cfunction) || FunctionUsesToken(tk::y, Cfunction)) return;
         hide();
@@ -280,7 +281,7 @@ void TCalcForm::BtnSendToClick() {
     } else if (auto* t = std::get_if<TextTarget>(&kind)) {
         if (t->Edit) t->Edit->setText(Cfunction.TextType);
     } else if (auto* n = std::get_if<NumberTarget>(&kind)) {
-        evaluate();
+        if (evaluate() == EvalOutcome::Stopped) return;
         // A pair is refused like an undefined value: a number field takes one number.
         if (!result.effective || result.dimension != 1) return;
         *n->Value = result.value;

@@ -65,9 +65,10 @@ int FunctionNo(int n) {
     return n >= 1 && n <= MaxYfx ? n : 0;
 }
 
-Extended RealPartAt(const TTarvikfunction& F, Extended x) {
+// F's value at x, 0 where undefined; a stopped evaluation sets Stopped.
+Extended RealPartAt(const TTarvikfunction& F, Extended x, bool& Stopped) {
     TValue r = EmptyValue(1);
-    EvaluateAtX(F, RealValue(x), false, 0, r);
+    if (EvaluateAtX(F, RealValue(x), false, 0, r) == EvalOutcome::Stopped) Stopped = true;
     return r.effective ? r.value : 0;
 }
 
@@ -96,30 +97,27 @@ std::optional<TIntegrals> ComputeIntegrals() {
     std::vector<Extended> g(x.size(), 0);
     // A stopped evaluation counts as 0 in the sum: an integral it took part in is none.
     bool subtractedStopped = false;
-    {
-        const EvalStopNotice stop;
-        for (int k = 0; k < slices; ++k) {
-            const Extended c = I.Svalue.value + (2 * k + 1) * h;
-            for (int j = 1; j <= Nodes; ++j) {
-                const std::size_t at = static_cast<std::size_t>(k) * Nodes + (j - 1);
-                x[at] = h * GaussNodes[j] + c;
-                if (subtracted != 0) g[at] = RealPartAt(YfxFunctions[subtracted].equation, x[at]);
-            }
+    for (int k = 0; k < slices; ++k) {
+        const Extended c = I.Svalue.value + (2 * k + 1) * h;
+        for (int j = 1; j <= Nodes; ++j) {
+            const std::size_t at = static_cast<std::size_t>(k) * Nodes + (j - 1);
+            x[at] = h * GaussNodes[j] + c;
+            if (subtracted != 0)
+                g[at] = RealPartAt(YfxFunctions[subtracted].equation, x[at], subtractedStopped);
         }
-        subtractedStopped = stop.Stopped();
     }
     TIntegrals integrals(MaxYfx + 1, Extended(0));
     for (int n = 1; n <= MaxYfx; ++n) {
         const TEquationFunction& f = YfxFunctions[n];
         if (!Defined(n) || !f.visible) continue;
-        const EvalStopNotice stop;
+        bool stopped = false;
         Extended S = 0;
         for (std::size_t at = 0; at < x.size(); ++at) {
-            Extended d = RealPartAt(f.equation, x[at]) - g[at];
+            Extended d = RealPartAt(f.equation, x[at], stopped) - g[at];
             if (I.AreaQ) d = std::fabs(d);
             S += GaussWeights[static_cast<int>(at % Nodes) + 1] * d;
         }
-        if (subtractedStopped || stop.Stopped())
+        if (subtractedStopped || stopped)
             integrals[static_cast<std::size_t>(n)].reset();
         else
             integrals[static_cast<std::size_t>(n)] = S * h;
@@ -335,7 +333,8 @@ void TFormIvalue::ShowIx() {
         TTarvikfunction& F = upper ? Iinterval.Efunc : Iinterval.Sfunc;
         CompileFormulaText(F, KindExpression);
         Typeset(upper);
-        EvaluateAtXWhole(F, RealValue(0), upper ? Iinterval.Evalue : Iinterval.Svalue);
+        UndefinedWhenStopped(
+            EvaluateAtX(F, RealValue(0), false, 0, upper ? Iinterval.Evalue : Iinterval.Svalue));
     }
 }
 

@@ -8,7 +8,11 @@
 bool CalculateKeypadFormula(TTarvikfunction& F, const KeypadSources& S) {
     if (!CompileFunction(F, KindExpression, true, -1)) return false;
     TValue r = EmptyValue(1);
-    EvaluateFunction(F, S.x, S.y, S.z, S.w, false, 0, r);
+    if (EvaluateFunction(F, S.x, S.y, S.z, S.w, false, 0, r) == EvalOutcome::Stopped) {
+        // Nothing was computed: no number is shown, and none is there to copy or send.
+        Dialogs().SetCalcResultText(QString());
+        return true;
+    }
     ShowCalcResult(r);
     if (!r.effective) Dialogs().SetCalcResultText(QString());
     return true;

@@ -15,5 +15,5 @@ struct KeypadSources {
 // Compiles F as a plain expression (a refusal shows the compiler's message and returns False),
 // evaluates it with the sources and shows the value in the result box and picture. An undefined
 // value is typeset as the error token and leaves the result box empty, so that nothing is copied
-// or sent in its place.
+// or sent in its place. A stopped evaluation shows nothing and empties the result box.
 bool CalculateKeypadFormula(TTarvikfunction& F, const KeypadSources& S);

@@ -155,7 +155,7 @@ void TFormYValue::ShowVx() {
     TypesetInto(*xImage, YvalueFunction);
     // A formula that takes minutes stops at a tap of Esc or F1 or a window closing.
     const AbortKeyWatch abortKeys;
-    EvaluateAtXWhole(YvalueFunction, RealValue(0), YvalueValue);
+    UndefinedWhenStopped(EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue));
 }
 
 void TFormYValue::showYvalue() {
@@ -165,7 +165,7 @@ void TFormYValue::showYvalue() {
         const TTarvikfunction& F = YvalueFunctions[row.Func];
         TValue r = EmptyValue(1);
         // What a stop left unfinished shows no number; the next request computes it again.
-        if (!F.ExecType.empty()) EvaluateAtXWhole(F, YvalueValue, r);
+        if (!F.ExecType.empty()) UndefinedWhenStopped(EvaluateAtX(F, YvalueValue, false, 0, r));
         row.VEdit->setText(ValueWindowText(r));
         // The number is read from its start.
         row.VEdit->setCursorPosition(0);

@@ -146,7 +146,7 @@ void IntegralColumns(const TTarvikfunction& G, const ColumnInputs& in, const TAV
     lgr.SetConfficient(
         [&](Extended t) {
             TValue s;
-            EvaluateFormula(g, RealValue(t), y, z, w, false, Depth, s);
+            NestedOutcome(EvaluateFormula(g, RealValue(t), y, z, w, false, Depth, s));
             return s;
         },
         high, low);

@@ -1,6 +1,7 @@
 #include "engine/eval_stop.h"
 
 #include "engine/evaluator_hooks.h"
+#include "platform/input_state.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ bool LookAtKeys() {
     if (Depth > 0) Stopped = true;
     Happened = true;
     return true;
+}
+
+void OpenWatch() {
+    OpenAbortKeyWatch();
+}
+
+void CloseWatch() {
+    CloseAbortKeyWatch();
 }
 
 } // namespace eval_stop

@@ -120,7 +120,7 @@ void Evaluation::CallUserFunction(char16_t t) {
     RoundedInt(mode, m);
     TValue r = EmptyValue(1);
     switch (m) {
-    case 0: EvaluateFunction(G, x, y, z, w, false, depth_, r); break;
+    case 0: NestedOutcome(EvaluateFunction(G, x, y, z, w, false, depth_, r)); break;
     case 1:
     case 2:
         if (EvalHooks().Derivative) EvalHooks().Derivative(m, G, x, y, z, w, depth_, r);
@@ -152,7 +152,7 @@ void Evaluation::PushPointPart() {
     int no = 0, m = 0;
     TValue r = EmptyValue(2);
     if (RoundedInt(number, no) && RoundedInt(part, m) && no >= 1 && no <= MaxPoints)
-        GetPointValue(no, m, x_, y_, z_, w_, useCached_, depth_, r);
+        NestedOutcome(GetPointValue(no, m, x_, y_, z_, w_, useCached_, depth_, r));
     Push(r);
 }
 
@@ -260,7 +260,7 @@ TValue Evaluation::Run() {
         case TTokenAction::Variable: PushVariable(t); break;
         case TTokenAction::YFunction: {
             TValue r;
-            EvaluateAtX(YfxFunctions[t - tk::y1 + 1].equation, x_, false, depth_, r);
+            NestedOutcome(EvaluateAtX(YfxFunctions[t - tk::y1 + 1].equation, x_, false, depth_, r));
             Push(r);
             break;
         }
@@ -316,33 +316,31 @@ TValue Evaluation::Run() {
 
 } // namespace
 
-void EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y, const TValue& Z,
-                     const TValue& W, bool UseCached, int Depth, TValue& R) {
+EvalOutcome EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y,
+                            const TValue& Z, const TValue& W, bool UseCached, int Depth, TValue& R) {
     if (Depth <= 4) EvalAborted = false;
     if (EvalAborted || F.Exec.empty()) {
         R = EmptyValue(1);
-        return;
+        return CurrentOutcome();
     }
     ++Depth;
     if (Depth > MaxEvalDepth) {
         R = EmptyValue(1);
         EvalAborted = true;
-        return;
+        return CurrentOutcome();
     }
     const EvalStopScope stoppable;
     Evaluation e(F, X, Y, Z, W, UseCached, Depth);
     CleanValue(e.Run(), R);
+    const EvalOutcome outcome = CurrentOutcome();
+    if (outcome == EvalOutcome::Stopped) R = EmptyValue(R.dimension == 2 ? 2 : 1);
+    return outcome;
 }
 
-void EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth, TValue& R) {
-    EvaluateFunction(F, X, RealValue(Parameters[ParamY].value), RealValue(0), RealValue(0),
-                     UseCached, Depth, R);
-}
-
-void EvaluateAtXWhole(const TTarvikfunction& F, const TValue& X, TValue& R) {
-    const EvalStopNotice stop;
-    EvaluateAtX(F, X, false, 0, R);
-    if (stop.Stopped()) R = EmptyValue(1);
+EvalOutcome EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth,
+                        TValue& R) {
+    return EvaluateFunction(F, X, RealValue(Parameters[ParamY].value), RealValue(0), RealValue(0),
+                            UseCached, Depth, R);
 }
 
 void ParamTokenValue(char16_t Token, TValue& R) {
@@ -351,7 +349,7 @@ void ParamTokenValue(char16_t Token, TValue& R) {
 
 void PointTokenValue(char16_t Token, const TValue& X, const TValue& Y, const TValue& Z,
                      const TValue& W, int Depth, TValue& R) {
-    GetPointValue(TokenIndexFromFirstPoint(Token), 0, X, Y, Z, W, false, Depth, R);
+    NestedOutcome(GetPointValue(TokenIndexFromFirstPoint(Token), 0, X, Y, Z, W, false, Depth, R));
 }
 
 TFormulaView NumericBinderBody(const TFormulaView& F, std::size_t pos) {

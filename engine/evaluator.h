@@ -4,6 +4,7 @@
 
 #include "core/formula_records.h"
 #include "core/tvalue.h"
+#include "engine/eval_stop.h"
 
 #include <string_view>
 
@@ -30,22 +31,22 @@ inline constexpr int OperandStackSize = 100;
 inline constexpr int BinderFrameLimit = 30;
 inline constexpr int MultiArgLimit = 23;
 
-void EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y, const TValue& Z,
-                     const TValue& W, bool UseCached, int Depth, TValue& R);
-inline void EvaluateFunction(const TTarvikfunction& F, const TValue& X, const TValue& Y,
-                             const TValue& Z, const TValue& W, bool UseCached, int Depth,
-                             TValue& R) {
-    EvaluateFormula(TFormulaView(F), X, Y, Z, W, UseCached, Depth, R);
+// Each evaluation reports whether it was stopped (Esc, F1, a close); a stopped one leaves R
+// undefined, never what was computed before the stop (max(Sum(...), 1) would give 1).
+EvalOutcome EvaluateFormula(const TFormulaView& F, const TValue& X, const TValue& Y,
+                            const TValue& Z, const TValue& W, bool UseCached, int Depth, TValue& R);
+inline EvalOutcome EvaluateFunction(const TTarvikfunction& F, const TValue& X, const TValue& Y,
+                                    const TValue& Z, const TValue& W, bool UseCached, int Depth,
+                                    TValue& R) {
+    return EvaluateFormula(TFormulaView(F), X, Y, Z, W, UseCached, Depth, R);
 }
 // y is the current value of y (Parameters[0]), z and w are 0.
-void EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth, TValue& R);
-// EvaluateAtX, not cached, for a value that is kept or shown: what a stop (Esc, F1) left
-// unfinished is undefined, never what was computed before the stop (max(Sum(...), 1) gives 1).
-void EvaluateAtXWhole(const TTarvikfunction& F, const TValue& X, TValue& R);
+EvalOutcome EvaluateAtX(const TTarvikfunction& F, const TValue& X, bool UseCached, int Depth,
+                        TValue& R);
 
 // Part 0 the point as a pair, 1 its x, 2 its y, 3 its radius.
-void GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y, const TValue& Z,
-                   const TValue& W, bool UseCached, int Depth, TValue& R);
+EvalOutcome GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y,
+                          const TValue& Z, const TValue& W, bool UseCached, int Depth, TValue& R);
 void ParamTokenValue(char16_t Token, TValue& R);
 void PointTokenValue(char16_t Token, const TValue& X, const TValue& Y, const TValue& Z,
                      const TValue& W, int Depth, TValue& R);

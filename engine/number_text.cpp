@@ -76,10 +76,8 @@ bool EvaluateNumberText(QString& S, Extended& V, bool ShowError) {
     F.TextType = T;
     CompileFormulaText(F, KindExplicit);
     TValue R;
-    const EvalStopNotice notice;
-    EvaluateAtX(F, EmptyValue(1), false, 0, R);
-    // Stopped (Esc, F1): the text stays as typed, to be evaluated again.
-    if (notice.Stopped()) return false;
+    // Stopped (Esc, F1, a close): the text stays as typed, to be evaluated again.
+    if (EvaluateAtX(F, EmptyValue(1), false, 0, R) == EvalOutcome::Stopped) return false;
     bool ok = R.effective && std::isfinite(R.value);
     if (ok) {
         V = R.value;

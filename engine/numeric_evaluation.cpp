@@ -22,7 +22,7 @@ struct FormulaAt {
     int Depth;
     TValue operator()(Extended x) const {
         TValue s;
-        EvaluateFormula(F, RealValue(x), Y, Z, W, false, Depth, s);
+        NestedOutcome(EvaluateFormula(F, RealValue(x), Y, Z, W, false, Depth, s));
         return s;
     }
 };

@@ -27,15 +27,15 @@ bool UsesPlacedPoint(const TTarvikfunction& F) {
 
 } // namespace
 
-void GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y, const TValue& Z,
-                   const TValue& W, bool UseCached, int Depth, TValue& R) {
+EvalOutcome GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y,
+                          const TValue& Z, const TValue& W, bool UseCached, int Depth, TValue& R) {
     if (Depth <= 4) EvalAborted = false;
     R = EmptyValue(2);
-    if (EvalAborted || PointNo < 1 || PointNo > MaxPoints) return;
-    if (++Depth > MaxEvalDepth) return;
+    if (EvalAborted || PointNo < 1 || PointNo > MaxPoints) return CurrentOutcome();
+    if (++Depth > MaxEvalDepth) return CurrentOutcome();
     if (UseCached) {
         CachedPointValue(PointNo, Part, R);
-        return;
+        return CurrentOutcome();
     }
     const TPointFunction& P = PntFunctions[PointNo];
     if (PointNo == DragPointNo) {
@@ -44,30 +44,31 @@ void GetPointValue(int PointNo, int Part, const TValue& X, const TValue& Y, cons
         case 0: PairValue(X, Y, R); break;
         case 1: R = X; break;
         case 2: R = Y; break;
-        case 3: EvaluateAtX(P.Pr, EmptyValue(1), false, Depth, R); break;
+        case 3: return EvaluateAtX(P.Pr, EmptyValue(1), false, Depth, R);
         default: break;
         }
-        return;
+        return CurrentOutcome();
     }
     if (DragPointNo != -1 && Part >= 0 && Part <= 2 && UsesPlacedPoint(P.pV)) {
         const TTarvikfunction& G = Part == 0 ? P.pV : Part == 1 ? P.px : P.Py;
-        EvaluateFunction(G, X, Y, Z, W, false, Depth, R);
+        const EvalOutcome outcome = EvaluateFunction(G, X, Y, Z, W, false, Depth, R);
         if (Part != 0) R.dimension = 1;
-        return;
+        return outcome;
     }
     if (DragPointNo != -1 && Part == 3 && UsesPlacedPoint(P.Pr)) {
-        EvaluateFunction(P.Pr, X, Y, Z, W, false, Depth, R);
+        const EvalOutcome outcome = EvaluateFunction(P.Pr, X, Y, Z, W, false, Depth, R);
         R.dimension = 1;
-        return;
+        return outcome;
     }
     switch (Part) {
-    case 1: EvaluateAtX(P.px, EmptyValue(1), false, Depth, R); break;
-    case 2: EvaluateAtX(P.Py, EmptyValue(1), false, Depth, R); break;
-    case 3: EvaluateAtX(P.Pr, EmptyValue(1), false, Depth, R); break;
-    default:
-        EvaluateAtX(P.pV, EmptyValue(2), false, Depth, R);
+    case 1: return EvaluateAtX(P.px, EmptyValue(1), false, Depth, R);
+    case 2: return EvaluateAtX(P.Py, EmptyValue(1), false, Depth, R);
+    case 3: return EvaluateAtX(P.Pr, EmptyValue(1), false, Depth, R);
+    default: {
+        const EvalOutcome outcome = EvaluateAtX(P.pV, EmptyValue(2), false, Depth, R);
         if (ComplexMode) R = AsComplex(R);
         if (!R.effective) R = EmptyValue(2);
-        break;
+        return outcome;
+    }
     }
 }

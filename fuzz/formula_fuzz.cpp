@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 namespace {
 
@@ -109,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         F.TextType = text;
         if (!CompileFormulaText(F, kind)) continue;
         TValue r;
-        EvaluateFunction(F, RealValue(0.5L), RealValue(-1.25L), RealValue(2), RealValue(3), false,
-                         0, r);
+        std::ignore = EvaluateFunction(F, RealValue(0.5L), RealValue(-1.25L), RealValue(2),
+                                       RealValue(3), false, 0, r);
         TAValue columns;
         EvaluateColumnsAtX(F, MainScale->Xvalue, MainScale->x, -1, MainScale->Xvalue, false, 1, 0,
                            columns);

@@ -35,9 +35,10 @@ bool KeepOnRelation(ScaleT& S, int k, int Sno, Extended px, Extended py, Extende
     const TEquationFunction& cfunc = CfnFunctions[k];
     TValue r;
     DragPointNo = Sno;
-    EvaluateFunction(cfunc.equation, RealValue(wx), RealValue(wy), EmptyValue(1), EmptyValue(1),
-                     false, 0, r);
+    const EvalOutcome outcome = EvaluateFunction(cfunc.equation, RealValue(wx), RealValue(wy),
+                                                 EmptyValue(1), EmptyValue(1), false, 0, r);
     DragPointNo = -1;
+    if (outcome == EvalOutcome::Stopped) return false;
     if (r.effective) return true;
     if (IsRegionRelation(cfunc.equation.ExecType)) {
         const TValue p = searchPos(S, k, Sno, cfunc.equation, wx, wy);

@@ -50,9 +50,10 @@ bool TGraphKeys::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool autoRepe
         return true;
     }
     if (Key == Qt::Key_Escape) {
-        // A pick or drag under way ends even when the key only stops a drawing.
+        // A pick or drag under way ends even when the key only stops a drawing. Only a drawing
+        // cut short keeps the mode; a stop of other work (a hit test, a value) does not.
         host.CancelGesture();
-        if (!IsDrawCancelled(false)) host.NormalMode();
+        if (!PictureCutShort()) host.NormalMode();
         return false;
     }
     if (!(Shift & Qt::ControlModifier)) return false;

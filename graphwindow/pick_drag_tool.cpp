@@ -253,8 +253,10 @@ void TPickDragTool::ConstrainOneAxis(int& x, int& y) {
     written.TextType = FormatNumberText(xFixed ? S.y : S.x, -1, w);
     CompileFormulaText(written, Sno);
     TValue r;
-    EvaluateAtXWhole(evaluated, EmptyValue(1), r);
-    if (r.effective) {
+    const bool stopped = EvaluateAtX(evaluated, EmptyValue(1), false, 0, r) == EvalOutcome::Stopped;
+    // A stopped computation is no position, and Esc or a focus loss that came in meanwhile has
+    // ended the drag: either way the point stays where it was last accepted.
+    if (!stopped && r.effective && GraphAreaForm().NowMouseDown) {
         if (xFixed)
             x = S.x.WtoV(r.value);
         else

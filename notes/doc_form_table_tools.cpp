@@ -265,10 +265,9 @@ void TdocForm::sbCalcClick() {
                 CellColValue = RealValue(c);
                 TValue x, y, z, w, R;
                 CellReferenceValues(m, c, r, x, y, z, w);
-                const EvalStopNotice notice;
-                EvaluateFunction(TableFunction, x, y, z, w, false, 0, R);
                 // Stopped (Esc, F1): this cell and those after it stay as they were.
-                stopped = notice.Stopped();
+                stopped =
+                    EvaluateFunction(TableFunction, x, y, z, w, false, 0, R) == EvalOutcome::Stopped;
                 if (stopped) break;
                 m.Put(c, r, ValueText(R, false));
                 if (R.dimension == 2) m.Put(++c, r, ValueText(R, true));

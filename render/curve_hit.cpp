@@ -6,6 +6,7 @@
 #include "engine/relation_compiler.h"
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
+#include "render/draw_cancel.h"
 
 #include <cmath>
 
@@ -22,8 +23,9 @@ int BoundPointOf(const TEquationFunction& E) {
 // F at the world position of pixel (px, py); false when it is undefined there.
 bool SampleAt(ScaleT& S, const TTarvikfunction& F, Extended px, Extended py, Extended& g) {
     TValue r;
-    EvaluateFunction(F, RealValue(S.x.VtoWE(px)), RealValue(S.y.VtoWE(py)), EmptyValue(1),
-                     EmptyValue(1), false, 0, r);
+    if (StopsDrawing(EvaluateFunction(F, RealValue(S.x.VtoWE(px)), RealValue(S.y.VtoWE(py)),
+                                      EmptyValue(1), EmptyValue(1), false, 0, r)))
+        return false;
     if (!r.effective || !std::isfinite(r.value)) return false;
     g = r.value;
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/evaluator.h"
 #include "coords/scale.h"
+#include "render/draw_cancel.h"
 
 void YfxHosei(const ScaleT& Scale, const TTarvikfunction& func, TAValue& LineDAta) {
     const int high = std::min(Scale.x.VHigh, LastSampleColumn - 2);
@@ -23,7 +24,7 @@ void YfxHosei(const ScaleT& Scale, const TTarvikfunction& func, TAValue& LineDAt
         TValue v;
         for (int i = 0; i < 50; ++i) {
             const Extended m = (good + bad) / 2;
-            EvaluateAtX(func, RealValue(m), false, 0, v);
+            StopsDrawing(EvaluateAtX(func, RealValue(m), false, 0, v));
             if (v.effective)
                 good = m;
             else
@@ -31,7 +32,7 @@ void YfxHosei(const ScaleT& Scale, const TTarvikfunction& func, TAValue& LineDAt
         }
         const int target = (b - good) < (good - a) ? c + 1 : c;
         if (good != Scale.Xvalue.D[target].value) {
-            EvaluateAtX(func, RealValue(good), false, 0, v);
+            StopsDrawing(EvaluateAtX(func, RealValue(good), false, 0, v));
             LineDAta.D[target] = v;
         }
         c = target + 1;

@@ -16,6 +16,12 @@ bool IsDrawCancelled(bool poll) {
     return DrawCancelled;
 }
 
+bool StopsDrawing(EvalOutcome Outcome) {
+    if (Outcome == EvalOutcome::Done) return false;
+    DrawCancelled = true;
+    return true;
+}
+
 void ClearDrawCancel() {
     DrawCancelled = false;
     ForgetEvalStops();

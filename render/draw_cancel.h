@@ -3,9 +3,13 @@
 // starts, so a drawer can tell afterwards that its picture was cut short.
 #pragma once
 
+#include "engine/eval_stop.h"
+
 // poll: True while Esc or F1 is held, or once a stop was seen since ClearDrawCancel (the stop
 // is latched). Without poll only the latch is read, so the answer costs nothing.
 bool IsDrawCancelled(bool poll);
+// A stopped evaluation of the drawing under way: the drawing counts as cut short. Whether it was.
+bool StopsDrawing(EvalOutcome Outcome);
 // Forgets a latched stop; the start of every redraw.
 void ClearDrawCancel();
 

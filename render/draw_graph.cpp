@@ -8,6 +8,7 @@
 #include "engine/evaluator.h"
 #include "engine/token_codes.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
 #include "render/layer_metafiles.h"
 #include "render/propagation.h"
 #include "render/redraw.h"
@@ -30,9 +31,13 @@ private:
 };
 
 void EvaluateWindowFormulas() {
-    EvaluateAtXWhole(YvalueFunction, RealValue(0), YvalueValue);
-    EvaluateAtXWhole(Iinterval.Sfunc, RealValue(0), Iinterval.Svalue);
-    EvaluateAtXWhole(Iinterval.Efunc, RealValue(0), Iinterval.Evalue);
+    // A stopped one is left undefined: its window shows no number for it.
+    const auto value = [](const TTarvikfunction& F, TValue& R) {
+        StopsDrawing(EvaluateAtX(F, RealValue(0), false, 0, R));
+    };
+    value(YvalueFunction, YvalueValue);
+    value(Iinterval.Sfunc, Iinterval.Svalue);
+    value(Iinterval.Efunc, Iinterval.Evalue);
 }
 
 bool AnyCfnRedraw() {

@@ -13,6 +13,7 @@
 #include "engine/token_codes.h"
 #include "render/change_tracking.h"
 #include "render/curve_pens.h"
+#include "render/draw_cancel.h"
 #include "render/polyline_buffer.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ void DrawAutomatic(const CurveColumns& cols, const TAValue& V, const TAContinue&
 
 TValue ValueAt(const TTarvikfunction& func, Extended x) {
     TValue r;
-    EvaluateAtX(func, RealValue(x), false, 0, r);
+    StopsDrawing(EvaluateAtX(func, RealValue(x), false, 0, r));
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/compile_entry.h"
 #include "engine/evaluator.h"
 #include "engine/numeric_evaluation.h"
+#include "render/draw_cancel.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,7 @@ TValue EvaluateMarker(const QString& expr, int Identity) {
     F.TextType = expr;
     TValue v = EmptyValue(1);
     if (CompileFormulaText(F, Identity) && !CheckArgumentCounts(F, false))
-        EvaluateAtX(F, EmptyValue(1), true, 0, v);
+        StopsDrawing(EvaluateAtX(F, EmptyValue(1), true, 0, v));
     return v;
 }
 

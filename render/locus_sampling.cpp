@@ -12,6 +12,7 @@
 #include "engine/token_codes.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
 #include "render/loci.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ private:
 
 TValue EvaluatedReal(const TTarvikfunction& F) {
     TValue r;
-    EvaluateAtX(F, EmptyValue(1), false, 0, r);
+    StopsDrawing(EvaluateAtX(F, EmptyValue(1), false, 0, r));
     return r;
 }
 
@@ -119,7 +120,8 @@ void SampleLocusPointwise(const TPointFunction& P, Tlocus& L, ParameterSweep& sw
     while (!Full(L) && sweep.Next(t)) {
         Parameters[L.prmid].value = t;
         TValue v;
-        EvaluateAtX(P.pV, EmptyValue(2), false, 0, v);
+        // Stopped: the sample is undefined, and so is every one after it, at once.
+        StopsDrawing(EvaluateAtX(P.pV, EmptyValue(2), false, 0, v));
         Extended x, y;
         const bool defined =
             PositionOf(v, x, y) && (!RadiusTested(P) || RadiusAllows(EvaluatedReal(P.Pr)));

@@ -20,6 +20,7 @@
 #include "render/change_tracking.h"
 #include "render/coordinate_text.h"
 #include "render/curve_hit.h"
+#include "render/draw_cancel.h"
 #include "render/region_search.h"
 
 #include <string>
@@ -38,7 +39,7 @@ constexpr int PlacedSlots = 21; // the origin, slot 22, is never kept on a relat
 
 TValue Evaluated(const TTarvikfunction& F, std::uint8_t Dimension) {
     TValue r;
-    EvaluateAtX(F, EmptyValue(Dimension), false, 0, r);
+    StopsDrawing(EvaluateAtX(F, EmptyValue(Dimension), false, 0, r));
     return r;
 }
 
@@ -187,8 +188,8 @@ private:
     static TValue RelationAt(const TEquationFunction& rec, int i, Extended cx, Extended cy) {
         TValue r;
         DragPointNo = i;
-        EvaluateFunction(rec.equation, RealValue(cx), RealValue(cy), EmptyValue(1), EmptyValue(1),
-                         false, 0, r);
+        StopsDrawing(EvaluateFunction(rec.equation, RealValue(cx), RealValue(cy), EmptyValue(1),
+                                      EmptyValue(1), false, 0, r));
         DragPointNo = -1;
         return r;
     }

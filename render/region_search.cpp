@@ -2,6 +2,7 @@
 
 #include "core/document_tables.h"
 #include "engine/evaluator.h"
+#include "render/draw_cancel.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,9 +14,9 @@ namespace {
 // Does the relation hold at the world position (wx, wy)?
 bool Holds(const TTarvikfunction& cfunc, Extended wx, Extended wy) {
     TValue v;
-    EvaluateFunction(cfunc, RealValue(wx), RealValue(wy), EmptyValue(1), EmptyValue(1), false, 0,
-                     v);
-    return v.effective;
+    return !StopsDrawing(EvaluateFunction(cfunc, RealValue(wx), RealValue(wy), EmptyValue(1),
+                                          EmptyValue(1), false, 0, v)) &&
+           v.effective;
 }
 
 // The nearest marked pixel of a region image to the pixel (ix, iy), searched in rings of 4 x 4

@@ -3,6 +3,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "engine/evaluator.h"
+#include "render/draw_cancel.h"
 #include "render/relation_rows.h"
 #include "coords/scale.h"
 
@@ -40,7 +41,7 @@ NodeArray Basis(const NodeArray& N, const NodeArray& D, Extended w) {
 
 TValue ConditionAt(const TTarvikfunction& Cond, Extended x) {
     TValue r;
-    EvaluateAtX(Cond, RealValue(x), false, 0, r);
+    StopsDrawing(EvaluateAtX(Cond, RealValue(x), false, 0, r));
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/column_evaluator.h"
 #include "engine/evaluator.h"
 #include "render/domain_edges.h"
+#include "render/draw_cancel.h"
 
 #include <algorithm>
 #include <bit>
@@ -93,8 +94,8 @@ void SpreadCompressed(const CfnCompressedRow& Work, int S, int high, TAValue& Ro
 }
 
 void EvaluateMargins(ScaleT& Scale, const TTarvikfunction& Cond, int high, TAValue& Row) {
-    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]);
-    EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]);
+    StopsDrawing(EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]));
+    StopsDrawing(EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]));
 }
 
 } // namespace

@@ -54,11 +54,8 @@ void EvalMacroExpr(const TTarvikfunction& F, TValue& R) {
     const TMacroVars& v = RunningMacroVars ? *RunningMacroVars : none;
     R = EmptyValue(1);
     if (MacroLineStopped) return;
-    const EvalStopNotice notice;
-    EvaluateFunction(F, v.x, v.y, v.z, v.w, false, 0, R);
-    if (!notice.Stopped()) return;
-    MacroLineStopped = true;
-    R = EmptyValue(1);
+    if (EvaluateFunction(F, v.x, v.y, v.z, v.w, false, 0, R) == EvalOutcome::Stopped)
+        MacroLineStopped = true;
 }
 
 void SetMacroVar(int index, TValue v) {
@@ -111,9 +108,9 @@ void MacroIncDec(int target, const TTarvikfunction& step, bool inc) {
     if (part > 0) {
         if (RunningMacroVars) {
             const TMacroVars& v = *RunningMacroVars;
-            const EvalStopNotice notice;
-            GetPointValue(n, part, v.x, v.y, v.z, v.w, false, 0, current);
-            if (notice.Stopped()) MacroLineStopped = true;
+            if (GetPointValue(n, part, v.x, v.y, v.z, v.w, false, 0, current) ==
+                EvalOutcome::Stopped)
+                MacroLineStopped = true;
         }
     } else if (n >= mt::VarX && n <= mt::VarW) {
         if (RunningMacroVars) {

@@ -9,7 +9,6 @@
 #include "engine/eval_stop.h"
 #include "engine/evaluator.h"
 #include "engine/token_table.h"
-#include "platform/input_state.h"
 #include "script/table_model.h"
 
 #include <utility>
@@ -77,10 +76,8 @@ TEntryResult EvaluateCellText(const TTableModel& Grid, const QString& S, int ACo
         CellColValue = RealValue(ACol);
         TValue x, y, z, w;
         CellReferenceValues(Grid, ACol, ARow, x, y, z, w);
-        const AbortKeyWatch abortKeys;
-        const EvalStopNotice notice;
-        EvaluateFunction(f, x, y, z, w, false, 0, r);
-        if (notice.Stopped()) return TEntryResult::Stopped;
+        if (EvaluateFunction(f, x, y, z, w, false, 0, r) == EvalOutcome::Stopped)
+            return TEntryResult::Stopped;
     }
     if (!r.effective) return TEntryResult::Failed;
     Out.V1 = r.value;

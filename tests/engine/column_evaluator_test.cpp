@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -172,7 +173,7 @@ protected:
         for (int k = 1; k <= 3; ++k) {
             TyfxValue& s = MainScale->YfxValue[k];
             for (int c = 0; c <= ViewColumns; ++c) {
-                EvaluateAtX(YfxFunctions[k].equation, MainScale->Xvalue.D[c], false, 0,
+                std::ignore = EvaluateAtX(YfxFunctions[k].equation, MainScale->Xvalue.D[c], false, 0,
                             s.value.D[c]);
                 s.continue_[c] = 0;
             }
@@ -236,7 +237,7 @@ protected:
         int defined = 0;
         for (int c = 0; c <= ViewColumns; ++c) {
             TValue s;
-            EvaluateAtX(F, MainScale->Xvalue.D[c], false, 0, s);
+            std::ignore = EvaluateAtX(F, MainScale->Xvalue.D[c], false, 0, s);
             if (s.effective) ++defined;
             if (SameValue(R.D[c], s)) continue;
             if (++mismatches <= 3)
@@ -567,13 +568,13 @@ TEST_F(ColumnEvaluatorTest, StoredSamplesArePickedWithTheStepAndReplacedWhenNotC
     EvaluateColumnsAtX(y1Token, X, MainScale->x, -1, X, false, 2, 0, R, ViewColumns / 2);
     for (int c = 0; c <= ViewColumns / 2; ++c) {
         TValue s;
-        EvaluateAtX(YfxFunctions[1].equation, X.D[c], false, 0, s);
+        std::ignore = EvaluateAtX(YfxFunctions[1].equation, X.D[c], false, 0, s);
         ASSERT_EQ(Show(R.D[c]), Show(s)) << "column " << c;
     }
     if (y1.effective)
         for (int c = 0; c <= ViewColumns; ++c) {
             TValue s;
-            EvaluateAtX(YfxFunctions[1].equation, MainScale->Xvalue.D[c], false, 0, s);
+            std::ignore = EvaluateAtX(YfxFunctions[1].equation, MainScale->Xvalue.D[c], false, 0, s);
             ASSERT_EQ(Show(y1.value.D[c]), Show(s)) << "stored sample " << c;
         }
 
@@ -768,7 +769,7 @@ TEST_F(ColumnEvaluatorTest, AStopSeenDeepInANestingEndsTheWholeEvaluation) {
                 EXPECT_FALSE(R.D[ViewColumns].effective);
             } else {
                 TValue r;
-                EvaluateAtX(F, RealValue(1), false, 0, r);
+                std::ignore = EvaluateAtX(F, RealValue(1), false, 0, r);
                 EXPECT_FALSE(r.effective);
             }
             EXPECT_EQ(looks, stopAt);
@@ -776,7 +777,7 @@ TEST_F(ColumnEvaluatorTest, AStopSeenDeepInANestingEndsTheWholeEvaluation) {
     }
     stopAt = 0;
     TValue r;
-    EvaluateAtX(Typed("solv(x-solv(x-2))"), RealValue(1), false, 0, r);
+    std::ignore = EvaluateAtX(Typed("solv(x-solv(x-2))"), RealValue(1), false, 0, r);
     EXPECT_EQ(Show(r), "2");
 }
 

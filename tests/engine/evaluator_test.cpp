@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
     static TValue Eval(const QString& postfix, Extended x = 0, Extended y = 0, bool cached = false,
                        int depth = 0) {
         TValue r;
-        EvaluateFunction(Postfix(postfix), RealValue(x), RealValue(y), RealValue(0), RealValue(0),
+        std::ignore = EvaluateFunction(Postfix(postfix), RealValue(x), RealValue(y), RealValue(0), RealValue(0),
                          cached, depth, r);
         return r;
     }
@@ -252,7 +253,7 @@ TEST_F(EvaluatorTest, PointNumbersOutsideThePointsAreUndefined) {
     EXPECT_EQ(Eval("a 1 P2").value, 1);
     EXPECT_FALSE(Eval("1 False P2").effective);
     TValue r;
-    GetPointValue(0, 0, RealValue(0), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
+    std::ignore = GetPointValue(0, 0, RealValue(0), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
     EXPECT_FALSE(r.effective);
     EXPECT_EQ(r.dimension, 2);
 }
@@ -315,7 +316,7 @@ TEST_F(EvaluatorTest, CellFormulasReadTheCurrentCell) {
 
 TEST_F(EvaluatorTest, EmptyFormulaIsUndefined) {
     TValue r = RealValue(1);
-    EvaluateAtX(TTarvikfunction{}, RealValue(0), false, 0, r);
+    std::ignore = EvaluateAtX(TTarvikfunction{}, RealValue(0), false, 0, r);
     EXPECT_FALSE(r.effective);
 }
 
@@ -374,7 +375,7 @@ protected:
         const TTarvikfunction F = Compiled(text, -2, &ok);
         EXPECT_TRUE(ok) << text.toStdString();
         TValue r;
-        EvaluateFunction(F, RealValue(x), RealValue(y), RealValue(0), RealValue(0), cached, 0, r);
+        std::ignore = EvaluateFunction(F, RealValue(x), RealValue(y), RealValue(0), RealValue(0), cached, 0, r);
         return r;
     }
 };

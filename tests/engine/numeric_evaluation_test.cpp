@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         const TTarvikfunction F = Compiled(QString::fromUtf8(text), -2, &ok);
         EXPECT_TRUE(ok) << text;
         TValue r;
-        EvaluateFunction(F, RealValue(x), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
+        std::ignore = EvaluateFunction(F, RealValue(x), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
         return r;
     }
     void CheckAll(const char* f, const std::vector<Expect>& cases) {
@@ -120,7 +121,7 @@ TEST_F(NumericEvaluation, PathWithTwentyOnePoints) {
     const TTarvikfunction F = Compiled(text, -2, &ok);
     ASSERT_TRUE(ok);
     TValue r;
-    EvaluateFunction(F, RealValue(0), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
+    std::ignore = EvaluateFunction(F, RealValue(0), RealValue(0), RealValue(0), RealValue(0), false, 0, r);
     ASSERT_TRUE(r.effective);
     EXPECT_NEAR(r.value, 0.027L - 0.6L + 1, 1E-9L);
 }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(CoordinateText, TextsCompileBackToTheirValues) {
                 F.TextType = text;
                 ASSERT_TRUE(FormatPointText(F, 1));
                 TValue r;
-                EvaluateAtX(F, EmptyValue(1), false, 0, r);
+                std::ignore = EvaluateAtX(F, EmptyValue(1), false, 0, r);
                 ASSERT_TRUE(r.effective) << text.toStdString();
                 EXPECT_LE(std::fabs(r.value - expected), tolerance)
                     << text.toStdString() << " from " << double(x);
@@ -131,7 +132,7 @@ TEST(CoordinateText, TextsCompileBackToTheirValues) {
                                                        text + QStringLiteral(")"),
                                                    -2, &ok);
                 ASSERT_TRUE(ok) << text.toStdString();
-                EvaluateAtX(G, EmptyValue(1), false, 0, r);
+                std::ignore = EvaluateAtX(G, EmptyValue(1), false, 0, r);
                 ASSERT_TRUE(r.effective && r.dimension == 2) << text.toStdString();
                 EXPECT_LE(std::fabs(r.value - expected), tolerance) << text.toStdString();
                 EXPECT_LE(std::fabs(r.Ivalue - expected), tolerance) << text.toStdString();
@@ -149,7 +150,7 @@ TEST(CoordinateText, FastCompileOfAPointAndOfStrayCharacters) {
     F.TextType = QStringLiteral("( 1,5; -2,25)");
     ASSERT_TRUE(FormatPointText(F, 2));
     TValue r;
-    EvaluateAtX(F, EmptyValue(2), false, 0, r);
+    std::ignore = EvaluateAtX(F, EmptyValue(2), false, 0, r);
     ASSERT_TRUE(r.effective);
     EXPECT_EQ(r.dimension, 2);
     EXPECT_EQ(r.value, 1.5L);
@@ -157,7 +158,7 @@ TEST(CoordinateText, FastCompileOfAPointAndOfStrayCharacters) {
     // Characters that are no part of a number text are dropped.
     F.TextType = QStringLiteral(" 2E3x");
     ASSERT_TRUE(FormatPointText(F, 1));
-    EvaluateAtX(F, EmptyValue(1), false, 0, r);
+    std::ignore = EvaluateAtX(F, EmptyValue(1), false, 0, r);
     ASSERT_TRUE(r.effective);
     EXPECT_EQ(r.value, 23);
 }

@@ -20,6 +20,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(ViewHistory, FormulasReadTheViewThroughAreaAndAreasize) {
          {std::pair<const char*, Extended>{"area(2)-area(0)", 12}, {"areasize(1)+area(3)", 404}}) {
         const TTarvikfunction F = Compiled(QString::fromUtf8(text), -2);
         TValue v;
-        EvaluateAtX(F, EmptyValue(1), true, 0, v);
+        std::ignore = EvaluateAtX(F, EmptyValue(1), true, 0, v);
         EXPECT_TRUE(v.effective) << text;
         EXPECT_EQ(v.value, expected) << text;
     }

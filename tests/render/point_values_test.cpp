@@ -24,6 +24,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -133,7 +134,7 @@ protected:
         for (int px = 0; px <= MainScale->x.VHigh; ++px)
             for (int py = 0; py <= MainScale->y.VHigh; ++py) {
                 TValue v;
-                EvaluateFunction(CfnFunctions[c].equation, RealValue(MainScale->x.VtoWE(px)),
+                std::ignore = EvaluateFunction(CfnFunctions[c].equation, RealValue(MainScale->x.VtoWE(px)),
                                  RealValue(MainScale->y.VtoWE(py)), EmptyValue(1), EmptyValue(1),
                                  false, 0, v);
                 if (!v.effective) continue;
@@ -156,7 +157,7 @@ protected:
     // The point's combined text evaluated, as every formula referring to it sees it.
     static TValue Defined(int i) {
         TValue r;
-        EvaluateAtX(PntFunctions[i].pV, EmptyValue(2), false, 0, r);
+        std::ignore = EvaluateAtX(PntFunctions[i].pV, EmptyValue(2), false, 0, r);
         return r;
     }
 

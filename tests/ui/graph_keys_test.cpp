@@ -5,6 +5,7 @@
 #include "engine/evaluator.h"
 #include "render/draw_cancel.h"
 
+
 namespace {
 
 // A held Ctrl+Z repeats as release and press pairs marked as repeats: one undo per press.
@@ -79,8 +80,8 @@ TEST_F(GraphModes, AltArrowsGoToTheDataPanel) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
-// Esc returns to mode 0 unless it cancelled a drawing, in a scan's look at the keys or in the
-// computation of a formula; Ctrl+M switches the pen on and off.
+// Esc returns to mode 0 unless the last drawing was cut short; a stop of a formula computed
+// outside a drawing (a hit test, a value) keeps no mode. Ctrl+M switches the pen on and off.
 TEST_F(GraphModes, EscAndThePenKey) {
     form->SetMode(TGraphMode::Zoom);
     Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -89,27 +90,26 @@ TEST_F(GraphModes, EscAndThePenKey) {
     TTarvikfunction sum;
     sum.TextType = QStringLiteral("Sum(k,1,1000000,k)");
     ASSERT_TRUE(CompileFormulaText(sum, -2));
-    for (const bool inFormula : {false, true}) {
-        SCOPED_TRACE(inFormula);
-        form->SetMode(TGraphMode::Plot);
-        // Input still pending is taken in first: a window event left by an earlier test could
-        // otherwise release the key held here at the scan's first look.
-        PumpInputStateNow();
-        SetKeyDown(vk::Escape, true);
-        if (inFormula) {
-            TValue r;
-            EvaluateAtX(sum, RealValue(0), false, 0, r);
-            ASSERT_FALSE(r.effective); // the drawing's function was cut short
-        } else {
-            ASSERT_TRUE(IsDrawCancelled(true)); // a scan saw Esc and stopped
-        }
-        SetKeyDown(vk::Escape, false);
-        Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        EXPECT_EQ(form->CurrentMode(), TGraphMode::Plot);
-        ClearDrawCancel();
-        Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
-    }
+    form->SetMode(TGraphMode::Plot);
+    SetPictureCutShort(true);
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Plot);
+    SetPictureCutShort(false);
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
+
+    form->SetMode(TGraphMode::Plot);
+    // Input still pending is taken in first: a window event left by an earlier test could
+    // otherwise release the key held here at the formula's first look.
+    PumpInputStateNow();
+    SetKeyDown(vk::Escape, true);
+    TValue r;
+    EXPECT_EQ(EvaluateAtX(sum, RealValue(0), false, 0, r), EvalOutcome::Stopped);
+    EXPECT_FALSE(r.effective);
+    SetKeyDown(vk::Escape, false);
+    Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(form->CurrentMode(), TGraphMode::Normal);
+    ForgetEvalStops();
 
     Key(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(form->CurrentMode(), TGraphMode::FreePen);

@@ -9,6 +9,7 @@
 #include "engine/compiler.h"
 #include "tests/engine/engine_setup.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/tap_during_evaluation.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -340,6 +341,46 @@ TEST_F(KeypadSendTest, AfterEveryKindOfCloseACalculatorSendWritesNothing) {
         EXPECT_EQ(c.edit->text(), editAfterFirst);
         EXPECT_EQ(record.TextType, QStringLiteral("x"));
     }
+}
+
+// A slow formula sent into a number field or as a parameter's definition, and Esc or F1 tapped
+// in the keypad, the modal dialog that asked for the work, while it computes: the send stops,
+// writes nothing, and the keypad stays open with the formula (Esc reaches it no more).
+TEST_F(KeypadSendTest, ATapInTheKeypadStopsItsSendWhichWritesNothing) {
+    Caller c;
+    const QFont font;
+    const QString slow = QStringLiteral("max(Sum(k,1,5000000,k),1)");
+    for (const bool parameter : {false, true})
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+            SCOPED_TRACE(testing::Message() << (parameter ? "parameter" : "number field") << ", "
+                                            << (key == Qt::Key_Escape ? "Esc" : "F1"));
+            Extended value = 2;
+            TTarvikfunction definition = Compiled(u"2", -2);
+            bool tapped = false;
+            QString left;
+            SetModalRunner([&](QDialog&) {
+                form->setWindowModality(Qt::ApplicationModal);
+                form->show();
+                form->Editcalc->setText(slow);
+                tapped = TapDuringEvaluation(form->Editcalc, key, 1,
+                                             [this] { form->BtnSendToClick(); });
+                stayedOpen = form->isVisible();
+                left = form->Editcalc->text();
+                form->hide();
+                form->setWindowModality(Qt::NonModal);
+                return 0;
+            });
+            if (parameter)
+                form->SetPrmValue(*c.prmButton, 1, definition, value, 0xFFFFFF);
+            else
+                form->SetValuePlus(QStringLiteral("step"), font, value, c.edit, 0xFFFFFF);
+            EXPECT_TRUE(tapped);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(left, slow);
+            EXPECT_EQ(value, 2);
+            EXPECT_EQ(definition.TextType, QStringLiteral("2"));
+            EXPECT_EQ(c.edit->text(), QStringLiteral("7"));
+        }
 }
 
 TEST_F(KeypadSendTest, AGoneOwnerGetsNothingWritten) {

@@ -278,24 +278,30 @@ TEST_F(PointerDrag, ASnappedReleaseKeepsTheSnappedValue) {
 // than going to the raw pointer. Esc, as a focus loss, ends the drag there, also when it comes in
 // while the revision computes. The same move without a tap puts the point onto the curve.
 TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
+    enum Kind { Bound, Snapped, OneAxis };
     const struct {
         const char* name;
-        bool bound; // P kept on C1, else snapped onto y1 with Alt
+        Kind kind; // P kept on C1, snapped onto y1 with Alt, or its x a formula of its y
         Qt::KeyboardModifiers keys;
         Extended fromX, fromY, toX, toY;
     } cases[] = {
-        {"kept on a relation", true, {}, 0, 2, 2.5L, 0},
-        {"snapped with Alt", false, Qt::AltModifier, -6, 5, 4, 2.6L},
+        {"kept on a relation", Bound, {}, 0, 2, 2.5L, 0},
+        {"snapped with Alt", Snapped, Qt::AltModifier, -6, 5, 4, 2.6L},
+        // A stopped Sum inside max(..., 1) would give 1.
+        {"one axis", OneAxis, {}, 2, 2, 5, 3},
     };
     for (const auto& c : cases) {
         for (const char* stop : {"Esc", "F1", "a focus loss"}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << stop);
             const bool f1 = stop == std::string("F1");
             const bool focusLoss = stop == std::string("a focus loss");
-            Point(P, pkPoint, QString::number(double(c.fromX)), QString::number(double(c.fromY)));
+            Point(P, pkPoint,
+                  c.kind == OneAxis ? QStringLiteral("max(P.y+Sum(k,1,300,0),1)")
+                                    : QString::number(double(c.fromX)),
+                  QString::number(double(c.fromY)));
             CfnFunctions[1] = DefaultEquation;
             YfxFunctions[1] = DefaultEquation;
-            if (c.bound) {
+            if (c.kind == Bound) {
                 TEquationFunction& E = CfnFunctions[1];
                 E.visible = true;
                 E.Colorno = 0xFFFFFF; // not drawn: only the revision computes it
@@ -305,7 +311,7 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
                 E.equationO.TextType = QString::fromStdU16String(text);
                 E.equationO.DispType = tokens;
                 ASSERT_TRUE(CompileEquation(E));
-            } else {
+            } else if (c.kind == Snapped) {
                 TEquationFunction& f = YfxFunctions[1];
                 f.visible = true;
                 f.equation.TextType = QStringLiteral("x/2+Sum(k,1,300,0)");
@@ -352,9 +358,12 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
             const auto onTheCurve = [&] {
                 const Extended wx = PntFunctions[P].px.TextType.toDouble();
                 const Extended wy = PntFunctions[P].Py.TextType.toDouble();
-                if (c.bound) {
+                if (c.kind == Bound) {
                     EXPECT_NEAR(double(wx), 2, 0.05);
                     EXPECT_NEAR(double(wy), 0, 0.05);
+                } else if (c.kind == OneAxis) {
+                    EXPECT_NEAR(double(wy), 3, 0.05);
+                    EXPECT_NEAR(double(MainScale->Pntvalue[P].pxv), 3, 0.05);
                 } else {
                     EXPECT_NEAR(double(wy), double(wx / 2), 0.05);
                 }
@@ -375,6 +384,61 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
             onTheCurve();
         }
     }
+}
+
+// Two moves and a release wait behind a revision when Esc is tapped: the revision stops, the
+// waiting moves start no revision of their own, and the point stays where it was last accepted.
+TEST_F(PointerDrag, ATapBehindWaitingPointerInputEndsTheRevisionAndTheMoves) {
+    Point(P, pkPoint, QStringLiteral("0"), QStringLiteral("2"));
+    TEquationFunction& E = CfnFunctions[1];
+    E = DefaultEquation;
+    E.visible = true;
+    E.Colorno = 0xFFFFFF; // not drawn: only the revision computes it
+    E.LocusPointchar = QChar('P');
+    std::u16string text = u"x^2+Sum(k,1,300,0)+y^2=4", tokens;
+    NormalizeFormulaText(text, tokens);
+    E.equationO.TextType = QString::fromStdU16String(text);
+    E.equationO.DispType = tokens;
+    ASSERT_TRUE(CompileEquation(E));
+    Redraw();
+    const QPoint from = Pixel(0, 2);
+    Move(from);
+    ASSERT_EQ(form->Pick().Sno, P);
+    Press(from);
+    const QString x = PntFunctions[P].px.TextType;
+    const QString y = PntFunctions[P].Py.TextType;
+    const int before = Redraws();
+    QWidget* area = form->Area().GPaint;
+    const QPoint waiting[] = {Pixel(1.5L, 1), Pixel(2.5L, 0)};
+    {
+        FakeClock clock;
+        bool queued = false;
+        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+            if (queued || eval_stop::Depth == 0) return;
+            queued = true;
+            for (const QPoint p : waiting)
+                QCoreApplication::postEvent(
+                    area, new QMouseEvent(QEvent::MouseMove, p, area->mapToGlobal(p),
+                                          Qt::NoButton, Qt::LeftButton, {}));
+            const QPoint end = waiting[1];
+            QCoreApplication::postEvent(
+                area, new QMouseEvent(QEvent::MouseButtonRelease, end, area->mapToGlobal(end),
+                                      Qt::LeftButton, Qt::NoButton, {}));
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(form.get(), new QKeyEvent(t, Qt::Key_Escape, {}));
+        });
+        Move(Pixel(1, 1.5L));
+        clock.AdvanceOnEachLook(0);
+        ASSERT_TRUE(queued);
+    }
+    held = {};
+    // What waited reaches the window now.
+    QCoreApplication::processEvents();
+    ForgetEvalStops();
+    EXPECT_EQ(PntFunctions[P].px.TextType, x);
+    EXPECT_EQ(PntFunctions[P].Py.TextType, y);
+    EXPECT_EQ(Redraws(), before);
+    EXPECT_EQ(form->Pick().Sno, 0); // the drag is over
 }
 
 // DragCommit per object kind.

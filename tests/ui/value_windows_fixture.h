@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <vector>
+#include <tuple>
 
 class ValueWindows : public ::testing::Test {
 protected:
@@ -62,9 +63,9 @@ protected:
     }
 
     void Redraw() {
-        EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue);
-        EvaluateAtX(Iinterval.Sfunc, RealValue(0), false, 0, Iinterval.Svalue);
-        EvaluateAtX(Iinterval.Efunc, RealValue(0), false, 0, Iinterval.Evalue);
+        std::ignore = EvaluateAtX(YvalueFunction, RealValue(0), false, 0, YvalueValue);
+        std::ignore = EvaluateAtX(Iinterval.Sfunc, RealValue(0), false, 0, Iinterval.Svalue);
+        std::ignore = EvaluateAtX(Iinterval.Efunc, RealValue(0), false, 0, Iinterval.Evalue);
         const auto* integral = static_cast<TFormIvalue*>(FormIvalue.data());
         recalcAtRedraw.push_back(integral ? integral->Recalc : true);
         if (GraphAreaForm().sbYvalueDown && Dialogs().ValueWindowExists()) Dialogs().showYvalue();
