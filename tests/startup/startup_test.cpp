@@ -9,6 +9,7 @@
 #include "core/document_tables.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
+#include "core/message_dialog.h"
 #include "core/registry_settings.h"
 #include "core/segment_records.h"
 #include "core/start_globals.h"
@@ -28,14 +29,19 @@
 #include "document/store_routines.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "engine/eval_stop.h"
 #include "graphwindow/graph_area_form.h"
 #include "links/project_hooks.h"
 #include "platform/cursors.h"
+#include "platform/input_state.h"
+#include "platform/modal_dialogs.h"
 #include "platform/module_trace.h"
 #include "platform/settings_store.h"
 #include "render/after_image_ring.h"
 #include "render/redraw_drawers.h"
 #include "tests/startup/program_windows_fixture.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/scripted_messages.h"
 
 #include <QApplication>
@@ -52,6 +58,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <tuple>
 #include <vector>
 
@@ -301,6 +308,54 @@ TEST_F(Startup, ParameterRowsReachTheKeypad) {
     QTest::mouseDClick(row.Cbdelta, Qt::LeftButton);
     EXPECT_EQ(Parameters[1].Delta, 0.25L);
     SetModalRunner(nullptr);
+}
+
+// The graph window closed while the keypad's send computes a formula that would take minutes,
+// the lesson changed: the computation stops first and stores nothing, and the question the close
+// asks comes once it is over, outside any computation, where its answer is taken (Cancel keeps
+// the program).
+TEST_F(Startup, ACloseDuringTheKeypadsSendStopsItThenAsks) {
+    Start();
+    auto* console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
+    ASSERT_TRUE(console && Keypad());
+    QWidget* graph = windows.GraphAreaForm.get();
+    graph->show();
+    ProjectModified = true;
+    const Extended before = Parameters[1].value;
+    std::vector<bool> askedDuringWork;
+    SetMsgBoxResponder([&](const QString&, TMsgDlgType, TMsgDlgButtons) {
+        askedDuringWork.push_back(eval_stop::Depth > 0 || AbortKeyWatched());
+        return mrCancel;
+    });
+    bool closed = false;
+    QString left;
+    SetModalRunner([&](QDialog&) {
+        Keypad()->Editcalc->setText(QStringLiteral("Sum(k,1,1000000000,k)"));
+        FakeClock clock;
+        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+            if (closed || eval_stop::Depth == 0) return;
+            closed = true;
+            QTimer::singleShot(0, graph, [graph] { graph->close(); });
+        });
+        {
+            const HangGuard guard("the keypad's send", std::chrono::seconds(60));
+            Keypad()->BtnSendToClick();
+        }
+        clock.AdvanceOnEachLook(0);
+        left = Keypad()->Editcalc->text();
+        return 0;
+    });
+    QTest::mouseDClick(console->Params->PrmList[1]->Ebox, Qt::LeftButton);
+    SetModalRunner(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(left, QStringLiteral("Sum(k,1,1000000000,k)")); // the send kept its formula
+    EXPECT_EQ(Parameters[1].value, before);
+    EXPECT_TRUE(askedDuringWork.empty());
+    // The close comes again from the event loop, and asks.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(askedDuringWork, std::vector<bool>{false});
+    EXPECT_TRUE(graph->isVisible());
+    SetMsgBoxResponder(nullptr);
 }
 
 // The add buttons of the explicit functions and the relations go to the keypad on the free slot
