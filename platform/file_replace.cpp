@@ -75,6 +75,11 @@ int WriteAll(int fd, const QByteArray& bytes, qsizetype& done) {
     return 0;
 }
 
+int Mark(int fd) {
+    const auto& call = DiskCalls().mark;
+    return call ? call(fd) : ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
+}
+
 int StatOf(int fd, struct stat* st) {
     const auto& call = DiskCalls().stat;
     return call ? call(fd, st) : ::fstat(fd, st);
@@ -158,7 +163,7 @@ int MakeTemporary(const QString& target, mode_t permissions, QString* name) {
     const int unnamed =
         ::open(QFile::encodeName(FolderOf(target)).constData(), O_TMPFILE | flags, permissions);
     if (unnamed >= 0) {
-        ::fsetxattr(unnamed, TemporaryAttribute, "", 0, 0);
+        Mark(unnamed);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString candidate = target + QLatin1String(TemporaryMark) + RandomSuffix();
@@ -177,7 +182,7 @@ int MakeTemporary(const QString& target, mode_t permissions, QString* name) {
         const int fd = ::open(QFile::encodeName(candidate).constData(), flags | O_CREAT | O_EXCL,
                               permissions);
         if (fd >= 0) {
-            ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
+            Mark(fd);
             *name = candidate;
             return fd;
         }

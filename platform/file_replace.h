@@ -128,11 +128,12 @@ QString FileBehindLink(const QString& path);
 // holds where the chain does not end.
 QString LinkEnd(const QString& path);
 
-// The calls that put file content on the disk, give a replacing file the old one's mode and owner
-// and tell what it got; tests stand in for them to make the disk fill up, to see when a file is
-// synced, to act as a file system without modes or as another user, or to stop at the rename. An
-// empty member is the system's call.
+// The calls that mark a temporary, put file content on the disk, give a replacing file the old
+// one's mode and owner and tell what it got; tests stand in for them to make the disk fill up, to
+// see when a file is marked or synced, to act as a file system without modes or as another user,
+// or to stop at the rename. An empty member is the system's call.
 struct TFileDiskCalls {
+    std::function<int(int fd)> mark;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
     std::function<int(int fd)> sync;
     std::function<int(int fd, mode_t mode)> chmod;

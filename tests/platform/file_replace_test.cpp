@@ -96,14 +96,25 @@ bool HasTemporaryAttribute(const QString& path) {
     return ::getxattr(QFile::encodeName(path).constData(), TemporaryAttribute, nullptr, 0) >= 0;
 }
 
-// A temporary carries the program's attribute while it is written; the file that takes the
-// target's name carries none, so it never counts as a leftover.
+// A temporary carries the program's attribute from before it has a name, so that no moment leaves
+// it named and unmarked, and while it is written; the file that takes the target's name carries
+// none, so it never counts as a leftover.
 TEST(LeftoverTemporaries, OnlyTheTemporaryCarriesTheAttribute) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("lesson.tvk");
     TFileReplacement replacement(target);
-    ASSERT_TRUE(replacement.Write("project"));
+    std::vector<nlink_t> names; // of the temporary as it is marked
+    SetFileDiskCalls({.mark = [&names](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        names.push_back(st.st_nlink);
+        return ::fsetxattr(fd, TemporaryAttribute, "", 0, 0);
+    }});
+    const bool written = replacement.Write("project");
+    SetFileDiskCalls({});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(names, std::vector<nlink_t>{0});
     const QStringList temporaries =
         QDir(dir.path()).entryList({QStringLiteral("lesson.tvk.~*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(temporaries.size(), 1);

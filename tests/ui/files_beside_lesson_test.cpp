@@ -158,7 +158,8 @@ TEST_F(FilesBesideALesson, APictureLinkIsReplacedItselfOnlyOnYes) {
 
 // A link at the after-images' name to an after-image file outside the lesson's folder is named
 // with where it leads: Yes replaces the link itself with the after-images, or deletes the link
-// when there are none; No leaves it, and the file it names stays as it was either way.
+// when there are none; No leaves it, and the file it names stays as it was either way, as do the
+// after-images an earlier version kept beside a link to the lesson.
 TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
     const QString writing = QStringLiteral("残像データのファイルの名前にリンクがあります。"
                                            "リンク先には書き込まず、リンクを残像データで置き換えますか\n");
@@ -190,6 +191,26 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
             EXPECT_EQ(QDir(Path("outside")).entryList(QDir::Files | QDir::Hidden),
                       QStringList{"traces.tvq"});
         }
+
+    // Through a link to the lesson, with after-images an earlier version kept beside that link:
+    // they move to the lesson's folder only where the save wrote them there.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("work"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../lesson/lesson.tvk"), Path("work/lesson.tvk")));
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrYes ? "through a link, Yes" : "through a link, No");
+        QFile::remove(images);
+        ASSERT_TRUE(QFile::link(QStringLiteral("../outside/traces.tvq"), images));
+        Put(Path("work/lesson.tvq"), OldAfterImages);
+        Bpnt.Init();
+        RecordAfterImages();
+        ProjectPath = Path("work/lesson");
+        ScriptedMessages answers(answer);
+        EXPECT_TRUE(SaveProject());
+        EXPECT_EQ(answers.shown.size(), 1);
+        EXPECT_EQ(QFileInfo::exists(Path("work/lesson.tvq")), answer == mrNo);
+        EXPECT_EQ(QFileInfo(images).isSymLink(), answer == mrNo);
+        EXPECT_EQ(Bytes(Path("outside/traces.tvq")), OldAfterImages);
+    }
 }
 
 // The after-image file a save makes, and the background picture it copies, are no more open than
