@@ -146,6 +146,16 @@ QString WithRealFolder(const QString& path) {
     return resolved + path.mid(slash + 1);
 }
 
+// Whether the open file `fd` is the one `st` describes.
+bool SameFile(int fd, const struct stat& st) {
+    struct stat open {};
+    return ::fstat(fd, &open) == 0 && open.st_dev == st.st_dev && open.st_ino == st.st_ino;
+}
+
+QString ReplacedMeanwhileText() {
+    return QStringLiteral("保存の間に別のファイルがこの名前になりました");
+}
+
 // What the link at `path` holds; empty when it is none.
 QString LinkText(const QString& path) {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
@@ -236,7 +246,8 @@ TFileReplacement::~TFileReplacement() {
 void TFileReplacement::Discard() {
     if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
     temporary_.clear();
-    inPlace_ = false;
+    if (old_ >= 0) ::close(old_);
+    old_ = -1;
     bytes_.clear();
 }
 
@@ -289,21 +300,23 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
     if (code == 0 && StatOf(fd, &made) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code != 0) return Fail(code);
-    // A file whose owner or group the new one could not take stays the one it is.
-    inPlace_ = replacing && (made.st_uid != old.st_uid || made.st_gid != old.st_gid);
-    const struct stat& result = inPlace_ ? old : made;
-    access_ = TFileAccess{result.st_mode & 0777, result.st_uid, result.st_gid};
-    if (inPlace_) {
-        oldDevice_ = old.st_dev;
-        oldInode_ = old.st_ino;
+    // A file whose owner or group the new one could not take stays the one it is: held open from
+    // here on, so that the commit writes into that very file.
+    const bool inPlace = replacing && (made.st_uid != old.st_uid || made.st_gid != old.st_gid);
+    if (inPlace) {
+        old_ = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (old_ < 0) return Fail(errno);
+        if (!SameFile(old_, old)) return Fail(ReplacedMeanwhileText());
         bytes_ = bytes;
     }
+    const struct stat& result = inPlace ? old : made;
+    access_ = TFileAccess{result.st_mode & 0777, result.st_uid, result.st_gid};
     return true;
 }
 
 bool TFileReplacement::Commit() {
     if (temporary_.isEmpty()) return false;
-    if (inPlace_) return WriteInPlace();
+    if (old_ >= 0) return WriteInPlace();
     const QByteArray target = QFile::encodeName(target_);
     if (Rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0)
         return Fail(errno);
@@ -315,23 +328,18 @@ bool TFileReplacement::Commit() {
 }
 
 bool TFileReplacement::WriteInPlace() {
-    const int fd = ::open(QFile::encodeName(target_).constData(),
-                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || now.st_dev != oldDevice_ || now.st_ino != oldInode_) {
-        ::close(fd);
-        // Another file took the name since the temporary was written.
-        return Fail(ESTALE);
-    }
+    struct stat named {};
+    if (::lstat(QFile::encodeName(target_).constData(), &named) != 0 || !SameFile(old_, named))
+        return Fail(ReplacedMeanwhileText());
     // From the first byte on the temporary is the only whole copy: it loses the mark, so that no
     // later save removes it while the file may be cut short.
     ::lremovexattr(QFile::encodeName(temporary_).constData(), TemporaryAttribute);
     qsizetype done = 0;
-    int code = WriteAll(fd, bytes_, done);
-    if (code == 0 && ::ftruncate(fd, bytes_.size()) != 0) code = errno;
-    if (code == 0 && Sync(fd) != 0) code = errno;
-    if (::close(fd) != 0 && code == 0) code = errno;
+    int code = WriteAll(old_, bytes_, done);
+    if (code == 0 && ::ftruncate(old_, bytes_.size()) != 0) code = errno;
+    if (code == 0 && Sync(old_) != 0) code = errno;
+    if (::close(old_) != 0 && code == 0) code = errno;
+    old_ = -1;
     if (code != 0 && done == 0) return Fail(code);
     if (code != 0) {
         error_ = FileErrorText(code) + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +

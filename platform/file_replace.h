@@ -80,10 +80,9 @@ private:
     QString temporary_;
     QString error_;
     std::optional<TFileAccess> access_;
-    // The old file, written in place at the commit where it keeps its owner so, and the bytes.
-    bool inPlace_ = false;
-    dev_t oldDevice_ = 0;
-    ino_t oldInode_ = 0;
+    // The old file, open where the commit writes into it to keep its owner and group, and the
+    // bytes it then takes.
+    int old_ = -1;
     QByteArray bytes_;
 };
 

@@ -327,16 +327,19 @@ TEST(FileReplacement, TheOwnerIsGivenBeforeTheMode) {
     }
 }
 
-// Calls of a user who may not give a file its old owner: the owner's call refused, and the new
-// file, whatever group it got, owned by the user rather than the old owner.
-TFileDiskCalls AnotherUsersCalls() {
+// Who saves: the file's owner, or a user who may not give the new file the old owner, or the old
+// group (the system refuses, and the new file has the user's own).
+enum class TSaver { Owner, NotTheOwner, NotInTheGroup };
+
+TFileDiskCalls CallsOf(TSaver saver) {
+    if (saver == TSaver::Owner) return {};
     return {.chown = [](int, uid_t, gid_t) {
                 errno = EPERM;
                 return -1;
             },
-            .stat = [](int fd, struct stat* st) {
+            .stat = [saver](int fd, struct stat* st) {
                 const int result = ::fstat(fd, st);
-                st->st_uid += 1;
+                (saver == TSaver::NotTheOwner ? st->st_uid : st->st_gid) += 1;
                 return result;
             }};
 }
@@ -346,26 +349,32 @@ ino_t InodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A file whose owner the new one cannot take is written in place once the whole temporary is on
-// the disk: it stays the same file, with its owner, group and mode, and the temporary goes. Where
-// it can, the file is still replaced by a rename. A write in place broken off after its first
-// byte leaves the whole temporary, without the mark, named in the message; one broken off before
-// leaves the file as it was and no temporary.
+// A file whose owner or group the new one cannot take is written in place once the whole
+// temporary is on the disk: it stays the same file, with its owner, group and mode, and the
+// temporary goes. Where it can, the file is still replaced by a rename. A write in place broken
+// off after its first byte leaves the whole temporary, without the mark, named in the message; one
+// broken off before leaves the file as it was and no temporary. Another file put at the name since
+// the temporary was written is not written into.
 TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("shared.tvk");
-    const QByteArray old(64, 'o'), fresh(100, 'n');
+    const QByteArray old(64, 'o'), fresh(100, 'n'), someones = "someone's";
     const struct {
         const char* what;
-        bool anotherUser;
+        TSaver saver;
         qint64 room; // bytes written before the disk is full; -1: room enough
+        bool swapped; // another file takes the name between the write and the commit
         bool written, inPlace, copyKept;
     } cases[] = {
-        {"the owner's own save", false, -1, true, false, false},
-        {"another user's save", true, -1, true, true, false},
-        {"full at the first byte in place", true, fresh.size(), false, true, false},
-        {"full inside the file in place", true, fresh.size() + 10, false, true, true},
+        {"the owner's own save", TSaver::Owner, -1, false, true, false, false},
+        {"a save that cannot give the owner", TSaver::NotTheOwner, -1, false, true, true, false},
+        {"a save that cannot give the group", TSaver::NotInTheGroup, -1, false, true, true, false},
+        {"full at the first byte in place", TSaver::NotTheOwner, fresh.size(), false, false, true,
+         false},
+        {"full inside the file in place", TSaver::NotTheOwner, fresh.size() + 10, false, false,
+         true, true},
+        {"another file at the name", TSaver::NotTheOwner, -1, true, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,23 +391,34 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         QString error;
         bool committed = false;
         {
-            const TFileDiskCalls calls = c.anotherUser ? AnotherUsersCalls() : TFileDiskCalls{};
             std::optional<LimitedRoom> full;
             if (c.room >= 0)
-                full.emplace(TLimit::FullDisk, c.room, calls);
+                full.emplace(TLimit::FullDisk, c.room, CallsOf(c.saver));
             else
-                SetFileDiskCalls(calls);
+                SetFileDiskCalls(CallsOf(c.saver));
             ASSERT_TRUE(file.Write(fresh));
+            if (c.swapped) {
+                ASSERT_TRUE(QFile::remove(target));
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(someones);
+            }
             committed = file.Commit();
             error = file.ErrorText();
             if (!full) SetFileDiskCalls({});
         }
         EXPECT_EQ(committed, c.written) << error.toStdString();
+        const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.swapped) {
+            EXPECT_EQ(Content(target), someones);
+            EXPECT_EQ(others, QStringList{"shared.tvk"});
+            EXPECT_EQ(error, QStringLiteral("保存の間に別のファイルがこの名前になりました"));
+            continue;
+        }
         EXPECT_EQ(InodeOf(target) == inode, c.inPlace);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
-        const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         if (c.written) {
             EXPECT_EQ(Content(target), fresh);
             EXPECT_EQ(others, QStringList{"shared.tvk"});
@@ -419,8 +439,8 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
 }
 
 // A file written beside another, with a link at its name, replaces the link itself: nothing is
-// made or changed where the link, or a chain of them, leads, also where it leads nowhere; the
-// temporary is made beside the name and looked for there.
+// made or changed where the link, or a chain of them, leads, also where it leads nowhere or to a
+// folder; the temporary is made beside the name and looked for there.
 TEST(FileReplacement, ALinkAtTheNameIsReplacedItself) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -442,6 +462,7 @@ TEST(FileReplacement, ALinkAtTheNameIsReplacedItself) {
         {"to_text.jpg", "../outside/text.txt"},
         {"chain.jpg", "../outside/mid.txt"},
         {"loop.jpg", "loop.jpg"},
+        {"folder.jpg", "../outside"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -304,9 +304,10 @@ TEST_F(FilesBesideALesson, AKillAtTheRenameLeavesOnlyMarkedTemporaries) {
 }
 
 // A lesson shared in a folder open to all (not setgid), owned by 2001 in group 3000, saved by
-// other users: it stays 2001's in group 3000 with its mode, written in place, as does its
-// after-image file; a new after-image file takes the lesson's mode and group. The owner's own
-// save still replaces the files by a rename. Each save runs as that user in a child process.
+// other users, or by its owner no longer in the group: it stays 2001's in group 3000 with its
+// mode, written in place, as does its after-image file; a new after-image file takes the lesson's
+// mode and group where the user may give it. The owner's own save in the group still replaces the
+// files by a rename. Each save runs as that user in a child process.
 TEST_F(FilesBesideALesson, ALessonSavedByAnotherUserStaysItsOwners) {
     if (::geteuid() != 0) GTEST_SKIP() << "switching users needs root";
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -324,6 +325,7 @@ TEST_F(FilesBesideALesson, ALessonSavedByAnotherUserStaysItsOwners) {
         {"another member of the group", 2002, {2002, 3000}, 0660, true, false, 0},
         {"a user outside the group", 2004, {2004}, 0666, true, false, 0},
         {"the owner", 2001, {2001, 3000}, 0660, true, true, 0},
+        {"the owner outside the group", 2001, {2001}, 0660, true, false, 0},
         {"another member, no after-images yet", 2002, {2002, 3000}, 0660, false, false, 3000},
         {"a user outside the group, no after-images yet", 2004, {2004}, 0666, false, false, 2004},
     };
