@@ -1,10 +1,15 @@
 #include "platform/dialogs_with_program.h"
 
+#include "platform/window_stacking.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,10 +21,18 @@ bool FollowsProgram(const QWidget& w) {
            w.windowType() == Qt::Tool && !w.isModal();
 }
 
+// A dialog that comes over a main window brought to the front: the window manager keeps the ones
+// that stay on top of every window above it already.
+bool RaisedWithProgram(const QWidget& w) {
+    return FollowsProgram(w) && !w.isMinimized() &&
+           !w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 class DialogsWithProgram final : public QObject {
 public:
     explicit DialogsWithProgram(QObject* parent) : QObject(parent) {
         setObjectName(QString::fromLatin1(kFollowerName));
+        WatchClientStacking(*this, [this] { KeepAboveProgram(); });
     }
 
     void Watch(const QList<QWidget*>& windows) {
@@ -53,13 +66,27 @@ protected:
     }
 
 private:
-    // A main window came to the front: the dialogs that do not stay on top of every window come
-    // over it, as the window manager keeps the ones on top.
+    // A main window came to the front: the dialogs come over it.
     static void RaiseAboveProgram() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (FollowsProgram(*w) && !w->isMinimized() &&
-                !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-                w->raise();
+            if (RaisedWithProgram(*w)) w->raise();
+    }
+
+    // The window manager raised a main window without a word to the program (a click on the
+    // window active already): the dialogs it put below that window come over it again. A modal
+    // window's own place is left alone.
+    void KeepAboveProgram() const {
+        if (QApplication::activeModalWidget()) return;
+        const std::vector<WId> order = ClientStacking();
+        const auto at = [&order](const QWidget& w) {
+            return std::find(order.begin(), order.end(), w.internalWinId()) - order.begin();
+        };
+        std::ptrdiff_t topMain = -1;
+        for (const QPointer<QWidget>& w : mains)
+            if (w && w->internalWinId() && at(*w) < std::ssize(order))
+                topMain = std::max(topMain, at(*w));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (RaisedWithProgram(*w) && w->internalWinId() && at(*w) < topMain) w->raise();
     }
 
     QList<QPointer<QWidget>> mains;

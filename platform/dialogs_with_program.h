@@ -9,8 +9,8 @@
 class QWidget;
 
 // From now on, while one of `mainWindows` is minimised the modeless dialogs are minimised too,
-// and they are shown again once none is; a main window brought to the front has them above it.
-// Safe to call again: the last list counts.
+// and they are shown again once none is; a main window brought to the front, by the program or
+// by the window manager alone, has them above it. Safe to call again: the last list counts.
 void TakeDialogsAlong(const QList<QWidget*>& mainWindows);
 
 // Whether `window` is a modeless dialog minimised because a main window is: it stays so until

@@ -5,6 +5,7 @@
 #include "dialogs/integral_window.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/value_window.h"
+#include "graphwindow/paint_box.h"
 #include "graphwindow/tool_palette.h"
 #include "notes/doc_form.h"
 #include "tests/desktop/desktop_session.h"
@@ -13,6 +14,7 @@
 #include "tests/desktop/x_events.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWidget>
 
@@ -136,19 +138,59 @@ TEST_F(DesktopDialogsWithProgram, TheNoteWindowStaysAboveTheProgramOnly) {
         EXPECT_TRUE(StackedAbove(*note, *console)) << "below the data panel";
     }
 
-    // Another program's window over the note window, clicked where the note leaves it free.
-    const QRect n = note->frameGeometry();
-    OtherProgram other(n.size() + QSize(120, 120));
-    other.MoveTo(n.topLeft() - QPoint(60, 60));
-    QTest::qWait(300);
-    const QPoint free = other.Middle() - QPoint(n.width() / 2 + 50, n.height() / 2 + 50);
-    Click(free);
-    ASSERT_TRUE(WaitUntil([&other] { return other.Focused(); }));
-    QTest::qWait(200);
-    SaveScreenshot(QStringLiteral("note_below_other_program"));
-    EXPECT_TRUE(StackedAbove(other.Id(), *note)) << "the note window stays above it";
-    EXPECT_TRUE(StackedAbove(*point, *console)) << "the point dialog went below the data panel";
-    EXPECT_FALSE(StackedAbove(other.Id(), *point)) << "the point dialog went below it";
+    {
+        // Another program's window over the note window, clicked where the note leaves it free.
+        const QRect n = note->frameGeometry();
+        OtherProgram other(n.size() + QSize(120, 120));
+        other.MoveTo(n.topLeft() - QPoint(60, 60));
+        QTest::qWait(300);
+        const QPoint free = other.Middle() - QPoint(n.width() / 2 + 50, n.height() / 2 + 50);
+        Click(free);
+        ASSERT_TRUE(WaitUntil([&other] { return other.Focused(); }));
+        QTest::qWait(200);
+        SaveScreenshot(QStringLiteral("note_below_other_program"));
+        EXPECT_TRUE(StackedAbove(other.Id(), *note)) << "the note window stays above it";
+        EXPECT_TRUE(StackedAbove(*point, *console)) << "the point dialog went below the data panel";
+        EXPECT_FALSE(StackedAbove(other.Id(), *point)) << "the point dialog went below it";
+    }
+
+    // With the note window alone open, clicks on an empty part of the graph area, of the data
+    // panel and on the graph window's caption: the first activates the window, and the window
+    // manager raises the active window again on each later one.
+    point->reject();
+    const QWidget& area = *graph->Area().GPaint;
+    const QWidget& rows = *console->ScrollBox1->viewport();
+    const QRect frame = FrameOnScreen(*graph);
+    const struct {
+        const char* name;
+        QPoint at;
+    } places[] = {{"graph area", area.mapToGlobal(QPoint(30, area.height() - 30))},
+                  {"data panel", rows.mapToGlobal(QPoint(rows.width() / 2, rows.height() - 30))},
+                  {"graph window's caption",
+                   QPoint(frame.left() + frame.width() / 4,
+                          (frame.top() + graph->mapToGlobal(QPoint(0, 0)).y()) / 2)}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        ASSERT_FALSE(FrameOnScreen(*note).contains(p.at));
+        for (int click = 1; click <= 3; ++click) {
+            SCOPED_TRACE(click);
+            Click(p.at);
+            // Apart enough not to make a double-click.
+            QTest::qWait(600);
+            EXPECT_TRUE(StackedAbove(*note, *graph)) << "below the graph window";
+            EXPECT_TRUE(StackedAbove(*note, *console)) << "below the data panel";
+        }
+    }
+    SaveScreenshot(QStringLiteral("note_after_clicks"));
+
+    // A modal dialog open, the window manager raises it with the graph window clicked: the note
+    // window stays below it.
+    WhileModal([this] { console->nprintClick(); },
+               [&](QWidget& modal) {
+                   Click(places[0].at);
+                   QTest::qWait(600);
+                   EXPECT_TRUE(StackedAbove(modal, *note)) << "the note window came over it";
+               });
 }
 
 } // namespace
