@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr const char* kFollowerName = "tarvikDialogsWithProgram";
+// Time for the window manager to finish a minimise, with the windows it takes along.
+constexpr int kSettleMs = 100;
 
 // A modeless tool dialog on the screen or minimised; modal ones are answered first and stay.
 bool FollowsProgram(const QWidget& w) {
@@ -57,6 +60,11 @@ protected:
         if (e->type() == QEvent::WindowActivate) RaiseAboveProgram();
         if (e->type() != QEvent::WindowStateChange) return false;
         const bool away = ProgramAway();
+        // A modal window waits for its answer over the program, which comes straight back once
+        // the window manager has done with the minimise: a window manager leaves a modal tool
+        // window (the keypad) on the screen alone and the program minimised behind it.
+        if (QApplication::activeModalWidget())
+            QTimer::singleShot(kSettleMs, this, [this] { BringProgramBack(); });
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!FollowsProgram(*w) || w->isMinimized() == away) continue;
             w->setWindowState(away ? w->windowState() | Qt::WindowMinimized
@@ -66,6 +74,11 @@ protected:
     }
 
 private:
+    void BringProgramBack() {
+        for (const QPointer<QWidget>& w : mains)
+            if (w && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    }
+
     // A main window came to the front: the dialogs come over it.
     static void RaiseAboveProgram() {
         for (QWidget* w : QApplication::topLevelWidgets())

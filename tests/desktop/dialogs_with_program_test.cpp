@@ -3,6 +3,7 @@
 // note window stays above the program's own windows, not above another program's.
 #include "dialogs/dialog_globals.h"
 #include "dialogs/integral_window.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/point_dialog.h"
 #include "dialogs/value_window.h"
 #include "graphwindow/paint_box.h"
@@ -95,11 +96,20 @@ TEST_F(DesktopDialogsWithProgram, MinimisedWithTheProgramTheyComeBackWithIt) {
 }
 
 // The value and integral windows and the new connected figure's dialog, each opened by its tool
-// with the note window open, go and come back too; with a modal dialog open, the program's
-// minimise comes straight back.
+// with the note window open, go and come back too; with a modal dialog open, the print dialog or
+// a tool window run modally (the formula keypad, the options dialog), the program's minimise
+// comes straight back.
 TEST_F(DesktopDialogsWithProgram, TheValueWindowsAndTheFigureDialogGoTooAndAModalBringsAllBack) {
     ASSERT_TRUE(CanFakeInput());
     point->reject();
+    const auto minimiseUnder = [this](QWidget& modal) {
+        const LeftTheScreen left(modal);
+        if (!Minimise(*graph)) return;
+        EXPECT_TRUE(WaitUntil([&] { return Shown(modal) && AllShown(); }))
+            << "on the screen: " << OnScreen();
+        // A tool window stays on the screen; the window manager takes the print dialog along.
+        if (modal.windowType() == Qt::Tool) EXPECT_FALSE(left.Seen()) << "it left the screen";
+    };
     const QToolButton& figure = *graph->Palette().tbconnect;
     const struct {
         const char* name;
@@ -117,14 +127,19 @@ TEST_F(DesktopDialogsWithProgram, TheValueWindowsAndTheFigureDialogGoTooAndAModa
         ASSERT_TRUE(WaitUntil([this] { return AllShown(); })) << "on the screen: " << OnScreen();
         Settle({graph, console});
         ExpectAwayAndBack(*graph);
-        WhileModal([this] { console->nprintClick(); },
-                   [this](QWidget& modal) {
-                       if (!Minimise(*graph)) return;
-                       EXPECT_TRUE(WaitUntil([&] { return Shown(modal) && AllShown(); }))
-                           << "on the screen: " << OnScreen();
-                   });
+        WhileModal([this] { console->nprintClick(); }, minimiseUnder);
         r.window->close();
         QTest::qWait(300);
+    }
+    dialogs = {{"note window", note}};
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } modals[] = {{"keypad", [this] { console->AddButton[1]->click(); }},
+                  {"options dialog", [] { OpenOptionsDialog(opRegular); }}};
+    for (const auto& m : modals) {
+        SCOPED_TRACE(m.name);
+        WhileModal(m.open, minimiseUnder);
     }
 }
 

@@ -35,20 +35,34 @@ inline void WhileModal(const std::function<void()>& open,
     EXPECT_TRUE(came) << "no modal window came";
 }
 
+// Whether the window left the screen, even for a moment, while this watch lives.
+class LeftTheScreen final : public QObject {
+public:
+    explicit LeftTheScreen(const QWidget& window) : window(window.windowHandle()) {
+        if (this->window) this->window->installEventFilter(this);
+    }
+    ~LeftTheScreen() override {
+        if (window) window->removeEventFilter(this);
+    }
+    bool Seen() const { return seen; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        seen |= e->type() == QEvent::Expose && window && !window->isExposed();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> window;
+    bool seen = false;
+};
+
 // Minimises the window through the window manager; true once the window manager has taken it
 // off the screen (it may be back already).
 inline bool Minimise(QWidget& window) {
-    struct Unexposed final : QObject {
-        bool seen = false;
-        bool eventFilter(QObject* w, QEvent* e) override {
-            seen |= e->type() == QEvent::Expose && !static_cast<QWindow*>(w)->isExposed();
-            return false;
-        }
-    } hidden;
-    window.windowHandle()->installEventFilter(&hidden);
+    const LeftTheScreen hidden(window);
     AskToMinimise(window);
-    const bool done = WaitUntil([&hidden] { return hidden.seen; });
-    window.windowHandle()->removeEventFilter(&hidden);
+    const bool done = WaitUntil([&hidden] { return hidden.Seen(); });
     EXPECT_TRUE(done) << "the window manager did not minimise the window";
     return done;
 }
