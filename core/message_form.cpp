@@ -4,6 +4,8 @@
 #include "core/ui_scale.h"
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -137,12 +139,24 @@ void TMsgForm::KeepOnScreen() {
     if (place != wanted) move(place);
 }
 
+void TMsgForm::done(int r) {
+    answer = r;
+    QDialog::done(r);
+}
+
 int TMsgForm::DispMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgButtons Mb) {
     LayoutMessage(str, MsgType, Mb);
-    const int result = exec();
+    // Only the answer ends the wait. A modal loop would end with any quit of the application,
+    // and one asked for before the main loop runs ends every loop started until then at once;
+    // a hide or a change of flags of another's doing shows the message again.
+    answer.reset();
+    while (!answer) {
+        if (!isVisible()) show();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     MsgFormLeft = x();
     MsgFormTop = y();
-    return result;
+    return *answer;
 }
 
 int ShowMsgForm(const QString& S, TMsgDlgType MsgType, TMsgDlgButtons Buttons) {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QRect>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -13,8 +15,8 @@ class TMsgForm : public QDialog {
 public:
     explicit TMsgForm(QWidget* parent = nullptr);
 
-    // Lays the dialog out for the message and shows it modally at the remembered place;
-    // afterwards remembers where the user left it. Returns the modal result.
+    // Lays the dialog out for the message and shows it modally at the remembered place until it
+    // is answered; afterwards remembers where the user left it. Returns the modal result.
     int DispMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgButtons Mb);
     // The layout part of DispMessage: caption, pictures, buttons, width and place.
     void LayoutMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgButtons Mb);
@@ -25,12 +27,17 @@ public:
     QLabel* Image1;
     QLabel* Image2;
 
+    // Every answer: a button, Enter, Esc and the close box.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
     void KeepOnScreen();
+
+    std::optional<int> answer;
 };
 
 // Creates a dialog, shows the message and returns the modal result.

@@ -16,7 +16,8 @@ work="$(mktemp -d)"
 xvfb=""
 wm=""
 stop() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  # A test that made the window manager slow may have left it stopped.
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && kill -CONT "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -62,6 +63,8 @@ start_desktop() {
   [ -n "$bare" ] && return 0
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
+  # Tests that make the window manager slow stop and continue it.
+  export DESKTOP_WM_PID="$wm"
   # openbox manages the screen once it names itself on the root window.
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
@@ -77,7 +80,7 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 stop_desktop() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && kill -CONT "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   wm=""

@@ -1,11 +1,12 @@
 // A project named on the command line, opened as the program opens it at its start: its
 // after-images and its background picture come with it, and saving keeps the after-image file; a
-// message the open gives comes up over the program's windows.
+// message the open gives comes up over the program's windows and ends only with its answer.
 #include "app/module_order.h"
 #include "app/start_windows.h"
 #include "core/document_options.h"
 #include "core/graph_window_services.h"
 #include "core/layer_images.h"
+#include "core/message_form.h"
 #include "core/project_globals.h"
 #include "core/string_data.h"
 #include "datapanel/main_console.h"
@@ -13,22 +14,30 @@
 #include "document/after_image_file.h"
 #include "links/graph_window_query.h"
 #include "render/after_image_ring.h"
+#include "tests/support/refused_lesson.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
 
 // The lines of the sample parabola.
 QStringList Lesson() {
-    QFile sample(QCoreApplication::applicationDirPath() + QStringLiteral("/sample/01_parabola.tvk"));
+    QFile sample(QCoreApplication::applicationDirPath() +
+                 QStringLiteral("/sample/01_parabola.tvk"));
     if (!sample.open(QIODevice::ReadOnly)) return {};
     TProjectEncoding encoding;
     return ProjectFileLines(sample.readAll(), encoding);
@@ -166,6 +175,61 @@ TEST(CommandLineStart, AMessageFromTheOpenComesUpOverTheShownWindows) {
         EXPECT_TRUE(shown[0].text.startsWith(c.message)) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].graphShown);
         EXPECT_TRUE(shown[0].panelShown);
+        windows = StartWindows{};
+    }
+}
+
+// A refused lesson's message, taken away by another's doing while it waits: a quit of the
+// application, which ends every event loop, a hide, a change of its flags. It stays on the screen
+// until it is answered with Enter.
+TEST(CommandLineStart, ARefusedLessonsMessageEndsOnlyWithItsAnswer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("swapped.tvk"));
+    ASSERT_TRUE(WriteLessonWithSwappedSections(path));
+    const struct {
+        const char* what;
+        std::function<void(QWidget&)> takeAway;
+        bool quits;
+    } rows[] = {
+        {"the application quit", [](QWidget&) { QCoreApplication::exit(0); }, true},
+        {"hidden", [](QWidget& box) { box.hide(); }, false},
+        {"its flags changed",
+         [](QWidget& box) { box.setWindowFlags(box.windowFlags() & ~Qt::WindowStaysOnTopHint); },
+         false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        InitializeModules();
+        // The message is taken away at one look and answered at a later one, once it has had
+        // its own event loop again.
+        bool shownAfter = false, answered = false;
+        QPointer<QWidget> box;
+        QElapsedTimer since;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!since.isValid()) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (dynamic_cast<TMsgForm*>(w) && w->isVisible()) box = w;
+                if (!box) return;
+                since.start();
+                r.takeAway(*box);
+                return;
+            }
+            if (since.elapsed() < 100) return;
+            look.stop();
+            shownAfter = box && box->isVisible() && box->windowTitle() == QStringLiteral("エラー");
+            if (!box) return;
+            answered = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        look.start();
+        StartWindows windows = StartProgram({path});
+        if (r.quits) TakeBackEarlyQuit();
+        EXPECT_TRUE(shownAfter) << "the message went";
+        EXPECT_TRUE(answered) << "the opening went on before the answer";
+        EXPECT_TRUE(ProjectPath.isEmpty());
         windows = StartWindows{};
     }
 }
