@@ -42,7 +42,7 @@ struct TReplacementRules {
     // The file the written one lies beside: a new file takes its permissions from its making on,
     // and its owner and group where the user may give them (the group alone where only that); a
     // replaced one keeps its own, never more open than these permissions.
-    std::optional<TFileAccess> like;
+    std::optional<TFileAccess> like = {};
     // No more open than this, new or replaced: the permissions of a file it copies.
     mode_t modeLimit = 0777;
 };
@@ -132,12 +132,12 @@ QString LinkEnd(const QString& path);
 // see when a file is marked or synced, to act as a file system without modes or as another user,
 // or to stop at the rename. An empty member is the system's call.
 struct TFileDiskCalls {
-    std::function<int(int fd)> mark;
-    std::function<ssize_t(int fd, const void* data, size_t size)> write;
-    std::function<int(int fd)> sync;
-    std::function<int(int fd, mode_t mode)> chmod;
-    std::function<int(int fd, uid_t owner, gid_t group)> chown;
-    std::function<int(int fd, struct stat* st)> stat;
-    std::function<int(const char* from, const char* to)> rename;
+    std::function<int(int fd)> mark = {};
+    std::function<ssize_t(int fd, const void* data, size_t size)> write = {};
+    std::function<int(int fd)> sync = {};
+    std::function<int(int fd, mode_t mode)> chmod = {};
+    std::function<int(int fd, uid_t owner, gid_t group)> chown = {};
+    std::function<int(int fd, struct stat* st)> stat = {};
+    std::function<int(const char* from, const char* to)> rename = {};
 };
 void SetFileDiskCalls(TFileDiskCalls calls);
