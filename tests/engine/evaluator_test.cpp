@@ -82,7 +82,7 @@ std::string Exact(Extended v) {
 
 std::string Show(const TValue& v) {
     if (!v.effective) return "undefined";
-    if (v.dimension == 2) return "(" + Exact(v.value) + "," + Exact(v.Ivalue) + ")";
+    if (v.dimension == 2) return '(' + Exact(v.value) + ',' + Exact(v.Ivalue) + ')';
     return Exact(v.value);
 }
 

@@ -103,7 +103,8 @@ protected:
             for (const QRect& other : boxes)
                 EXPECT_FALSE(box.intersects(other) && !scale->LetterFrac) << t->text.toStdString();
             boxes.push_back(box);
-            shown += (shown.empty() ? "" : " ") + t->text.toStdString();
+            if (!shown.empty()) shown += ' ';
+            shown += t->text.toStdString();
         }
         scale->x.SvalueVisible = scale->y.SvalueVisible = true;
         return shown;

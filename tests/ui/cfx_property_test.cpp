@@ -105,10 +105,10 @@ protected:
     const TDocumentObserver stores{[this](const TDocumentNotice& n) {
         if (n.change != TDocumentChange::Objects || n.index == 0) return;
         if (n.kind == TRowKind::Yfx)
-            calls.push_back("y" + std::to_string(n.index) + ":" +
+            calls.push_back('y' + std::to_string(n.index) + ':' +
                             YfxFunctions[n.index].equation.TextType.toStdString());
         if (n.kind == TRowKind::Cfn)
-            calls.push_back("C" + std::to_string(n.index) + ":" +
+            calls.push_back('C' + std::to_string(n.index) + ':' +
                             CfnFunctions[n.index].equationO.TextType.toStdString());
     }};
     TGraphStyle style;

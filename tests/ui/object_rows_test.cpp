@@ -71,7 +71,7 @@ protected:
 
     void Call(const char* what, int n, int m = -1) {
         calls.push_back(std::string(what) + " " + std::to_string(n) +
-                        (m >= 0 ? " " + std::to_string(m) : ""));
+                        (m >= 0 ? ' ' + std::to_string(m) : ""));
     }
 
     static void Yfx(int n, const char* text, int order) {

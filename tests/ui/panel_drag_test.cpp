@@ -50,7 +50,7 @@ protected:
         StartingUp = false;
         saved = RowEditors();
         RowEditors().OpenFunctionProperty = [this](int n) {
-            opened.push_back("y" + std::to_string(n));
+            opened.push_back('y' + std::to_string(n));
         };
         // The offscreen screen is 800 x 800: the panel stands wholly on it.
         console->move(0, 0);

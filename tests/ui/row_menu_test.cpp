@@ -246,9 +246,9 @@ protected:
     void SetUp() override {
         DataPanelFixture::SetUp();
         saved = RowEditors();
-        RowEditors().OpenFunctionProperty = [this](int n) { opened.push_back("y" + std::to_string(n)); };
+        RowEditors().OpenFunctionProperty = [this](int n) { opened.push_back('y' + std::to_string(n)); };
         RowEditors().OpenPointProperty = [this](int n, int, bool) {
-            opened.push_back("P" + std::to_string(n));
+            opened.push_back('P' + std::to_string(n));
         };
     }
     void TearDown() override {
