@@ -141,8 +141,9 @@ TEST_F(DesktopDialogFrames, EveryMoveOffTheScreenWithinTheWatchComesBackWhereItW
         QWidget* d = r.open();
         ASSERT_NE(d, nullptr);
         const QRect placed = d->geometry();
-        if (d == keypad)
+        if (d == keypad) {
             ASSERT_NE(d->frameGeometry(), d->geometry()) << "no frame known when it was placed";
+        }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
         ASSERT_TRUE(QTest::qWaitFor([d] { return d->frameGeometry() != d->geometry(); }, 1000));
         if (r.harmlessFirst) {

@@ -55,7 +55,9 @@ TEST_F(DesktopPanelPlace, MaximisedAndRestoredAwayFromTheEdgeThePanelStaysOnTheW
             const QRect p = console->frameGeometry();
             EXPECT_TRUE(work.contains(p))
                 << when << ": data panel " << Text(p) << " on " << Text(work);
-            if (beside) EXPECT_EQ(PanelLeft(), left) << when << ": " << Describe(Now());
+            if (beside) {
+                EXPECT_EQ(PanelLeft(), left) << when << ": " << Describe(Now());
+            }
         };
         expectOnWorkArea("beside the graph window");
 

@@ -103,7 +103,9 @@ TEST_F(DesktopPicker, ThePanelOpenedAgainComesAboveTheRaisedFigureDialog) {
     QTest::qWait(200);
     // A window manager keeps the picker above the dialog it belongs to; the X server alone puts
     // the dialog on top.
-    if (!WindowManagerRuns()) ASSERT_TRUE(StackedAbove(*dialog, *FmSetColor));
+    if (!WindowManagerRuns()) {
+        ASSERT_TRUE(StackedAbove(*dialog, *FmSetColor));
+    }
     Hover(*dialog->SBDcolor, *dialog);
     QTest::qWait(200);
     ASSERT_TRUE(FmSetColor->isVisible());

@@ -25,7 +25,9 @@ bool KeypadCompile(const QString& text) {
     F.TextType = QString::fromStdU16String(t);
     F.DispType = tokens;
     const bool ok = CompileFunction(F, KindExpression, true, -1);
-    if (!ok) EXPECT_TRUE(F.TextType == text) << text.size();
+    if (!ok) {
+        EXPECT_TRUE(F.TextType == text) << text.size();
+    }
     return ok;
 }
 

@@ -120,7 +120,9 @@ TEST(Bitmap, PaintedBoundsHoldAllInkOfEveryDrawing) {
             ASSERT_FALSE(ink.IsEmpty());
             EXPECT_EQ(IntersectRects(ink, painted), ink);
             EXPECT_EQ(b.InkBounds(clWhite, painted), ink);
-            if (clipped) EXPECT_EQ(IntersectRects(painted, TRect{20, 20, 40, 40}), painted);
+            if (clipped) {
+                EXPECT_EQ(IntersectRects(painted, TRect{20, 20, 40, 40}), painted);
+            }
         }
     // Filling notes what it fills.
     TBitmap b(30, 20);

@@ -27,8 +27,9 @@ void Put(const QString& path, const QDateTime& changed, bool own = true) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
-    if (own)
+    if (own) {
         ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), TemporaryAttribute, "", 0, 0), 0);
+    }
 }
 
 // Only regular files of the program's mark for that very file go, the mark of earlier versions
@@ -196,7 +197,9 @@ TEST(FileReplacement, AChainOfLinksIsFollowedToItsEnd) {
         const QString last = QStringLiteral("%1/%2.tvk").arg(chain).arg(links);
         EXPECT_EQ(ReplaceFile(chain + QStringLiteral("/0.tvk"), "new", &error), links <= 40);
         EXPECT_EQ(Content(last), links <= 40 ? QByteArray("new") : QByteArray());
-        if (links > 40) EXPECT_EQ(error, FileErrorText(ELOOP));
+        if (links > 40) {
+            EXPECT_EQ(error, FileErrorText(ELOOP));
+        }
     }
     ASSERT_TRUE(QFile::link("b.tvk", dir.filePath("a.tvk")));
     ASSERT_TRUE(QFile::link("a.tvk", dir.filePath("b.tvk")));

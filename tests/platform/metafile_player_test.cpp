@@ -312,9 +312,10 @@ TEST(MetafilePlayer, PicturesOfMoreThanTheirLimitArePlayedNoMore) {
         QString error;
         const QImage picture = PlayMetafileFile(path, &error);
         EXPECT_EQ(picture.isNull(), width > 5000) << width;
-        if (width > 5000)
+        if (width > 5000) {
             EXPECT_TRUE(error.contains(QStringLiteral("more than 25000000 pixels")))
                 << error.toStdString();
+        }
     }
     // Under a graph, a picture that views would draw at more pixels than that is played smaller
     // as a whole, and at its own size for its middle.

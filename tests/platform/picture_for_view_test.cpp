@@ -38,7 +38,9 @@ TEST(PictureForView, TheWholeIsReducedOnlyPastBothSidesOfTheLargestView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
         EXPECT_EQ(WholeSizeForView(c.size, largest), c.whole);
-        if (c.whole != c.size) EXPECT_EQ(MiddleForView(c.size, largest), c.middle);
+        if (c.whole != c.size) {
+            EXPECT_EQ(MiddleForView(c.size, largest), c.middle);
+        }
         EXPECT_EQ(StreamedForView(c.size, largest), c.streamed);
     }
 }
@@ -155,8 +157,9 @@ TEST(PictureForView, EveryKindIsReducedAndKeepsItsMiddle) {
                   k.tolerance);
         ASSERT_EQ(shown.whole.size(), largest);
         // A metafile is drawn anew at the reduced size, not averaged.
-        if (k.kind != TPictureKind::Emf && k.kind != TPictureKind::Wmf)
+        if (k.kind != TPictureKind::Emf && k.kind != TPictureKind::Wmf) {
             EXPECT_LE(LargestDifference(shown.whole, Averaged(read, largest)), k.tolerance);
+        }
         // The same bytes from memory.
         const TPictureForView fromBytes = ReadPictureBytesForView(FileBytes(path), largest);
         EXPECT_EQ(fromBytes.whole, shown.whole);

@@ -484,11 +484,12 @@ TEST_F(AxesTest, ALargerIntervalNeverShowsMoreNumbers) {
                 scale->x.LInterval = scale->y.LInterval = interval;
                 for (int axis = 0; axis < 2; ++axis) {
                     const std::string shown = ShownLabels(axis == 0);
-                    if (interval > 1)
+                    if (interval > 1) {
                         EXPECT_LE(count(shown), count(before[axis]))
                             << (axis == 0 ? "x " : "y ") << c.w << "x" << c.h << " of "
                             << static_cast<double>(c.half) << ", \"" << shown << "\" at interval "
                             << interval << ", \"" << before[axis] << "\" before, at " << digit;
+                    }
                     before[axis] = shown;
                 }
             }

@@ -500,7 +500,9 @@ TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
         for (std::size_t i = 0; i < bands.size(); ++i) {
             EXPECT_EQ(bands[i].Left, (PW - w) / 2);
             EXPECT_EQ(bands[i].Width(), w);
-            if (i > 0) EXPECT_EQ(bands[i].Top, bands[i - 1].Bottom);
+            if (i > 0) {
+                EXPECT_EQ(bands[i].Top, bands[i - 1].Bottom);
+            }
         }
         EXPECT_EQ(bands.back().Bottom, top + h);
         EXPECT_EQ(PrintPlacement(PW, PH, w, h), (TRect{(PW - w) / 2, top, (PW + w) / 2, top + h}));

@@ -508,10 +508,11 @@ TEST_F(RedrawTest, AReducedPictureIsPlacedByItsOwnSize) {
         MarkAllChanged();
         SetScales(S, Image);
         for (std::size_t k = 0; k < std::size(samples); ++k)
-            if (white[k])
+            if (white[k]) {
                 EXPECT_EQ(Pixel(0, samples[k].x, samples[k].y),
                           stretch ? Green : samples[k].inMiddle ? Cyan : clWhite)
                     << samples[k].x << ", " << samples[k].y << (stretch ? " stretched" : "");
+            }
     }
     BackgroundOn = false;
     GraphAreaForm().BackgroundPicture = GraphWindowServices{}.BackgroundPicture;

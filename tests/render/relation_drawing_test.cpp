@@ -331,7 +331,9 @@ TEST_F(RelationDrawing, InkBoundedLayersMatchFreshOnes) {
             MarkCfnRedraw();
             if (!kept || s.action != NoRedraw) DrawCfnGraph(*MainScale, Image, a, false);
             SetKeyDown(vk::Escape, false);
-            if (kept && s.kept) EXPECT_EQ(key, Image[2].Image().cacheKey()) << s.what;
+            if (kept && s.kept) {
+                EXPECT_EQ(key, Image[2].Image().cacheKey()) << s.what;
+            }
             if (s.action == ReadComplete)
                 pictures.push_back(CompleteRelationLayer(Image).Image().copy());
             TBitmap combined;
@@ -355,7 +357,9 @@ TEST_F(RelationDrawing, InkBoundedLayersMatchFreshOnes) {
             EXPECT_EQ(reusedPictures[n], freshPictures[n]) << s.what << " (complete layer)";
             ++n;
         }
-        if (s.action != Stop) EXPECT_EQ(reusedPictures[n], freshPictures[n]) << s.what;
+        if (s.action != Stop) {
+            EXPECT_EQ(reusedPictures[n], freshPictures[n]) << s.what;
+        }
         ++n;
     }
 }

@@ -58,7 +58,9 @@ TEST_F(RelationViewSizes, EveryMethodDrawsAtAnySize) {
                     DrawCfnGraphsubPlus(*MainScale, b.Canvas(), a, image, E, false, false, false))
                     << where;
                 // The large view shows every relation near its middle.
-                if (size.w > 1) EXPECT_GT(InkPixels(b), 100) << where;
+                if (size.w > 1) {
+                    EXPECT_GT(InkPixels(b), 100) << where;
+                }
             }
         }
 }

@@ -102,8 +102,9 @@ TEST_F(OptionsApply, TickSteps) {
         SCOPED_TRACE(c.typed);
         calls.clear();
         form->FormShow();
-        if (c.base == 2 && std::string(c.typed) == "-2")
+        if (c.base == 2 && std::string(c.typed) == "-2") {
             EXPECT_EQ(form->EditX->currentText(), QStringLiteral("1.5707963268"));
+        }
         form->EditX->setEditText(QString::fromLatin1(c.typed));
         Ok();
         EXPECT_NEAR(double(MainScale->x.Base), double(c.base), 1E-9);

@@ -117,10 +117,12 @@ TEST_F(OptionsDialog, ValidationTable) {
             EXPECT_EQ(messages.shown, QStringList{QString::fromUtf16(c.message)});
         else
             EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
-        if (std::string(c.name) == "malformed width")
+        if (std::string(c.name) == "malformed width") {
             EXPECT_EQ(f.Edit3->text(), width);
-        if (std::string(c.name) == "text size that is no number")
+        }
+        if (std::string(c.name) == "text size that is no number") {
             EXPECT_EQ(f.cbTextSize->currentText(), textSize);
+        }
         EXPECT_EQ(OptionGlobals(), before);
     }
 }

@@ -242,7 +242,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ProjectFileBytes(text));
         file.close();
-        if (!Bpnt.empty()) ASSERT_TRUE(SaveAfterImages(path));
+        if (!Bpnt.empty()) {
+            ASSERT_TRUE(SaveAfterImages(path));
+        }
         steps.push_back({what, path, LImage[0].Image().copy()});
     }
 

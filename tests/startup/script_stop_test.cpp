@@ -308,7 +308,9 @@ TEST_F(ScriptStop, ClosingEitherWindowStopsTheLoopThenCloses) {
                 EXPECT_EQ(asked, QStringList{"このまま終了してもよろしいですか"});
                 EXPECT_FALSE(askedWhileRunning);
                 EXPECT_LE(askedAt - closedAt, 1000u);
-                if (run.looping) EXPECT_LE(Parameters[pa].value, run.rounds);
+                if (run.looping) {
+                    EXPECT_LE(Parameters[pa].value, run.rounds);
+                }
                 EXPECT_FALSE(MacroRunning);
                 graph->show();
             }

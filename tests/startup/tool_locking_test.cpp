@@ -117,8 +117,9 @@ TEST_F(DataPanelTools, PickingModesLockThePanelsAndTheGraphTools) {
         EXPECT_TRUE(graph->isEnabled());
         EXPECT_EQ(pages(), c.pages ? unlocked : "000");
         EXPECT_EQ(graph->Palette().sbtnzoom->isEnabled(), c.pages);
-        if (!c.pages)
+        if (!c.pages) {
             EXPECT_EQ(graph->Palette().PageControl->currentWidget(), graph->Palette().AreaSheet);
+        }
     }
     // A lock on behalf of the whole graph window.
     console->disable(true);

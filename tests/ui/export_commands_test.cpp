@@ -102,7 +102,9 @@ TEST_F(ExportCommands, EachKindIsSavedAndReadsBack) {
         ASSERT_TRUE(console->SaveBmp(path)) << ext;
         const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(back.size(), screen.size()) << ext;
-        if (QLatin1String(ext) != QLatin1String("jpg")) EXPECT_EQ(back, screen) << ext;
+        if (QLatin1String(ext) != QLatin1String("jpg")) {
+            EXPECT_EQ(back, screen) << ext;
+        }
     }
     ASSERT_TRUE(console->SaveBmp(Path("graph.emf")));
     ASSERT_TRUE(console->SaveBmp(Path("graph.WMF")));

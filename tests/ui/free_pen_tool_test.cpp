@@ -140,9 +140,10 @@ TEST_F(FreePenToolTest, EveryEndLeavesTheScreenAsLayerZero) {
         EXPECT_EQ(tool->EraserShown(), erasing && c.path.back().x() <= 400);
         // The one square on the screen is the one at the pointer.
         const int h = 2 * MarkerSize + 10 + 1;
-        if (erasing)
+        if (erasing) {
             EXPECT_TRUE(ScreenShowsLayerOutside(
                 QRect(c.path.back() - QPoint(h, h), c.path.back() + QPoint(h, h))));
+        }
         switch (c.end) {
         case Release: Send(QEvent::MouseButtonRelease, c.path.back(), c.button, c.keys); break;
         case Leave: tool->MouseLeave(); break;
@@ -151,7 +152,9 @@ TEST_F(FreePenToolTest, EveryEndLeavesTheScreenAsLayerZero) {
         EXPECT_FALSE(tool->EraserShown());
         EXPECT_TRUE(ScreenShowsLayer());
         EXPECT_EQ(LImage[0].Canvas().GetPixel(125, 100) == kRed, c.strokeAt125);
-        if (c.end != Leave || !erasing) EXPECT_FALSE(tool->State().PenDown);
+        if (c.end != Leave || !erasing) {
+            EXPECT_FALSE(tool->State().PenDown);
+        }
     }
 }
 

@@ -132,9 +132,11 @@ TEST_F(GraphMenu, LetterSubmenuColumns) {
             EXPECT_EQ(m.Letters->ColumnOf(i), expected) << i;
         }
         EXPECT_EQ(m.Letters->ColumnOf(22), c.columns - 1);
-        if (c.free == 8)
-            EXPECT_TRUE(m.Letters->grab().save(QDir(QCoreApplication::applicationDirPath())
-                                                   .filePath(QStringLiteral("graph_menu_letters.png"))));
+        if (c.free == 8) {
+            EXPECT_TRUE(
+                m.Letters->grab().save(QDir(QCoreApplication::applicationDirPath())
+                                           .filePath(QStringLiteral("graph_menu_letters.png"))));
+        }
     }
     // Choosing a letter plots it at the place of the right click.
     std::vector<int> plotted;

@@ -244,7 +244,9 @@ TEST_F(HostileFormulaOpen, FormulaOfTheLengthLimitInEverySlot) {
             EXPECT_TRUE(MemoLines.contains(QStringLiteral("#a := ") + atLimit));
         }
         ExpectRefusedAndKept(slot, pastLimit);
-        if (const TTarvikfunction* F = slot.stored()) EXPECT_TRUE(DrawnAsPlainText(F->DispType));
+        if (const TTarvikfunction* F = slot.stored()) {
+            EXPECT_TRUE(DrawnAsPlainText(F->DispType));
+        }
     }
 }
 

@@ -165,11 +165,15 @@ TEST_F(KeypadSendTest, EachEntryPointWritesOnlyItsOwnTarget) {
         EXPECT_FALSE(stayedOpen);
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(record.TextType, QString::fromLatin1(r.record));
-        if (record.TextType == QStringLiteral("2+3")) EXPECT_FALSE(record.ExecType.empty());
+        if (record.TextType == QStringLiteral("2+3")) {
+            EXPECT_FALSE(record.ExecType.empty());
+        }
         EXPECT_EQ(value, r.value);
         EXPECT_EQ(c.edit->text(), QString::fromLatin1(r.edit));
         EXPECT_EQ(c.combo->currentText(), QString::fromLatin1(r.combo));
-        if (!r.userFunction) EXPECT_TRUE(SameFormula(UserFunctions[1], usr));
+        if (!r.userFunction) {
+            EXPECT_TRUE(SameFormula(UserFunctions[1], usr));
+        }
         ASSERT_EQ(stored.size(), r.userFunction ? 1u : 0u);
         if (r.userFunction) {
             EXPECT_EQ(stored[0].first, 1);

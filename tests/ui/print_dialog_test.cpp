@@ -307,8 +307,12 @@ TEST_F(PrintDialog, EachModePrintsIntoTheComputedRectangle) {
             }
         EXPECT_GT(ink, 50);
         EXPECT_EQ(outside, 0);
-        if (mode == 11) EXPECT_EQ(coloured, 0);
-        if (mode == 10) EXPECT_GT(coloured, 0);
+        if (mode == 11) {
+            EXPECT_EQ(coloured, 0);
+        }
+        if (mode == 10) {
+            EXPECT_GT(coloured, 0);
+        }
     }
     EXPECT_EQ(ClipboardText(), QStringLiteral("kept on the clipboard"));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join("/").toStdString();

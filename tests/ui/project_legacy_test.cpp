@@ -116,8 +116,9 @@ protected:
             EXPECT_EQ(p.canDrag, r.canDrag);
         }
         for (int i = 1; i <= MaxPoints; ++i)
-            if (std::find(used.begin(), used.end(), i) == used.end())
+            if (std::find(used.begin(), used.end(), i) == used.end()) {
                 EXPECT_EQ(PntFunctions[i].kind, pkEmpty) << "slot " << i;
+            }
     }
 
     static void ExpectSegments(const std::vector<SegmentRow>& rows) {

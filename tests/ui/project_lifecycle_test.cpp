@@ -652,8 +652,9 @@ TEST_F(ProjectLifecycle, ASaveRemovesOnlyItsOwnOldLeftovers) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept?");
             f.flush();
-            if (!another.contains(name))
+            if (!another.contains(name)) {
                 ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+            }
             // The teacher's files named like temporaries carry no attribute of the program's.
             if (!teachers.contains(name)) MarkAsTemporary(Path(name));
         }
@@ -1143,7 +1144,9 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
-            if (c.size) ASSERT_TRUE(f.resize(c.size));
+            if (c.size) {
+                ASSERT_TRUE(f.resize(c.size));
+            }
         }
         for (const bool dropped : {false, true}) {
             if (dropped && c.bytes.isNull()) continue; // only a file can be dropped

@@ -665,7 +665,9 @@ TEST_F(ProjectReader, FiguresOfFewerThanTwoVerticesAreDroppedAndSaveStably) {
         ResetProjectDocument();
         EXPECT_TRUE(Parse(lines));
         EXPECT_EQ(SegmentItems.lastno, c.kept);
-        if (c.kept > 0) EXPECT_EQ(SegmentItems.Data[c.kept].vertex[2], XAxisVertex);
+        if (c.kept > 0) {
+            EXPECT_EQ(SegmentItems.Data[c.kept].vertex[2], XAxisVertex);
+        }
         const QStringList once = Built();
         ResetProjectDocument();
         EXPECT_TRUE(Parse(once));

@@ -60,7 +60,9 @@ TEST_F(RowMenu, ItemsFitTheRow) {
         const std::string what = std::to_string(int(c.kind)) + "/" + std::to_string(c.slot);
         EXPECT_EQ(menu.nedit->isVisible(), c.edit) << what;
         EXPECT_EQ(menu.nErase->isVisible(), c.erase) << what;
-        if (c.erase) EXPECT_EQ(menu.nErase->isEnabled(), c.eraseEnabled) << what;
+        if (c.erase) {
+            EXPECT_EQ(menu.nErase->isEnabled(), c.eraseEnabled) << what;
+        }
         EXPECT_EQ(menu.nClear->isVisible(), c.clear) << what;
         EXPECT_TRUE(menu.nHideData->isVisible()) << what;
     }

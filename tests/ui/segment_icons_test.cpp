@@ -52,7 +52,9 @@ TEST(SegmentIcons, ColouredAsTheFigureAndFilledInsideOnly) {
         } else {
             EXPECT_EQ(Count(img, Green), 0);
         }
-        if (type != 4) EXPECT_GT(Count(img, Red), 10);
+        if (type != 4) {
+            EXPECT_GT(Count(img, Red), 10);
+        }
         EXPECT_EQ(Count(img, Red) + Count(img, Green) + Count(img, clWhite), 30 * 20);
         for (int x = 0; x <= 2; ++x) EXPECT_EQ(img.pixel(x, 0) & 0xFFFFFF, 0xFFFFFFu);
     }

@@ -281,8 +281,9 @@ TEST_F(StickerPointer, DeletingAllStickers) {
         ScriptedMessages answers(c.answer);
         graph->Stickers().PopupMenuMemo().PpClrMemo->trigger();
         EXPECT_EQ(answers.shown.size(), c.confirm ? 1 : 0);
-        if (c.confirm)
+        if (c.confirm) {
             EXPECT_EQ(answers.shown.value(0), QStringLiteral("すべてのステッカーを消去しますよ"));
+        }
         if (!c.deleted) {
             EXPECT_EQ(MemoLines, before);
             EXPECT_TRUE(Image(1).Visible);
