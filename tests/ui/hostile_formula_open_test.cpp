@@ -260,7 +260,9 @@ TEST_F(HostileFormulaOpen, FormulaOfTheNestingLimitInEverySlot) {
             ScriptedMessages answers(mrOk);
             ASSERT_TRUE(OpenWith(slot, Nested(MaxFormulaNesting, u'1')));
             EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
-            if (const TTarvikfunction* F = slot.stored()) EXPECT_FALSE(F->ExecType.empty());
+            if (const TTarvikfunction* F = slot.stored()) {
+                EXPECT_FALSE(F->ExecType.empty());
+            }
         }
         const QString past = Nested(MaxFormulaNesting + 1, u'1');
         ExpectRefusedAndKept(slot, past);
