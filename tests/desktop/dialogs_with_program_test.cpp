@@ -108,7 +108,9 @@ TEST_F(DesktopDialogsWithProgram, TheValueWindowsAndTheFigureDialogGoTooAndAModa
         EXPECT_TRUE(WaitUntil([&] { return Shown(modal) && AllShown(); }))
             << "on the screen: " << OnScreen();
         // A tool window stays on the screen; the window manager takes the print dialog along.
-        if (modal.windowType() == Qt::Tool) EXPECT_FALSE(left.Seen()) << "it left the screen";
+        if (modal.windowType() == Qt::Tool) {
+            EXPECT_FALSE(left.Seen()) << "it left the screen";
+        }
     };
     const QToolButton& figure = *graph->Palette().tbconnect;
     const struct {
