@@ -1,5 +1,6 @@
 #include "platform/input_state.h"
 
+#include "platform/blocked_close_requests.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>
@@ -263,9 +264,11 @@ void InstallInputStateFilter() {
     if (filter || !app) return;
     filter = new InputStateFilter(app);
     app->installEventFilter(filter);
-    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+    if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
         QObject::connect(gui, &QGuiApplication::focusWindowChanged, filter,
                          [](QWindow* focus) { ReleaseKeysLeftInAnotherWindow(focus); });
+        WatchBlockedCloseRequests();
+    }
 }
 
 void PumpInputStateNow() {
@@ -339,6 +342,10 @@ void StopWatchedWorkThen(std::function<void()> Then) {
     }
     workStopped = true;
     afterWatchedWork.push_back(std::move(Then));
+}
+
+bool WatchedWorkAskedByModal() {
+    return abortWatches > 0 && askerModal && ModalWindow() == askerModal;
 }
 
 bool WatchedWorkStopped() {

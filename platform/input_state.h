@@ -101,5 +101,8 @@ bool AbortKeyWatched();
 // does not take it back. Then is called once the outermost watch has ended, or at once when none
 // is open.
 void StopWatchedWorkThen(std::function<void()> Then);
+// Work a watch covers is under way, asked for by the modal dialog that is up now (the keypad's
+// send): the dialog blocks every other window of the program while it runs.
+bool WatchedWorkAskedByModal();
 // The work under way was told to stop and has not ended yet.
 bool WatchedWorkStopped();

@@ -157,6 +157,11 @@ void AskToActivate(const QWidget& window) {
     AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2);
 }
 
+void AskToClose(const QWidget& window) {
+    // EWMH's _NET_CLOSE_WINDOW, at the current time.
+    AskWindowManager(window, "_NET_CLOSE_WINDOW", 0);
+}
+
 bool WindowManagerRuns() {
     xcb_connection_t* c = Connection();
     if (!c) return false;

@@ -32,6 +32,10 @@ void AskToMinimise(const QWidget& window);
 // minimised window is shown again.
 void AskToActivate(const QWidget& window);
 
+// Asks the window manager to close `window`, as the title bar's close button does: it sends the
+// window the close request (WM_DELETE_WINDOW).
+void AskToClose(const QWidget& window);
+
 // Whether a window manager runs on the display.
 bool WindowManagerRuns();
 
