@@ -1,0 +1,264 @@
+// The user's actions that compute a formula, each with a formula that would take minutes: a tap
+// of Esc stops the computation, and so does a close of the graph window, whose question comes once
+// the work is over; either way the lesson, its modified flag, its undo history and what the
+// action's window shows stay as they were. The opening's drawing, the hit tests, the drags, the
+// scripts, the picture reading and the value windows have tests of their own over the same stop.
+#include "core/document_options.h"
+#include "core/document_tables.h"
+#include "core/message_dialog.h"
+#include "datapanel/param_panel.h"
+#include "datapanel/prm_list.h"
+#include "dialogs/calc_form.h"
+#include "engine/compile_entry.h"
+#include "engine/compiler.h"
+#include "engine/eval_stop.h"
+#include "links/row_editors.h"
+#include "notes/doc_form.h"
+#include "notes/table_grid.h"
+#include "platform/input_state.h"
+#include "platform/modal_dialogs.h"
+#include "script/table_model.h"
+#include "tests/startup/program_windows_fixture.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/stored_state.h"
+#include "tests/support/tap_during_evaluation.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+const QString Slow = QStringLiteral("Sum(k,1,1000000000,k)");
+
+enum class Stop { Tap, Close };
+
+class StopEverywhere;
+
+struct Row {
+    const char* name;
+    // Brings the windows to where the action starts, its formula typed.
+    std::function<void(StopEverywhere&)> prepare;
+    // The action; it returns once its work has ended.
+    std::function<void(StopEverywhere&)> act;
+    // The widget with the keyboard focus during the action: the tap goes there.
+    std::function<QWidget*(StopEverywhere&)> focus;
+    // What the action's window shows of what was typed or pasted.
+    std::function<QString(StopEverywhere&)> seen;
+};
+
+class StopEverywhere : public ProgramWindows,
+                       public ::testing::WithParamInterface<std::tuple<int, Stop>> {
+public:
+    void TearDown() override {
+        SetModalRunner(nullptr);
+        CloseDocForm();
+        ProgramWindows::TearDown();
+    }
+
+    // The formula keypad's send of the slow formula, from inside the keypad's modal run.
+    void SendFromKeypad(const std::function<void()>& open) {
+        SetModalRunner([this](QDialog&) {
+            Keypad()->Editcalc->setText(Slow);
+            Keypad()->BtnSendToClick();
+            keypadText = Keypad()->Editcalc->text();
+            return 0;
+        });
+        open();
+    }
+
+    // The note window on its table page, the grid holding rows 5 6 and 1 2.
+    TdocForm& TablePage() {
+        RowEditors().ShowDocForm();
+        TdocForm& w = *NoteWindow();
+        w.pagecontrol1->setCurrentWidget(w.TabSheet2);
+        grid = w.StringGrid1;
+        for (int c = 1; c <= 2; ++c) {
+            grid->Model().SetText(c, 1, QStringLiteral(" %1").arg(4 + c));
+            grid->Model().SetText(c, 2, QStringLiteral(" %1").arg(c));
+        }
+        grid->setFocus();
+        return w;
+    }
+    QWidget* GridFocus() const {
+        return grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
+    }
+    void TypeIntoCell(int Col, int Row, const QString& Text) {
+        grid->SetCurrent(Col, Row);
+        for (const QChar ch : Text) QTest::keyClicks(GridFocus(), ch);
+    }
+    // The cells as the grid shows them, the open editor over its cell.
+    QString Cells() const {
+        QStringList cells;
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 2; ++c)
+                cells << (grid->Editor() && c == grid->Col() && r == grid->Row()
+                              ? QStringLiteral("editing ") + grid->Editor()->text()
+                              : grid->Model().Text(c, r));
+        return cells.join(u'|');
+    }
+    // The note window stays open with the table as it was and the typed formula in its editor.
+    QString TypedCell() const {
+        return NoteWindow() && NoteWindow()->isVisible() ? Cells() : QStringLiteral("closed");
+    }
+
+    QLineEdit* ParameterEdit() const { return console->Params->PrmList[1]->Ebox; }
+
+    QString keypadText;
+    Extended field = 1;
+    QLineEdit fieldEdit;
+    TStringGrid* grid = nullptr;
+};
+
+const Row Rows[] = {
+    {"KeypadSendIntoAParameter",
+     [](StopEverywhere& t) { t.keypadText = Slow; },
+     [](StopEverywhere& t) {
+         t.SendFromKeypad([&t] { QTest::mouseDClick(t.ParameterEdit(), Qt::LeftButton); });
+     },
+     [](StopEverywhere&) -> QWidget* { return Keypad(); },
+     [](StopEverywhere& t) { return t.keypadText; }},
+    {"KeypadSendIntoANumberField",
+     [](StopEverywhere& t) {
+         t.keypadText = Slow;
+         t.fieldEdit.setText(QStringLiteral("1"));
+     },
+     [](StopEverywhere& t) {
+         t.SendFromKeypad([&t] {
+             Keypad()->SetValuePlus(QStringLiteral("x"), t.fieldEdit.font(), t.field,
+                                    &t.fieldEdit, 0);
+         });
+     },
+     [](StopEverywhere&) -> QWidget* { return Keypad(); },
+     [](StopEverywhere& t) {
+         return t.keypadText + u'|' + t.fieldEdit.text() + u'|' + QString::number(double(t.field));
+     }},
+    {"CellEnteredWithEnter",
+     [](StopEverywhere& t) {
+         t.TablePage();
+         t.TypeIntoCell(1, 1, u'=' + Slow);
+     },
+     [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_Return); },
+     [](StopEverywhere& t) { return t.GridFocus(); },
+     [](StopEverywhere& t) { return t.TypedCell(); }},
+    {"OkAfterAStoppedApply",
+     [](StopEverywhere& t) {
+         TdocForm& w = t.TablePage();
+         t.TypeIntoCell(1, 1, u'=' + Slow);
+         QWidget* focus = t.GridFocus();
+         EXPECT_TRUE(TapDuringEvaluation(focus, Qt::Key_Escape, 10, [&w] {
+             QTest::mouseClick(w.btnApl, Qt::LeftButton);
+         }));
+     },
+     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); },
+     [](StopEverywhere& t) { return t.GridFocus(); },
+     [](StopEverywhere& t) { return t.TypedCell(); }},
+    {"Ok",
+     [](StopEverywhere& t) {
+         t.TablePage();
+         t.TypeIntoCell(1, 1, u'=' + Slow);
+     },
+     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); },
+     [](StopEverywhere& t) { return t.GridFocus(); },
+     [](StopEverywhere& t) { return t.TypedCell(); }},
+    {"Paste",
+     [](StopEverywhere& t) {
+         t.TablePage();
+         t.grid->SetCurrent(1, 2);
+         QGuiApplication::clipboard()->setText(u'=' + Slow + QStringLiteral("\t8"));
+     },
+     [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_V, Qt::ControlModifier); },
+     [](StopEverywhere& t) { return t.GridFocus(); },
+     [](StopEverywhere& t) { return t.TypedCell(); }},
+    {"Calculate",
+     [](StopEverywhere& t) {
+         t.TablePage();
+         TableFunction.TextType = Slow;
+         ASSERT_TRUE(CompileFormulaText(TableFunction, KindUserFunction));
+         t.grid->Select(TGridRect{1, 1, 2, 2});
+     },
+     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->sbCalc, Qt::LeftButton); },
+     [](StopEverywhere& t) { return t.GridFocus(); },
+     [](StopEverywhere& t) { return t.TypedCell(); }},
+    {"TypedParameter",
+     [](StopEverywhere& t) {
+         t.ParameterEdit()->setFocus();
+         t.ParameterEdit()->selectAll();
+         QTest::keyClicks(t.ParameterEdit(), Slow);
+     },
+     [](StopEverywhere& t) { QTest::keyClick(t.ParameterEdit(), Qt::Key_Return); },
+     [](StopEverywhere& t) -> QWidget* { return t.ParameterEdit(); },
+     [](StopEverywhere& t) { return t.ParameterEdit()->text(); }},
+};
+
+TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {
+    const Row& row = Rows[std::get<0>(GetParam())];
+    const Stop stop = std::get<1>(GetParam());
+    graph->show();
+    row.prepare(*this);
+    // A changed lesson: the close asks whether to end, and Cancel keeps the program.
+    ProjectModified = true;
+    const StoredState before = StoredNow();
+    const QString seenBefore = row.seen(*this);
+    QStringList asked;
+    bool came = false;
+    bool askedDuringWork = false;
+    SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
+        asked << s;
+        askedDuringWork |= eval_stop::Depth > 0 || AbortKeyWatched();
+        return mrCancel;
+    });
+    {
+        FakeClock clock;
+        clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
+            if (came || eval_stop::Depth == 0) return;
+            came = true;
+            if (stop == Stop::Tap) {
+                QWidget* focus = row.focus(*this);
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(focus, new QKeyEvent(t, Qt::Key_Escape, {}));
+            } else {
+                QTimer::singleShot(0, graph, [g = graph] { g->close(); });
+            }
+        });
+        const HangGuard guard(std::string(row.name) + "'s computation", std::chrono::seconds(60));
+        row.act(*this);
+        clock.AdvanceOnEachLook(0);
+    }
+    ASSERT_TRUE(came) << "nothing was computed";
+    EXPECT_EQ(StoredNow(), before) << StoredDifference(StoredNow(), before);
+    EXPECT_EQ(row.seen(*this).toStdString(), seenBefore.toStdString());
+    // What the action held back comes, and a close comes again: then it asks.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(askedDuringWork);
+    SetMsgBoxResponder(nullptr);
+    const QString quit = QStringLiteral("このまま終了してもよろしいですか");
+    EXPECT_EQ(asked.count(quit), stop == Stop::Close ? 1 : 0) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(StoredNow(), before) << StoredDifference(StoredNow(), before);
+    EXPECT_EQ(row.seen(*this).toStdString(), seenBefore.toStdString());
+    ForgetEvalStops();
+}
+
+std::string RowName(const ::testing::TestParamInfo<std::tuple<int, Stop>>& info) {
+    return std::string(Rows[std::get<0>(info.param)].name) +
+           (std::get<1>(info.param) == Stop::Tap ? "Tap" : "Close");
+}
+
+INSTANTIATE_TEST_SUITE_P(, StopEverywhere,
+                         ::testing::Combine(::testing::Range(0, int(std::size(Rows))),
+                                            ::testing::Values(Stop::Tap, Stop::Close)),
+                         RowName);
+
+} // namespace
