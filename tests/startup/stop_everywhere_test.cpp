@@ -39,7 +39,8 @@
 
 namespace {
 
-const QString Slow = QStringLiteral("Sum(k,1,1000000000,k)");
+// Its value, were it stored or shown, would be 1 however the sum ends.
+const QString Slow = QStringLiteral("max(Sum(k,1,1000000000,k),1)");
 
 enum class Stop { Tap, Close };
 
