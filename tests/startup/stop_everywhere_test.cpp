@@ -1,8 +1,8 @@
 // The user's actions that compute a formula, each with a formula that would take minutes: a tap
 // of Esc stops the computation, and so does a close of the graph window, whose question comes once
 // the work is over; either way the lesson, its modified flag, its undo history and what the
-// action's window shows stay as they were. The opening's drawing, the hit tests, the drags, the
-// scripts, the picture reading and the value windows have tests of their own over the same stop.
+// action's window shows stay as they were. The opening's drawing, the drags, the picture reading
+// and the value windows have tests of their own over the same stop.
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
@@ -12,11 +12,14 @@
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/eval_stop.h"
+#include "graphwindow/paint_box.h"
+#include "graphwindow/tool_palette.h"
 #include "links/row_editors.h"
 #include "notes/doc_form.h"
 #include "notes/table_grid.h"
 #include "platform/input_state.h"
 #include "platform/modal_dialogs.h"
+#include "script/macro_compile.h"
 #include "script/table_model.h"
 #include "tests/startup/program_windows_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -25,9 +28,11 @@
 #include "tests/support/tap_during_evaluation.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -61,6 +66,9 @@ struct Row {
 class StopEverywhere : public ProgramWindows,
                        public ::testing::WithParamInterface<std::tuple<int, Stop>> {
 public:
+    using ProgramWindows::console;
+    using ProgramWindows::graph;
+
     void TearDown() override {
         SetModalRunner(nullptr);
         CloseDocForm();
@@ -114,6 +122,20 @@ public:
     }
 
     QLineEdit* ParameterEdit() const { return console->Params->PrmList[1]->Ebox; }
+
+    // y2 the slow formula, shown in no drawing: only what asks for the curve under the pointer
+    // computes it.
+    void SlowCurveUnderThePointer() {
+        TEquationFunction& y2 = YfxFunctions[2];
+        y2.equation.TextType = Slow;
+        ASSERT_TRUE(CompileFormulaText(y2.equation, KindExplicit));
+        y2.visible = true;
+        graph->Palette().sbShowEquation->setChecked(true);
+    }
+    QPoint Pointer() const {
+        const QWidget* area = graph->Area().GPaint;
+        return QPoint(area->width() / 4, area->height() / 2);
+    }
 
     QString keypadText;
     Extended field = 1;
@@ -200,6 +222,39 @@ const Row Rows[] = {
      [](StopEverywhere& t) { QTest::keyClick(t.ParameterEdit(), Qt::Key_Return); },
      [](StopEverywhere& t) -> QWidget* { return t.ParameterEdit(); },
      [](StopEverywhere& t) { return t.ParameterEdit()->text(); }},
+    {"ScriptLine",
+     [](StopEverywhere& t) {
+         t.console->show();
+         MemoLines = {QStringLiteral("#// store"), QStringLiteral("#a := ") + Slow};
+         ASSERT_TRUE(CompileMacroText(MemoLines));
+     },
+     [](StopEverywhere& t) { QTest::mouseClick(t.console->SBScript[0], Qt::LeftButton); },
+     [](StopEverywhere& t) -> QWidget* { return t.console->SBScript[0]; },
+     [](StopEverywhere& t) { return t.ParameterEdit()->text(); }},
+    {"HitTestOfAMove",
+     [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
+     [](StopEverywhere& t) {
+         QWidget* area = t.graph->Area().GPaint;
+         const QPoint p = t.Pointer();
+         QMouseEvent move(QEvent::MouseMove, p, area->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+         QApplication::sendEvent(area, &move);
+     },
+     [](StopEverywhere& t) -> QWidget* { return t.graph; },
+     [](StopEverywhere&) { return QString(); }},
+    {"RightClick",
+     [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
+     [](StopEverywhere& t) {
+         QWidget* area = t.graph->Area().GPaint;
+         const QPoint p = t.Pointer();
+         QTest::mousePress(area, Qt::RightButton, {}, p);
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, p, area->mapToGlobal(p));
+         QApplication::sendEvent(area, &menu);
+         QTest::mouseRelease(area, Qt::RightButton, {}, p);
+         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+     },
+     [](StopEverywhere& t) -> QWidget* { return t.graph; },
+     [](StopEverywhere&) { return QString(); }},
 };
 
 TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {
@@ -214,8 +269,11 @@ TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {
     QStringList asked;
     bool came = false;
     bool askedDuringWork = false;
+    // The question of a close keeps the program; a script's question whether to stop, stops it.
+    const QString quit = QStringLiteral("このまま終了してもよろしいですか");
     SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
         asked << s;
+        if (s != quit) return mrOk;
         askedDuringWork |= eval_stop::Depth > 0 || AbortKeyWatched();
         return mrCancel;
     });
@@ -244,7 +302,6 @@ TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(askedDuringWork);
     SetMsgBoxResponder(nullptr);
-    const QString quit = QStringLiteral("このまま終了してもよろしいですか");
     EXPECT_EQ(asked.count(quit), stop == Stop::Close ? 1 : 0) << asked.join(u'|').toStdString();
     EXPECT_TRUE(graph->isVisible());
     EXPECT_EQ(StoredNow(), before) << StoredDifference(StoredNow(), before);
