@@ -18,7 +18,8 @@ namespace {
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (r) atom = r->atom;
     std::free(r);
     return atom;
 }
