@@ -1,6 +1,7 @@
 #include "platform/blocked_close_requests.h"
 
 #include "platform/input_state.h"
+#include "platform/x_server.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -8,21 +9,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (r) atom = r->atom;
-    std::free(r);
-    return atom;
-}
 
 QWindow* TopLevelWindowOf(xcb_window_t id) {
     for (QWindow* w : QGuiApplication::topLevelWindows())
@@ -65,12 +52,11 @@ private:
 
 void WatchBlockedCloseRequests() {
     static QPointer<BlockedCloseFilter> filter;
-    if (filter || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (filter) return;
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = XcbConnection();
     if (!dispatcher || !c) return;
-    filter = new BlockedCloseFilter(*qApp, InternAtom(c, "WM_PROTOCOLS"),
-                                    InternAtom(c, "WM_DELETE_WINDOW"));
+    filter =
+        new BlockedCloseFilter(*qApp, XcbAtom(c, "WM_PROTOCOLS"), XcbAtom(c, "WM_DELETE_WINDOW"));
     dispatcher->installNativeEventFilter(filter);
 }

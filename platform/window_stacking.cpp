@@ -1,32 +1,19 @@
 #include "platform/window_stacking.h"
 
+#include "platform/x_server.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QObject>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
 
-xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t StackingAtom(xcb_connection_t* c) {
-    static const char name[] = "_NET_CLIENT_LIST_STACKING";
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (r) atom = r->atom;
-    std::free(r);
-    return atom;
+    return XcbAtom(c, "_NET_CLIENT_LIST_STACKING");
 }
 
 // Qt asks for the root window's property changes; the order's come through here too.
@@ -67,7 +54,7 @@ private:
 } // namespace
 
 std::vector<WId> ClientStacking() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return {};
     const xcb_atom_t atom = StackingAtom(c);
     if (atom == XCB_ATOM_NONE) return {};
@@ -85,7 +72,7 @@ std::vector<WId> ClientStacking() {
 }
 
 void WatchClientStacking(QObject& owner, std::function<void()> changed) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c || !QAbstractEventDispatcher::instance()) return;
     const xcb_atom_t atom = StackingAtom(c);
     if (atom != XCB_ATOM_NONE) new StackingFilter(owner, atom, std::move(changed));

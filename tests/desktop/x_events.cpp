@@ -1,5 +1,7 @@
 #include "tests/desktop/x_events.h"
 
+#include "platform/x_server.h"
+
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
@@ -11,27 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-xcb_connection_t* Connection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t Root(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (r) atom = r->atom;
-    std::free(r);
-    return atom;
 }
 
 // XTEST's FakeInput request (the extension's minor opcode 2), laid out as the protocol gives it;
@@ -53,7 +40,7 @@ struct FakeInputRequest {
 static_assert(sizeof(FakeInputRequest) == 36);
 
 void FakeInput(std::uint8_t type, std::uint8_t detail, QPoint at = {}) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return;
     FakeInputRequest r;
     r.type = type;
@@ -70,7 +57,7 @@ void FakeInput(std::uint8_t type, std::uint8_t detail, QPoint at = {}) {
 }
 
 xcb_keycode_t Keycode(std::uint32_t keysym) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return 0;
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -102,13 +89,13 @@ xcb_window_t TopAncestor(xcb_connection_t* c, xcb_window_t w) {
 
 // A client message about the window to the window manager, as a root window's listener takes it.
 void AskWindowManager(const QWidget& window, const char* message, std::uint32_t data0) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return;
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = static_cast<xcb_window_t>(window.winId());
-    e.type = Atom(c, message);
+    e.type = XcbAtom(c, message);
     e.data.data32[0] = data0;
     xcb_send_event(c, 0, Root(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -119,7 +106,7 @@ void AskWindowManager(const QWidget& window, const char* message, std::uint32_t 
 } // namespace
 
 bool CanFakeInput() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return false;
     const xcb_query_extension_reply_t* e = xcb_get_extension_data(c, &xtest);
     return e && e->present;
@@ -163,11 +150,12 @@ void AskToClose(const QWidget& window) {
 }
 
 bool WindowManagerRuns() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return false;
     xcb_get_property_reply_t* p = xcb_get_property_reply(
         c,
-        xcb_get_property(c, 0, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        xcb_get_property(c, 0, Root(c), XcbAtom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
+                         1),
         nullptr);
     const bool runs = p && xcb_get_property_value_length(p) == 4;
     std::free(p);
@@ -179,7 +167,7 @@ bool StackedAbove(const QWidget& upper, const QWidget& lower) {
 }
 
 bool StackedAbove(std::uint32_t upper, const QWidget& lower) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return false;
     xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, Root(c)), nullptr);
     if (!t) return false;
@@ -194,7 +182,7 @@ bool StackedAbove(std::uint32_t upper, const QWidget& lower) {
 }
 
 QRect FrameOnScreen(const QWidget& window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XcbConnection();
     if (!c) return {};
     const xcb_window_t top = TopAncestor(c, static_cast<xcb_window_t>(window.winId()));
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);

@@ -155,14 +155,15 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return std::string(work[int(info.param.work)]) + answer[int(info.param.answer)];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , CloseQuestion,
-    ::testing::Values(Case{Work::EnteredCell, Answer::Return}, Case{Work::EnteredCell, Answer::Escape},
-                      Case{Work::EnteredCell, Answer::ClickOk},
-                      Case{Work::EnteredCell, Answer::ClickCancel},
-                      Case{Work::KeypadSend, Answer::Return}, Case{Work::KeypadSend, Answer::Escape},
-                      Case{Work::KeypadSend, Answer::ClickOk},
-                      Case{Work::KeypadSend, Answer::ClickCancel}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(, CloseQuestion,
+                         ::testing::Values(Case{Work::EnteredCell, Answer::Return},
+                                           Case{Work::EnteredCell, Answer::Escape},
+                                           Case{Work::EnteredCell, Answer::ClickOk},
+                                           Case{Work::EnteredCell, Answer::ClickCancel},
+                                           Case{Work::KeypadSend, Answer::Return},
+                                           Case{Work::KeypadSend, Answer::Escape},
+                                           Case{Work::KeypadSend, Answer::ClickOk},
+                                           Case{Work::KeypadSend, Answer::ClickCancel}),
+                         CaseName);
 
 } // namespace

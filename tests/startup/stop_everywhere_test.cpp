@@ -143,9 +143,17 @@ public:
     TStringGrid* grid = nullptr;
 };
 
+// A row on the note window's table page: the tap goes to the grid or its open editor, and the
+// cells are looked at as the grid shows them.
+Row TableRow(const char* name, std::function<void(StopEverywhere&)> prepare,
+             std::function<void(StopEverywhere&)> act) {
+    return {name, std::move(prepare), std::move(act),
+            [](StopEverywhere& t) { return t.GridFocus(); },
+            [](StopEverywhere& t) { return t.TypedCell(); }};
+}
+
 const Row Rows[] = {
-    {"KeypadSendIntoAParameter",
-     [](StopEverywhere& t) { t.keypadText = Slow; },
+    {"KeypadSendIntoAParameter", [](StopEverywhere& t) { t.keypadText = Slow; },
      [](StopEverywhere& t) {
          t.SendFromKeypad([&t] { QTest::mouseDClick(t.ParameterEdit(), Qt::LeftButton); });
      },
@@ -158,61 +166,55 @@ const Row Rows[] = {
      },
      [](StopEverywhere& t) {
          t.SendFromKeypad([&t] {
-             Keypad()->SetValuePlus(QStringLiteral("x"), t.fieldEdit.font(), t.field,
-                                    &t.fieldEdit, 0);
+             Keypad()->SetValuePlus(QStringLiteral("x"), t.fieldEdit.font(), t.field, &t.fieldEdit,
+                                    0);
          });
      },
      [](StopEverywhere&) -> QWidget* { return Keypad(); },
      [](StopEverywhere& t) {
          return t.keypadText + u'|' + t.fieldEdit.text() + u'|' + QString::number(double(t.field));
      }},
-    {"CellEnteredWithEnter",
-     [](StopEverywhere& t) {
-         t.TablePage();
-         t.TypeIntoCell(1, 1, u'=' + Slow);
-     },
-     [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_Return); },
-     [](StopEverywhere& t) { return t.GridFocus(); },
-     [](StopEverywhere& t) { return t.TypedCell(); }},
-    {"OkAfterAStoppedApply",
-     [](StopEverywhere& t) {
-         TdocForm& w = t.TablePage();
-         t.TypeIntoCell(1, 1, u'=' + Slow);
-         QWidget* focus = t.GridFocus();
-         EXPECT_TRUE(TapDuringEvaluation(focus, Qt::Key_Escape, 10, [&w] {
-             QTest::mouseClick(w.btnApl, Qt::LeftButton);
-         }));
-     },
-     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); },
-     [](StopEverywhere& t) { return t.GridFocus(); },
-     [](StopEverywhere& t) { return t.TypedCell(); }},
-    {"Ok",
-     [](StopEverywhere& t) {
-         t.TablePage();
-         t.TypeIntoCell(1, 1, u'=' + Slow);
-     },
-     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); },
-     [](StopEverywhere& t) { return t.GridFocus(); },
-     [](StopEverywhere& t) { return t.TypedCell(); }},
-    {"Paste",
-     [](StopEverywhere& t) {
-         t.TablePage();
-         t.grid->SetCurrent(1, 2);
-         QGuiApplication::clipboard()->setText(u'=' + Slow + QStringLiteral("\t8"));
-     },
-     [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_V, Qt::ControlModifier); },
-     [](StopEverywhere& t) { return t.GridFocus(); },
-     [](StopEverywhere& t) { return t.TypedCell(); }},
-    {"Calculate",
-     [](StopEverywhere& t) {
-         t.TablePage();
-         TableFunction.TextType = Slow;
-         ASSERT_TRUE(CompileFormulaText(TableFunction, KindUserFunction));
-         t.grid->Select(TGridRect{1, 1, 2, 2});
-     },
-     [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->sbCalc, Qt::LeftButton); },
-     [](StopEverywhere& t) { return t.GridFocus(); },
-     [](StopEverywhere& t) { return t.TypedCell(); }},
+    TableRow(
+        "CellEnteredWithEnter",
+        [](StopEverywhere& t) {
+            t.TablePage();
+            t.TypeIntoCell(1, 1, u'=' + Slow);
+        },
+        [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_Return); }),
+    TableRow(
+        "OkAfterAStoppedApply",
+        [](StopEverywhere& t) {
+            TdocForm& w = t.TablePage();
+            t.TypeIntoCell(1, 1, u'=' + Slow);
+            QWidget* focus = t.GridFocus();
+            EXPECT_TRUE(TapDuringEvaluation(focus, Qt::Key_Escape, 10,
+                                            [&w] { QTest::mouseClick(w.btnApl, Qt::LeftButton); }));
+        },
+        [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); }),
+    TableRow(
+        "Ok",
+        [](StopEverywhere& t) {
+            t.TablePage();
+            t.TypeIntoCell(1, 1, u'=' + Slow);
+        },
+        [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->BtnOK, Qt::LeftButton); }),
+    TableRow(
+        "Paste",
+        [](StopEverywhere& t) {
+            t.TablePage();
+            t.grid->SetCurrent(1, 2);
+            QGuiApplication::clipboard()->setText(u'=' + Slow + QStringLiteral("\t8"));
+        },
+        [](StopEverywhere& t) { QTest::keyClick(t.GridFocus(), Qt::Key_V, Qt::ControlModifier); }),
+    TableRow(
+        "Calculate",
+        [](StopEverywhere& t) {
+            t.TablePage();
+            TableFunction.TextType = Slow;
+            ASSERT_TRUE(CompileFormulaText(TableFunction, KindUserFunction));
+            t.grid->Select(TGridRect{1, 1, 2, 2});
+        },
+        [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->sbCalc, Qt::LeftButton); }),
     {"TypedParameter",
      [](StopEverywhere& t) {
          t.ParameterEdit()->setFocus();
@@ -231,8 +233,7 @@ const Row Rows[] = {
      [](StopEverywhere& t) { QTest::mouseClick(t.console->SBScript[0], Qt::LeftButton); },
      [](StopEverywhere& t) -> QWidget* { return t.console->SBScript[0]; },
      [](StopEverywhere& t) { return t.ParameterEdit()->text(); }},
-    {"HitTestOfAMove",
-     [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
+    {"HitTestOfAMove", [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
      [](StopEverywhere& t) {
          QWidget* area = t.graph->Area().GPaint;
          const QPoint p = t.Pointer();
@@ -242,8 +243,7 @@ const Row Rows[] = {
      },
      [](StopEverywhere& t) -> QWidget* { return t.graph; },
      [](StopEverywhere&) { return QString(); }},
-    {"RightClick",
-     [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
+    {"RightClick", [](StopEverywhere& t) { t.SlowCurveUnderThePointer(); },
      [](StopEverywhere& t) {
          QWidget* area = t.graph->Area().GPaint;
          const QPoint p = t.Pointer();

@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+
 struct StoredState {
     QStringList text;
     bool modified = false;
@@ -16,6 +20,11 @@ struct StoredState {
     int undoEntries = 0;
     bool operator==(const StoredState&) const = default;
 };
+
+inline void PrintTo(const StoredState& s, std::ostream* os) {
+    *os << s.text.size() << " lines, " << (s.modified ? "modified" : "not modified") << ", undo "
+        << s.undoDepth << " of " << s.undoEntries;
+}
 
 inline StoredState StoredNow() {
     TstringData t;
