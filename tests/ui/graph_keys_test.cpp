@@ -5,7 +5,6 @@
 #include "engine/evaluator.h"
 #include "render/draw_cancel.h"
 
-
 namespace {
 
 // A held Ctrl+Z repeats as release and press pairs marked as repeats: one undo per press.
