@@ -3,8 +3,10 @@
 #include "platform/blocked_close_requests.h"
 #include "platform/clock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,17 +109,31 @@ const QWindow* ModalWindow() {
                : nullptr;
 }
 
-// What a press of a stop key means to the work under way.
-enum class StopPress { None, Counted, CountedInAsker };
+// What a press of a stop key means to the work under way: none, a stop that its window gets
+// afterwards, or a stop and nothing else.
+enum class StopPress { None, Counted, Taken };
+
+// A dialog takes Esc for its own: it closes, or gives up what was typed into it. A key comes to
+// the window first, then to the widget with the focus.
+bool GoesToADialog(QObject* receiver) {
+    if (const auto* w = qobject_cast<QWidget*>(receiver))
+        return qobject_cast<const QDialog*>(w->window()) != nullptr;
+    const auto* window = qobject_cast<QWindow*>(receiver);
+    if (!window) return false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return qobject_cast<const QDialog*>(w) != nullptr;
+    return false;
+}
 
 // A press of Esc or F1 under a watch stops the work, unless it goes to a modal dialog other than
-// the one that asked for the work (a message box the work shows).
-StopPress CountStopPress(const QKeyEvent& k) {
+// the one that asked for the work (a message box the work shows). A main window gets it
+// afterwards, as it ends the gesture or the stepping that was stopped; a dialog never does.
+StopPress CountStopPress(QObject* receiver, const QKeyEvent& k) {
     if (abortWatches == 0 || dynamic_cast<const HeldBackKey*>(&k)) return StopPress::None;
     const QWindow* modal = ModalWindow();
     if (modal && modal != askerModal) return StopPress::None;
     abortPressed = true;
-    return modal ? StopPress::CountedInAsker : StopPress::Counted;
+    return modal || GoesToADialog(receiver) ? StopPress::Taken : StopPress::Counted;
 }
 
 StopPress Record(QObject* receiver, QEvent* e) {
@@ -132,7 +148,7 @@ StopPress Record(QObject* receiver, QEvent* e) {
         SetKeyDown(v, press);
         pressedIn[std::size_t(v)] = press ? WindowOf(receiver) : nullptr;
         pressedInWindow[std::size_t(v)] = press && pressedIn[std::size_t(v)];
-        if (press && (v == vk::Escape || v == vk::F1)) return CountStopPress(*k);
+        if (press && (v == vk::Escape || v == vk::F1)) return CountStopPress(receiver, *k);
         return StopPress::None;
     }
     case QEvent::MouseButtonPress:
@@ -168,9 +184,9 @@ protected:
             return true;
         }
         if (!IsInputEvent(e->type())) return false;
-        // The dialog that asked for the work would take the press that stopped it for its own
-        // (Esc closes it): the press was the stop and is not delivered.
-        if (stop == StopPress::CountedInAsker) return true;
+        // A dialog would take the press that stopped the work for its own (Esc closes it): the
+        // press was the stop and is not delivered.
+        if (stop == StopPress::Taken) return true;
         if (deferred.size() < kMaxDeferred || e->type() != QEvent::MouseMove)
             deferred.push_back({receiver, HeldBackCopy(*e)});
         return true;

@@ -3,6 +3,7 @@
 #include "tests/support/fake_clock.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -227,6 +228,35 @@ TEST_F(InputState, AHeldBackPressCountsOnlyWhenItFirstComesIn) {
     EXPECT_EQ(w.presses, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.presses, 1);
+}
+
+// A dialog that is not modal (the keypad as a calculator) would take Esc for its own, closing or
+// giving up its input: the press that stopped the work never reaches it, whether it came in
+// through its window or straight to the widget with the focus.
+TEST_F(InputState, ADialogNeverGetsThePressThatStoppedTheWork) {
+    for (const bool toTheWindow : {false, true}) {
+        SCOPED_TRACE(toTheWindow ? "to the window" : "to the widget");
+        QDialog dialog;
+        auto* edit = new KeyCounter;
+        edit->setParent(&dialog);
+        edit->setFocusPolicy(Qt::StrongFocus);
+        dialog.show();
+        edit->setFocus();
+        QObject* target = toTheWindow ? static_cast<QObject*>(dialog.windowHandle()) : edit;
+        {
+            const AbortKeyWatch calculate;
+            QCoreApplication::postEvent(target, Key(QEvent::KeyPress, Qt::Key_Escape));
+            QCoreApplication::postEvent(target, Key(QEvent::KeyRelease, Qt::Key_Escape));
+            PumpInputStateNow();
+            EXPECT_TRUE(AbortKeyPressed());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->presses, 0);
+        // With no work under way the key is the dialog's.
+        QCoreApplication::postEvent(target, Key(QEvent::KeyPress, Qt::Key_Escape));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->presses, 1);
+    }
 }
 
 // The keypad asks for a long evaluation while it is the modal dialog: its Esc or F1 stops the

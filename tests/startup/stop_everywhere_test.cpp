@@ -1,14 +1,21 @@
 // The user's actions that compute a formula, each with a formula that would take minutes: a tap
 // of Esc stops the computation, and so does a close of the graph window, whose question comes once
 // the work is over; either way the lesson, its modified flag, its undo history and what the
-// action's window shows stay as they were. The opening's drawing, the drags, the picture reading
-// and the value windows have tests of their own over the same stop.
+// action's window shows stay as they were. Two stops have tests of their own, as they do not fit
+// this frame: the opening's drawing replaces the lesson and is started with the program's windows
+// (LongFormulaStop.ATapOrACloseDuringTheOpeningEndsTheComputation, the desktop opening tests), and
+// the reading of a picture computes no formula
+// (BackgroundPicture.EscOrACloseStopsTheReadingOfAPicture,
+// ProjectLifecycle.AStoppedPictureReadingAtAnOpeningShowsNoBackground).
 #include "core/document_options.h"
 #include "core/document_tables.h"
 #include "core/message_dialog.h"
 #include "datapanel/param_panel.h"
 #include "datapanel/prm_list.h"
 #include "dialogs/calc_form.h"
+#include "dialogs/dialog_globals.h"
+#include "dialogs/integral_window.h"
+#include "dialogs/value_window.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
 #include "engine/eval_stop.h"
@@ -26,6 +33,7 @@
 #include "tests/support/hang_guard.h"
 #include "tests/support/stored_state.h"
 #include "tests/support/tap_during_evaluation.h"
+#include "tests/ui/drag_document.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -123,6 +131,54 @@ public:
 
     QLineEdit* ParameterEdit() const { return console->Params->PrmList[1]->Ebox; }
 
+    // The keypad as a calculator: open with the typed formula, the result box and the picture.
+    static QString Calculator() {
+        const TCalcForm& k = *Keypad();
+        if (!k.isVisible()) return QStringLiteral("closed");
+        const QImage& picture = k.Picture().Image();
+        return k.Editcalc->text() + u'|' + k.EditCheck->text() + u'|' +
+               QString::number(qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes())));
+    }
+
+    // A value or integral window's row: whether it shows a number, and which.
+    static QString NumberIn(const QLineEdit& Row) {
+        const QString t = Row.text();
+        return t.isEmpty() || t == QStringLiteral("---") ? QStringLiteral("no number") : t;
+    }
+    static TFormYValue* ValueWindow() { return static_cast<TFormYValue*>(FormYValue.data()); }
+    static TFormIvalue* IntegralWindow() { return static_cast<TFormIvalue*>(FormIvalue.data()); }
+    // Function n, shown or not, typed after the window opened: the window has not computed it.
+    static void Yfx(int n, const QString& text, bool visible) {
+        TEquationFunction& y = YfxFunctions[n];
+        y.equation.TextType = text;
+        ASSERT_TRUE(CompileFormulaText(y.equation, KindExplicit));
+        y.visible = visible;
+    }
+    void Activate(QWidget* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // P (0, 2) kept on a circle of radius 2 that is slow to compute, picked and pressed.
+    static constexpr int P = 1;
+    void PressPOnASlowCircle() {
+        DragDocument::Point(P, pkPoint, QStringLiteral("0"), QStringLiteral("2"));
+        ASSERT_TRUE(DragDocument::KeepOnASlowCircle(QChar('P')));
+        DragDocument::Redraw();
+        const QPoint from = DragDocument::Pixel(0, 2);
+        SendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        ASSERT_EQ(graph->Pick().Sno, P);
+        SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    }
+    void SendMouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* area = graph->Area().GPaint;
+        QMouseEvent e(type, p, area->mapToGlobal(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    }
+    static QString PlaceOfP() {
+        return PntFunctions[P].px.TextType + u'|' + PntFunctions[P].Py.TextType;
+    }
+
     // y2 the slow formula, shown in no drawing: only what asks for the curve under the pointer
     // computes it.
     void SlowCurveUnderThePointer() {
@@ -215,6 +271,17 @@ const Row Rows[] = {
             t.grid->Select(TGridRect{1, 1, 2, 2});
         },
         [](StopEverywhere&) { QTest::mouseClick(NoteWindow()->sbCalc, Qt::LeftButton); }),
+    {"KeypadCalculate",
+     [](StopEverywhere&) {
+         Keypad()->ToggleCalculator();
+         Keypad()->Editcalc->setText(Slow);
+     },
+     [](StopEverywhere&) {
+         QTest::mouseClick(Keypad()->findChild<QPushButton*>(QStringLiteral("BtnCalc")),
+                           Qt::LeftButton);
+     },
+     [](StopEverywhere&) -> QWidget* { return Keypad()->Editcalc; },
+     [](StopEverywhere&) { return StopEverywhere::Calculator(); }},
     {"TypedParameter",
      [](StopEverywhere& t) {
          t.ParameterEdit()->setFocus();
@@ -255,6 +322,42 @@ const Row Rows[] = {
      },
      [](StopEverywhere& t) -> QWidget* { return t.graph; },
      [](StopEverywhere&) { return QString(); }},
+    // The value window comes to the front and computes its rows, y1 among them.
+    {"ValueWindow",
+     [](StopEverywhere& t) {
+         ToggleValueWindow();
+         ASSERT_NE(StopEverywhere::ValueWindow(), nullptr);
+         t.Activate(t.graph);
+         StopEverywhere::Yfx(1, Slow, false);
+     },
+     [](StopEverywhere& t) { t.Activate(StopEverywhere::ValueWindow()); },
+     [](StopEverywhere&) -> QWidget* { return StopEverywhere::ValueWindow(); },
+     [](StopEverywhere&) {
+         return StopEverywhere::NumberIn(*StopEverywhere::ValueWindow()->ValueList[1].VEdit);
+     }},
+    // ∫ computes the integral of y1 = 1 less y2, which only the integral computes.
+    {"IntegralWindow",
+     [](StopEverywhere&) {
+         ToggleIntegralWindow();
+         ASSERT_NE(StopEverywhere::IntegralWindow(), nullptr);
+         StopEverywhere::Yfx(1, QStringLiteral("1"), true);
+         StopEverywhere::Yfx(2, Slow, false);
+         Iinterval.SFuncno = 2;
+     },
+     [](StopEverywhere&) {
+         QTest::mouseClick(StopEverywhere::IntegralWindow()->Btnarea1, Qt::LeftButton);
+     },
+     [](StopEverywhere&) -> QWidget* { return StopEverywhere::IntegralWindow(); },
+     [](StopEverywhere&) {
+         return StopEverywhere::NumberIn(*StopEverywhere::IntegralWindow()->ValueList[1].VEdit);
+     }},
+    // P dragged along its circle: the move's revision computes the circle.
+    {"Drag", [](StopEverywhere& t) { t.PressPOnASlowCircle(); },
+     [](StopEverywhere& t) {
+         t.SendMouse(QEvent::MouseMove, DragDocument::Pixel(2.5L, 0), Qt::NoButton, Qt::LeftButton);
+     },
+     [](StopEverywhere& t) -> QWidget* { return t.graph; },
+     [](StopEverywhere&) { return StopEverywhere::PlaceOfP(); }},
 };
 
 TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {

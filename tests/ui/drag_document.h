@@ -1,5 +1,6 @@
 // Points and connected figures to pick and drag, over MainScale: made compiled and draggable,
-// redrawn as after an edit, and the pixel of a world position.
+// a point kept on a relation that is slow to compute, redrawn as after an edit, and the pixel of
+// a world position.
 #pragma once
 
 #include "coords/scale.h"
@@ -9,6 +10,8 @@
 #include "core/point_records.h"
 #include "core/template_records.h"
 #include "engine/compile_entry.h"
+#include "engine/lexer.h"
+#include "engine/relation_compiler.h"
 #include "engine/token_table.h"
 #include "render/change_tracking.h"
 #include "render/segment_list.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 struct DragDocument {
     static void Point(int i, std::uint8_t kind, const QString& x, const QString& y,
@@ -51,6 +55,19 @@ struct DragDocument {
         s.Lwidth = 1;
         s.Lstyle = 1;
         return n;
+    }
+    // The point named Caption kept on the circle of radius 2 as C1, whose every evaluation runs a
+    // Sum the keys can stop.
+    static bool KeepOnASlowCircle(QChar Caption) {
+        TEquationFunction& E = CfnFunctions[1];
+        E.visible = true;
+        E.Colorno = 0xFFFFFF; // not drawn: only the revision computes it
+        E.LocusPointchar = Caption;
+        std::u16string text = u"x^2+Sum(k,1,300,0)+y^2=4", tokens;
+        NormalizeFormulaText(text, tokens);
+        E.equationO.TextType = QString::fromStdU16String(text);
+        E.equationO.DispType = tokens;
+        return CompileEquation(E);
     }
     static void Redraw() {
         for (int i = 1; i <= MaxPoints; ++i)

@@ -17,19 +17,6 @@ constexpr int P = 1, Q = 2, C = 3, R = 4, S = 5, T = 6, H = 7;
 
 using PointerDrag = GraphPointerTest;
 
-// P kept on the circle of radius 2 as C1, whose every evaluation runs a Sum the keys can stop.
-bool KeepPOnASlowCircle() {
-    TEquationFunction& E = CfnFunctions[1];
-    E.visible = true;
-    E.Colorno = 0xFFFFFF; // not drawn: only the revision computes it
-    E.LocusPointchar = QChar('P');
-    std::u16string text = u"x^2+Sum(k,1,300,0)+y^2=4", tokens;
-    NormalizeFormulaText(text, tokens);
-    E.equationO.TextType = QString::fromStdU16String(text);
-    E.equationO.DispType = tokens;
-    return CompileEquation(E);
-}
-
 // The whole drag of a constant point: picked by hover, rewritten at each new position, one
 // redraw per distinct accepted position, rows typeset and scripts run once at the release,
 // the project modified, and one undo takes the drag back.
@@ -315,7 +302,7 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
             CfnFunctions[1] = DefaultEquation;
             YfxFunctions[1] = DefaultEquation;
             if (c.kind == Bound) {
-                ASSERT_TRUE(KeepPOnASlowCircle());
+                ASSERT_TRUE(KeepOnASlowCircle(QChar('P')));
             } else if (c.kind == Snapped) {
                 TEquationFunction& f = YfxFunctions[1];
                 f.visible = true;
@@ -396,7 +383,7 @@ TEST_F(PointerDrag, ATapDuringTheRevisionKeepsTheLastAcceptedPosition) {
 TEST_F(PointerDrag, ATapBehindWaitingPointerInputEndsTheRevisionAndTheMoves) {
     Point(P, pkPoint, QStringLiteral("0"), QStringLiteral("2"));
     CfnFunctions[1] = DefaultEquation;
-    ASSERT_TRUE(KeepPOnASlowCircle());
+    ASSERT_TRUE(KeepOnASlowCircle(QChar('P')));
     Redraw();
     const QPoint from = Pixel(0, 2);
     Move(from);
