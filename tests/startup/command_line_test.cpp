@@ -14,6 +14,7 @@
 #include "document/after_image_file.h"
 #include "links/graph_window_query.h"
 #include "render/after_image_ring.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/refused_lesson.h"
 #include "tests/support/scripted_messages.h"
 
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +227,9 @@ TEST(CommandLineStart, ARefusedLessonsMessageEndsOnlyWithItsAnswer) {
             QTest::keyClick(box, Qt::Key_Return);
         });
         look.start();
+        // A message left hidden waits for an answer no one can give.
+        const HangGuard guard(std::string("the opening of the refused lesson, ") + r.what,
+                              std::chrono::seconds(60));
         StartWindows windows = StartProgram({path});
         if (r.quits) TakeBackEarlyQuit();
         EXPECT_TRUE(shownAfter) << "the message went";
