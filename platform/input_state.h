@@ -78,11 +78,11 @@ bool AsyncKeyDown(int virtualKey);
 // back and delivered again, it stops nothing more. A press a modal dialog receives is that
 // dialog's own key and does not count, unless that dialog asked for the work; then it is the stop
 // and the dialog never gets it. Nor does any other dialog get a press that stopped work (Esc
-// would close it or give up its input); a main window gets it afterwards. Watches nest; the outermost one starts and ends with no press
-// counted, and at its end calls what waits for the work to be over. A pump while a stop is in
-// force drops the pointer moves it held back, which would start the stopped gesture's work again,
-// and delivers the keys it held back before the rest of the pointer input (Esc ends a drag before
-// its release comes).
+// would close it or give up its input); a main window gets it afterwards. Watches nest; the
+// outermost one starts and ends with no press counted, and at its end calls what waits for the
+// work to be over. A pump while a stop is in force drops the pointer moves it held back, which
+// would start the stopped gesture's work again, and delivers the keys it held back before the
+// rest of the pointer input (Esc ends a drag before its release comes).
 void OpenAbortKeyWatch();
 void CloseAbortKeyWatch();
 class AbortKeyWatch {
