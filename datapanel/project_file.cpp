@@ -26,6 +26,7 @@
 #include "platform/input_state.h"
 #include "platform/regular_file.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -103,13 +104,15 @@ bool SaveProjectText(QString* ErrorText) {
     return ReplaceFile(ProjectPath + ProjectExtension, ProjectTextBytes(), ErrorText);
 }
 
-TProjectFileRead ReadProjectFile(const QString& fileName) {
+TProjectFileRead ReadProjectFile(const QString& fileName, const QString& copy) {
     TProjectFileRead read;
     read.file = fileName;
+    // The file whose bytes are read; each refusal names it.
+    const QString source = copy.isEmpty() ? fileName : copy;
     // Each refusal names the file on its own line, after what was refused and before the cause.
-    const auto refuse = [&read, &fileName](const QString& why, const QString& cause = {},
-                                           TMsgDlgType type = TMsgDlgType::mtWarning) {
-        read.refusal = why + u'\n' + fileName + (cause.isEmpty() ? QString() : u'\n' + cause);
+    const auto refuse = [&read, &source](const QString& why, const QString& cause = {},
+                                         TMsgDlgType type = TMsgDlgType::mtWarning) {
+        read.refusal = why + u'\n' + source + (cause.isEmpty() ? QString() : u'\n' + cause);
         read.refusalType = type;
         return read;
     };
@@ -117,31 +120,42 @@ TProjectFileRead ReadProjectFile(const QString& fileName) {
     const auto unread = [&](const QString& cause) {
         return refuse(QStringLiteral("読み出しは完了しませんでした"), cause, TMsgDlgType::mtError);
     };
-    QFile file;
-    QString cause;
-    switch (OpenRegularFile(fileName, file, &cause)) {
-    case TFileOpening::Opened: break;
-    case TFileOpening::Missing:
-        read.refusal = QStringLiteral("ファイルがありません") + fileName;
-        read.refusalType = TMsgDlgType::mtError;
-        return read;
-    case TFileOpening::NotRegular: return refuse(notAProject, cause);
-    case TFileOpening::Failed: return unread(cause);
+    QFile opened;
+    QBuffer copied;
+    QIODevice* in = &opened;
+    if (copy.isEmpty()) {
+        QString cause;
+        switch (OpenRegularFile(fileName, opened, &cause)) {
+        case TFileOpening::Opened: break;
+        case TFileOpening::Missing:
+            read.refusal = QStringLiteral("ファイルがありません") + fileName;
+            read.refusalType = TMsgDlgType::mtError;
+            return read;
+        case TFileOpening::NotRegular: return refuse(notAProject, cause);
+        case TFileOpening::Failed: return unread(cause);
+        }
+    } else {
+        std::optional<QByteArray> text = InPlaceCopyTextAt(fileName, copy);
+        if (!text) return unread({});
+        copied.setData(*text);
+        copied.open(QIODevice::ReadOnly);
+        in = &copied;
+        read.takenCopy = copy;
     }
     // The tag is judged from the first bytes alone, so that a file of another kind is refused
     // without being read.
-    const QByteArray head = file.read(TagProbeBytes);
+    const QByteArray head = in->read(TagProbeBytes);
     const TProjectEncoding encoding = ProjectFileEncoding(head);
     const QString tag = FirstLine(DecodeProjectBytes(head, encoding));
     if (!tag.startsWith(ProjectTagPrefix)) return refuse(notAProject);
     if (tag > NewestProjectTag || tag < OldestProjectTag)
         return refuse(QStringLiteral("対応できないバージョンです"), tag.trimmed());
-    if (file.size() > MaxProjectFileBytes)
+    if (in->size() > MaxProjectFileBytes)
         return refuse(QStringLiteral("プロジェクトファイルが大きすぎます（%1 MB、%2 MB まで）")
-                          .arg(MegabytesText(file.size()))
+                          .arg(MegabytesText(in->size()))
                           .arg(MaxProjectFileBytes / Megabyte));
-    const QByteArray bytes = head + file.readAll();
-    if (file.error() != QFileDevice::NoError) return unread(file.errorString());
+    const QByteArray bytes = head + in->readAll();
+    if (opened.error() != QFileDevice::NoError) return unread(opened.errorString());
     read.lines = SplitLines(DecodeProjectBytes(bytes, encoding));
     read.encoding = encoding;
     return read;

@@ -27,12 +27,15 @@ struct TProjectFileRead {
     QStringList lines;
     TProjectEncoding encoding = TProjectEncoding::Utf16;
     QString refusal; // why the file is not opened; empty when it can be read
+    // The in-place copy read in place of the file, which a save of the file then removes.
+    QString takenCopy;
     TMsgDlgType refusalType = TMsgDlgType::mtWarning;
 };
 
 // Reads `file`, refusing one that is missing, cannot be read, is no project, is of a version this
-// reader does not know or is beyond 64 MB, each with its own message.
-TProjectFileRead ReadProjectFile(const QString& file);
+// reader does not know or is beyond 64 MB, each with its own message. Given the in-place copy a
+// write in place of `file` left (InPlaceCopiesOf), reads its text as the file's.
+TProjectFileRead ReadProjectFile(const QString& file, const QString& copy = {});
 
 // Reads a checked file into the document (after the new-project reset): forgets the document
 // history, reads the text and fits the graph size to the screen. One message when the text is

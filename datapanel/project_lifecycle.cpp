@@ -78,6 +78,25 @@ void TakeBackground() {
     }
 }
 
+// The in-place copy the open lesson was read from, and the lesson it belongs to: a save of that
+// lesson that finishes removes it.
+struct TTakenCopy {
+    QString copy, lesson;
+};
+TTakenCopy TakenCopy;
+
+// The in-place copy beside `file` that the user chose to open in its place; empty for the file
+// itself.
+QString CopyToOpen(const QString& file) {
+    const QStringList copies = InPlaceCopiesOf(file);
+    if (copies.isEmpty()) return {};
+    const QString question =
+        QStringLiteral("このファイルへの保存は途中で終わっています\n") + file +
+        QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies.front() +
+        QStringLiteral("\nそちらを開きますか（いいえ: このファイルをそのまま開きます）");
+    return MsgBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ? copies.front() : QString();
+}
+
 } // namespace
 
 void NewProject() {
@@ -90,6 +109,7 @@ void NewProject() {
     ProjectExtension = QStringLiteral(".tvk");
     ProjectEncoding = TProjectEncoding::Utf16;
     BGfile.clear();
+    TakenCopy = {};
 
     ResetDocumentOptions();
     ResetPointDependencyCache();
@@ -150,7 +170,8 @@ void NewProject() {
 }
 
 std::optional<TProjectFileRead> ProjectToOpen(const QString& name) {
-    TProjectFileRead read = ReadProjectFile(ProjectFileName(name));
+    const QString file = ProjectFileName(name);
+    TProjectFileRead read = ReadProjectFile(file, CopyToOpen(file));
     if (read.refusal.isEmpty()) return read;
     MsgBox(read.refusal, read.refusalType, mbOK);
     return std::nullopt;
@@ -173,6 +194,11 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
         ClearAreaUndo();
         ProjectHooks().LoadAfterImages(ProjectPath, ProjectExtension);
         RefreshAllPanels(true);
+        // The copy's text is not yet the lesson's: a save puts it there.
+        if (!read.takenCopy.isEmpty()) {
+            ProjectModified = true;
+            TakenCopy = {read.takenCopy, read.file};
+        }
         ReportFormulasPastLimits(read.file);
     } else {
         // A later save asks for a name.
@@ -240,6 +266,10 @@ bool SaveProject() {
     // What saves of this project broken off by a crash left beside it.
     RemoveLeftoverTemporaries(project, project);
     RemoveLeftoverTemporaries(images, project, TLinkAtName::Replace);
+    if (TakenCopy.lesson == project) {
+        RemoveInPlaceCopy(TakenCopy.lesson, TakenCopy.copy);
+        TakenCopy = {};
+    }
     ProjectModified = false;
     if (imagesKept)
         MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +

@@ -1,5 +1,6 @@
 #include "platform/file_replace.h"
 
+#include "platform/in_place_copy.h"
 #include "platform/regular_file.h"
 
 #include <QDateTime>
@@ -331,9 +332,7 @@ bool TFileReplacement::WriteInPlace() {
     struct stat named {};
     if (::lstat(QFile::encodeName(target_).constData(), &named) != 0 || !SameFile(old_, named))
         return Fail(ReplacedMeanwhileText());
-    // From the first byte on the temporary is the only whole copy: it loses the mark, so that no
-    // later save removes it while the file may be cut short.
-    ::lremovexattr(QFile::encodeName(temporary_).constData(), TemporaryAttribute);
+    if (const int code = KeepCopy()) return Fail(code);
     qsizetype done = 0;
     int code = WriteAll(old_, bytes_, done);
     if (code == 0 && ::ftruncate(old_, bytes_.size()) != 0) code = errno;
@@ -350,6 +349,30 @@ bool TFileReplacement::WriteInPlace() {
     }
     Discard();
     return true;
+}
+
+int TFileReplacement::KeepCopy() {
+    // From the first byte in place on the temporary is the only whole copy: it takes the mark of
+    // an in-place copy, which the next opening finds, and loses the temporary's, so that no later
+    // save removes it while the file may be cut short. All of it is on the disk, its name too,
+    // before the write in place begins.
+    const int fd = ::open(QFile::encodeName(temporary_).constData(),
+                          O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    qsizetype done = 0;
+    int code = WriteAll(fd, InPlaceCopyMark(bytes_), done);
+    if (code == 0 && ::fremovexattr(fd, TemporaryAttribute) != 0 && errno != ENODATA &&
+        !Unsupported(errno))
+        code = errno;
+    if (code == 0 && Sync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code != 0) return code;
+    const int folder =
+        ::open(QFile::encodeName(FolderOf(temporary_)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return errno;
+    if (::fsync(folder) != 0 && errno != EINVAL) code = errno;
+    ::close(folder);
+    return code;
 }
 
 bool ReplaceFile(const QString& target, const QByteArray& bytes, QString* error,
@@ -405,6 +428,59 @@ void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten
                          marked(file, LongTemporaryMark, LongSuffixLength);
         if (own && entry.lastModified().msecsTo(now) > LeftoverAgeMs) folder.remove(file);
     }
+}
+
+namespace {
+
+// What `path` holds, up to `limit` bytes; none where it cannot be read whole.
+std::optional<QByteArray> ContentOf(const QString& path, qint64 limit) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// The text of the program's in-place copy at `path`; none for any other file.
+std::optional<QByteArray> CopyTextAt(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return std::nullopt;
+    constexpr qint64 Limit = qint64(1) << 30;
+    const std::optional<QByteArray> bytes = ContentOf(path, Limit);
+    return bytes ? InPlaceCopyText(*bytes) : std::nullopt;
+}
+
+// Whether `path` is named as an in-place copy of the file `named` (its folder resolved), beside it.
+bool NamedAsCopyOf(const QString& named, const QString& path) {
+    const QString prefix = named + QLatin1String(TemporaryMark);
+    const QString real = WithRealFolder(path);
+    return real.startsWith(prefix) &&
+           IsTemporarySuffix(QStringView(real).mid(prefix.size()), SuffixLength);
+}
+
+} // namespace
+
+QStringList InPlaceCopiesOf(const QString& target) {
+    const QString named = LinkedFile(target);
+    if (named.isEmpty()) return {};
+    const QDir folder(FolderOf(named));
+    QStringList copies;
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time);
+    for (const QFileInfo& entry : entries)
+        if (NamedAsCopyOf(named, entry.filePath()) && CopyTextAt(entry.filePath()))
+            copies << entry.filePath();
+    return copies;
+}
+
+std::optional<QByteArray> InPlaceCopyTextAt(const QString& target, const QString& path) {
+    const QString named = LinkedFile(target);
+    if (named.isEmpty() || !NamedAsCopyOf(named, path)) return std::nullopt;
+    return CopyTextAt(path);
+}
+
+bool RemoveInPlaceCopy(const QString& target, const QString& path) {
+    return InPlaceCopyTextAt(target, path) && RemoveFile(path);
 }
 
 void SetFileDiskCalls(TFileDiskCalls calls) {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -62,8 +63,10 @@ public:
     // cause in ErrorText.
     bool Write(const QByteArray& bytes);
     // The written file takes the target's name: by a rename, or, where it could not take the old
-    // file's owner and group, written into the old file. False with the cause in ErrorText; a write
-    // in place broken off after its first byte leaves the whole temporary, named in ErrorText.
+    // file's owner and group, written into the old file. Before the first byte in place the whole
+    // temporary is marked as an in-place copy (see InPlaceCopiesOf) and on the disk; it goes once
+    // the file written in place is. False with the cause in ErrorText; a write in place broken off
+    // after its first byte leaves the copy, named in ErrorText.
     bool Commit();
     const QString& ErrorText() const { return error_; }
     // After Write: the permissions, owner and group the file at the target's name will have.
@@ -74,6 +77,7 @@ private:
     bool Fail(int code);
     bool Fail(const QString& text);
     bool WriteInPlace();
+    int KeepCopy();
 
     QString target_;
     TReplacementRules rules_;
@@ -112,6 +116,16 @@ inline constexpr char TemporaryAttribute[] = "user.tarvik.temporary";
 // other file is touched.
 void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten,
                                TLinkAtName links = TLinkAtName::Follow);
+
+// The in-place copies that writes in place broken off left beside `target` (beside the file a
+// link names): regular files named "<file>.~" and five letters or digits whose content carries the
+// mark of a whole copy (platform/in_place_copy.h), the newest first.
+QStringList InPlaceCopiesOf(const QString& target);
+// The text the in-place copy of `target` at `path` holds; none where the file is not one.
+std::optional<QByteArray> InPlaceCopyTextAt(const QString& target, const QString& path);
+// Removes `path` where it is an in-place copy of `target`; false, and nothing removed, for any
+// other file.
+bool RemoveInPlaceCopy(const QString& target, const QString& path);
 
 // The file `path` names: each link of a chain followed to what it points to, a relative one from
 // the link's folder, with every folder on the way resolved; `path` itself, its folder resolved,

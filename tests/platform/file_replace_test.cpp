@@ -2,6 +2,7 @@
 // leftovers, how the cause of a failed write is put to the user, which permissions, owner and
 // group a written file takes, and what a link at its name does.
 #include "platform/file_replace.h"
+#include "platform/in_place_copy.h"
 
 #include "tests/support/limited_room.h"
 
@@ -363,6 +364,7 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("shared.tvk");
     const QByteArray old(64, 'o'), fresh(100, 'n'), someones = "someone's";
+    const qsizetype mark = InPlaceCopyMarkSize();
     const struct {
         const char* what;
         TSaver saver;
@@ -373,10 +375,12 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         {"the owner's own save", TSaver::Owner, -1, false, true, false, false},
         {"a save that cannot give the owner", TSaver::NotTheOwner, -1, false, true, true, false},
         {"a save that cannot give the group", TSaver::NotInTheGroup, -1, false, true, true, false},
-        {"full at the first byte in place", TSaver::NotTheOwner, fresh.size(), false, false, true,
-         false},
-        {"full inside the file in place", TSaver::NotTheOwner, fresh.size() + 10, false, false,
-         true, true},
+        {"full inside the copy's mark", TSaver::NotTheOwner, fresh.size() + mark - 1, false,
+         false, true, false},
+        {"full at the first byte in place", TSaver::NotTheOwner, fresh.size() + mark, false, false,
+         true, false},
+        {"full inside the file in place", TSaver::NotTheOwner, fresh.size() + mark + 10, false,
+         false, true, true},
         {"another file at the name", TSaver::NotTheOwner, -1, true, false, false, false},
     };
     for (const auto& c : cases) {
@@ -432,7 +436,8 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         } else {
             ASSERT_EQ(others.size(), 2);
             const QString copy = dir.filePath(others[others[0] == "shared.tvk" ? 1 : 0]);
-            EXPECT_EQ(Content(copy), fresh);
+            EXPECT_EQ(InPlaceCopyTextAt(target, copy), fresh);
+            EXPECT_EQ(InPlaceCopiesOf(target), QStringList{copy});
             EXPECT_FALSE(HasTemporaryAttribute(copy));
             EXPECT_EQ(error, FileErrorText(ENOSPC) +
                                  QStringLiteral("\n保存する内容は次のファイルに残っています\n") +

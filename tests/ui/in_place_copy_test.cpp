@@ -1,0 +1,208 @@
+// A lesson written in place (its saver cannot give a new file its owner or group) and broken off
+// inside that write, by a full disk or by a kill: the whole new text stays beside it, the next
+// opening names both files and opens the copy on request, and the save that follows writes the
+// lesson whole and removes the copy; a person's file named like a copy is never offered or taken.
+#include "core/document_tables.h"
+#include "core/project_globals.h"
+#include "core/template_records.h"
+#include "data_panel_fixture.h"
+#include "datapanel/project_lifecycle.h"
+#include "document/store_routines.h"
+#include "platform/file_replace.h"
+#include "platform/in_place_copy.h"
+#include "tests/engine/compile_support.h"
+#include "tests/support/limited_room.h"
+#include "tests/support/scripted_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+// A saver who may not give a file the lesson's owner: the lesson is written in place. Writes go
+// `chunk` bytes at a time; `inPlace` sees each one into the file of inode `lesson`.
+TFileDiskCalls AnotherUsersCalls(ino_t lesson = 0, std::function<void()> inPlace = {}) {
+    return {.write = [lesson, inPlace](int fd, const void* data, size_t size) -> ssize_t {
+                struct stat st {};
+                if (inPlace && ::fstat(fd, &st) == 0 && st.st_ino == lesson) inPlace();
+                return ::write(fd, data, std::min<size_t>(size, 256));
+            },
+            .chown = [](int, uid_t, gid_t) {
+                errno = EPERM;
+                return -1;
+            },
+            .stat = [](int fd, struct stat* st) {
+                const int result = ::fstat(fd, st);
+                st->st_uid += 1;
+                return result;
+            }};
+}
+
+class InPlaceCopy : public DataPanelFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        DataPanelFixture::SetUp();
+    }
+    void TearDown() override {
+        SetFileDiskCalls({});
+        ProjectPath.clear();
+        ProjectExtension = QStringLiteral(".tvk");
+        DataPanelFixture::TearDown();
+    }
+
+    static void StoreFormula(const QString& text) {
+        TEquationFunction y = DefaultEquation;
+        y.equation = Compiled(text, -1);
+        y.visible = true;
+        SetYfxData(1, y);
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+// Rows: the disk full ten bytes into the lesson, and a child killed at its third write into it.
+// Each leaves the lesson neither old nor new and the whole new text beside it; the next opening
+// names both, No keeps the lesson as it is and the copy, Yes takes the copy's text as the lesson,
+// changed, and its save writes the lesson whole and leaves no copy. A teacher's file named like a
+// copy stays and is never offered.
+TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
+    const QString lesson = Path("lesson.tvk"), notes = Path("lesson.tvk.~Notes");
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed at the third write in place" : "disk full in place");
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+        Put(notes, "teacher's notes");
+        NewProject();
+        ProjectPath = Path("lesson");
+        StoreFormula(QStringLiteral("x^2"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+        }
+        const QByteArray old = Bytes(lesson);
+        StoreFormula(QStringLiteral("x^3+1"));
+        const QByteArray fresh = ProjectTextBytes();
+        ASSERT_NE(fresh.left(512), old.left(512));
+        if (killed) {
+            const ino_t inode = InodeOf(lesson);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                SetFileDiskCalls(AnotherUsersCalls(inode, [writes = 0]() mutable {
+                    if (++writes == 3) ::raise(SIGKILL);
+                }));
+                ScriptedMessages answers(mrOk);
+                SaveProject();
+                ::_exit(0);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(Bytes(lesson), fresh.left(512) + old.mid(512));
+        } else {
+            ScriptedMessages answers(mrOk);
+            {
+                const LimitedRoom full(TLimit::FullDisk, fresh.size() + InPlaceCopyMarkSize() + 10,
+                                       AnotherUsersCalls());
+                EXPECT_FALSE(SaveProject());
+            }
+            EXPECT_EQ(Bytes(lesson), fresh.left(10) + old.mid(10));
+            ASSERT_EQ(answers.shown.size(), 1);
+            EXPECT_TRUE(answers.shown[0].contains(QStringLiteral("次のファイルに残っています")));
+        }
+        const QStringList copies = InPlaceCopiesOf(lesson);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(InPlaceCopyTextAt(lesson, copies[0]), fresh);
+        const QString question = QStringLiteral("このファイルへの保存は途中で終わっています\n") +
+                                 lesson + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
+                                 copies[0] +
+                                 QStringLiteral("\nそちらを開きますか（いいえ: このファイルをそのまま開きます）");
+
+        NewProject();
+        {
+            ScriptedMessages answers(mrNo);
+            OpenProjectByName(console.get(), lesson);
+            ASSERT_FALSE(answers.shown.isEmpty());
+            EXPECT_EQ(answers.shown[0], question);
+            EXPECT_EQ(answers.types[0], TMsgDlgType::mtConfirmation);
+            EXPECT_EQ(answers.buttons[0], TMsgDlgButtons(mbYes | mbNo));
+        }
+        EXPECT_EQ(InPlaceCopiesOf(lesson), copies);
+
+        NewProject();
+        {
+            ScriptedMessages answers(mrYes);
+            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+            EXPECT_EQ(answers.shown, QStringList{question});
+        }
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^3+1"));
+        EXPECT_EQ(ProjectPath + ProjectExtension, lesson);
+        EXPECT_TRUE(ProjectModified);
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        EXPECT_EQ(Bytes(lesson), ProjectTextBytes());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"lesson.tvk", "lesson.tvk.~Notes"}));
+        EXPECT_EQ(Bytes(notes), "teacher's notes");
+
+        NewProject();
+        ScriptedMessages answers(mrYes);
+        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^3+1"));
+        EXPECT_FALSE(ProjectModified);
+    }
+}
+
+// A save in place that finishes leaves no copy beside the lesson, and the teacher's file named
+// like one stays.
+TEST_F(InPlaceCopy, AFinishedWriteInPlaceLeavesNoCopy) {
+    const QString lesson = Path("lesson.tvk"), notes = Path("lesson.tvk.~Notes");
+    Put(notes, "teacher's notes");
+    ProjectPath = Path("lesson");
+    StoreFormula(QStringLiteral("x^2"));
+    ScriptedMessages answers(mrOk);
+    ASSERT_TRUE(SaveProject());
+    const ino_t inode = InodeOf(lesson);
+    StoreFormula(QStringLiteral("x^3+1"));
+    SetFileDiskCalls(AnotherUsersCalls());
+    ASSERT_TRUE(SaveProject());
+    SetFileDiskCalls({});
+    EXPECT_EQ(InodeOf(lesson), inode);
+    EXPECT_EQ(Bytes(lesson), ProjectTextBytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"lesson.tvk", "lesson.tvk.~Notes"}));
+    EXPECT_EQ(Bytes(notes), "teacher's notes");
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+}
+
+} // namespace
