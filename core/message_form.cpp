@@ -109,6 +109,12 @@ void TMsgForm::LayoutMessage(const QString& str, TMsgDlgType MsgType, TMsgDlgBut
         Image1->show();
         Image2->hide();
         break;
+    case TMsgDlgType::mtConfirmation:
+        // A question: nothing has failed.
+        SetPicture(Image1, QStyle::SP_MessageBoxQuestion);
+        Image1->show();
+        Image2->hide();
+        break;
     default: break;
     }
 

@@ -271,9 +271,10 @@ bool SaveProject() {
         TakenCopy = {};
     }
     ProjectModified = false;
-    if (imagesKept)
+    // A link the user kept stands where the after-images go: they were not saved either.
+    if (imagesKept || (withImages && declined))
         MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +
-                   QStringLiteral("\n") + notOwn,
+                   QStringLiteral("\n") + (imagesKept ? notOwn : QStringLiteral("→ ") + LinkEnd(images)),
                TMsgDlgType::mtWarning, mbOK);
     return true;
 }

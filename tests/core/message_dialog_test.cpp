@@ -54,7 +54,9 @@ TEST_F(MessageDialogTest, CaptionsPicturesAndButtons) {
         {TMsgDlgType::mtError, mbOK, "エラー", false, true, false, QStyle::SP_MessageBoxWarning},
         {TMsgDlgType::mtInformation, mbOK, "お知らせ", true, false, false,
          QStyle::SP_MessageBoxInformation},
-        {TMsgDlgType::mtConfirmation, mbYes | mbNo, "", true, true, true, // design state
+        {TMsgDlgType::mtConfirmation, mbYes | mbNo, "", true, false, true,
+         QStyle::SP_MessageBoxQuestion},
+        {TMsgDlgType::mtCustom, mbOK, "", true, true, false, // design state
          QStyle::SP_MessageBoxWarning},
     };
     for (const Case& c : cases) {

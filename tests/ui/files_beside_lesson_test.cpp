@@ -168,9 +168,9 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
     const QString images = Path("lesson/lesson.tvq");
     Put(Path("outside/traces.tvq"), OldAfterImages);
     for (const bool withImages : {true, false})
-        for (const int answer : {mrYes, mrNo}) {
+        for (const int answer : {mrYes, mrNo, mrCancel}) {
             SCOPED_TRACE(std::string(withImages ? "with" : "without") + " after-images, " +
-                         (answer == mrYes ? "Yes" : "No"));
+                         (answer == mrYes ? "Yes" : answer == mrNo ? "No" : "Esc"));
             QFile::remove(images);
             ASSERT_TRUE(QFile::link(QStringLiteral("../outside/traces.tvq"), images));
             Bpnt.Init();
@@ -178,10 +178,21 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
             ProjectPath = Path("lesson/lesson");
             ScriptedMessages answers(answer);
             EXPECT_TRUE(SaveProject());
-            EXPECT_EQ(answers.shown, QStringList{(withImages ? writing : deleting) + images +
-                                                 QStringLiteral("\n→ ") + Real("outside/traces.tvq")});
+            QStringList said{(withImages ? writing : deleting) + images + QStringLiteral("\n→ ") +
+                             Real("outside/traces.tvq")};
+            std::vector<TMsgDlgType> types{TMsgDlgType::mtConfirmation};
+            // A link kept where after-images were to go: they were not saved, and the save says so.
+            if (withImages && answer != mrYes) {
+                said << QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") +
+                            images + QStringLiteral("\n→ ") + Real("outside/traces.tvq");
+                types.push_back(TMsgDlgType::mtWarning);
+            }
+            EXPECT_EQ(answers.shown, said);
+            EXPECT_EQ(answers.types, types);
+            EXPECT_FALSE(ProjectModified);
+            EXPECT_TRUE(Bytes(Path("lesson/lesson.tvk")).startsWith("\xFF\xFE"));
             const QFileInfo there(images);
-            if (answer == mrNo)
+            if (answer != mrYes)
                 EXPECT_EQ(there.symLinkTarget(), Path("outside/traces.tvq"));
             else if (withImages)
                 EXPECT_TRUE(!there.isSymLink() && Bytes(images).size() > OldAfterImages.size());
@@ -206,7 +217,7 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
         ProjectPath = Path("work/lesson");
         ScriptedMessages answers(answer);
         EXPECT_TRUE(SaveProject());
-        EXPECT_EQ(answers.shown.size(), 1);
+        EXPECT_EQ(answers.shown.size(), answer == mrNo ? 2 : 1);
         EXPECT_EQ(QFileInfo::exists(Path("work/lesson.tvq")), answer == mrNo);
         EXPECT_EQ(QFileInfo(images).isSymLink(), answer == mrNo);
         EXPECT_EQ(Bytes(Path("outside/traces.tvq")), OldAfterImages);
