@@ -111,6 +111,10 @@ int TakeOwner(int fd, uid_t owner, gid_t group) {
 int TakeAccess(int fd, mode_t mode, uid_t owner, gid_t group) {
     // The owner first: a change of owner clears the set-user and set-group bits.
     if (const int code = TakeOwner(fd, owner, group)) return code;
+    // A group other than the one the file was to have is given nothing.
+    struct stat st {};
+    if (StatOf(fd, &st) != 0) return errno;
+    if (st.st_gid != group) mode &= ~mode_t(070);
     if (ChangeMode(fd, mode) != 0 && !Unsupported(errno)) return errno;
     return 0;
 }
@@ -286,7 +290,11 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
     // that, also where its mode cannot be set.
     const mode_t limit = rules_.modeLimit & (rules_.like ? rules_.like->mode : 0777) & 0777;
     const mode_t permissions = replacing ? old.st_mode & limit : rules_.like ? limit : 0666 & limit;
-    const int fd = MakeTemporary(target_, permissions, &temporary_);
+    // Made without group bits where they wait for the group: until it has it, its group is the
+    // user's own.
+    const bool takesAccess = replacing || rules_.like;
+    const int fd =
+        MakeTemporary(target_, takesAccess ? permissions & ~mode_t(070) : permissions, &temporary_);
     if (fd < 0) return Fail(errno);
 
     int code = 0;

@@ -503,7 +503,8 @@ TEST(FileReplacement, ALinkAtTheNameIsReplacedItself) {
 
 // A file written beside another takes that one's permissions from its making on, also where the
 // user's file mode mask would give it fewer, never more open than a file it copies; a replaced one
-// keeps its own, never more open than either.
+// keeps its own, never more open than either. One that cannot take the other's group (its saver is
+// not in it) gives its own group nothing.
 TEST(FileReplacement, AFileBesideAnotherIsNoMoreOpenThanIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -514,14 +515,18 @@ TEST(FileReplacement, AFileBesideAnotherIsNoMoreOpenThanIt) {
         int like; // -1: none given
         mode_t limit;
         mode_t result;
+        bool othersGroup = false; // the like file's group is one the saver may not give
     } cases[] = {
         {-1, 0600, 0777, 0600}, {-1, 0660, 0777, 0660}, {-1, 0664, 0640, 0640},
         {-1, -1, 0600, 0600},   {-1, -1, 0777, 0644},    {0644, 0600, 0777, 0600},
         {0640, 0666, 0777, 0640}, {0664, 0666, 0604, 0604},
+        {-1, 0640, 0777, 0600, true}, {-1, 0664, 0777, 0604, true}, {-1, 0610, 0777, 0600, true},
+        {-1, 0600, 0777, 0600, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << "old " << c.old << ", like " << c.like
-                                        << ", limit " << c.limit);
+                                        << ", limit " << c.limit
+                                        << (c.othersGroup ? ", another's group" : ""));
         QFile::remove(target);
         if (c.old >= 0) {
             Put(target, QDateTime::currentDateTime(), false);
@@ -539,12 +544,19 @@ TEST(FileReplacement, AFileBesideAnotherIsNoMoreOpenThanIt) {
                                   look(fd);
                                   return ::write(fd, data, size);
                               },
-                          .chmod = [&look](int fd, mode_t mode) {
-                              look(fd);
-                              return ::fchmod(fd, mode);
+                          .chmod =
+                              [&look](int fd, mode_t mode) {
+                                  look(fd);
+                                  return ::fchmod(fd, mode);
+                              },
+                          .chown = [othersGroup = c.othersGroup](int fd, uid_t owner, gid_t group) {
+                              if (!othersGroup) return ::fchown(fd, owner, group);
+                              errno = EPERM;
+                              return -1;
                           }});
         TReplacementRules rules{.links = TLinkAtName::Replace, .modeLimit = c.limit};
-        if (c.like >= 0) rules.like = TFileAccess{mode_t(c.like), ::getuid(), ::getgid()};
+        const gid_t group = c.othersGroup ? ::getgid() + 1 : ::getgid();
+        if (c.like >= 0) rules.like = TFileAccess{mode_t(c.like), ::getuid(), group};
         const bool written = ReplaceFile(target, "after-images", nullptr, rules);
         SetFileDiskCalls({});
         ASSERT_TRUE(written);

@@ -332,13 +332,18 @@ TEST_F(FilesBesideALesson, ALessonSavedByAnotherUserStaysItsOwners) {
         bool imagesBefore;
         bool renamed;    // the lesson is a new file under its name
         gid_t newImages; // the group of a new after-image file
+        mode_t imagesMode; // its mode: no group bits for a group not the lesson's
     } cases[] = {
-        {"another member of the group", 2002, {2002, 3000}, 0660, true, false, 0},
-        {"a user outside the group", 2004, {2004}, 0666, true, false, 0},
-        {"the owner", 2001, {2001, 3000}, 0660, true, true, 0},
-        {"the owner outside the group", 2001, {2001}, 0660, true, false, 0},
-        {"another member, no after-images yet", 2002, {2002, 3000}, 0660, false, false, 3000},
-        {"a user outside the group, no after-images yet", 2004, {2004}, 0666, false, false, 2004},
+        {"another member of the group", 2002, {2002, 3000}, 0660, true, false, 0, 0660},
+        {"a user outside the group", 2004, {2004}, 0666, true, false, 0, 0666},
+        {"the owner", 2001, {2001, 3000}, 0660, true, true, 0, 0660},
+        {"the owner outside the group", 2001, {2001}, 0660, true, false, 0, 0660},
+        {"another member, no after-images yet", 2002, {2002, 3000}, 0660, false, false, 3000,
+         0660},
+        {"a user outside the group, no after-images yet", 2004, {2004}, 0666, false, false, 2004,
+         0606},
+        {"the owner outside the group, no after-images yet", 2001, {2001}, 0640, false, false,
+         2001, 0600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +368,7 @@ TEST_F(FilesBesideALesson, ALessonSavedByAnotherUserStaysItsOwners) {
         EXPECT_EQ(l.st_mode & 07777, c.mode);
         EXPECT_EQ(l.st_ino != lessonInode, c.renamed);
         EXPECT_GT(Bytes(images).size(), OldAfterImages.size());
-        EXPECT_EQ(i.st_mode & 07777, c.mode);
+        EXPECT_EQ(i.st_mode & 07777, c.imagesMode);
         if (c.imagesBefore) {
             EXPECT_EQ(i.st_uid, 2001u);
             EXPECT_EQ(i.st_gid, 3000u);
