@@ -122,6 +122,8 @@ void TParamPanel::Connect(TPrmList& row) {
     // A stop concerns the text it computed: another text, typed or shown, is applied as any.
     connect(row.Ebox, &QLineEdit::textChanged, this,
             [i] { MainConsole().PrmStopped[std::size_t(i)] = false; });
+    connect(row.Cbdelta, &QLineEdit::textChanged, this,
+            [this, i] { stepStopped[std::size_t(i)] = false; });
     connect(row.Letter, &QToolButton::clicked, this, [this, i] { LetterClick(i); });
     Repeat->Attach(row);
     connect(row.btndelta, &QToolButton::clicked, this, [this, i] { StepModeClick(i); });
@@ -166,7 +168,7 @@ bool TParamPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (value)
             ValueLeft(i);
-        else
+        else if (!stepStopped[std::size_t(i)])
             StepEntered(i);
         return false;
     case QEvent::MouseButtonDblClick:
@@ -181,10 +183,13 @@ bool TParamPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TParamPanel::SetValueColour(int i, bool pending) {
-    QLineEdit* e = PrmList[i]->Ebox;
-    QPalette p = e->palette();
+    SetTextColour(*PrmList[i]->Ebox, pending);
+}
+
+void TParamPanel::SetTextColour(QLineEdit& e, bool pending) {
+    QPalette p = e.palette();
     p.setColor(QPalette::Text, pending ? QColor(Qt::blue) : QColor(Qt::black));
-    e->setPalette(p);
+    e.setPalette(p);
 }
 
 void TParamPanel::ValueEdited(int i) {
@@ -380,8 +385,19 @@ void TParamPanel::StepEntered(int i) {
     handling = true;
     Extended d = Parameters[i].Delta;
     QString text = PrmList[i]->Cbdelta->text();
-    EvaluateNumberText(text, d, true);
-    SetStep(i, d);
+    bool stopped = false;
+    {
+        // A formula that takes long stops at a tap of Esc or F1 or a window closing.
+        const AbortKeyWatch abortKeys;
+        const EvalStopNotice notice;
+        EvaluateNumberText(text, d, true);
+        stopped = notice.Stopped();
+    }
+    // A stopped formula stays typed and marked, the step as it was; leaving the box does not
+    // compute it again, Enter does.
+    stepStopped[std::size_t(i)] = stopped;
+    SetTextColour(*PrmList[i]->Cbdelta, stopped);
+    if (!stopped) SetStep(i, d);
     handling = false;
 }
 

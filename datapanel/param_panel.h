@@ -86,6 +86,7 @@ private:
     void MoveFocus(int i, int key);
     void ShowDefinition(int i);
     void SetValueColour(int i, bool pending);
+    static void SetTextColour(QLineEdit& e, bool pending);
     int RowOf(QObject* control) const;
 
     QWidget* panel;
@@ -94,5 +95,7 @@ private:
     int count = 0;
     bool ownNowParamDraw = false;
     bool handling = false; // a value or step text is being applied (a message may move the focus)
+    // The step text whose computation was stopped, per row: it waits for Enter.
+    std::array<bool, 15> stepStopped{};
     std::unique_ptr<TDocumentObserver> observer;
 };

@@ -27,6 +27,7 @@
 #include "tests/fixtures/classroom_project.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/tap_during_evaluation.h"
 #include "tests/ui/param_document.h"
 
 #include <QApplication>
@@ -333,6 +334,39 @@ TEST_F(ParamRows, ATappedTypedFormulaWaitsForEnter) {
         EXPECT_EQ(Parameters[A].value, 12502500);
         EXPECT_EQ(Edit(A)->palette().color(QPalette::Text), QColor(Qt::black));
         EXPECT_EQ(redraws, 1);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    // The stop seen would cut the next test's drawing short.
+    ForgetEvalStops();
+}
+
+// A formula typed as the step is computed under the same watch: a tap stops it, and the typed
+// text stays, blue, the step as it was. Leaving the box does not compute it again; Enter does.
+TEST_F(ParamRows, ATappedStepFormulaStaysTypedAndMarked) {
+    params->ShowParamRows();
+    ScriptedMessages messages;
+    QLineEdit* step = params->PrmList[A]->Cbdelta;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F1");
+        params->SetStep(A, 0.5L);
+        step->setFocus();
+        step->selectAll();
+        QTest::keyClicks(step, "Sum(k,1,5000,k)");
+        EXPECT_TRUE(TapDuringEvaluation(step, key, 10,
+                                        [step] { QTest::keyClick(step, Qt::Key_Return); }));
+        const auto stillTyped = [&] {
+            EXPECT_EQ(Parameters[A].Delta, 0.5L);
+            EXPECT_EQ(step->text(), QStringLiteral("Sum(k,1,5000,k)"));
+            EXPECT_EQ(step->palette().color(QPalette::Text), QColor(Qt::blue));
+        };
+        stillTyped();
+        step->clearFocus();
+        stillTyped();
+
+        step->setFocus();
+        QTest::keyClick(step, Qt::Key_Return);
+        EXPECT_EQ(Parameters[A].Delta, 12502500);
+        EXPECT_EQ(step->palette().color(QPalette::Text), QColor(Qt::black));
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
     // The stop seen would cut the next test's drawing short.
