@@ -187,15 +187,16 @@ void TBackgroundPicture::SetBG(const QString& filename) {
     }
     if (why.cause == TPictureRefusal::Cause::Stopped) {
         // The picture shown stays where the document still names it. Where the document already
-        // names the picture whose reading stopped, as at an opening, what is held is not that
-        // picture: none is shown, and the name stays, as a missing file's.
-        if (BGfile == filename) BackgroundOn = false;
+        // names the picture whose reading stopped, as at an opening, and what is held was read
+        // from another file, none is shown, and the name stays, as a missing file's.
+        if (BGfile == filename && tools.BImageFile != filename) BackgroundOn = false;
         return;
     }
     BGfile = filename;
     if (picture.isNull())
         throw std::runtime_error((PictureRefusalText(why) + u'\n' + filename).toStdString());
     tools.BImage.Assign(picture);
+    tools.BImageFile = filename;
     BackgroundOn = true;
     Redraw();
 }
@@ -235,6 +236,7 @@ void TBackgroundPicture::mnBGClipClick() {
     const QImage picture = ClipboardImage();
     if (picture.isNull()) return;
     tools.BImage.Assign(PictureForView(picture, LargestView));
+    tools.BImageFile.clear();
     BGfile.clear();
     BackgroundOn = true;
     Redraw();

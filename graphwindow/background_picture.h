@@ -15,6 +15,7 @@ struct TToolPalette;
 
 struct TBackgroundTools {
     TShownPicture BImage; // the picture, as large as a view shows it; empty until one is loaded
+    QString BImageFile;   // the file BImage was read from; empty for a picture pasted
     QMenu* PopupBG = nullptr;
     QAction* mnBGFile = nullptr;
     QAction* mnBGClip = nullptr;

@@ -376,6 +376,49 @@ TEST_F(BackgroundPicture, EscOrACloseStopsTheReadingOfAPicture) {
     }
 }
 
+// The picture already shown, picked again from the menu and its reading stopped by Esc: it stays
+// shown and named. Where the picture held came from another file, the stopped one shows nothing.
+TEST_F(BackgroundPicture, APictureShownPickedAgainAndStoppedStaysShown) {
+    using namespace picture_forms;
+    chosen = dir.filePath(QStringLiteral("slow.jpg"));
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(WithEmptyScans(SweepJpeg(1200, 900, {.progressive = true}), 400));
+    }
+    const QString other = Picture(QStringLiteral("other.png"), 8, 8, kPictureColor);
+    form->show();
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "the same picture shown" : "another picture held");
+        form->Background().SetBG(shownBefore ? chosen : other);
+        ASSERT_TRUE(BackgroundOn);
+        const QSize held = form->Background().Tools().BImage.size;
+        // As an opening names the picture before it is read.
+        BGfile = chosen;
+        ScriptedMessages messages;
+        FakeClock clock;
+        bool sent = false;
+        clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
+            if (sent) return;
+            sent = true;
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(form.get(), new QKeyEvent(t, Qt::Key_Escape, {}));
+        });
+        {
+            const HangGuard guard("the reading");
+            form->Background().Tools().mnBGFile->trigger();
+        }
+        clock.AdvanceOnEachLook(0);
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(BackgroundOn, shownBefore);
+        EXPECT_EQ(form->Background().Tools().BImage.size, held);
+        EXPECT_EQ(BGfile, chosen);
+        QCoreApplication::processEvents();
+        ClearInputState();
+    }
+}
+
 // The clipboard: text only changes nothing and says nothing, but the paste button now repeats
 // the clipboard item; a picture becomes the background without a file name.
 TEST_F(BackgroundPicture, PictureFromTheClipboard) {
