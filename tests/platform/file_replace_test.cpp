@@ -353,35 +353,50 @@ ino_t InodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// When another file takes the name of the one being saved: never, after the old file was looked at
+// and before it is opened for the write in place (the look at what the temporary got comes between
+// them), or once the temporary is written.
+enum class TOtherFile { Never, BeforeTheOpen, BeforeTheCommit };
+
 // A file whose owner or group the new one cannot take is written in place once the whole
-// temporary is on the disk: it stays the same file, with its owner, group and mode, and the
-// temporary goes. Where it can, the file is still replaced by a rename. A write in place broken
-// off after its first byte leaves the whole temporary, without the mark, named in the message; one
-// broken off before leaves the file as it was and no temporary. Another file put at the name since
-// the temporary was written is not written into.
+// temporary is on the disk: it stays the same file, with its owner, group and mode, holding exactly
+// the new bytes also where they are fewer than the old, and the temporary goes. Where it can, the
+// file is still replaced by a rename. A write in place broken off after its first byte leaves the
+// whole temporary, without the mark, named in the message; one broken off before leaves the file
+// as it was and no temporary. Another file put at the name since the old one was looked at is not
+// written into.
 TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath("shared.tvk");
-    const QByteArray old(64, 'o'), fresh(100, 'n'), someones = "someone's";
+    const QByteArray old(64, 'o'), someones = "someone's";
+    constexpr qsizetype Longer = 100, Shorter = 20;
     const qsizetype mark = InPlaceCopyMarkSize();
     const struct {
         const char* what;
         TSaver saver;
+        qsizetype size; // of the new content
         qint64 room; // bytes written before the disk is full; -1: room enough
-        bool swapped; // another file takes the name between the write and the commit
+        TOtherFile other;
         bool written, inPlace, copyKept;
     } cases[] = {
-        {"the owner's own save", TSaver::Owner, -1, false, true, false, false},
-        {"a save that cannot give the owner", TSaver::NotTheOwner, -1, false, true, true, false},
-        {"a save that cannot give the group", TSaver::NotInTheGroup, -1, false, true, true, false},
-        {"full inside the copy's mark", TSaver::NotTheOwner, fresh.size() + mark - 1, false,
-         false, true, false},
-        {"full at the first byte in place", TSaver::NotTheOwner, fresh.size() + mark, false, false,
-         true, false},
-        {"full inside the file in place", TSaver::NotTheOwner, fresh.size() + mark + 10, false,
-         false, true, true},
-        {"another file at the name", TSaver::NotTheOwner, -1, true, false, false, false},
+        {"the owner's own save", TSaver::Owner, Longer, -1, TOtherFile::Never, true, false, false},
+        {"a save that cannot give the owner", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never,
+         true, true, false},
+        {"a save that cannot give the group", TSaver::NotInTheGroup, Longer, -1,
+         TOtherFile::Never, true, true, false},
+        {"a shorter save that cannot give the owner", TSaver::NotTheOwner, Shorter, -1,
+         TOtherFile::Never, true, true, false},
+        {"full inside the copy's mark", TSaver::NotTheOwner, Longer, Longer + mark - 1,
+         TOtherFile::Never, false, true, false},
+        {"full at the first byte in place", TSaver::NotTheOwner, Longer, Longer + mark,
+         TOtherFile::Never, false, true, false},
+        {"full inside the file in place", TSaver::NotTheOwner, Longer, Longer + mark + 10,
+         TOtherFile::Never, false, true, true},
+        {"another file at the name before the open", TSaver::NotTheOwner, Longer, -1,
+         TOtherFile::BeforeTheOpen, false, false, false},
+        {"another file at the name before the commit", TSaver::NotTheOwner, Longer, -1,
+         TOtherFile::BeforeTheCommit, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -394,29 +409,46 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         }
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
         const ino_t inode = InodeOf(target);
+        const QByteArray fresh(c.size, 'n');
+        // The old file stays open while another takes its name, so that the new one cannot get
+        // its inode number.
+        QFile held(target);
+        const auto putSomeones = [&] {
+            if (held.isOpen()) return;
+            EXPECT_TRUE(held.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QFile::remove(target));
+            QFile f(target);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(someones);
+        };
+        TFileDiskCalls calls = CallsOf(c.saver);
+        if (c.other == TOtherFile::BeforeTheOpen) {
+            calls.stat = [&putSomeones, look = calls.stat](int fd, struct stat* st) {
+                putSomeones();
+                return look(fd, st);
+            };
+        }
         TFileReplacement file(target);
         QString error;
         bool committed = false;
         {
             std::optional<LimitedRoom> full;
             if (c.room >= 0)
-                full.emplace(TLimit::FullDisk, c.room, CallsOf(c.saver));
+                full.emplace(TLimit::FullDisk, c.room, calls);
             else
-                SetFileDiskCalls(CallsOf(c.saver));
-            ASSERT_TRUE(file.Write(fresh));
-            if (c.swapped) {
-                ASSERT_TRUE(QFile::remove(target));
-                QFile f(target);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(someones);
+                SetFileDiskCalls(calls);
+            committed = file.Write(fresh);
+            if (c.other != TOtherFile::BeforeTheOpen) {
+                ASSERT_TRUE(committed) << file.ErrorText().toStdString();
             }
-            committed = file.Commit();
+            if (c.other == TOtherFile::BeforeTheCommit) putSomeones();
+            committed = committed && file.Commit();
             error = file.ErrorText();
             if (!full) SetFileDiskCalls({});
         }
         EXPECT_EQ(committed, c.written) << error.toStdString();
         const QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        if (c.swapped) {
+        if (c.other != TOtherFile::Never) {
             EXPECT_EQ(Content(target), someones);
             EXPECT_EQ(others, QStringList{"shared.tvk"});
             EXPECT_EQ(error, QStringLiteral("保存の間に別のファイルがこの名前になりました"));

@@ -49,6 +49,21 @@ struct stat StatOf(const QString& path) {
     return st;
 }
 
+// Last changed an hour ago: long enough that no other running copy can be writing it.
+void LeftAnHourAgo(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+}
+
+// A temporary of the program's, as a crash during a save leaves one.
+void PutLeftover(const QString& path) {
+    Put(path, "leftover");
+    LeftAnHourAgo(path);
+    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), TemporaryAttribute, "", 0, 0), 0);
+}
+
 bool Marked(const QString& path) {
     return ::lgetxattr(QFile::encodeName(path).constData(), TemporaryAttribute, nullptr, 0) >= 0;
 }
@@ -159,7 +174,9 @@ TEST_F(FilesBesideALesson, APictureLinkIsReplacedItselfOnlyOnYes) {
 // A link at the after-images' name to an after-image file outside the lesson's folder is named
 // with where it leads: Yes replaces the link itself with the after-images, or deletes the link
 // when there are none; No leaves it, and the file it names stays as it was either way, as do the
-// after-images an earlier version kept beside a link to the lesson.
+// after-images an earlier version kept beside a link to the lesson. The save's cleanup of leftover
+// temporaries looks beside the link, never beside the file it names: an old marked temporary there
+// stays.
 TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
     const QString writing = QStringLiteral("残像データのファイルの名前にリンクがあります。"
                                            "リンク先には書き込まず、リンクを残像データで置き換えますか\n");
@@ -167,6 +184,8 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
                                             "リンク先は消さず、リンクを削除しますか\n");
     const QString images = Path("lesson/lesson.tvq");
     Put(Path("outside/traces.tvq"), OldAfterImages);
+    const QString leftover = Path("outside/traces.tvq.~AbCdE");
+    PutLeftover(leftover);
     for (const bool withImages : {true, false})
         for (const int answer : {mrYes, mrNo, mrCancel}) {
             SCOPED_TRACE(std::string(withImages ? "with" : "without") + " after-images, " +
@@ -200,7 +219,7 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
                 EXPECT_FALSE(there.exists() || there.isSymLink());
             EXPECT_EQ(Bytes(Path("outside/traces.tvq")), OldAfterImages);
             EXPECT_EQ(QDir(Path("outside")).entryList(QDir::Files | QDir::Hidden),
-                      QStringList{"traces.tvq"});
+                      (QStringList{"traces.tvq", "traces.tvq.~AbCdE"}));
         }
 
     // Through a link to the lesson, with after-images an earlier version kept beside that link:
@@ -221,6 +240,7 @@ TEST_F(FilesBesideALesson, AnAfterImageLinkIsReplacedItselfOnlyOnYes) {
         EXPECT_EQ(QFileInfo::exists(Path("work/lesson.tvq")), answer == mrNo);
         EXPECT_EQ(QFileInfo(images).isSymLink(), answer == mrNo);
         EXPECT_EQ(Bytes(Path("outside/traces.tvq")), OldAfterImages);
+        EXPECT_TRUE(QFileInfo::exists(leftover));
     }
 }
 
@@ -289,13 +309,8 @@ TEST_F(FilesBesideALesson, AKillAtTheRenameLeavesOnlyMarkedTemporaries) {
                                                            QDir::Files | QDir::Hidden);
         left.removeOne(QStringLiteral("lesson.tvk.~notes"));
         ASSERT_EQ(left.size(), killedAt == 1 ? 2 : 1) << left.join(u'|').toStdString();
-        // Left long enough that no other running copy can be writing them.
-        for (const QString& name : left + QStringList{"lesson.tvk.~notes"}) {
-            QFile f(Path("lesson/" + name));
-            ASSERT_TRUE(f.open(QIODevice::Append));
-            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                      QFileDevice::FileModificationTime));
-        }
+        for (const QString& name : left + QStringList{"lesson.tvk.~notes"})
+            LeftAnHourAgo(Path("lesson/" + name));
         for (const QString& name : left)
             EXPECT_TRUE(Marked(Path("lesson/" + name))) << name.toStdString();
         EXPECT_TRUE(Bytes(lesson).startsWith(killedAt == 1 ? "old lesson" : "\xFF\xFE"));

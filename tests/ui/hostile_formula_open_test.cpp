@@ -45,7 +45,18 @@ struct Slot {
     QString formula; // the formula in it, replaced by the hostile text
     std::function<const TTarvikfunction*()> stored;
     QString where; // as the message at the opening names it
+    // Where an earlier line reads the same: the line `offset` lines after the first `after`.
+    const char* after = nullptr;
+    int offset = 0;
 };
+
+// The index of the slot's line in the fixture's lines; -1 where it is not there.
+qsizetype LineOf(const QStringList& lines, const Slot& slot) {
+    if (!slot.after) return lines.indexOf(slot.line);
+    const qsizetype after = lines.indexOf(QString::fromUtf8(slot.after));
+    const qsizetype at = after + slot.offset;
+    return after >= 0 && at < lines.size() && lines[at] == slot.line ? at : -1;
+}
 
 std::vector<Slot> FormulaSlots() {
     auto in = [](TTarvikfunction& F) { return [&F]() -> const TTarvikfunction* { return &F; }; };
@@ -63,6 +74,25 @@ std::vector<Slot> FormulaSlots() {
         {"interval", s("1 -Pi"), s("-Pi"), in(Iinterval.Sfunc), s("積分区間の始め")},
         {"table formula", s("x*2"), s("x*2"), in(TableFunction), s("データ表の式")},
         {"script", s("#a := 1"), s("1"), [] { return nullptr; }, {}},
+        // Every other place a formula can sit: each part of a point, each end of the interval
+        // and each formula of the value table.
+        {"point y", s("a"), s("a"), in(PntFunctions[1].Py), s("点 P の y"), "P", 4},
+        {"circle radius", s("2"), s("2"), in(PntFunctions[3].Pr), s("点 R の r"), "R", 5},
+        {"curve range start", s("0"), s("0"), in(PntFunctions[9].prmLowStr),
+         s("点 B の範囲の始め"), "B", 6},
+        {"interval end", s("1 Pi/2"), s("Pi/2"), in(Iinterval.Efunc), s("積分区間の終わり")},
+        {"value table 1", s("y1"), s("y1"), in(YvalueFunctions[1]), s("値の表の式 1"),
+         "Yvalue Function List", 2},
+        {"value table 2", s("y2"), s("y2"), in(YvalueFunctions[2]), s("値の表の式 2"),
+         "Yvalue Function List", 3},
+        {"value table 3", s("y3"), s("y3"), in(YvalueFunctions[3]), s("値の表の式 3"),
+         "Yvalue Function List", 4},
+        {"value table 4", s("y2"), s("y2"), in(YvalueFunctions[4]), s("値の表の式 4"),
+         "Yvalue Function List", 5},
+        {"value table 5", s("y5"), s("y5"), in(YvalueFunctions[5]), s("値の表の式 5"),
+         "Yvalue Function List", 6},
+        {"value table 6", s("y6"), s("y6"), in(YvalueFunctions[6]), s("値の表の式 6"),
+         "Yvalue Function List", 7},
     };
 }
 
@@ -96,7 +126,7 @@ protected:
     // Opens the fixture with the slot's formula replaced by Text; true when it opened.
     bool OpenWith(const Slot& slot, const QString& text) {
         QStringList lines = fixture;
-        const qsizetype at = lines.indexOf(slot.line);
+        const qsizetype at = LineOf(lines, slot);
         EXPECT_GE(at, 0) << slot.name;
         if (at < 0) return false;
         lines[at].chop(slot.formula.size());
@@ -277,32 +307,36 @@ TEST_F(HostileFormulaOpen, FormulaOfTheNestingLimitInEverySlot) {
     }
 }
 
-// Eleven refused formulas are named by the first ten and a count of the rest.
+// Ten refused formulas are each named, with nothing after them; eleven are named by the first ten
+// and a count of the rest.
 TEST_F(HostileFormulaOpen, ManyRefusedFormulasAreNamedByTheFirstTen) {
-    QStringList lines = fixture;
     const QString past = Nested(MaxFormulaNesting + 1);
-    // The empty formula lines of the explicit functions, each followed by its properties.
-    QStringList named;
-    qsizetype at = lines.indexOf(QStringLiteral("y = f(x)")) + 2;
-    for (int slot = 1; slot <= 20 && named.size() < 11; ++slot, at += 2)
-        if (lines[at].isEmpty()) {
-            lines[at] = past;
-            named << QStringLiteral("y%1").arg(slot);
-        }
-    ASSERT_EQ(named.size(), 11);
-    const QString path = dir.filePath(QStringLiteral("hostile.tvk"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ProjectFileBytes(lines));
-    file.close();
-    ScriptedMessages answers(mrOk);
-    ASSERT_TRUE(OpenProjectByName(console.get(), path));
-    QStringList expected;
-    for (qsizetype i = 0; i < 10; ++i)
-        expected << named[i] + QStringLiteral(": ") + FormulaTooDeepMessage();
-    ASSERT_EQ(answers.shown.size(), 1);
-    EXPECT_EQ(answers.shown[0].split(u'\n').mid(2),
-              expected + QStringList{QStringLiteral("ほか 1 個")});
+    for (const int refused : {10, 11}) {
+        SCOPED_TRACE(refused);
+        QStringList lines = fixture;
+        // The empty formula lines of the explicit functions, each followed by its properties.
+        QStringList named;
+        qsizetype at = lines.indexOf(QStringLiteral("y = f(x)")) + 2;
+        for (int slot = 1; slot <= 20 && named.size() < refused; ++slot, at += 2)
+            if (lines[at].isEmpty()) {
+                lines[at] = past;
+                named << QStringLiteral("y%1").arg(slot);
+            }
+        ASSERT_EQ(named.size(), refused);
+        const QString path = dir.filePath(QStringLiteral("hostile.tvk"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ProjectFileBytes(lines));
+        file.close();
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(OpenProjectByName(console.get(), path));
+        QStringList expected;
+        for (qsizetype i = 0; i < 10; ++i)
+            expected << named[i] + QStringLiteral(": ") + FormulaTooDeepMessage();
+        if (refused > 10) expected << QStringLiteral("ほか %1 個").arg(refused - 10);
+        ASSERT_EQ(answers.shown.size(), 1);
+        EXPECT_EQ(answers.shown[0].split(u'\n').mid(2), expected);
+    }
 }
 
 TEST_F(HostileFormulaOpen, NestedUnclosedAndLongFormulasOfAFunction) {

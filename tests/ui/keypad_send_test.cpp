@@ -387,6 +387,46 @@ TEST_F(KeypadSendTest, ATapInTheKeypadStopsItsSendWhichWritesNothing) {
         }
 }
 
+// A formula calculated with 計算, then calculated again where it takes long (the parameter that
+// bounds its sum changed) and stopped by a tap: the result box is empty, never the earlier
+// result, which a send would take for this formula's value; the send then computes the formula
+// itself, and stopped too, writes nothing.
+TEST_F(KeypadSendTest, AStoppedCalculationLeavesNoEarlierResultToSend) {
+    Caller c;
+    const QFont font;
+    const QString formula = QStringLiteral("max(Sum(k,1,b,k),1)");
+    const Extended b = Parameters[2].value;
+    Extended value = 2;
+    QString quick, stopped;
+    bool tapped = false;
+    SetModalRunner([&](QDialog&) {
+        form->setWindowModality(Qt::ApplicationModal);
+        form->show();
+        form->Editcalc->setText(formula);
+        Parameters[2].value = 3;
+        form->Calculate();
+        quick = form->EditCheck->text();
+        Parameters[2].value = 5000000;
+        tapped = TapDuringEvaluation(form->Editcalc, Qt::Key_Escape, 1,
+                                     [this] { form->Calculate(); });
+        stopped = form->EditCheck->text();
+        tapped = tapped && TapDuringEvaluation(form->Editcalc, Qt::Key_Escape, 1,
+                                               [this] { form->BtnSendToClick(); });
+        stayedOpen = form->isVisible();
+        form->hide();
+        form->setWindowModality(Qt::NonModal);
+        return 0;
+    });
+    form->SetValuePlus(QStringLiteral("step"), font, value, c.edit, 0xFFFFFF);
+    Parameters[2].value = b;
+    EXPECT_EQ(quick, QStringLiteral("6"));
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(stopped, QString());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(c.edit->text(), QStringLiteral("7"));
+}
+
 TEST_F(KeypadSendTest, AGoneOwnerGetsNothingWritten) {
     const QFont font;
     auto c = std::make_unique<Caller>();

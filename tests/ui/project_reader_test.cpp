@@ -252,15 +252,25 @@ TEST_F(ProjectReader, IntervalReadsTheSameWithOrWithoutASeparatorBeforeIt) {
 // Each refusal names the file and its cause: a file that is no project (judged by its first line
 // before the rest is read), a project of a version this reader does not know, a file beyond
 // 64 MB, a text cut short, a count beyond its table. One that begins with a good tag and goes on
-// with noise is read as far as it goes.
+// with noise is read as far as it goes. A file of the largest size, or with a table as full as it
+// can be, is read whole, with every section after that table.
 TEST_F(ProjectReader, RefusalsSayWhy) {
     QRandomGenerator random(75);
     QByteArray noise(1024 * 1024, Qt::Uninitialized);
     random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     const QByteArray tag = ProjectFileBytes({QStringLiteral("Tarvik/win 2.8")});
     FillRichDocument();
-    // Every user function slot written: the count line holds its limit.
+    // Every slot of the counted tables written: each count line holds its limit (the points'
+    // last slot is the origin's). Each last row comes third in its panel.
     UserFunctions[MaxUserFunctions].TextType = QStringLiteral("x+8");
+    PanelState.UserRows.order[MaxUserFunctions] = 3;
+    YfxFunctions[MaxYfx].equation.TextType = QStringLiteral("tan(x)");
+    PanelState.YfxRows.order[MaxYfx] = 3;
+    CfnFunctions[MaxCfn].equationO.TextType = QStringLiteral("x = 1");
+    PanelState.CfnRows.order[MaxCfn] = 3;
+    for (int k = SegmentItems.lastno + 1; k <= MaxSegments; ++k)
+        SegmentItems.Data[k] = SegmentItems.Data[1];
+    SegmentItems.lastno = MaxSegments;
     const QStringList text = Built();
     const QByteArray project = ProjectFileBytes(text);
     // The text with the count line after the section's title replaced, or cut after that title.
@@ -303,9 +313,19 @@ TEST_F(ProjectReader, RefusalsSayWhy) {
         {"8 user functions", counted("UserFunction", "8"), {}, {}},
         {"9 user functions", counted("UserFunction", "9"), incomplete,
          QStringLiteral("「UserFunction」の数 9 は 8 までです")},
+        {"20 explicit functions", counted("y = f(x)", "20"), {}, {}},
+        {"21 explicit functions", counted("y = f(x)", "21"), incomplete,
+         QStringLiteral("「y = f(x)」の数 21 は 20 までです")},
+        {"9 relations", counted("0 = f(x,y)", "9"), {}, {}},
+        {"10 relations", counted("0 = f(x,y)", "10"), incomplete,
+         QStringLiteral("「0 = f(x,y)」の数 10 は 9 までです")},
+        {"22 points", counted("Point", "22"), {}, {}},
+        {"23 points", counted("Point", "23"), incomplete,
+         QStringLiteral("「Point」の数 23 は 22 までです")},
         {"14 parameters", counted("paramater", "14"), {}, {}},
         {"15 parameters", counted("paramater", "15"), incomplete,
          QStringLiteral("「paramater」の数 15 は 14 までです")},
+        {"30 connected figures", counted("Segments", "30"), {}, {}},
         {"31 connected figures", counted("Segments", "31"), incomplete,
          QStringLiteral("「Segments」の数 31 は 30 までです")},
         {"64 MB", project, {}, {}, limit},
@@ -327,6 +347,7 @@ TEST_F(ProjectReader, RefusalsSayWhy) {
         EXPECT_EQ(LoadProjectText(), c.refused.isEmpty());
         if (c.refused.isEmpty()) {
             EXPECT_EQ(messages, QStringList{});
+            ExpectSameLines(Built(), text);
         } else if (c.cause == anyCause) {
             ASSERT_EQ(messages.size(), 1);
             const QStringList lines = messages[0].split(u'\n');

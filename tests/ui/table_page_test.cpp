@@ -309,6 +309,18 @@ TEST_F(TablePage, ApplyStoresTheGridAndRedrawsOnlyAfterAChange) {
     w.BtnAplClick();
     EXPECT_EQ(GTable[4][4].value, 2);
     EXPECT_EQ(redraws, 3);
+    // Also in the table's last column and its last row.
+    const struct {
+        int col, row;
+    } edges[] = {{ColumnNo, 3}, {2, RowNo}, {ColumnNo, RowNo}};
+    for (const auto& [col, row] : edges) {
+        SCOPED_TRACE(testing::Message() << "column " << col << ", row " << row);
+        grid->SetCurrent(col, row);
+        Type("=2*3");
+        w.BtnAplClick();
+        EXPECT_TRUE(GTable[row][col].effective);
+        EXPECT_EQ(GTable[row][col].value, 6);
+    }
 }
 
 // A tap of Esc or F1 while 適用 or O K computes the formula typed into a cell stops it: the
