@@ -24,15 +24,12 @@
 #include "platform/frame_watch.h"
 #include "platform/input_state.h"
 #include "render/change_tracking.h"
-#include "script/macro_interpreter.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -299,16 +296,6 @@ void TGraphAreaForm::moveEvent(QMoveEvent* e) {
 
 void TGraphAreaForm::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (AbortKeyWatched()) {
-        // The script or drawing under way stops first; once it has ended, the close is asked for
-        // again from the event loop and goes on as usual.
-        StopWorkThen([window = QPointer<TGraphAreaForm>(this)] {
-            QTimer::singleShot(0, window, [window] {
-                if (window) window->close();
-            });
-        });
-        return;
-    }
     if (FormCloseQuery()) e->accept();
 }
 

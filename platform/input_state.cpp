@@ -2,6 +2,7 @@
 
 #include "platform/blocked_close_requests.h"
 #include "platform/clock.h"
+#include "platform/held_window_requests.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +45,21 @@ bool workStopped = false;
 const QWindow* askerModal = nullptr;
 // What waits for the outermost watch to end.
 std::vector<std::function<void()>> afterWatchedWork;
+// Stopped work has ended, and the handler that ran it may still be on the stack.
+bool stopOutlasts = false;
+// What waits for the handler that started the work to return, and what waits for the next look
+// at the events where no event loop runs.
+std::vector<std::function<void()>> afterHandler;
+std::vector<std::function<void()>> afterHandlerWithoutLoop;
+
+// What waited (a close that stopped the work) belongs to the stopped action: what it starts stops
+// at once, as a redraw on a window's close.
+void RunHeld(std::vector<std::function<void()>> then) {
+    if (then.empty()) return;
+    stopOutlasts = true;
+    for (const std::function<void()>& f : then) f();
+    stopOutlasts = false;
+}
 
 bool pumping = false;
 bool everPumped = false;
@@ -54,24 +70,38 @@ struct Deferred {
     std::unique_ptr<QEvent> event;
 };
 
-bool IsPointerEvent(QEvent::Type t) {
-    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
-           t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove || t == QEvent::Wheel;
-}
 std::vector<Deferred> deferred;
 
 // A key held back by a pump and delivered again later. A press of Esc or F1 counts as a stop
-// when it first comes in, never again: the next work would take it for a new press.
+// when it first comes in, never again: the next work would take it for a new press. The press
+// that stopped the work and its release keep that mark through every pump that holds them.
 class HeldBackKey final : public QKeyEvent {
 public:
-    explicit HeldBackKey(const QKeyEvent& e) : QKeyEvent(e) {}
+    HeldBackKey(const QKeyEvent& e, bool stop) : QKeyEvent(e), stop(stop) {}
     HeldBackKey* clone() const override { return new HeldBackKey(*this); }
+    const bool stop;
 };
 
-std::unique_ptr<QEvent> HeldBackCopy(const QEvent& e) {
-    if (e.type() == QEvent::KeyPress || e.type() == QEvent::KeyRelease)
-        return std::make_unique<HeldBackKey>(static_cast<const QKeyEvent&>(e));
-    return std::unique_ptr<QEvent>(e.clone());
+bool IsStopKey(const QEvent& e) {
+    const auto* k = dynamic_cast<const HeldBackKey*>(&e);
+    return k && k->stop;
+}
+
+// The key whose press stopped the work, until its release has been held back too.
+int stopKeyAwaitingRelease = 0;
+
+std::unique_ptr<QEvent> HeldBackCopy(const QEvent& e, bool stopPress) {
+    if (e.type() != QEvent::KeyPress && e.type() != QEvent::KeyRelease)
+        return std::unique_ptr<QEvent>(e.clone());
+    const auto& k = static_cast<const QKeyEvent&>(e);
+    bool stop = stopPress || IsStopKey(e);
+    if (stopPress) stopKeyAwaitingRelease = k.key();
+    if (e.type() == QEvent::KeyRelease && !k.isAutoRepeat() && k.key() == stopKeyAwaitingRelease &&
+        !dynamic_cast<const HeldBackKey*>(&e)) {
+        stop = true;
+        stopKeyAwaitingRelease = 0;
+    }
+    return std::make_unique<HeldBackKey>(k, stop);
 }
 
 bool IsInputEvent(QEvent::Type t) {
@@ -177,7 +207,11 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
         const StopPress stop = Record(receiver, e);
-        if (!pumping) return false;
+        if (!pumping) {
+            // Input that comes from outside any work is a new action.
+            if (abortWatches == 0 && IsInputEvent(e->type())) stopOutlasts = false;
+            return false;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             // Marks the key as taken, so no shortcut's action runs inside the pump.
             e->accept();
@@ -188,12 +222,64 @@ protected:
         // press was the stop and is not delivered.
         if (stop == StopPress::Taken) return true;
         if (deferred.size() < kMaxDeferred || e->type() != QEvent::MouseMove)
-            deferred.push_back({receiver, HeldBackCopy(*e)});
+            deferred.push_back({receiver, HeldBackCopy(*e, stop == StopPress::Counted)});
         return true;
     }
+
+    bool event(QEvent* e) override {
+        if (e->type() != StopNoticeType()) return QObject::event(e);
+        // The notice comes once control is back in an event loop, or a pump took it in.
+        if (pumping) {
+            PostStopNotice();
+        } else if (abortWatches == 0) {
+            stopOutlasts = false;
+            RunHeld(std::exchange(afterHandlerWithoutLoop, {}));
+        }
+        return true;
+    }
+
+public:
+    static QEvent::Type StopNoticeType() {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    void PostStopNotice() { QCoreApplication::postEvent(this, new QEvent(StopNoticeType())); }
 };
 
 QPointer<InputStateFilter> filter;
+
+// Carries what waits for the work's handler to return: its deferred deletion, posted where that
+// handler runs, is delivered only once control is back in the event loop that called it.
+class HandlerReturnCarrier final : public QObject {
+public:
+    explicit HandlerReturnCarrier(std::vector<std::function<void()>> then) : then(std::move(then)) {}
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::DeferredDelete) RunHeld(std::exchange(then, {}));
+        return QObject::event(e);
+    }
+
+private:
+    std::vector<std::function<void()>> then;
+};
+
+// Called where the handler that ran the work runs again: at the end of the outermost watch and
+// of a pump, whichever comes last. Before any event loop runs (the start-up) there is no loop to
+// return to: what waits comes with the notice, at the next look at the events outside the work.
+void HandOverToTheHandlersReturn() {
+    if (abortWatches > 0 || pumping) return;
+    const bool loop = QThread::currentThread()->loopLevel() > 0;
+    if (!afterHandler.empty()) {
+        if (loop) {
+            (new HandlerReturnCarrier(std::exchange(afterHandler, {})))->deleteLater();
+        } else {
+            for (std::function<void()>& f : std::exchange(afterHandler, {}))
+                afterHandlerWithoutLoop.push_back(std::move(f));
+        }
+    }
+    if ((stopOutlasts || !afterHandlerWithoutLoop.empty()) && filter) filter->PostStopNotice();
+}
 
 // A key's release goes to the window that has the focus when it comes. A window that closes on
 // the key's press (Esc in a dialog) can be gone by then, and the release is dropped before any
@@ -280,6 +366,7 @@ void InstallInputStateFilter() {
     if (filter || !app) return;
     filter = new InputStateFilter(app);
     app->installEventFilter(filter);
+    HoldWindowRequestsDuringWork();
     if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
         QObject::connect(gui, &QGuiApplication::focusWindowChanged, filter,
                          [](QWindow* focus) { ReleaseKeysLeftInAnotherWindow(focus); });
@@ -300,15 +387,16 @@ void PumpInputStateNow() {
     pumping = false;
     std::vector<Deferred> later = std::exchange(deferred, {});
     if (AbortKeyPressed()) {
-        // The stop goes ahead of the pointer input that waited for the stopped work: Esc ends
-        // the gesture before its release comes, and the gesture's moves start no new work.
+        // The stop goes ahead of the input that waited for the stopped work: Esc ends the
+        // gesture before its release comes, and the gesture's moves start no new work. The rest
+        // keeps its order: text typed after a click goes where the click put the focus.
         std::erase_if(later, [](const Deferred& d) { return d.event->type() == QEvent::MouseMove; });
-        std::stable_partition(later.begin(), later.end(), [](const Deferred& d) {
-            return !IsPointerEvent(d.event->type());
-        });
+        std::stable_partition(later.begin(), later.end(),
+                              [](const Deferred& d) { return IsStopKey(*d.event); });
     }
     for (Deferred& d : later)
         if (d.receiver) QCoreApplication::postEvent(d.receiver, d.event.release());
+    HandOverToTheHandlersReturn();
 }
 
 bool InputPumpRunning() {
@@ -328,15 +416,22 @@ bool AsyncKeyDown(int virtualKey) {
 void OpenAbortKeyWatch() {
     if (abortWatches++ > 0) return;
     abortPressed = false;
+    // Work the handler of a stopped action starts is stopped from its start.
+    workStopped = stopOutlasts || WindowClosesHeld();
     askerModal = ModalWindow();
 }
 
 void CloseAbortKeyWatch() {
     if (--abortWatches > 0) return;
+    // Only a handler run by an event loop has a rest to stop: work called before any loop runs
+    // (the start-up's opening) goes on as it was.
+    if ((abortPressed || workStopped) && QThread::currentThread()->loopLevel() > 0)
+        stopOutlasts = true;
     abortPressed = false;
     workStopped = false;
     askerModal = nullptr;
     for (const std::function<void()>& then : std::exchange(afterWatchedWork, {})) then();
+    HandOverToTheHandlersReturn();
 }
 
 bool AbortKeyPressed() {
@@ -366,4 +461,21 @@ bool WatchedWorkAskedByModal() {
 
 bool WatchedWorkStopped() {
     return workStopped;
+}
+
+bool StopOutlastsWork() {
+    return stopOutlasts;
+}
+
+bool WorkUnderWay() {
+    return abortWatches > 0 || pumping;
+}
+
+bool ModalShownByWork(const QWindow* window) {
+    return abortWatches > 0 && window && window == ModalWindow() && window != askerModal;
+}
+
+void AfterWorkHandlerReturns(std::function<void()> Then) {
+    afterHandler.push_back(std::move(Then));
+    HandOverToTheHandlersReturn();
 }

@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+class QWindow;
+
 #include <functional>
 #include <optional>
 
@@ -81,8 +83,9 @@ bool AsyncKeyDown(int virtualKey);
 // would close it or give up its input); a main window gets it afterwards. Watches nest; the
 // outermost one starts and ends with no press counted, and at its end calls what waits for the
 // work to be over. A pump while a stop is in force drops the pointer moves it held back, which
-// would start the stopped gesture's work again, and delivers the keys it held back before the
-// rest of the pointer input (Esc ends a drag before its release comes).
+// would start the stopped gesture's work again, and delivers the press that stopped the work
+// (with its release) first, so that Esc ends a drag before its release comes; the rest keeps the
+// order it came in.
 void OpenAbortKeyWatch();
 void CloseAbortKeyWatch();
 class AbortKeyWatch {
@@ -107,3 +110,18 @@ void StopWatchedWorkThen(std::function<void()> Then);
 bool WatchedWorkAskedByModal();
 // The work under way was told to stop and has not ended yet.
 bool WatchedWorkStopped();
+
+// A stop ends the whole action, not one evaluation of it: once stopped work that an event loop's
+// handler ran has ended, work that the same handler starts afterwards starts stopped, until
+// control is back in an event loop (a posted notice comes, or new input arrives from outside any
+// work).
+bool StopOutlastsWork();
+// Work a watch covers is under way, or a pump takes in input inside some work.
+bool WorkUnderWay();
+// The window is the modal dialog the work under way put up (a message it shows): its answer and
+// its close box are its own, not a stop.
+bool ModalShownByWork(const QWindow* window);
+// Runs Then once the handler that started the work under way has returned to the event loop that
+// called it: a deferred deletion carries it, which Qt delivers only then. At once when no work
+// is under way.
+void AfterWorkHandlerReturns(std::function<void()> Then);

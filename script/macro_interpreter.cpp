@@ -210,14 +210,6 @@ void RunMacroSub(int n) {
     MacroRunning = false;
 }
 
-void StopWorkThen(std::function<void()> Then) {
-    if (MacroRunning) {
-        MacroBreak = true;
-        MacroErrorText.clear();
-    }
-    StopWatchedWorkThen(std::move(Then));
-}
-
 void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TValue w) {
     if (!sub.compiled) {
         MacroBreak = true;
@@ -269,6 +261,11 @@ void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TVa
         // rebuild the store or close a window too.
         const bool abort = !MacroBreak && (AbortKeyDown() || stopped) && !WatchedWorkStopped();
         if (storeRebuilt()) break;
+        // Work told to stop for good (a window closed meanwhile) ends the chain without a word.
+        if (!MacroBreak && WatchedWorkStopped()) {
+            MacroBreak = true;
+            MacroErrorText.clear();
+        }
         if (abort) {
             // The press is taken here: the redraw must not stop on it, and after the answer
             // only a key still held asks again.

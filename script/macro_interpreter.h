@@ -3,17 +3,11 @@
 
 #include "core/tvalue.h"
 
-#include <functional>
-
 class TMacroCommandsub;
 
 // Runs sub n from a script button or trigger; nothing while a script runs already. While it
 // runs, a tap of Esc or F1 counts until the interpreter has read it.
 void RunMacroSub(int n);
-// Stops the work under way: the running call chain after its current line, without a message
-// (a Wait under way ends at once), and a drawing or a long evaluation as a tap of Esc would.
-// Then is called once the work has ended, or at once when none is under way.
-void StopWorkThen(std::function<void()> Then);
 // Runs one sub with the given x, y, z, w (from RunMacroSub and Call). A sub that is not
 // compiled, or a call chain deeper than 21 subs, is reported and stops the chain.
 void MacroExecute(const TMacroCommandsub& sub, TValue x, TValue y, TValue z, TValue w);

@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -315,6 +317,108 @@ TEST_F(InputState, PointerMovesHeldBackBehindAStopAreDropped) {
         QCoreApplication::processEvents();
         EXPECT_EQ(w.order, stop ? "kr" : "mmr");
     }
+}
+
+// Records what reaches it, in order: a key by its text (Esc as "esc"), its release with a
+// slash before it, a button's press and release as "down" and "up", a move as "move".
+class Recorder : public QWidget {
+public:
+    Recorder() { setMouseTracking(true); }
+    std::string seen;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { Add(Name(*e)); }
+    void keyReleaseEvent(QKeyEvent* e) override { Add("/" + Name(*e)); }
+    void mousePressEvent(QMouseEvent*) override { Add("down"); }
+    void mouseReleaseEvent(QMouseEvent*) override { Add("up"); }
+    void mouseMoveEvent(QMouseEvent*) override { Add("move"); }
+
+private:
+    static std::string Name(const QKeyEvent& e) {
+        return e.key() == Qt::Key_Escape ? "esc" : e.text().toStdString();
+    }
+    void Add(const std::string& what) { seen += (seen.empty() ? "" : " ") + what; }
+};
+
+// After a stop, what was held back comes in the order it came, but for the press that stopped
+// the work and its release, which come first (Esc ends the gesture before the rest), and the
+// pointer moves, which would start the stopped gesture again: text typed after a click goes
+// where the click put the focus.
+TEST_F(InputState, AfterAStopHeldBackInputKeepsItsOrderButTheStopComesFirst) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "not stopped");
+        Recorder w;
+        {
+            const AbortKeyWatch work;
+            const auto button = [&w](QEvent::Type t, Qt::MouseButtons held) {
+                QCoreApplication::postEvent(
+                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
+                                        Qt::LeftButton, held, Qt::NoModifier));
+            };
+            button(QEvent::MouseButtonPress, Qt::LeftButton);
+            button(QEvent::MouseButtonRelease, Qt::NoButton);
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(&w, new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+            if (stop)
+                for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(&w, Key(t, Qt::Key_Escape));
+            button(QEvent::MouseMove, Qt::NoButton);
+            PumpInputStateNow();
+            EXPECT_EQ(AbortKeyPressed(), stop);
+            // A second pump holds them back again in the same order.
+            PumpInputStateNow();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.seen, stop ? "esc /esc down up a /a" : "down up a /a move");
+    }
+}
+
+// A stop ends the whole action: once stopped work that an event loop's handler ran has ended, the
+// next work of the same handler starts stopped, until control is back in an event loop or new
+// input comes from outside any work. A press the work acted on and forgot (the script asked, and
+// goes on) leaves nothing, nor does work called before any event loop runs (the start-up's).
+TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
+    KeyCounter w;
+    const auto stoppedWork = [&w] {
+        const AbortKeyWatch work;
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+        QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+        PumpInputStateNow();
+        EXPECT_TRUE(AbortKeyPressed());
+    };
+    const auto nextWorkStopped = [] {
+        const AbortKeyWatch next;
+        return AbortKeyPressed() && WatchedWorkStopped();
+    };
+    stoppedWork();
+    EXPECT_FALSE(nextWorkStopped()) << "no event loop runs";
+    QCoreApplication::processEvents();
+
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        stoppedWork();
+        EXPECT_TRUE(StopOutlastsWork());
+        EXPECT_FALSE(AbortKeyPressed()) << "no work: nothing is stopped";
+        EXPECT_TRUE(nextWorkStopped());
+        EXPECT_TRUE(nextWorkStopped()) << "the stop lasts for the whole handler";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(nextWorkStopped()) << "back in the event loop";
+
+        stoppedWork();
+        QCoreApplication::sendPostedEvents(&w); // the held-back keys, without the event loop
+        EXPECT_FALSE(nextWorkStopped()) << "new input from outside any work";
+        QCoreApplication::processEvents();
+
+        {
+            const AbortKeyWatch script;
+            QTest::keyClick(&w, Qt::Key_Escape);
+            ForgetAbortKeyPress();
+        }
+        EXPECT_FALSE(StopOutlastsWork());
+        EXPECT_FALSE(nextWorkStopped());
+        loop.quit();
+    });
+    loop.exec();
 }
 
 TEST_F(InputState, VirtualKeyTable) {

@@ -245,7 +245,7 @@ TEST_F(ParamRepeat, ATapOrACloseWhileTheButtonIsHeldEndsTheStepping) {
             if (s.stop == Stop::TapBetweenSteps || steps.size() > 1) return;
             const AbortKeyWatch drawing;
             if (s.stop == Stop::Close) {
-                StopWorkThen([&] { closed = true; });
+                StopWatchedWorkThen([&] { closed = true; });
             } else {
                 const Qt::Key key = s.stop == Stop::TapF1 ? Qt::Key_F1 : Qt::Key_Escape;
                 for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})

@@ -1,0 +1,86 @@
+#include "platform/held_window_requests.h"
+
+#include "platform/input_state.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The windows whose close waits: one close each, however often it was asked for, so that what
+// the close asks is asked once.
+std::vector<QPointer<QWidget>> heldCloses;
+
+bool IsHeld(const QWidget* w) {
+    return std::any_of(heldCloses.begin(), heldCloses.end(),
+                       [w](const QPointer<QWidget>& h) { return h == w; });
+}
+
+// A window a modal dialog blocks closes once that dialog is gone: its handler may wait on the
+// dialog's run, and would go on in a closed window.
+void CarryOutClose(const QPointer<QWidget>& w) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (w && modal && modal != w->windowHandle()) {
+        QTimer::singleShot(50, qApp, [w] { AfterWorkHandlerReturns([w] { CarryOutClose(w); }); });
+        return;
+    }
+    std::erase_if(heldCloses, [&w](const QPointer<QWidget>& h) { return !h || h == w; });
+    if (w && w->isVisible()) w->close();
+}
+
+void HoldClose(QWidget* w) {
+    // The close is a stop of the work under way, which then stores nothing.
+    StopWatchedWorkThen([] {});
+    if (IsHeld(w)) return;
+    heldCloses.emplace_back(w);
+    AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] { CarryOutClose(w); });
+}
+
+class WindowRequestHold final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if ((type != QEvent::Close && type != QEvent::DeferredDelete) || !WorkUnderWay() ||
+            !receiver->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(receiver);
+        const Qt::WindowType kind = w->windowType();
+        if (!w->isWindow() || kind == Qt::Popup || kind == Qt::ToolTip) return false;
+        if (type == QEvent::DeferredDelete) {
+            AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] { delete w.data(); });
+            return true;
+        }
+        // A hidden window's close changes nothing on the screen, and its deletion waits; the
+        // message the work shows takes its close box as its answer.
+        if (!w->isVisible() || ModalShownByWork(w->windowHandle())) return false;
+        e->ignore();
+        HoldClose(w);
+        return true;
+    }
+};
+
+} // namespace
+
+bool WindowClosesHeld() {
+    return std::any_of(heldCloses.begin(), heldCloses.end(),
+                       [](const QPointer<QWidget>& h) { return !h.isNull(); });
+}
+
+void HoldWindowRequestsDuringWork() {
+    static QPointer<WindowRequestHold> hold;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (hold || !app) return;
+    hold = new WindowRequestHold(app);
+    app->installEventFilter(hold);
+}

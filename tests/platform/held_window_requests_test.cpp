@@ -1,0 +1,120 @@
+#include "platform/held_window_requests.h"
+
+#include "platform/input_state.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs Work as a handler that the event loop called, as the program's handlers run.
+void RunAsAHandler(const std::function<void()>& Work) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        Work();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// The window manager's close of a window, as its close box sends it: it comes in through a pump.
+void AskToClose(QWidget& w) {
+    QMetaObject::invokeMethod(
+        w.windowHandle(), [h = w.windowHandle()] { h->close(); }, Qt::QueuedConnection);
+}
+
+// What the event loop does once round, deferred deletions included.
+void EventLoopOnce() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class HeldWindowRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallInputStateFilter();
+        EventLoopOnce();
+        window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    void TearDown() override {
+        delete window.data();
+        EventLoopOnce();
+    }
+    QPointer<QWidget> window;
+};
+
+// A window closed while work pumps events stays, and the work is told to stop; the close is
+// carried out, and the window deleted on close, only once the handler that ran the work has
+// returned, though that handler runs events of its own afterwards (a message it shows).
+TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
+    bool stopped = false, shownAfterTheWork = false, aliveAfterItsOwnEvents = false;
+    RunAsAHandler([&] {
+        {
+            const AbortKeyWatch work;
+            AskToClose(*window);
+            PumpInputStateNow();
+            stopped = WatchedWorkStopped();
+        }
+        shownAfterTheWork = window && window->isVisible();
+        // As the program's message waits for its answer.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        aliveAfterItsOwnEvents = window && window->isVisible();
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(shownAfterTheWork);
+    EXPECT_TRUE(aliveAfterItsOwnEvents);
+    EventLoopOnce();
+    EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
+}
+
+// The message the work shows takes its close box as its answer; a close of a window that a modal
+// dialog blocks waits until that dialog is gone, and work started meanwhile starts stopped.
+TEST_F(HeldWindowRequests, TheWorksOwnMessageClosesAndABlockedCloseWaitsForTheModal) {
+    QDialog message;
+    bool messageClosed = false;
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    RunAsAHandler([&] {
+        {
+            const AbortKeyWatch work;
+            message.setWindowModality(Qt::ApplicationModal);
+            message.show();
+            AskToClose(message);
+            PumpInputStateNow();
+            messageClosed = !message.isVisible();
+            message.hide();
+            AskToClose(*window);
+            PumpInputStateNow();
+        }
+        modal.show();
+    });
+    EXPECT_TRUE(messageClosed);
+    EventLoopOnce();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible()) << "blocked by the modal dialog";
+    EXPECT_TRUE(WindowClosesHeld());
+    {
+        const AbortKeyWatch meanwhile;
+        EXPECT_TRUE(WatchedWorkStopped());
+    }
+    modal.hide();
+    for (int i = 0; i < 20 && window; ++i) {
+        QTest::qWait(20);
+        EventLoopOnce();
+    }
+    EXPECT_TRUE(window.isNull()) << "closed once the modal dialog was gone";
+    EXPECT_FALSE(WindowClosesHeld());
+}
+
+} // namespace
