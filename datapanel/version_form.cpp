@@ -132,7 +132,12 @@ void Tversion::showEvent(QShowEvent* e) {
 }
 
 bool Tversion::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate) close();
+    // It goes as it loses the focus, also while work runs: that is no close the user asked for,
+    // which would stop the work.
+    if (e->type() == QEvent::WindowDeactivate) {
+        hide();
+        deleteLater();
+    }
     return QWidget::event(e);
 }
 

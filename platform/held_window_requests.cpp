@@ -2,13 +2,10 @@
 
 #include "platform/input_state.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -24,24 +21,15 @@ bool IsHeld(const QWidget* w) {
                        [w](const QPointer<QWidget>& h) { return h == w; });
 }
 
-// A window a modal dialog blocks closes once that dialog is gone: its handler may wait on the
-// dialog's run, and would go on in a closed window.
-void CarryOutClose(const QPointer<QWidget>& w) {
-    const QWindow* modal = QGuiApplication::modalWindow();
-    if (w && modal && modal != w->windowHandle()) {
-        QTimer::singleShot(50, qApp, [w] { AfterWorkHandlerReturns([w] { CarryOutClose(w); }); });
-        return;
-    }
-    std::erase_if(heldCloses, [&w](const QPointer<QWidget>& h) { return !h || h == w; });
-    if (w && w->isVisible()) w->close();
-}
-
 void HoldClose(QWidget* w) {
     // The close is a stop of the work under way, which then stores nothing.
     StopWatchedWorkThen([] {});
     if (IsHeld(w)) return;
     heldCloses.emplace_back(w);
-    AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] { CarryOutClose(w); });
+    AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] {
+        std::erase_if(heldCloses, [&w](const QPointer<QWidget>& h) { return !h || h == w; });
+        if (w && w->isVisible()) w->close();
+    });
 }
 
 class WindowRequestHold final : public QObject {
@@ -71,11 +59,6 @@ protected:
 };
 
 } // namespace
-
-bool WindowClosesHeld() {
-    return std::any_of(heldCloses.begin(), heldCloses.end(),
-                       [](const QPointer<QWidget>& h) { return !h.isNull(); });
-}
 
 void HoldWindowRequestsDuringWork() {
     static QPointer<WindowRequestHold> hold;

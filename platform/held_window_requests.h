@@ -8,5 +8,3 @@
 
 // Holds them from now on (once; later calls do nothing).
 void HoldWindowRequestsDuringWork();
-// A close waits: work started meanwhile starts stopped, as part of the action the close stopped.
-bool WindowClosesHeld();

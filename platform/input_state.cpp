@@ -417,7 +417,7 @@ void OpenAbortKeyWatch() {
     if (abortWatches++ > 0) return;
     abortPressed = false;
     // Work the handler of a stopped action starts is stopped from its start.
-    workStopped = stopOutlasts || WindowClosesHeld();
+    workStopped = stopOutlasts;
     askerModal = ModalWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "core/input_queries.h"
 #include "core/message_dialog.h"
 #include "core/waits.h"
+#include "platform/input_state.h"
 #include "script/macro_assign.h"
 #include "script/macro_draw.h"
 #include "script/macro_state.h"
@@ -26,7 +27,7 @@ bool WaitMs(const TTarvikfunction& f, std::uint32_t& ms) {
 void MacroWaitFor(const TTarvikfunction& f) {
     std::uint32_t ms = 0;
     // A chain told to stop while it waits (its window closing) stops at once.
-    if (WaitMs(f, ms)) Delay(ms, [] { return MacroBreak; });
+    if (WaitMs(f, ms)) Delay(ms, [] { return MacroBreak || WatchedWorkStopped(); });
 }
 
 void MacroSetTime(const TTarvikfunction& f) {

@@ -78,43 +78,22 @@ TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
     EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
 }
 
-// The message the work shows takes its close box as its answer; a close of a window that a modal
-// dialog blocks waits until that dialog is gone, and work started meanwhile starts stopped.
-TEST_F(HeldWindowRequests, TheWorksOwnMessageClosesAndABlockedCloseWaitsForTheModal) {
+// The message the work shows takes its close box as its answer: its close is no stop.
+TEST_F(HeldWindowRequests, TheWorksOwnMessageClosesAtOnce) {
     QDialog message;
-    bool messageClosed = false;
-    QDialog modal;
-    modal.setWindowModality(Qt::ApplicationModal);
+    bool messageClosed = false, stopped = true;
     RunAsAHandler([&] {
-        {
-            const AbortKeyWatch work;
-            message.setWindowModality(Qt::ApplicationModal);
-            message.show();
-            AskToClose(message);
-            PumpInputStateNow();
-            messageClosed = !message.isVisible();
-            message.hide();
-            AskToClose(*window);
-            PumpInputStateNow();
-        }
-        modal.show();
+        const AbortKeyWatch work;
+        message.setWindowModality(Qt::ApplicationModal);
+        message.show();
+        AskToClose(message);
+        PumpInputStateNow();
+        messageClosed = !message.isVisible();
+        stopped = WatchedWorkStopped();
     });
     EXPECT_TRUE(messageClosed);
-    EventLoopOnce();
-    ASSERT_FALSE(window.isNull());
-    EXPECT_TRUE(window->isVisible()) << "blocked by the modal dialog";
-    EXPECT_TRUE(WindowClosesHeld());
-    {
-        const AbortKeyWatch meanwhile;
-        EXPECT_TRUE(WatchedWorkStopped());
-    }
-    modal.hide();
-    for (int i = 0; i < 20 && window; ++i) {
-        QTest::qWait(20);
-        EventLoopOnce();
-    }
-    EXPECT_TRUE(window.isNull()) << "closed once the modal dialog was gone";
-    EXPECT_FALSE(WindowClosesHeld());
+    EXPECT_FALSE(stopped);
+    EXPECT_TRUE(window && window->isVisible());
 }
 
 } // namespace
