@@ -78,13 +78,6 @@ void TakeBackground() {
     }
 }
 
-// The in-place copy the open lesson was read from, and the lesson it belongs to: a save of that
-// lesson that finishes removes it.
-struct TTakenCopy {
-    QString copy, lesson;
-};
-TTakenCopy TakenCopy;
-
 // The in-place copy beside `file` that the user chose to open in its place; empty for the file
 // itself.
 QString CopyToOpen(const QString& file) {
@@ -93,7 +86,7 @@ QString CopyToOpen(const QString& file) {
     const QString question =
         QStringLiteral("このファイルへの保存は途中で終わっています\n") + file +
         QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies.front() +
-        QStringLiteral("\nそちらを開きますか（いいえ: このファイルをそのまま開きます）");
+        QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます）");
     return MsgBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ? copies.front() : QString();
 }
 
@@ -109,7 +102,6 @@ void NewProject() {
     ProjectExtension = QStringLiteral(".tvk");
     ProjectEncoding = TProjectEncoding::Utf16;
     BGfile.clear();
-    TakenCopy = {};
 
     ResetDocumentOptions();
     ResetPointDependencyCache();
@@ -194,11 +186,8 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
         ClearAreaUndo();
         ProjectHooks().LoadAfterImages(ProjectPath, ProjectExtension);
         RefreshAllPanels(true);
-        // The copy's text is not yet the lesson's: a save puts it there.
-        if (!read.takenCopy.isEmpty()) {
-            ProjectModified = true;
-            TakenCopy = {read.takenCopy, read.file};
-        }
+        // The copy's text is not yet the lesson's: a save puts it there, and the copy goes.
+        if (!read.takenCopy.isEmpty()) ProjectModified = true;
         ReportFormulasPastLimits(read.file);
     } else {
         // A later save asks for a name.
@@ -266,10 +255,6 @@ bool SaveProject() {
     // What saves of this project broken off by a crash left beside it.
     RemoveLeftoverTemporaries(project, project);
     RemoveLeftoverTemporaries(images, project, TLinkAtName::Replace);
-    if (TakenCopy.lesson == project) {
-        RemoveInPlaceCopy(TakenCopy.lesson, TakenCopy.copy);
-        TakenCopy = {};
-    }
     ProjectModified = false;
     // A link the user kept stands where the after-images go: they were not saved either.
     if (imagesKept || (withImages && declined))

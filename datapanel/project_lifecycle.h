@@ -22,8 +22,8 @@ std::optional<TProjectFileRead> ProjectToOpen(const QString& name);
 
 // Opens a checked project file with its after-images and rebuilds the panels; `sender` comes to
 // the front. A text that cannot be read completely keeps what was read, shown in the panels,
-// with the project unnamed. A project read from an in-place copy counts as modified, and the save
-// of it that finishes removes the copy. True when the whole file was read.
+// with the project unnamed. A project read from an in-place copy counts as modified; a save of
+// the file that finishes removes every in-place copy beside it. True when the whole file was read.
 bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read);
 // ProjectToOpen, then the above.
 bool OpenProjectByName(QWidget* sender, const QString& name);

@@ -325,7 +325,14 @@ bool TFileReplacement::Write(const QByteArray& bytes) {
 
 bool TFileReplacement::Commit() {
     if (temporary_.isEmpty()) return false;
-    if (old_ >= 0) return WriteInPlace();
+    if (!(old_ >= 0 ? WriteInPlace() : TakeName())) return false;
+    // The file at the name is whole again: every in-place copy of it that a broken-off write left
+    // beside it holds an older text.
+    for (const QString& copy : InPlaceCopiesOf(target_)) RemoveInPlaceCopy(target_, copy);
+    return true;
+}
+
+bool TFileReplacement::TakeName() {
     const QByteArray target = QFile::encodeName(target_);
     if (Rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0)
         return Fail(errno);

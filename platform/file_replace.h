@@ -64,9 +64,10 @@ public:
     bool Write(const QByteArray& bytes);
     // The written file takes the target's name: by a rename, or, where it could not take the old
     // file's owner and group, written into the old file. Before the first byte in place the whole
-    // temporary is marked as an in-place copy (see InPlaceCopiesOf) and on the disk; it goes once
-    // the file written in place is. False with the cause in ErrorText; a write in place broken off
-    // after its first byte leaves the copy, named in ErrorText.
+    // temporary is marked as an in-place copy (see InPlaceCopiesOf) and on the disk. Once the file
+    // at the name is whole, every in-place copy of it goes, also those that earlier writes left.
+    // False with the cause in ErrorText; a write in place broken off after its first byte leaves
+    // the copy, named in ErrorText.
     bool Commit();
     const QString& ErrorText() const { return error_; }
     // After Write: the permissions, owner and group the file at the target's name will have.
@@ -76,6 +77,7 @@ private:
     void Discard();
     bool Fail(int code);
     bool Fail(const QString& text);
+    bool TakeName();
     bool WriteInPlace();
     int KeepCopy();
 

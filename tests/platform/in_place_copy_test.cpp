@@ -14,6 +14,17 @@
 
 namespace {
 
+void Put(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(content), content.size());
+}
+
+QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST(InPlaceCopies, OnlyAWholeMarkedCopyOfTheFilesNameCounts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -71,6 +82,19 @@ TEST(InPlaceCopies, OnlyAWholeMarkedCopyOfTheFilesNameCounts) {
     EXPECT_FALSE(RemoveInPlaceCopy(target, dir.filePath("lesson.tvk.~Linkd")));
     EXPECT_TRUE(QFileInfo(dir.filePath("lesson.tvk.~Linkd")).isSymLink());
     EXPECT_EQ(InPlaceCopyText(copy), text);
+
+    // A replacement of the file that finishes removes every copy of it, and nothing else.
+    for (const auto& c : cases) Put(dir.filePath(c.name), c.content);
+    Put(dir.filePath("lesson.tvk.~Secnd"), copy);
+    QString error;
+    ASSERT_TRUE(ReplaceFile(target, "new text", &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("lesson.tvk.~Secnd")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.own);
+        if (!c.own) EXPECT_EQ(Content(dir.filePath(c.name)), c.content);
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("lesson.tvk.~Linkd")).isSymLink());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // opening names both files and opens the copy on request, and the save that follows writes the
 // lesson whole and removes the copy; a person's file named like a copy is never offered or taken.
 #include "core/document_tables.h"
+#include "core/message_form.h"
 #include "core/project_globals.h"
 #include "core/template_records.h"
 #include "data_panel_fixture.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,7 +144,7 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
         const QString question = QStringLiteral("このファイルへの保存は途中で終わっています\n") +
                                  lesson + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
                                  copies[0] +
-                                 QStringLiteral("\nそちらを開きますか（いいえ: このファイルをそのまま開きます）");
+                                 QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます）");
 
         NewProject();
         {
@@ -180,6 +182,83 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
         EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
         EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^3+1"));
         EXPECT_FALSE(ProjectModified);
+    }
+}
+
+// The question names the dialog's own button that keeps the lesson as it is. Answered so, the
+// save that follows, by a rename or in place, leaves no copy of the lesson beside it, also none
+// an earlier broken-off save left, and the next opening asks nothing; the teacher's files named
+// like copies, a copy with a wrong hash and another lesson's copy stay byte for byte.
+TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
+    const QString lesson = Path("lesson.tvk");
+    const QByteArray older = "\xFF\xFE" "older text";
+    QByteArray wrongHash = older + InPlaceCopyMark(older);
+    wrongHash[2] = 'X';
+    const QList<std::pair<QString, QByteArray>> others = {
+        {"lesson.tvk.~Notes", "teacher's notes"},
+        {"lesson.tvk.~Wrong", wrongHash},
+        {"other.tvk.~AbCdE", older + InPlaceCopyMark(older)},
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "saved in place" : "saved by a rename");
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+        for (const auto& [name, bytes] : others) Put(Path(name), bytes);
+        NewProject();
+        ProjectPath = Path("lesson");
+        StoreFormula(QStringLiteral("x^2"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+        }
+        StoreFormula(QStringLiteral("x^3+1"));
+        {
+            ScriptedMessages answers(mrOk);
+            const LimitedRoom full(TLimit::FullDisk,
+                                   ProjectTextBytes().size() + InPlaceCopyMarkSize() + 10,
+                                   AnotherUsersCalls());
+            ASSERT_FALSE(SaveProject());
+        }
+        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 1);
+
+        NewProject();
+        {
+            ScriptedMessages answers(mrCancel);
+            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+            ASSERT_EQ(answers.shown.size(), 1);
+            TMsgForm form;
+            form.LayoutMessage(answers.shown[0], answers.types[0], answers.buttons[0]);
+            EXPECT_TRUE(form.Button2->isVisibleTo(&form));
+            EXPECT_TRUE(
+                answers.shown[0].endsWith(QStringLiteral("（") + form.Button2->text() +
+                                          QStringLiteral(": このファイルをそのまま開きます）")))
+                << answers.shown[0].toStdString();
+        }
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+        // A copy an earlier save broken off left.
+        Put(Path("lesson.tvk.~Older"), older + InPlaceCopyMark(older));
+        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 2);
+
+        StoreFormula(QStringLiteral("x^4"));
+        {
+            ScriptedMessages answers(mrOk);
+            if (inPlace) SetFileDiskCalls(AnotherUsersCalls());
+            ASSERT_TRUE(SaveProject());
+            SetFileDiskCalls({});
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        EXPECT_EQ(Bytes(lesson), ProjectTextBytes());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"lesson.tvk", "lesson.tvk.~Notes", "lesson.tvk.~Wrong",
+                               "other.tvk.~AbCdE"}));
+        for (const auto& [name, bytes] : others)
+            EXPECT_EQ(Bytes(Path(name)), bytes) << name.toStdString();
+
+        NewProject();
+        ScriptedMessages answers(mrCancel);
+        EXPECT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^4"));
     }
 }
 
