@@ -185,13 +185,17 @@ void TMainConsole::CopyClipBoard(int copymode) {
         return;
     }
     TExportMetafile metafile;
-    bool made = false;
+    TExportOutcome made = TExportOutcome::Failed;
     try {
         const OutputPaletteScope palette(copymode);
         made = GetMetaData(*MainScale, metafile, false);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("コピーできませんでした\n") + QString::fromUtf8(e.what()),
                TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (made == TExportOutcome::Stopped) {
+        MsgBox(QStringLiteral("コピーを中止しました"), TMsgDlgType::mtInformation, mbOK);
         return;
     }
     const TMetafile& picture = metafile.Picture;
@@ -205,7 +209,7 @@ void TMainConsole::CopyClipBoard(int copymode) {
         SetClipboardImage(wide);
         return;
     }
-    if (!made) {
+    if (made == TExportOutcome::Failed) {
         MsgBox(QStringLiteral("コピーできませんでした"), TMsgDlgType::mtError, mbOK);
         return;
     }
@@ -237,10 +241,15 @@ bool TMainConsole::SaveBmp(const QString& Filename) {
     }
     if (kind == TPictureKind::Emf || kind == TPictureKind::Wmf) {
         TExportMetafile metafile;
+        TExportOutcome made = TExportOutcome::Failed;
         try {
-            GetMetaData(*MainScale, metafile, true);
+            made = GetMetaData(*MainScale, metafile, true);
         } catch (const std::exception& e) {
             ReportUnsaved(failed, path, QString::fromUtf8(e.what()));
+            return false;
+        }
+        if (made == TExportOutcome::Stopped) {
+            MsgBox(QStringLiteral("画像の保存を中止しました"), TMsgDlgType::mtInformation, mbOK);
             return false;
         }
         QString reason;
@@ -332,24 +341,46 @@ void TMainConsole::nSaveWaveClick() {
         ReportUnsaved(QStringLiteral("音を保存できませんでした"), path, reason);
 }
 
+bool ChoosePrintDevice() {
+    TPrinter& printer = Printer();
+    if (printer.HasDevice()) return true;
+    TProjectHooks::TFileDialog d;
+    d.title = QStringLiteral("PDFファイルに印刷");
+    d.filter = QStringLiteral("PDF (*.pdf)");
+    d.folder = ProjectPath.isEmpty() ? QString() : QFileInfo(ProjectPath).absolutePath();
+    d.defaultSuffix = QStringLiteral("pdf");
+    const QString file = ProjectHooks().SaveFileName(MainConsoleWindow, d);
+    if (file.isEmpty()) return false;
+    printer.PrintOnceToPdf(file);
+    return true;
+}
+
 bool BeginPrintJob() {
+    if (!ChoosePrintDevice()) return false;
     TPrinter& printer = Printer();
     printer.Title = GraphAreaForm().GetCaption();
-    if (!printer.HasDevice()) {
-        // No printer is configured: the page goes into a PDF file the user names. Cancelling
-        // prints nothing and says nothing.
-        TProjectHooks::TFileDialog d;
-        d.title = QStringLiteral("PDFファイルに印刷");
-        d.filter = QStringLiteral("PDF (*.pdf)");
-        d.folder = ProjectPath.isEmpty() ? QString() : QFileInfo(ProjectPath).absolutePath();
-        d.defaultSuffix = QStringLiteral("pdf");
-        const QString file = ProjectHooks().SaveFileName(MainConsoleWindow, d);
-        if (file.isEmpty()) return false;
-        printer.PrintOnceToPdf(file);
-    }
     if (printer.BeginDoc()) return true;
-    MsgBox(QStringLiteral("印刷を開始できませんでした"), TMsgDlgType::mtError, mbOK);
+    ReportPrint(TPrintOutcome::NotBegun);
     return false;
+}
+
+void ReportPrint(TPrintOutcome outcome) {
+    switch (outcome) {
+    case TPrintOutcome::Printed: return;
+    case TPrintOutcome::NotBegun:
+        MsgBox(QStringLiteral("印刷を開始できませんでした"), TMsgDlgType::mtError, mbOK);
+        return;
+    case TPrintOutcome::Failed: {
+        const QString reason = Printer().ErrorText();
+        MsgBox(QStringLiteral("印刷できませんでした") +
+                   (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
+               TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    case TPrintOutcome::Stopped:
+        MsgBox(QStringLiteral("印刷を中止しました"), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
 }
 
 void TMainConsole::nprintClick() {
@@ -369,5 +400,5 @@ void TMainConsole::printout(int PrintMOde) {
     if (!BeginPrintJob()) return;
     TPrinter& printer = Printer();
     printer.DrawBitmap(PrintPlacement(printer.PageWidth(), printer.PageHeight(), w, h), picture);
-    printer.EndDoc();
+    if (!printer.EndDoc()) ReportPrint(TPrintOutcome::Failed);
 }

@@ -2,7 +2,6 @@
 
 #include "coords/scale.h"
 #include "core/dialog_services.h"
-#include "core/message_dialog.h"
 #include "core/registry_settings.h"
 #include "core/ui_scale.h"
 #include "core/window_offsets.h"
@@ -166,8 +165,8 @@ void TDprint::BtnOkClick() {
     hide();
     if (PrintMode < 10) {
         if (MainConsoleWindow) MainConsoleWindow->printout(PrintMode);
-    } else if (BeginPrintJob() && !PrintGraph(*MainScale, Printer(), PrintMode)) {
-        MsgBox(QStringLiteral("印刷できませんでした"), TMsgDlgType::mtError, mbOK);
+    } else if (ChoosePrintDevice()) {
+        ReportPrint(PrintGraph(*MainScale, Printer(), PrintMode));
     }
     accept();
 }

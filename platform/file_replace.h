@@ -70,6 +70,8 @@ public:
     // the copy, named in ErrorText.
     bool Commit();
     const QString& ErrorText() const { return error_; }
+    // After Write and until Commit: the temporary file, marked as the program's, that holds it.
+    const QString& Temporary() const { return temporary_; }
     // After Write: the permissions, owner and group the file at the target's name will have.
     const std::optional<TFileAccess>& Access() const { return access_; }
 

@@ -1,6 +1,9 @@
 #include "platform/printer.h"
 
 #include "platform/bitmap.h"
+#include "platform/file_replace.h"
+
+#include <QFile>
 
 TPrinter& Printer() {
     static TPrinter printer;
@@ -10,7 +13,7 @@ TPrinter& Printer() {
 TPrinter::TPrinter() = default;
 
 TPrinter::~TPrinter() {
-    EndDoc();
+    AbandonDoc();
 }
 
 void TPrinter::SetPdfOutput(const QString& path) {
@@ -28,12 +31,6 @@ void TPrinter::PrintOnceToPdf(const QString& path) {
     pdfForOneDocument = true;
 }
 
-void TPrinter::EndOneDocumentPdf() {
-    if (!pdfForOneDocument) return;
-    pdfForOneDocument = false;
-    SetPdfOutput(QString());
-}
-
 int TPrinter::PageWidth() const {
     return printer.width();
 }
@@ -46,11 +43,22 @@ int TPrinter::Resolution() const {
 
 bool TPrinter::BeginDoc() {
     if (painter) return true;
+    errorText.clear();
     printer.setDocName(Title);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        pdfFile = printer.outputFileName();
+        pdfDraft = std::make_unique<TFileReplacement>(pdfFile);
+        if (!pdfDraft->Write(QByteArray())) {
+            errorText = pdfDraft->ErrorText();
+            EndDocument();
+            return false;
+        }
+        printer.setOutputFileName(pdfDraft->Temporary());
+    }
     painter = std::make_unique<QPainter>();
     if (!painter->begin(&printer)) {
         painter.reset();
-        EndOneDocumentPdf();
+        EndDocument();
         return false;
     }
     // Graphs are line art: no lossy compression of the picture.
@@ -62,11 +70,42 @@ void TPrinter::NewPage() {
     if (painter) printer.newPage();
 }
 
-void TPrinter::EndDoc() {
-    if (!painter) return;
-    painter->end();
+bool TPrinter::EndDoc() {
+    if (!painter) return true;
+    const bool ended = painter->end();
     painter.reset();
-    EndOneDocumentPdf();
+    const bool written = ended && (!pdfDraft || CommitPdf());
+    EndDocument();
+    return written;
+}
+
+void TPrinter::AbandonDoc() {
+    if (painter) {
+        printer.abort();
+        painter->end();
+        painter.reset();
+    }
+    EndDocument();
+}
+
+// The whole document, written into the temporary, replaces the file at the name as a save does.
+bool TPrinter::CommitPdf() {
+    QFile drafted(pdfDraft->Temporary());
+    if (!drafted.open(QIODevice::ReadOnly)) {
+        errorText = drafted.errorString();
+        return false;
+    }
+    return ReplaceFile(pdfFile, drafted.readAll(), &errorText);
+}
+
+// The temporary goes, the PDF keeps its name, and a PDF named for one document is forgotten.
+void TPrinter::EndDocument() {
+    pdfDraft.reset();
+    if (!pdfFile.isEmpty()) printer.setOutputFileName(pdfFile);
+    pdfFile.clear();
+    if (!pdfForOneDocument) return;
+    pdfForOneDocument = false;
+    SetPdfOutput(QString());
 }
 
 void TPrinter::DrawBitmap(const TRect& dest, const TBitmap& bitmap) {

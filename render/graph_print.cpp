@@ -53,18 +53,23 @@ bool PrintMetafile(TPrinter& printer, const TMetafile& picture, const TRect& des
     return true;
 }
 
-bool PrintGraph(ScaleT& S, TPrinter& printer, int mode) {
+TPrintOutcome PrintGraph(ScaleT& S, TPrinter& printer, int mode) {
     TMetafile picture;
     int w = 0, h = 0;
     {
         const OutputPaletteScope palette(mode);
         Dialogs().ComputePrintSize(w, h);
-        DrawGraphMetafile(S, picture, 16);
+        if (DrawGraphMetafile(S, picture, 16) == EvalOutcome::Stopped) {
+            printer.AbandonDoc();
+            return TPrintOutcome::Stopped;
+        }
     }
     printer.Title = GraphAreaForm().GetCaption();
     const TRect where = PrintPlacement(printer.PageWidth(), printer.PageHeight(), w, h);
-    if (!printer.BeginDoc()) return false;
-    const bool drawn = PrintMetafile(printer, picture, where);
-    printer.EndDoc();
-    return drawn;
+    if (!printer.BeginDoc()) return TPrintOutcome::NotBegun;
+    if (!PrintMetafile(printer, picture, where)) {
+        printer.AbandonDoc();
+        return TPrintOutcome::Failed;
+    }
+    return printer.EndDoc() ? TPrintOutcome::Printed : TPrintOutcome::Failed;
 }

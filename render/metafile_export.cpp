@@ -50,41 +50,52 @@ int MetafileMagnification(bool hires) {
     return hires || AsyncKeyDown(vk::Menu) ? 16 : 4;
 }
 
-void DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m) {
+EvalOutcome DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m) {
     Picture.Clear();
     Picture.Width = (S.x.VHigh + 1) * m;
     Picture.Height = (S.y.VHigh + 1) * m;
-    // The after-image copies the drawers make go nowhere: neither the after-image layer nor
-    // its history take part in an export.
-    TNullCanvas AC;
-    TMetafileCanvas MC(Picture);
-    MC.SetClipRect(TRect{0, 0, Picture.Width, Picture.Height});
-    const MagnifiedDrawingScope magnified(m);
-    // A stop left from an earlier screen drawing must not cut the export short.
-    ClearDrawCancel();
-    const TRedrawDrawers& d = RedrawDrawers;
-    d.DrawBPnt(S, MC, true);
-    d.SetAxes(S, MC);
-    d.SegmentsShowAll(S, MC, AC, false, false);
-    d.DrawLocus(S, MC, AC, S.BPntValue, S.Pntvalue, false);
-    d.DrawLocusEquation(S, MC, AC, false, false);
-    d.DrawYfxGraph(S, MC, AC, false, false);
-    d.DrawPntGraph(S, MC, AC, S.Pntvalue, false, false);
-    d.printCfnGraph(S, MC, AC, false, false);
-    d.DrawPntGraph2(S, MC);
-    MC.Pen.Mode = pmCopy;
-    Notes().DrawStickersTo(MC);
-    GraphAreaForm().FreePenDrawAll(MC);
+    // A tap of Esc or F1 between two looks at the keys, or a close, still stops the drawing.
+    const AbortKeyWatch abortKeys;
+    {
+        // The after-image copies the drawers make go nowhere: neither the after-image layer nor
+        // its history take part in an export.
+        TNullCanvas AC;
+        TMetafileCanvas MC(Picture);
+        MC.SetClipRect(TRect{0, 0, Picture.Width, Picture.Height});
+        const MagnifiedDrawingScope magnified(m);
+        // A stop left from an earlier screen drawing must not cut the export short.
+        ClearDrawCancel();
+        const TRedrawDrawers& d = RedrawDrawers;
+        d.DrawBPnt(S, MC, true);
+        d.SetAxes(S, MC);
+        d.SegmentsShowAll(S, MC, AC, false, false);
+        d.DrawLocus(S, MC, AC, S.BPntValue, S.Pntvalue, false);
+        d.DrawLocusEquation(S, MC, AC, false, false);
+        d.DrawYfxGraph(S, MC, AC, false, false);
+        d.DrawPntGraph(S, MC, AC, S.Pntvalue, false, false);
+        d.printCfnGraph(S, MC, AC, false, false);
+        d.DrawPntGraph2(S, MC);
+        MC.Pen.Mode = pmCopy;
+        Notes().DrawStickersTo(MC);
+        GraphAreaForm().FreePenDrawAll(MC);
+    }
+    if (!IsDrawCancelled(false)) return EvalOutcome::Done;
+    // A picture cut short is no picture of the graph.
+    Picture.Clear();
+    return EvalOutcome::Stopped;
 }
 
-bool GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires) {
+TExportOutcome GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires) {
     metafile.Magnification = MetafileMagnification(hires);
-    DrawGraphMetafile(S, metafile.Picture, metafile.Magnification);
+    if (DrawGraphMetafile(S, metafile.Picture, metafile.Magnification) == EvalOutcome::Stopped)
+        return TExportOutcome::Stopped;
     // The reference device is written at the resolution the header is to state, so that the
     // device's size in whole millimetres is exact: readers scale by pixels per millimetre, and a
     // rounded millimetre count (47.625 to 48 for a 96-dpi screen stated as 512 dpi) would
     // stretch the picture by up to one per cent.
     metafile.Emf = metafile.Picture.EmfBytes(metafile.Dpi());
     return !metafile.Emf.isEmpty() &&
-           SetMetafileResolution(metafile.Emf, metafile.Dpi(), metafile.Dpi());
+                   SetMetafileResolution(metafile.Emf, metafile.Dpi(), metafile.Dpi())
+               ? TExportOutcome::Made
+               : TExportOutcome::Failed;
 }

@@ -3,6 +3,7 @@
 // files and the printer.
 #pragma once
 
+#include "engine/eval_stop.h"
 #include "platform/metafile.h"
 
 #include <QByteArray>
@@ -30,9 +31,16 @@ int MetafileMagnification(bool hires);
 // (y.VHigh + 1) * m pixels: after-images, axes, figures, loci, functions, points, relations,
 // hollow marks, stickers and free-hand strokes. Everything counts as changed while it draws;
 // afterwards, whatever happens on the way, the magnification is 1 again and the change record
-// is clear.
-void DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m);
+// is clear. Stopped when a tap of Esc or F1 or a close of the program's windows cut the drawing
+// short: Picture is then empty, and nothing of it may leave the program.
+EvalOutcome DrawGraphMetafile(ScaleT& S, TMetafile& Picture, int m);
+
+enum class [[nodiscard]] TExportOutcome {
+    Made,
+    Failed,  // the recording is complete, the enhanced metafile could not be made
+    Stopped, // the drawing was cut short: nothing is made
+};
 
 // DrawGraphMetafile at MetafileMagnification(hires), then the enhanced metafile with its stated
-// resolution. False when the enhanced metafile could not be made (the recording is complete).
-bool GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires);
+// resolution.
+TExportOutcome GetMetaData(ScaleT& S, TExportMetafile& metafile, bool hires);

@@ -186,7 +186,7 @@ TEST(Printer, PdfHasOnePageWithTheBitmapWhereAsked) {
     const TRect where{printer.Resolution(), printer.Resolution() * 2, printer.Resolution() * 3,
                       printer.Resolution() * 3};
     printer.DrawBitmap(where, picture);
-    printer.EndDoc();
+    ASSERT_TRUE(printer.EndDoc());
     const QByteArray pdf = ReadAll(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_TRUE(pdf.contains("/Count 1"));

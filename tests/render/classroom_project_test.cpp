@@ -161,7 +161,7 @@ TEST_F(ClassroomProject, MetafileReplayGivesTheSamePicture) {
     SetScales(*MainScale, LImage);
     const QImage screen = LImage[0].Image().convertToFormat(QImage::Format_RGB32);
     TMetafile picture;
-    DrawGraphMetafile(*MainScale, picture, 1);
+    ASSERT_EQ(DrawGraphMetafile(*MainScale, picture, 1), EvalOutcome::Done);
     TBitmap replay(picture.Width, picture.Height);
     replay.Fill(TColor(BackColor));
     picture.Replay(replay.Canvas());
@@ -231,7 +231,9 @@ TEST_F(ClassroomProject, EveryDrawerDrawsAtAnyViewSize) {
             EXPECT_EQ(ColourIn(image, 7, -5, 8, 5, ParabolaColour), 0);
         }
         TMetafile picture;
-        ASSERT_NO_THROW(DrawGraphMetafile(*MainScale, picture, 1));
+        EvalOutcome drawn = EvalOutcome::Stopped;
+        ASSERT_NO_THROW(drawn = DrawGraphMetafile(*MainScale, picture, 1));
+        EXPECT_EQ(drawn, EvalOutcome::Done);
         EXPECT_EQ(QSize(picture.Width, picture.Height), size);
     }
 }

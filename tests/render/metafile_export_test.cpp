@@ -196,7 +196,7 @@ TEST_F(MetafileExport, SizeAndStatedResolutionFollowTheMagnification) {
         SCOPED_TRACE(c.m);
         SetKeyDown(vk::Menu, c.alt);
         TExportMetafile mf;
-        ASSERT_TRUE(GetMetaData(*MainScale, mf, c.hires));
+        ASSERT_EQ(GetMetaData(*MainScale, mf, c.hires), TExportOutcome::Made);
         EXPECT_EQ(mf.Magnification, c.m);
         EXPECT_EQ(mf.Picture.Width, 640 * c.m);
         EXPECT_EQ(mf.Picture.Height, 480 * c.m);
@@ -224,7 +224,7 @@ TEST_F(MetafileExport, PictureMatchesTheScreenAtItsMagnification) {
     Redraw();
     const QImage screen = LImage[0].Image().copy();
     TExportMetafile mf;
-    ASSERT_TRUE(GetMetaData(*MainScale, mf, false));
+    ASSERT_EQ(GetMetaData(*MainScale, mf, false), TExportOutcome::Made);
     TBitmap replay(mf.Picture.Width, mf.Picture.Height);
     mf.Picture.Replay(replay.Canvas());
 
@@ -279,7 +279,7 @@ TEST_F(MetafileExport, PlayedFilesMatchTheScreenAtTheViewSize) {
     screen.Canvas().Draw(place.Left, place.Top, sticker);
     ASSERT_TRUE(screen.Image().save(BuildFile("graph_played_screen.png")));
     TExportMetafile mf;
-    ASSERT_TRUE(GetMetaData(*MainScale, mf, false));
+    ASSERT_EQ(GetMetaData(*MainScale, mf, false), TExportOutcome::Made);
     QTemporaryDir dir;
     const QString wmf = dir.filePath(QStringLiteral("graph.wmf"));
     ASSERT_TRUE(mf.SaveWmf(wmf));
@@ -490,7 +490,7 @@ TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
         const int PW = printer.PageWidth(), PH = printer.PageHeight();
         const int w = tall ? PW / 4 : PW / 2, h = tall ? PH - PH / 40 : w * 96 / 640;
         Dialogs().ComputePrintSize = [w, h](int& W, int& H) { W = w, H = h; };
-        ASSERT_TRUE(PrintGraph(*MainScale, printer, tall ? 11 : 10));
+        ASSERT_EQ(PrintGraph(*MainScale, printer, tall ? 11 : 10), TPrintOutcome::Printed);
         const QByteArray pdf = ReadAll(path);
         EXPECT_TRUE(pdf.contains("/Count 1"));
         const std::vector<TRect> bands = PdfPictures(pdf);
@@ -510,7 +510,7 @@ TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
         // The bands together are the whole colour picture, scaled to the printed size.
         MeshColor = SchemeColor2;
         TMetafile picture;
-        DrawGraphMetafile(*MainScale, picture, 16);
+        ASSERT_EQ(DrawGraphMetafile(*MainScale, picture, 16), EvalOutcome::Done);
         SetStandardPalette();
         TBitmap whole(picture.Width, picture.Height);
         picture.Replay(whole.Canvas());
@@ -536,7 +536,7 @@ TEST(PrintMetafile, BandThatCannotBeMadeIsReported) {
     small.Width = 40;
     small.Height = 10;
     EXPECT_TRUE(PrintMetafile(printer, small, TRect{0, 0, 100, 10}));
-    printer.EndDoc();
+    EXPECT_TRUE(printer.EndDoc());
 }
 
 // Exports draw magnified, prints in the palette of their mode; afterwards, also when a drawer
@@ -567,10 +567,11 @@ TEST_F(MetafileExport, ScreenStateComesBackOnEveryWayOut) {
             Dialogs().ComputePrintSize = [](int& W, int& H) { W = 800, H = 600; };
             const auto run = [&] {
                 TExportMetafile mf;
-                if (c.printMode == 0)
-                    GetMetaData(*MainScale, mf, false);
-                else
-                    PrintGraph(*MainScale, printer, c.printMode);
+                if (c.printMode == 0) {
+                    EXPECT_EQ(GetMetaData(*MainScale, mf, false), TExportOutcome::Made);
+                } else {
+                    EXPECT_EQ(PrintGraph(*MainScale, printer, c.printMode), TPrintOutcome::Printed);
+                }
             };
             if (fail)
                 EXPECT_THROW(run(), std::runtime_error);
