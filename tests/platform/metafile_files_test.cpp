@@ -4,6 +4,7 @@
 #include "platform/metafile.h"
 #include "platform/printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -199,4 +200,42 @@ TEST(Printer, PdfHasOnePageWithTheBitmapWhereAsked) {
     const QByteArray placement =
         QStringLiteral("%1 0 0 %1 %2 %3 cm").arg(r / 20).arg(r).arg(2 * r).toLatin1();
     EXPECT_TRUE(content.contains(placement)) << content.constData();
+}
+
+// A PDF is written into a temporary beside the file named and takes the name only when the
+// document ends. Until then the file at the name stays as it was; abandoned, the document leaves
+// it so and nothing beside it. A person's file named like a temporary stays either way, and a PDF
+// named for one document is forgotten.
+TEST(Printer, APdfTakesItsNameOnlyWhenTheDocumentEnds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("print.pdf");
+    const QString temporaryLike = path + QStringLiteral(".~Kept1");
+    const QByteArray kept = "a person's own file\n";
+    for (const QString& name : {path, temporaryLike}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kept) == kept.size());
+    }
+    const auto files = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList before = files();
+    for (const bool end : {false, true}) {
+        SCOPED_TRACE(end ? "ended" : "abandoned");
+        TPrinter printer;
+        printer.PrintOnceToPdf(path);
+        ASSERT_TRUE(printer.BeginDoc());
+        TBitmap picture(40, 20);
+        picture.Fill(0x0000FF);
+        printer.DrawBitmap(TRect{0, 0, 400, 200}, picture);
+        EXPECT_EQ(ReadAll(path), kept);
+        EXPECT_EQ(files().size(), before.size() + 1);
+        if (end) {
+            ASSERT_TRUE(printer.EndDoc()) << printer.ErrorText().toStdString();
+            EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+        } else {
+            printer.AbandonDoc();
+            EXPECT_EQ(ReadAll(path), kept);
+        }
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(ReadAll(temporaryLike), kept);
+        EXPECT_NE(printer.Device().outputFormat(), QPrinter::PdfFormat);
+    }
 }
