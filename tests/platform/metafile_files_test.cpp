@@ -236,6 +236,6 @@ TEST(Printer, APdfTakesItsNameOnlyWhenTheDocumentEnds) {
         }
         EXPECT_EQ(files(), before);
         EXPECT_EQ(ReadAll(temporaryLike), kept);
-        EXPECT_NE(printer.Device().outputFormat(), QPrinter::PdfFormat);
+        EXPECT_TRUE(printer.Device().outputFileName().isEmpty());
     }
 }
