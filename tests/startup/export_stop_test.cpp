@@ -189,6 +189,7 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
         return s == quit ? mrCancel : mrOk;
     });
     bool came = false;
+    bool jobWhileDrawing = false;
     {
         FakeClock clock;
         clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
@@ -198,6 +199,8 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
             if (between ? eval_stop::Depth > 0 || PrintMagnification == 1 : eval_stop::Depth == 0)
                 return;
             came = true;
+            // A printer's job begins only once the picture is drawn whole.
+            jobWhileDrawing = Printer().Printing();
             if (stop == Stop::CloseInAComputation) {
                 QTimer::singleShot(0, graph, [g = graph] { g->close(); });
                 return;
@@ -229,6 +232,7 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
         return;
     }
     ASSERT_TRUE(came) << "the drawing computed nothing";
+    EXPECT_FALSE(jobWhileDrawing);
     // Nothing written, nothing left beside: the folder is as it was.
     EXPECT_EQ(Folder(), before);
     EXPECT_EQ(ClipboardText(), QStringLiteral("kept on the clipboard"));
