@@ -34,7 +34,6 @@
 #include <QTest>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -110,14 +109,18 @@ public:
         console->nsaveBmp->trigger();
     }
 
-    // The folder's files and their bytes.
-    std::map<QString, QByteArray> Folder() const {
-        std::map<QString, QByteArray> files;
+    // The folder's files, each kept as it was or with how it begins.
+    std::string Folder() const {
+        QStringList files;
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
             QFile f(dir.filePath(name));
-            files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            files << name + QStringLiteral(": ") +
+                         (bytes == Kept ? QStringLiteral("kept")
+                                        : QStringLiteral("begins ") +
+                                              QString::fromLatin1(bytes.left(4).toHex()));
         }
-        return files;
+        return files.join(QStringLiteral(" | ")).toStdString();
     }
 
     QTemporaryDir dir;
@@ -176,7 +179,7 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(Kept) == Kept.size());
         }
     }
-    const std::map<QString, QByteArray> before = Folder();
+    const std::string before = Folder();
     SetClipboardText(QStringLiteral("kept on the clipboard"));
     const bool slow = stop != Stop::None && stop != Stop::EscBetweenComputations;
     Relation(slow ? Slow : QStringLiteral("0.3"));
@@ -221,11 +224,9 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
     if (stop == Stop::None) {
         EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
         if (toFile) {
-            const std::map<QString, QByteArray> after = Folder();
-            EXPECT_EQ(after.size(), before.size());
-            ASSERT_EQ(after.count(way.file), 1u);
-            EXPECT_TRUE(after.at(way.file).startsWith(way.magic));
-            EXPECT_EQ(after.at(way.file + KeptTemporaryLike), Kept);
+            const std::string file(way.file);
+            EXPECT_EQ(Folder(), file + ": begins " + way.magic.toHex().toStdString() + " | " + file +
+                                    KeptTemporaryLike.toStdString() + ": kept");
         } else {
             EXPECT_FALSE(ClipboardData(QStringLiteral("image/emf")).isEmpty());
         }
