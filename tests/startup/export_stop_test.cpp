@@ -236,11 +236,11 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
     EXPECT_FALSE(jobWhileDrawing);
     // Nothing written, nothing left beside: the folder is as it was.
     EXPECT_EQ(Folder(), before);
-    EXPECT_EQ(ClipboardText(), QStringLiteral("kept on the clipboard"));
-    const QStringList expected = stop == Stop::CloseInAComputation
-                                     ? QStringList{QString::fromUtf8(way.word), quit}
-                                     : QStringList{QString::fromUtf8(way.word)};
-    EXPECT_EQ(told, expected) << told.join(u'|').toStdString();
+    EXPECT_EQ(ClipboardText().toStdString(), "kept on the clipboard");
+    // The word, and then the close's question.
+    const QString expected = QString::fromUtf8(way.word) +
+                             (stop == Stop::CloseInAComputation ? u'|' + quit : QString());
+    EXPECT_EQ(told.join(u'|').toStdString(), expected.toStdString());
     // The printer is left as it was set, with no PDF named for one document.
     EXPECT_EQ(Printer().HasDevice(), way.pdfPrinter);
 }
