@@ -225,17 +225,17 @@ TEST(Printer, APdfTakesItsNameOnlyWhenTheDocumentEnds) {
         TBitmap picture(40, 20);
         picture.Fill(0x0000FF);
         printer.DrawBitmap(TRect{0, 0, 400, 200}, picture);
-        EXPECT_EQ(ReadAll(path), kept);
-        EXPECT_EQ(files().size(), before.size() + 1);
+        EXPECT_EQ(ReadAll(path).toStdString(), kept.toStdString());
+        EXPECT_EQ(files().size(), before.size() + 1) << files().join(u' ').toStdString();
         if (end) {
             ASSERT_TRUE(printer.EndDoc()) << printer.ErrorText().toStdString();
             EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
         } else {
             printer.AbandonDoc();
-            EXPECT_EQ(ReadAll(path), kept);
+            EXPECT_EQ(ReadAll(path).toStdString(), kept.toStdString());
         }
-        EXPECT_EQ(files(), before);
-        EXPECT_EQ(ReadAll(temporaryLike), kept);
+        EXPECT_EQ(files().join(u' ').toStdString(), before.join(u' ').toStdString());
+        EXPECT_EQ(ReadAll(temporaryLike).toStdString(), kept.toStdString());
         EXPECT_TRUE(printer.Device().outputFileName().isEmpty());
     }
 }
