@@ -26,9 +26,11 @@ void HoldClose(QWidget* w) {
     StopWatchedWorkThen([] {});
     if (IsHeld(w)) return;
     heldCloses.emplace_back(w);
-    AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] {
+    // A window shown then and closed by its own handler meanwhile is closed already; a hidden one
+    // still closes, as it may be deleted on close.
+    AfterWorkHandlerReturns([w = QPointer<QWidget>(w), shown = w->isVisible()] {
         std::erase_if(heldCloses, [&w](const QPointer<QWidget>& h) { return !h || h == w; });
-        if (w && w->isVisible()) w->close();
+        if (w && (w->isVisible() || !shown)) w->close();
     });
 }
 
@@ -49,9 +51,8 @@ protected:
             AfterWorkHandlerReturns([w = QPointer<QWidget>(w)] { delete w.data(); });
             return true;
         }
-        // A hidden window's close changes nothing on the screen, and its deletion waits; the
-        // message the work shows takes its close box as its answer.
-        if (!w->isVisible() || ModalShownByWork(w->windowHandle())) return false;
+        // The message the work shows takes its close box as its answer.
+        if (ModalShownByWork(w->windowHandle())) return false;
         e->ignore();
         HoldClose(w);
         return true;

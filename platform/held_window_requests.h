@@ -2,8 +2,7 @@
 // events, so a close box clicked meanwhile, or a close that a handler run by the pump asks for,
 // would close or delete a window whose handler is still on the stack under the work. Such a close
 // stops the work instead, and is carried out once the handler that started the work has returned,
-// with whatever the close then asks (and what that starts stops at once, as part of the action
-// the close stopped); a deletion waits the same way.
+// with whatever the close then asks; a deletion waits the same way.
 #pragma once
 
 // Holds them from now on (once; later calls do nothing).

@@ -52,13 +52,8 @@ bool stopOutlasts = false;
 std::vector<std::function<void()>> afterHandler;
 std::vector<std::function<void()>> afterHandlerWithoutLoop;
 
-// What waited (a close that stopped the work) belongs to the stopped action: what it starts stops
-// at once, as a redraw on a window's close.
-void RunHeld(std::vector<std::function<void()>> then) {
-    if (then.empty()) return;
-    stopOutlasts = true;
+void RunHeld(const std::vector<std::function<void()>>& then) {
     for (const std::function<void()>& f : then) f();
-    stopOutlasts = false;
 }
 
 bool pumping = false;

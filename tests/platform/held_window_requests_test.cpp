@@ -58,24 +58,38 @@ protected:
 // carried out, and the window deleted on close, only once the handler that ran the work has
 // returned, though that handler runs events of its own afterwards (a message it shows).
 TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
+    // A hidden window closed by a handler the pump runs is deleted on close all the same; one a
+    // handler the pump runs deletes waits as well.
+    QPointer<QWidget> hidden = new QWidget;
+    hidden->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> deleted = new QWidget;
     bool stopped = false, shownAfterTheWork = false, aliveAfterItsOwnEvents = false;
+    bool deletedAfterThePumps = true;
     RunAsAHandler([&] {
         {
             const AbortKeyWatch work;
             AskToClose(*window);
+            QMetaObject::invokeMethod(hidden, [&hidden] { hidden->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
+            PumpInputStateNow();
             PumpInputStateNow();
             stopped = WatchedWorkStopped();
+            deletedAfterThePumps = deleted.isNull();
         }
         shownAfterTheWork = window && window->isVisible();
         // As the program's message waits for its answer.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        aliveAfterItsOwnEvents = window && window->isVisible();
+        aliveAfterItsOwnEvents = window && window->isVisible() && hidden;
     });
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(shownAfterTheWork);
     EXPECT_TRUE(aliveAfterItsOwnEvents);
     EventLoopOnce();
     EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
+    EXPECT_TRUE(hidden.isNull()) << "deleted once the handler returned";
+    EXPECT_FALSE(deletedAfterThePumps);
+    EXPECT_TRUE(deleted.isNull());
 }
 
 // The message the work shows takes its close box as its answer: its close is no stop.

@@ -28,6 +28,7 @@
 #include "tests/support/hang_guard.h"
 #include "tests/support/stored_state.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,7 +268,13 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
                 Qt::QueuedConnection);
         });
         const HangGuard guard(std::string(row.name) + "'s work", std::chrono::seconds(60));
-        row.act(*this);
+        // The action's handler runs in the event loop, as the program's do.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            row.act(*this);
+            loop.quit();
+        });
+        loop.exec();
         clock.AdvanceOnEachLook(0);
     }
     ASSERT_TRUE(atTheClose) << "nothing was computed";
@@ -278,7 +285,7 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
         EXPECT_EQ(afterTheWork, *atTheClose) << StoredDifference(afterTheWork, *atTheClose);
     }
     EXPECT_FALSE(askedDuringWork);
-    // The event loop: the close comes once the work's handler has returned.
+    // The event loop once more: any close still held comes now.
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
