@@ -132,13 +132,15 @@ void Tversion::showEvent(QShowEvent* e) {
 }
 
 bool Tversion::event(QEvent* e) {
-    // It goes as it loses the focus, also while work runs: that is no close the user asked for,
-    // which would stop the work.
-    if (e->type() == QEvent::WindowDeactivate) {
-        hide();
-        deleteLater();
-    }
+    if (e->type() == QEvent::WindowDeactivate) Dismiss();
     return QWidget::event(e);
+}
+
+void Tversion::Dismiss() {
+    // It goes by itself, also while work runs: no close the user asked for, which would stop the
+    // work.
+    hide();
+    deleteLater();
 }
 
 void Tversion::mousePressEvent(QMouseEvent* e) {
@@ -165,7 +167,7 @@ void EndSplash() {
     if (!version) return;
     const std::uint64_t shown = TickCount64() - splashShownAt;
     if (shown >= SplashMinimumMs) {
-        version->close();
+        version->Dismiss();
         return;
     }
     // The message loop closes it when its time is up; a splash closed before then takes the
@@ -173,12 +175,12 @@ void EndSplash() {
     const QPointer<Tversion> splash = version;
     QTimer::singleShot(std::chrono::milliseconds(SplashMinimumMs - shown), splash.data(),
                        [splash] {
-                           if (splash) splash->close();
+                           if (splash) splash->Dismiss();
                        });
 }
 
 void ReleaseSplash() {
-    if (version) version->close();
+    if (version) version->Dismiss();
 }
 
 void ShowAboutBox() {

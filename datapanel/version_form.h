@@ -11,6 +11,7 @@ class QLabel;
 class Tversion final : public QWidget {
 public:
     Tversion();
+    void Dismiss();
 
     QFrame* Panel1;
     QLabel* Label4; // name and version

@@ -45,8 +45,19 @@ bool workStopped = false;
 const QWindow* askerModal = nullptr;
 // What waits for the outermost watch to end.
 std::vector<std::function<void()>> afterWatchedWork;
-// Stopped work has ended, and the handler that ran it may still be on the stack.
+// Stopped work has ended, and the handler that ran it may still be on the stack: in the event
+// loop of this level, as the end of that loop ends the handler too.
 bool stopOutlasts = false;
+int stopLoopLevel = 0;
+
+int LoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+bool StopLasts() {
+    if (stopOutlasts && LoopLevel() < stopLoopLevel) stopOutlasts = false;
+    return stopOutlasts;
+}
 // What waits for the handler that started the work to return, and what waits for the next look
 // at the events where no event loop runs.
 std::vector<std::function<void()>> afterHandler;
@@ -264,7 +275,7 @@ private:
 // return to: what waits comes with the notice, at the next look at the events outside the work.
 void HandOverToTheHandlersReturn() {
     if (abortWatches > 0 || pumping) return;
-    const bool loop = QThread::currentThread()->loopLevel() > 0;
+    const bool loop = LoopLevel() > 0;
     if (!afterHandler.empty()) {
         if (loop) {
             (new HandlerReturnCarrier(std::exchange(afterHandler, {})))->deleteLater();
@@ -412,7 +423,7 @@ void OpenAbortKeyWatch() {
     if (abortWatches++ > 0) return;
     abortPressed = false;
     // Work the handler of a stopped action starts is stopped from its start.
-    workStopped = stopOutlasts;
+    workStopped = StopLasts();
     askerModal = ModalWindow();
 }
 
@@ -420,8 +431,10 @@ void CloseAbortKeyWatch() {
     if (--abortWatches > 0) return;
     // Only a handler run by an event loop has a rest to stop: work called before any loop runs
     // (the start-up's opening) goes on as it was.
-    if ((abortPressed || workStopped) && QThread::currentThread()->loopLevel() > 0)
+    if ((abortPressed || workStopped) && LoopLevel() > 0) {
         stopOutlasts = true;
+        stopLoopLevel = LoopLevel();
+    }
     abortPressed = false;
     workStopped = false;
     askerModal = nullptr;
@@ -459,7 +472,7 @@ bool WatchedWorkStopped() {
 }
 
 bool StopOutlastsWork() {
-    return stopOutlasts;
+    return StopLasts();
 }
 
 bool WorkUnderWay() {

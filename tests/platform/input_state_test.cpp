@@ -376,7 +376,8 @@ TEST_F(InputState, AfterAStopHeldBackInputKeepsItsOrderButTheStopComesFirst) {
 // A stop ends the whole action: once stopped work that an event loop's handler ran has ended, the
 // next work of the same handler starts stopped, until control is back in an event loop or new
 // input comes from outside any work. A press the work acted on and forgot (the script asked, and
-// goes on) leaves nothing, nor does work called before any event loop runs (the start-up's).
+// goes on) leaves nothing, nor does work called before any event loop runs (the start-up's), nor
+// work a loop's handler ran once that loop has ended.
 TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
     KeyCounter w;
     const auto stoppedWork = [&w] {
@@ -416,6 +417,15 @@ TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
         }
         EXPECT_FALSE(StopOutlastsWork());
         EXPECT_FALSE(nextWorkStopped());
+
+        // Stopped by a handler of a loop that has ended since (a dialog's): that handler is over.
+        QEventLoop dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            stoppedWork();
+            dialog.quit();
+        });
+        dialog.exec();
+        EXPECT_FALSE(nextWorkStopped()) << "the dialog's loop has ended";
         loop.quit();
     });
     loop.exec();
