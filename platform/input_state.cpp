@@ -63,8 +63,14 @@ bool StopLasts() {
 std::vector<std::function<void()>> afterHandler;
 std::vector<std::function<void()>> afterHandlerWithoutLoop;
 
+// What waited (a close that stopped the work) belongs to the stopped action: what it starts stops
+// at once, as a window's redraw on its close, whichever loop carries it out.
 void RunHeld(const std::vector<std::function<void()>>& then) {
+    if (then.empty()) return;
+    stopOutlasts = true;
+    stopLoopLevel = 0;
     for (const std::function<void()>& f : then) f();
+    stopOutlasts = false;
 }
 
 bool pumping = false;

@@ -2,6 +2,7 @@
 
 #include "platform/input_state.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -38,12 +39,24 @@ void EventLoopOnce() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Whether what the last close of a ClosingWindow started (a redraw) was stopped.
+bool closeWorkStopped = false;
+
+class ClosingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        const AbortKeyWatch redraw;
+        closeWorkStopped = WatchedWorkStopped();
+        QWidget::closeEvent(e);
+    }
+};
+
 class HeldWindowRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallInputStateFilter();
         EventLoopOnce();
-        window = new QWidget;
+        window = new ClosingWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
     }
@@ -51,7 +64,7 @@ protected:
         delete window.data();
         EventLoopOnce();
     }
-    QPointer<QWidget> window;
+    QPointer<ClosingWindow> window;
 };
 
 // A window closed while work pumps events stays, and the work is told to stop; the close is
@@ -85,8 +98,10 @@ TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(shownAfterTheWork);
     EXPECT_TRUE(aliveAfterItsOwnEvents);
+    closeWorkStopped = false;
     EventLoopOnce();
     EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
+    EXPECT_TRUE(closeWorkStopped) << "what the close starts is part of the stopped action";
     EXPECT_TRUE(hidden.isNull()) << "deleted once the handler returned";
     EXPECT_FALSE(deletedAfterThePumps);
     EXPECT_TRUE(deleted.isNull());

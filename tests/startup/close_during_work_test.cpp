@@ -285,10 +285,14 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
         EXPECT_EQ(afterTheWork, *atTheClose) << StoredDifference(afterTheWork, *atTheClose);
     }
     EXPECT_FALSE(askedDuringWork);
-    // The event loop once more: any close still held comes now.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The event loop once more: any close still held comes now, and what it starts (a redraw)
+    // is part of the stopped action.
+    {
+        const HangGuard guard(std::string(row.name) + "'s close", std::chrono::seconds(60));
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     EXPECT_FALSE(askedDuringWork);
     const bool graphClosed = window == GraphWindowWidget();
