@@ -37,10 +37,13 @@ void ScanCfnBoundary(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     CfnRowEvaluator rows(Scale, Working, S);
     const int width = rows.Width();
     Extended spare[2][2]; // corner values of rows that do not keep them
-    CfnRow previous = rows.EvalCfnRow(-1);
+    // A stopped row is drawn no part of: the pass ends at the row before it.
+    CfnRow previous;
+    StopsDrawing(rows.EvalCfnRow(-1, previous));
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        const CfnRow current = rows.EvalCfnRow(row);
+        CfnRow current;
+        if (StopsDrawing(rows.EvalCfnRow(row, current))) break;
         const auto cell = [&](int c) {
             const std::int8_t sc = current.Sign(c), sl = current.Sign(c - 1),
                               pl = previous.Sign(c - 1), pc = previous.Sign(c);

@@ -5,6 +5,7 @@
 #include "core/number_utils.h"
 #include "core/tvalue_arith.h"
 #include "engine/token_codes.h"
+#include "render/draw_cancel.h"
 #include "render/polyline_buffer.h"
 #include "render/relation_polynomial.h"
 #include "render/relation_rows.h"
@@ -354,12 +355,12 @@ void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const 
     Extended ymag;
     {
         const ScreenMagnification screen;
-        Parameters[ParamY].value = 0;
-        EvalCfnAsYfx(T.Scale, Working, 1, work, K.C);
-        Parameters[ParamY].value = 1;
-        EvalCfnAsYfx(T.Scale, Working, 1, work, F1);
-        Parameters[ParamY].value = -1;
-        EvalCfnAsYfx(T.Scale, Working, 1, work, Fm);
+        const auto at = [&](Extended y, TAValue& R) {
+            Parameters[ParamY].value = y;
+            return StopsDrawing(EvalCfnAsYfx(T.Scale, Working, 1, work, R));
+        };
+        // The curve comes from all three passes: a stopped one leaves nothing to draw.
+        if (at(0, K.C) || at(1, F1) || at(-1, Fm)) return;
         ymag = std::max(std::fabs(T.Scale.y.VtoW(0)), std::fabs(T.Scale.y.VtoW(T.Scale.y.VHigh)));
     }
     for (int c = -1; c <= high + 1; ++c) {

@@ -40,6 +40,6 @@ void CfnDrawLines(const CfnDrawTarget& T, const TAValue& L, Extended xb);
 
 // Draws the conic Working (the condition without its comparison) whose node samples are in
 // Poly, and sets PlotBit in Marks at the pixels where the comparison Rel holds, taking the sign
-// of A y^2 - 2 H y + C there. Sets y to -1.
+// of A y^2 - 2 H y + C there. Sets y to -1. A stopped pass draws and marks nothing.
 void DrawConicCfn(const CfnDrawTarget& T, const TTarvikfunction& Working, const CfnPolyTable& Poly,
                   char16_t Rel, TPlotPixels& Marks, std::uint16_t PlotBit);

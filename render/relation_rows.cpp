@@ -9,7 +9,6 @@
 #include "engine/column_evaluator.h"
 #include "engine/evaluator.h"
 #include "render/domain_edges.h"
-#include "render/draw_cancel.h"
 
 #include <algorithm>
 #include <bit>
@@ -93,9 +92,27 @@ void SpreadCompressed(const CfnCompressedRow& Work, int S, int high, TAValue& Ro
     }
 }
 
-void EvaluateMargins(ScaleT& Scale, const TTarvikfunction& Cond, int high, TAValue& Row) {
-    StopsDrawing(EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]));
-    StopsDrawing(EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]));
+// Whether an evaluation was stopped while Notice lived.
+EvalOutcome OutcomeSince(const EvalStopNotice& Notice) {
+    return Notice.Stopped() ? EvalOutcome::Stopped : EvalOutcome::Done;
+}
+
+// The columns of Cond along the current row (compressed into Work at S > 1, else into Row), then
+// the margin columns -1 and high + 1 of Row. After a stop the rest is left undefined: the row is
+// dropped, and each margin could take as long as the whole row.
+EvalOutcome EvaluateRow(ScaleT& Scale, const TTarvikfunction& Cond, int S, int high,
+                        CfnCompressedRow& Work, TAValue& Row) {
+    const EvalStopNotice notice;
+    if (S > 1)
+        EvaluateCompressed(Scale, Cond, S, high, Work);
+    else
+        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row, high);
+    Row.D[-1] = EmptyValue(1);
+    Row.D[high + 1] = EmptyValue(1);
+    if (notice.Stopped() ||
+        EvaluateAtX(Cond, RealValue(Scale.x.VtoW(-1)), false, 0, Row.D[-1]) == EvalOutcome::Stopped)
+        return EvalOutcome::Stopped;
+    return EvaluateAtX(Cond, RealValue(Scale.x.VtoW(high + 1)), false, 0, Row.D[high + 1]);
 }
 
 } // namespace
@@ -123,39 +140,33 @@ int CfnScanWidth() {
     return AllowedScanWidth(ScanWidth);
 }
 
-void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
-                  TAValue& Row) {
+EvalOutcome EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S,
+                         CfnCompressedRow& Work, TAValue& Row) {
+    const EvalStopNotice notice;
     const int high = Scale.x.VHigh;
     ClearColumnContinuity();
-    if (S > 1) {
-        EvaluateCompressed(Scale, Cond, S, high, Work);
-        SpreadCompressed(Work, S, high, Row);
-    } else {
-        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Row, high);
-    }
-    EvaluateMargins(Scale, Cond, high, Row);
+    if (EvaluateRow(Scale, Cond, S, high, Work, Row) == EvalOutcome::Stopped)
+        return EvalOutcome::Stopped;
+    if (S > 1) SpreadCompressed(Work, S, high, Row);
     Row.constance = false;
     YfxHosei(Scale, Cond, Row);
+    return OutcomeSince(notice);
 }
 
-void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
-                          CfnCompressedRow& Work, TAValue& Scratch) {
+EvalOutcome CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
+                                 CfnCompressedRow& Work, TAValue& Scratch) {
+    const EvalStopNotice notice;
     S = Step;
     shift = S == 8 ? 3 : S == 4 ? 2 : S == 2 ? 1 : 0;
     for (int r = 0; r < S; ++r) fraction[static_cast<std::size_t>(r)] = Extended(r) / Extended(S);
     high = Scale.x.VHigh;
-    // The last sample: at S = 1 the margin column high + 1, which EvaluateMargins fills.
+    // The last sample: at S = 1 the margin column high + 1, which EvaluateRow fills.
     const int last = S > 1 ? high / S + 1 : high + 1;
     brk.resize(static_cast<std::size_t>(last + 1));
     // Only the flags of columns 0..last are read below.
     ClearColumnContinuity(FirstSampleColumn, last);
-    if (S == 1) {
-        EvaluateColumnsAtX(Cond, Scale.Xvalue, Scale.x, -1, Scale.Xvalue, false, 1, 0, Scratch,
-                           high);
-    } else {
-        EvaluateCompressed(Scale, Cond, S, high, Work);
-    }
-    EvaluateMargins(Scale, Cond, high, Scratch);
+    // A stopped row is still made whole, of the values it has, without refining its edges.
+    const EvalOutcome columns = EvaluateRow(Scale, Cond, S, high, Work, Scratch);
     const TValue* const samples = S == 1 ? &Scratch.D[0] : &Work.values->D[0];
     dense = !Scratch.D[-1].effective || !Scratch.D[high + 1].effective;
     const std::int32_t* const flags = &ColumnContinue[0];
@@ -181,7 +192,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         // As EvalCfnAsYfx makes the row, from the samples already evaluated.
         if (S > 1) SpreadCompressed(Work, S, high, Scratch);
         Scratch.constance = false;
-        YfxHosei(Scale, Cond, Scratch);
+        if (columns == EvalOutcome::Done) YfxHosei(Scale, Cond, Scratch);
         Spread(Scratch);
         FindSpans();
     } else {
@@ -209,6 +220,7 @@ void CfnGridRow::Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int Step,
         }
     }
     anyBreak = anyBreakFlag != 0;
+    return OutcomeSince(notice);
 }
 
 template <int N> void CfnGridRow::KeepBlocksOf(const int* Spans, int Count) {
@@ -324,7 +336,8 @@ CfnGridRow* CfnRowEvaluator::Evaluate(int row) {
             break;
         }
     Parameters[ParamY].value = scale.y.VtoW(row);
-    place->Evaluate(scale, cond, S, work, *scratch);
+    if (place->Evaluate(scale, cond, S, work, *scratch) == EvalOutcome::Stopped)
+        outcome = EvalOutcome::Stopped;
     // Rows that are not grid rows of a pair, and the grid row before the last row, meet rows
     // whose mixed spans may lie anywhere.
     if (S == 1 || row <= 0 || row >= scale.y.VHigh - 1) place->KeepAll();
@@ -359,7 +372,13 @@ void CfnRowEvaluator::PairSpans() {
     nextGrid->KeepBlocks(mixedSpans.data(), n);
 }
 
-CfnRow CfnRowEvaluator::EvalCfnRow(int row) {
+EvalOutcome CfnRowEvaluator::EvalCfnRow(int row, CfnRow& Row) {
+    outcome = EvalOutcome::Done;
+    Row = RowAt(row);
+    return outcome;
+}
+
+CfnRow CfnRowEvaluator::RowAt(int row) {
     const ScreenMagnification screen;
     if (S == 1 || row <= 0) {
         nextGrid = Evaluate(row);

@@ -7,6 +7,7 @@
 #include "core/formula_records.h"
 #include "core/numeric.h"
 #include "engine/column_pool.h"
+#include "engine/eval_stop.h"
 #include "render/cell_contour.h"
 
 #include <algorithm>
@@ -74,8 +75,9 @@ struct CfnCompressedRow {
 // -1..x.VHigh + 1. With S > 1 only every S-th column is evaluated and the columns between are
 // interpolated (undefined next to an undefined sample); the margin columns are always exact
 // and the domain edges of the row are refined. ColumnContinue is cleared first and holds the
-// flags of the evaluated columns afterwards.
-void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
+// flags of the evaluated columns afterwards. Stopped when any evaluation of the row was: the
+// row is then not what Cond gives, and nothing of it may be drawn.
+EvalOutcome EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
                   TAValue& Row);
 
 // One row evaluated at its own y over the columns -1..x.VHigh + 1.
@@ -86,8 +88,9 @@ void EvalCfnAsYfx(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompress
 // MixedSpan.
 class CfnGridRow {
 public:
-    void Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
-                  TAValue& Scratch);
+    // Stopped when any evaluation of the row was: it then holds no values of Cond.
+    EvalOutcome Evaluate(ScaleT& Scale, const TTarvikfunction& Cond, int S, CfnCompressedRow& Work,
+                         TAValue& Scratch);
     Extended Value(int c) const {
         if (dense) return v[static_cast<std::size_t>(c + 1)];
         if (c < 0) return leftValue;
@@ -209,11 +212,12 @@ inline CellCorners CornersOf(const CfnRow& Previous, const CfnRow& Current, int 
 // time. Rows -1, 0, y.VHigh and beyond, and every row when S is 1, are evaluated exactly; the
 // others are interpolated between the grid rows at multiples of S. Sets the variable y to the
 // world y of each evaluated row and leaves it there. A returned row stays valid until the row
-// after the next one is asked for.
+// after the next one is asked for. A row whose evaluation (its own, or that of the grid row it
+// is interpolated towards) was stopped comes as Stopped: it may not be drawn, nor any row after.
 class CfnRowEvaluator {
 public:
     CfnRowEvaluator(ScaleT& Scale, const TTarvikfunction& Cond, int S);
-    CfnRow EvalCfnRow(int row);
+    EvalOutcome EvalCfnRow(int row, CfnRow& Row);
     int Width() const { return high; }
 
 private:
@@ -232,8 +236,10 @@ private:
     int betweenNext = 0;
     CfnCompressedRow work;
     PooledColumns scratch;
+    EvalOutcome outcome = EvalOutcome::Done; // of the row asked for last
 
     CfnGridRow* Evaluate(int row);
+    CfnRow RowAt(int row);
     void PairSpans();
     CfnRow Between(Extended t, bool sparse);
     template <int N> void SparseBetween(CfnRow& Row, std::int8_t* Signs, Extended* Values) const;

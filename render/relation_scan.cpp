@@ -108,10 +108,13 @@ void CfnScan::ScanCfnGrid() {
     CfnRowEvaluator rows(scale, working, S);
     const int width = rows.Width();
     Extended spare[2][2]; // corner values of rows that do not keep them
-    CfnRow previous = rows.EvalCfnRow(-1);
+    // A stopped row is drawn no part of: the scan ends at the row before it.
+    CfnRow previous;
+    StopsDrawing(rows.EvalCfnRow(-1, previous));
     for (int row = 0; row <= height + 1; ++row) {
         if (IsDrawCancelled(true)) break;
-        const CfnRow current = rows.EvalCfnRow(row);
+        CfnRow current;
+        if (StopsDrawing(rows.EvalCfnRow(row, current))) break;
         const bool breaks = current.AnyBreak() || previous.AnyBreak();
         const auto cells = [&](int lo, int hi) {
             if (contour) {

@@ -7,6 +7,7 @@
 #include "engine/column_continuity.h"
 #include "engine/relation_compiler.h"
 #include "engine/token_codes.h"
+#include "render/draw_cancel.h"
 #include "render/explicit_functions.h"
 #include "render/relation_rows.h"
 #include "coords/scale.h"
@@ -73,7 +74,8 @@ void DrawSolvedForY(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
     static TAValue vals;
     static CfnCompressedRow work;
     Parameters[ParamY].value = 0;
-    EvalCfnAsYfx(Scale, Working, 1, work, vals);
+    // A stopped pass draws and marks nothing.
+    if (StopsDrawing(EvalCfnAsYfx(Scale, Working, 1, work, vals))) return;
     for (int c = -1; c <= Scale.x.VHigh + 1; ++c) {
         Scale.yfxcontinue[c] = ColumnContinue[c];
         ValueNeg(vals.D[c], vals.D[c]);

@@ -25,7 +25,7 @@ void FillInequalityYfx(ScaleT& Scale, const TAValue& Vals, char16_t Rel, TPlotPi
 
 // Draws Working (the condition without its comparison, y solved for) as the explicit function
 // y = -Working(x, 0) with the pens already set on both canvases, and marks its region. Sets y to
-// 0.
+// 0. A stopped pass draws and marks nothing.
 void DrawSolvedForY(ScaleT& Scale, TCanvas& GCanvas, TCanvas& Acanvas,
                     const TEquationFunction& Relation, const TTarvikfunction& Working,
                     char16_t Rel, bool Recorded, bool AimageOnly, TPlotPixels& Marks,

@@ -10,8 +10,11 @@
 #include "platform/input_state.h"
 #include "render/relation_scan.h"
 #include "tests/render/relation_fixture.h"
+#include "tests/support/tap_during_evaluation.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +191,76 @@ TEST_F(RelationDrawing, CachesAreReusedAndAStoppedScanIsRedone) {
     EXPECT_TRUE(CfnRedraw[2]);
     DrawCfnGraph(*MainScale, Image, a, false);
     EXPECT_FALSE(Inked(Image[4], 10, 10));
+}
+
+// A tap of Esc while a relation is drawn stops the evaluation under way; a stopped sum is
+// undefined, and max passes it over, so the stopped values read as if the sum were not there.
+// Nothing computed by the stopped pass or row is drawn, what was finished stays, and the drawing
+// counts as cut short: for each way a relation is drawn. pressed(1) makes the sum long only
+// where the scan should be stopped.
+TEST_F(RelationDrawing, AStoppedEvaluationDrawsNothingOfWhatItComputed) {
+    using Point = std::pair<Extended, Extended>;
+    struct Case {
+        const char* what;
+        const char* text;
+        bool autocalc;                // lets the conic path be tried
+        bool boundary;                // the boundary pass over a summary that passes every cell
+        Extended yLow;                // the view shows y from here to yLow + 10
+        bool (*longAt)(Extended y);   // where pressed(1) makes the sum long
+        std::vector<Point> blank;     // where the stopped values would put the curve
+        std::vector<Point> inked;     // on the curve drawn before the stop
+    };
+    const auto below0 = [](Extended y) { return y < 0; };
+    const auto at0 = [](Extended y) { return y == 0; };
+    const char* const circle = "x^2+y^2=max(Sum(k,1,pressed(1),0)+4,1)";
+    const Case cases[] = {
+        // Stopped: the line y = 1.
+        {"solved for y", "y=max(Sum(k,1,1000000000,k),1)", false, false, -5, below0,
+         {{-4, 1}, {-2, 1}, {0, 1}, {2, 1}, {4, 1}}, {}},
+        // The rows above y = 0 finish the upper half of the circle of radius 2; the first row
+        // below stops, which would join the circle to that of radius 1 along y = 0.
+        {"row scan", circle, false, false, -5, below0,
+         {{-1.6L, 0}, {-1.3L, 0}, {1.3L, 0}, {1.6L, 0}},
+         {{0, 2}, {-1.2L, 1.6L}, {1.2L, 1.6L}}},
+        {"boundary pass", circle, false, true, -5, below0,
+         {{-1.6L, 0}, {-1.3L, 0}, {1.3L, 0}, {1.6L, 0}},
+         {{0, 2}, {-1.2L, 1.6L}, {1.2L, 1.6L}}},
+        // The fit sees no row at y = 0; the pass at y = 0 stops, and the three passes would
+        // give the hyperbola x^2 - 2 y^2 = 1.
+        {"conic", circle, true, false, -5.0125L, at0,
+         {{-1, 0}, {1, 0}, {-3, 2}, {3, -2}}, {}},
+    };
+    static bool (*longAt)(Extended) = nullptr;
+    EvalHooks().Pressed = [](const TValue&, TValue& R) {
+        R = RealValue(longAt(Parameters[ParamY].value) ? 1000000000 : 0);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        View(400, 400, -5, 5, k.yLow, k.yLow + 10);
+        longAt = k.longAt;
+        TEquationFunction E = Relation(k.text, 0x0000C0);
+        E.Autocalc = k.autocalc;
+        TBitmap b;
+        Blank(b);
+        TPlotPixels marks;
+        marks.Reset(MainScale->x.VHigh, MainScale->y.VHigh);
+        if (k.boundary)
+            for (int r = 0; r < marks.Rows(); ++r)
+                for (int c = 0; c < marks.Columns(); ++c) marks(c, r) = 1;
+        TNullCanvas a;
+        QObject target;
+        ClearDrawCancel();
+        EXPECT_TRUE(TapDuringEvaluation(&target, Qt::Key_Escape, 20, [&] {
+            DrawCfnGraphsub(*MainScale, b.Canvas(), a, E, E.subequations[0], false, false, marks,
+                            1, true, !k.boundary);
+        }));
+        EXPECT_TRUE(IsDrawCancelled(false));
+        for (const auto& [x, y] : k.blank)
+            EXPECT_EQ(InkNear(b, Px(x), Py(y), 2), 0) << double(x) << ", " << double(y);
+        for (const auto& [x, y] : k.inked)
+            EXPECT_GT(InkNear(b, Px(x), Py(y), 1), 0) << double(x) << ", " << double(y);
+        ClearInputState();
+    }
 }
 
 // A relation redrawn for every picture (a drag, a script's frames) is combined after layer 2,

@@ -40,7 +40,8 @@ std::vector<RowCopy> ScanRows(const TTarvikfunction& Cond, int S) {
     CfnRowEvaluator rows(*MainScale, Cond, S);
     std::vector<RowCopy> out;
     for (int r = -1; r <= MainScale->y.VHigh + 1; ++r) {
-        const CfnRow row = rows.EvalCfnRow(r);
+        CfnRow row;
+        EXPECT_EQ(rows.EvalCfnRow(r, row), EvalOutcome::Done) << r;
         RowCopy copy;
         for (int c = -1; c <= MainScale->x.VHigh + 1; ++c) {
             copy.values.push_back(row.Value(c));
@@ -115,7 +116,8 @@ TEST_F(RelationRows, WidestViewReadsTheLastCompressedColumnFromTheView) {
     View(2500, 8, -1250, 1250, -4, 4);
     const TTarvikfunction F = Typed("x");
     CfnRowEvaluator rows(*MainScale, F, 8);
-    const CfnRow row = rows.EvalCfnRow(0);
+    CfnRow row;
+    ASSERT_EQ(rows.EvalCfnRow(0, row), EvalOutcome::Done);
     for (int c = 2490; c <= 2501; ++c) {
         ASSERT_NE(row.Sign(c), UndefinedSign) << c;
         EXPECT_TRUE(Near(row.Value(c), MainScale->x.VtoW(c))) << c;
