@@ -213,17 +213,18 @@ TEST_F(RelationDrawing, AStoppedEvaluationDrawsNothingOfWhatItComputed) {
     const auto below0 = [](Extended y) { return y < 0; };
     const auto at0 = [](Extended y) { return y == 0; };
     const char* const circle = "x^2+y^2=max(Sum(k,1,pressed(1),0)+4,1)";
+    // No curve; stopped, the circle of radius 1.
+    const char* const none = "x^2+y^2=min(Sum(k,1,pressed(1),0)-0.2,1)";
     const Case cases[] = {
         // Stopped: the line y = 1.
         {"solved for y", "y=max(Sum(k,1,1000000000,k),1)", false, false, -5, below0,
          {{-4, 1}, {-2, 1}, {0, 1}, {2, 1}, {4, 1}}, {}},
-        // The rows above y = 0 finish the upper half of the circle of radius 2; the first row
-        // below stops, which would join the circle to that of radius 1 along y = 0.
-        {"row scan", circle, false, false, -5, below0,
-         {{-1.6L, 0}, {-1.3L, 0}, {1.3L, 0}, {1.6L, 0}},
-         {{0, 2}, {-1.2L, 1.6L}, {1.2L, 1.6L}}},
-        {"boundary pass", circle, false, true, -5, below0,
-         {{-1.6L, 0}, {-1.3L, 0}, {1.3L, 0}, {1.6L, 0}},
+        // The rows above y = 0 are finished; the first row below stops, and would put a piece of
+        // the circle of radius 1 into the cells between them.
+        {"row scan", none, false, false, -5, below0, {{-0.2L, 0}, {0, 0}, {0.2L, 0}}, {}},
+        {"boundary pass", none, false, true, -5, below0, {{-0.2L, 0}, {0, 0}, {0.2L, 0}}, {}},
+        // The upper half of the circle of radius 2 drawn before the stop stays.
+        {"row scan, finished rows", circle, false, false, -5, below0, {},
          {{0, 2}, {-1.2L, 1.6L}, {1.2L, 1.6L}}},
         // The fit sees no row at y = 0; the pass at y = 0 stops, and the three passes would
         // give the hyperbola x^2 - 2 y^2 = 1.
