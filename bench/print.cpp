@@ -43,7 +43,8 @@ void Print(benchmark::State& state, int mode) {
             W = s.width();
             H = s.height();
         };
-        if (PrintGraph(*MainScale, printer, mode) != TPrintOutcome::Printed) state.SkipWithError("not printed");
+        if (PrintGraph(*MainScale, printer, mode) != TPrintOutcome::Printed)
+            state.SkipWithError("not printed");
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

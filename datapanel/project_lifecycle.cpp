@@ -259,7 +259,8 @@ bool SaveProject() {
     // A link the user kept stands where the after-images go: they were not saved either.
     if (imagesKept || (withImages && declined))
         MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +
-                   QStringLiteral("\n") + (imagesKept ? notOwn : QStringLiteral("→ ") + LinkEnd(images)),
+                   QStringLiteral("\n") +
+                   (imagesKept ? notOwn : QStringLiteral("→ ") + LinkEnd(images)),
                TMsgDlgType::mtWarning, mbOK);
     return true;
 }

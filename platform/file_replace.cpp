@@ -382,8 +382,8 @@ int TFileReplacement::KeepCopy() {
     if (code == 0 && Sync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
     if (code != 0) return code;
-    const int folder =
-        ::open(QFile::encodeName(FolderOf(temporary_)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(QFile::encodeName(FolderOf(temporary_)).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return errno;
     if (::fsync(folder) != 0 && errno != EINVAL) code = errno;
     ::close(folder);

@@ -58,6 +58,7 @@ bool StopLasts() {
     if (stopOutlasts && LoopLevel() < stopLoopLevel) stopOutlasts = false;
     return stopOutlasts;
 }
+
 // What waits for the handler that started the work to return, and what waits for the next look
 // at the events where no event loop runs.
 std::vector<std::function<void()>> afterHandler;
@@ -264,7 +265,8 @@ QPointer<InputStateFilter> filter;
 // handler runs, is delivered only once control is back in the event loop that called it.
 class HandlerReturnCarrier final : public QObject {
 public:
-    explicit HandlerReturnCarrier(std::vector<std::function<void()>> then) : then(std::move(then)) {}
+    explicit HandlerReturnCarrier(std::vector<std::function<void()>> then)
+        : then(std::move(then)) {}
 
 protected:
     bool event(QEvent* e) override {

@@ -8,10 +8,10 @@
 
 #include <QPoint>
 
-class QWindow;
-
 #include <functional>
 #include <optional>
+
+class QWindow;
 
 // The virtual-key numbers the program names.
 namespace vk {
@@ -113,15 +113,15 @@ bool WatchedWorkStopped();
 
 // A stop ends the whole action, not one evaluation of it: once stopped work that an event loop's
 // handler ran has ended, work that the same handler starts afterwards starts stopped, until
-// control is back in an event loop (a posted notice comes, or new input arrives from outside any
-// work).
+// control is back in an event loop (a posted notice comes, new input arrives from outside any
+// work, or the loop that ran the handler has ended).
 bool StopOutlastsWork();
 // Work a watch covers is under way, or a pump takes in input inside some work.
 bool WorkUnderWay();
 // The window is the modal dialog the work under way put up (a message it shows): its answer and
 // its close box are its own, not a stop.
 bool ModalShownByWork(const QWindow* window);
-// Runs Then once the handler that started the work under way has returned to the event loop that
-// called it: a deferred deletion carries it, which Qt delivers only then. At once when no work
-// is under way.
+// Runs Then once the handler that started the work under way (or, with no work under way, the
+// caller's handler) has returned to the event loop that called it: a deferred deletion carries
+// it, which Qt delivers only then.
 void AfterWorkHandlerReturns(std::function<void()> Then);

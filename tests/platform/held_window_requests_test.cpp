@@ -82,7 +82,8 @@ TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
         {
             const AbortKeyWatch work;
             AskToClose(*window);
-            QMetaObject::invokeMethod(hidden, [&hidden] { hidden->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                hidden, [&hidden] { hidden->close(); }, Qt::QueuedConnection);
             QMetaObject::invokeMethod(
                 deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
             PumpInputStateNow();

@@ -358,7 +358,8 @@ TEST_F(InputState, AfterAStopHeldBackInputKeepsItsOrderButTheStopComesFirst) {
             button(QEvent::MouseButtonPress, Qt::LeftButton);
             button(QEvent::MouseButtonRelease, Qt::NoButton);
             for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(&w, new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+                QCoreApplication::postEvent(&w,
+                                            new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
             if (stop)
                 for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
                     QCoreApplication::postEvent(&w, Key(t, Qt::Key_Escape));

@@ -114,9 +114,7 @@ public:
         for (const QChar ch : text) QTest::keyClicks(Focus(), ch);
         return w;
     }
-    QWidget* Focus() const {
-        return grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid;
-    }
+    QWidget* Focus() const { return grid->Editor() ? static_cast<QWidget*>(grid->Editor()) : grid; }
 
     // The keypad, up as a modal dialog, sends the slow formula.
     static void SendSlow() {
@@ -133,8 +131,7 @@ public:
 };
 
 const Row Rows[] = {
-    {"NoteWindowDuringACellEnteredWithEnter",
-     [](CloseDuringWork& t) { t.TypedCell(u'=' + Slow); },
+    {"NoteWindowDuringACellEnteredWithEnter", [](CloseDuringWork& t) { t.TypedCell(u'=' + Slow); },
      [](CloseDuringWork& t) { QTest::keyClick(t.Focus(), Qt::Key_Return); },
      [] { return static_cast<QWidget*>(NoteWindow()); }},
     {"NoteWindowDuringTheRedrawOfApply",
@@ -143,8 +140,7 @@ const Row Rows[] = {
          t.TypedCell(QStringLiteral("5"));
      },
      [](CloseDuringWork&) { QTest::mouseClick(NoteWindow()->btnApl, Qt::LeftButton); },
-     [] { return static_cast<QWidget*>(NoteWindow()); },
-     [] { return true; }, 1},
+     [] { return static_cast<QWidget*>(NoteWindow()); }, [] { return true; }, 1},
     {"NoteWindowDuringTheRedrawOfOk",
      [](CloseDuringWork& t) {
          CloseDuringWork::SlowGraph(true);
@@ -225,7 +221,8 @@ const Row Rows[] = {
          QTest::mouseClick(d->BtnOK, Qt::LeftButton);
      },
      [] { return GraphWindowWidget(); }},
-    {"GraphWindowDuringTheRedrawOfTheOptionsOk", [](CloseDuringWork&) { CloseDuringWork::SlowGraph(false); },
+    {"GraphWindowDuringTheRedrawOfTheOptionsOk",
+     [](CloseDuringWork&) { CloseDuringWork::SlowGraph(false); },
      [](CloseDuringWork& t) {
          WhileUp([&t] { t.console->menuoption->trigger(); },
                  [] {

@@ -69,7 +69,8 @@ struct Way {
     bool pdfPrinter = false;
 };
 
-class ExportStop : public ProgramWindows, public ::testing::WithParamInterface<std::tuple<int, Stop>> {
+class ExportStop : public ProgramWindows,
+                   public ::testing::WithParamInterface<std::tuple<int, Stop>> {
 public:
     using ProgramWindows::console;
 
@@ -225,8 +226,8 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
         EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
         if (toFile) {
             const std::string file(way.file);
-            EXPECT_EQ(Folder(), file + ": begins " + way.magic.toHex().toStdString() + " | " + file +
-                                    KeptTemporaryLike.toStdString() + ": kept");
+            EXPECT_EQ(Folder(), file + ": begins " + way.magic.toHex().toStdString() + " | " +
+                                    file + KeptTemporaryLike.toStdString() + ": kept");
         } else {
             EXPECT_FALSE(ClipboardData(QStringLiteral("image/emf")).isEmpty());
         }
