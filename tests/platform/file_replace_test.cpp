@@ -4,6 +4,7 @@
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
 
+#include "tests/support/file_content.h"
 #include "tests/support/limited_room.h"
 
 #include <QDateTime>
@@ -142,11 +143,6 @@ TEST(FileErrorText, CommonCausesInTheProgramsWords) {
         EXPECT_EQ(FileErrorText(c.code), QString::fromUtf8(c.text)) << c.code;
     for (const int code : {EFBIG, EIO, EISDIR})
         EXPECT_EQ(FileErrorText(code), qt_error_string(code));
-}
-
-QByteArray Content(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A chain of links, relative ones through other folders, is followed to its end: the file there

@@ -3,6 +3,7 @@
 // person's file named like it, or the copy's text changed by a byte, is neither.
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
+#include "tests/support/file_content.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@ void Put(const QString& path, const QByteArray& content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(content), content.size());
-}
-
-QByteArray Content(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(InPlaceCopies, OnlyAWholeMarkedCopyOfTheFilesNameCounts) {
