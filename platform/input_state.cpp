@@ -40,9 +40,19 @@ std::optional<QPoint> cursorOverride;
 int abortWatches = 0;
 bool abortPressed = false;
 bool workStopped = false;
-// The modal window up when the outermost watch opened: the dialog that asked for the work, whose
-// keys stop it. Only compared, never used.
-const QWindow* askerModal = nullptr;
+// Each open watch, the innermost last, with the modal window up when it opened: the dialog that
+// asked for that work, whose keys stop it and whose close is held like any window's (a keypad
+// opened in a script's wait asks for its own send; only compared, never used), and what waits for
+// the handler that opened it to return.
+struct Watch {
+    const QWindow* asker;
+    std::vector<std::function<void()>> afterHandler;
+};
+std::vector<Watch> watches;
+
+const QWindow* AskerModal() {
+    return watches.empty() ? nullptr : watches.back().asker;
+}
 // What waits for the outermost watch to end.
 std::vector<std::function<void()>> afterWatchedWork;
 // Stopped work has ended, and the handler that ran it may still be on the stack: in the event
@@ -134,6 +144,12 @@ bool IsInputEvent(QEvent::Type t) {
     }
 }
 
+// A release ends what its press began and begins nothing.
+bool IsRelease(QEvent::Type t) {
+    return t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease || t == QEvent::TouchEnd ||
+           t == QEvent::TouchCancel;
+}
+
 void RecordModifiers(Qt::KeyboardModifiers m) {
     SetKeyDown(vk::Shift, m.testFlag(Qt::ShiftModifier));
     SetKeyDown(vk::Control, m.testFlag(Qt::ControlModifier));
@@ -174,7 +190,7 @@ bool GoesToADialog(QObject* receiver) {
 StopPress CountStopPress(QObject* receiver, const QKeyEvent& k) {
     if (abortWatches == 0 || dynamic_cast<const HeldBackKey*>(&k)) return StopPress::None;
     const QWindow* modal = ModalWindow();
-    if (modal && modal != askerModal) return StopPress::None;
+    if (modal && modal != AskerModal()) return StopPress::None;
     abortPressed = true;
     return modal || GoesToADialog(receiver) ? StopPress::Taken : StopPress::Counted;
 }
@@ -221,8 +237,10 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
         const StopPress stop = Record(receiver, e);
         if (!pumping) {
-            // Input that comes from outside any work is a new action.
-            if (abortWatches == 0 && IsInputEvent(e->type())) stopOutlasts = false;
+            // Input that comes from outside any work is a new action; a release, held back
+            // behind a stop or not, only ends one.
+            if (abortWatches == 0 && IsInputEvent(e->type()) && !IsRelease(e->type()))
+                stopOutlasts = false;
             return false;
         }
         if (e->type() == QEvent::ShortcutOverride) {
@@ -401,10 +419,12 @@ void PumpInputStateNow() {
     pumping = false;
     std::vector<Deferred> later = std::exchange(deferred, {});
     if (AbortKeyPressed()) {
-        // The stop goes ahead of the input that waited for the stopped work: Esc ends the
-        // gesture before its release comes, and the gesture's moves start no new work. The rest
-        // keeps its order: text typed after a click goes where the click put the focus.
-        std::erase_if(later, [](const Deferred& d) { return d.event->type() == QEvent::MouseMove; });
+        // A stop ends the work and whatever the input that waited for it would start: of that
+        // input only the releases are delivered, so that no key or button stays down, after the
+        // press that stopped the work, so that Esc ends a gesture before its release comes.
+        std::erase_if(later, [](const Deferred& d) {
+            return !IsStopKey(*d.event) && !IsRelease(d.event->type());
+        });
         std::stable_partition(later.begin(), later.end(),
                               [](const Deferred& d) { return IsStopKey(*d.event); });
     }
@@ -428,15 +448,25 @@ bool AsyncKeyDown(int virtualKey) {
 }
 
 void OpenAbortKeyWatch() {
+    watches.push_back({ModalWindow(), {}});
     if (abortWatches++ > 0) return;
     abortPressed = false;
     // Work the handler of a stopped action starts is stopped from its start.
     workStopped = StopLasts();
-    askerModal = ModalWindow();
 }
 
 void CloseAbortKeyWatch() {
-    if (--abortWatches > 0) return;
+    std::vector<std::function<void()>> then;
+    if (!watches.empty()) {
+        then = std::move(watches.back().afterHandler);
+        watches.pop_back();
+    }
+    if (--abortWatches > 0) {
+        // Back in the modal loop of the dialog that asked for this work, under the outer work.
+        if (!then.empty()) (new HandlerReturnCarrier(std::move(then)))->deleteLater();
+        return;
+    }
+    for (std::function<void()>& f : then) afterHandler.push_back(std::move(f));
     // Only a handler run by an event loop has a rest to stop: work called before any loop runs
     // (the start-up's opening) goes on as it was.
     if ((abortPressed || workStopped) && LoopLevel() > 0) {
@@ -445,7 +475,6 @@ void CloseAbortKeyWatch() {
     }
     abortPressed = false;
     workStopped = false;
-    askerModal = nullptr;
     for (const std::function<void()>& then : std::exchange(afterWatchedWork, {})) then();
     HandOverToTheHandlersReturn();
 }
@@ -472,7 +501,7 @@ void StopWatchedWorkThen(std::function<void()> Then) {
 }
 
 bool WatchedWorkAskedByModal() {
-    return abortWatches > 0 && askerModal && ModalWindow() == askerModal;
+    return abortWatches > 0 && AskerModal() && ModalWindow() == AskerModal();
 }
 
 bool WatchedWorkStopped() {
@@ -488,10 +517,16 @@ bool WorkUnderWay() {
 }
 
 bool ModalShownByWork(const QWindow* window) {
-    return abortWatches > 0 && window && window == ModalWindow() && window != askerModal;
+    return abortWatches > 0 && window && window == ModalWindow() && window != AskerModal();
 }
 
-void AfterWorkHandlerReturns(std::function<void()> Then) {
+void AfterWorkHandlerReturns(std::function<void()> Then, const QWindow* asker) {
+    const auto nested = std::find_if(watches.begin() + (watches.empty() ? 0 : 1), watches.end(),
+                                     [asker](const Watch& w) { return asker && w.asker == asker; });
+    if (nested != watches.end()) {
+        nested->afterHandler.push_back(std::move(Then));
+        return;
+    }
     afterHandler.push_back(std::move(Then));
     HandOverToTheHandlersReturn();
 }

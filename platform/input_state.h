@@ -78,14 +78,14 @@ bool AsyncKeyDown(int virtualKey);
 // until it is read: a tap whose press and release both arrive between two polls (the event loop
 // of a wait, or one pump) still stops the work. A press counts once, when it first comes in: held
 // back and delivered again, it stops nothing more. A press a modal dialog receives is that
-// dialog's own key and does not count, unless that dialog asked for the work; then it is the stop
-// and the dialog never gets it. Nor does any other dialog get a press that stopped work (Esc
+// dialog's own key and does not count, unless that dialog asked for the work (it was up when the
+// innermost watch opened, as a keypad opened in a script's wait is for its send); then it is the
+// stop and the dialog never gets it. Nor does any other dialog get a press that stopped work (Esc
 // would close it or give up its input); a main window gets it afterwards. Watches nest; the
 // outermost one starts and ends with no press counted, and at its end calls what waits for the
-// work to be over. A pump while a stop is in force drops the pointer moves it held back, which
-// would start the stopped gesture's work again, and delivers the press that stopped the work
-// (with its release) first, so that Esc ends a drag before its release comes; the rest keeps the
-// order it came in.
+// work to be over. A pump while a stop is in force delivers of the input it held back only the
+// press that stopped the work and the releases, the press first, so that Esc ends a drag before
+// its release comes: the rest would start again what the stop ended.
 void OpenAbortKeyWatch();
 void CloseAbortKeyWatch();
 class AbortKeyWatch {
@@ -113,15 +113,18 @@ bool WatchedWorkStopped();
 
 // A stop ends the whole action, not one evaluation of it: once stopped work that an event loop's
 // handler ran has ended, work that the same handler starts afterwards starts stopped, until
-// control is back in an event loop (a posted notice comes, new input arrives from outside any
-// work, or the loop that ran the handler has ended).
+// control is back in an event loop (a posted notice comes, new input other than a release
+// arrives from outside any work, or the loop that ran the handler has ended).
 bool StopOutlastsWork();
 // Work a watch covers is under way, or a pump takes in input inside some work.
 bool WorkUnderWay();
 // The window is the modal dialog the work under way put up (a message it shows): its answer and
-// its close box are its own, not a stop.
+// its close box are its own, not a stop. A dialog that was up when the innermost work began is
+// not one, at whatever depth that work runs.
 bool ModalShownByWork(const QWindow* window);
 // Runs Then once the handler that started the work under way (or, with no work under way, the
 // caller's handler) has returned to the event loop that called it: a deferred deletion carries
-// it, which Qt delivers only then.
-void AfterWorkHandlerReturns(std::function<void()> Then);
+// it, which Qt delivers only then. With `asker`, a modal dialog that asked for work nested in
+// other work (a keypad opened in a script's wait), Then waits only for the handler that started
+// the work that dialog asked for, as the outer work goes on only once that dialog has gone.
+void AfterWorkHandlerReturns(std::function<void()> Then, const QWindow* asker = nullptr);

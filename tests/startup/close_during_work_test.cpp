@@ -22,6 +22,7 @@
 #include "notes/doc_form.h"
 #include "notes/table_grid.h"
 #include "platform/input_state.h"
+#include "script/macro_compile.h"
 #include "script/table_model.h"
 #include "tests/startup/program_windows_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -30,7 +31,9 @@
 
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +75,10 @@ struct Row {
     int undoStepsAfter = 0;
     // The action stores more of its own once its work is over (O K applies its later pages).
     bool storesAfterItsWork = false;
+    // Input that comes while the work runs, held behind it: posted just before the close.
+    std::function<void(CloseDuringWork&)> heldBehind = [](CloseDuringWork&) {};
+    // The window is closed again while the work runs, and once more while its question is up.
+    bool closedAgain = false;
 };
 
 // A modal dialog's run, driven from inside it as the user would once it is up.
@@ -120,6 +127,25 @@ public:
     static void SendSlow() {
         Keypad()->Editcalc->setText(Slow);
         QTest::keyClick(Keypad()->Editcalc, Qt::Key_Return);
+    }
+
+    // A click on cell (2, 1), then the slow formula typed into it with Enter, all held behind the
+    // work under way.
+    void ClickAndFormulaHeld() {
+        const QPoint at = grid->visualRect(grid->Model().index(0, 1)).center();
+        QWidget* view = grid->viewport();
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                view, new QMouseEvent(
+                          t, at, view->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+        QWidget* focus = Focus();
+        const auto key = [focus](Qt::Key k, const QString& text) {
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(focus, new QKeyEvent(t, k, {}, text));
+        };
+        for (const QChar ch : u'=' + Slow) key(Qt::Key(ch.toUpper().unicode()), QString(ch));
+        key(Qt::Key_Return, QStringLiteral("\r"));
     }
 
     static TFormYValue* ValueWindow() { return static_cast<TFormYValue*>(FormYValue.data()); }
@@ -234,6 +260,51 @@ const Row Rows[] = {
                  });
      },
      [] { return GraphWindowWidget(); }, [] { return true; }, 0, true},
+    {"GraphWindowTwiceDuringTheRedrawOfTheOptionsOk",
+     [](CloseDuringWork&) { CloseDuringWork::SlowGraph(false); },
+     [](CloseDuringWork& t) {
+         WhileUp([&t] { t.console->menuoption->trigger(); },
+                 [] {
+                     auto* d = dynamic_cast<TDetailForm*>(QApplication::activeModalWidget());
+                     ASSERT_NE(d, nullptr);
+                     d->BoundEdits[1]->setText(QStringLiteral("7"));
+                     QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+                 });
+     },
+     [] { return GraphWindowWidget(); }, [] { return true; }, 0, true,
+     [](CloseDuringWork&) {}, true},
+    // The held keys would compute another cell once the stopped one is left.
+    {"GraphWindowDuringACellWithAClickAndAFormulaHeldBehindIt",
+     [](CloseDuringWork& t) { t.TypedCell(u'=' + Slow); },
+     [](CloseDuringWork& t) { QTest::keyClick(t.Focus(), Qt::Key_Return); },
+     [] { return GraphWindowWidget(); }, [] { return true; }, 0, false,
+     [](CloseDuringWork& t) { t.ClickAndFormulaHeld(); }},
+    // A script waits in a loop; meanwhile the keypad, opened on b's value box, sends the slow
+    // formula: the keypad was up before its send began, so its close is a stop like any other.
+    {"KeypadOpenedInAScriptsWaitDuringItsSend",
+     [](CloseDuringWork& t) {
+         t.console->show();
+         MemoLines = {QStringLiteral("#// spin"), QStringLiteral("#a := 0"),
+                      QStringLiteral("#While a < 300"), QStringLiteral("#Inc(a)"),
+                      QStringLiteral("#Wait(200)"), QStringLiteral("#Wend")};
+         ASSERT_TRUE(CompileMacroText(MemoLines));
+     },
+     [](CloseDuringWork& t) {
+         QTimer::singleShot(0, t.console, [&t] {
+             QTest::mouseDClick(t.console->Params->PrmList[2]->Ebox, Qt::LeftButton);
+         });
+         // Once the keypad is up, in its own modal loop inside the script's wait.
+         auto* send = new QTimer(t.console);
+         QObject::connect(send, &QTimer::timeout, send, [send] {
+             if (!Keypad()->isVisible()) return;
+             send->deleteLater();
+             send->stop();
+             CloseDuringWork::SendSlow();
+         });
+         send->start(0);
+         QTest::mouseClick(t.console->SBScript[0], Qt::LeftButton);
+     },
+     [] { return static_cast<QWidget*>(Keypad()); }, [] { return Keypad()->isVisible(); }},
 };
 
 TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
@@ -244,25 +315,45 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
     ProjectModified = true;
     QStringList asked;
     bool askedDuringWork = false;
+    QPointer<QWidget> window;
+    // The window manager's close, as the close box sends it.
+    const auto closeBox = [&window] {
+        QMetaObject::invokeMethod(
+            window->windowHandle(), [w = window->windowHandle()] { w->close(); },
+            Qt::QueuedConnection);
+    };
     SetMsgBoxResponder([&](const QString& s, TMsgDlgType, TMsgDlgButtons) {
         asked << s;
         askedDuringWork |= eval_stop::Depth > 0 || WorkUnderWay();
+        if (s == Quit && row.closedAgain && window) {
+            // The close box once more while the question is up: Qt lets the window system's close
+            // of a window through the question's block while that window's own close runs.
+            QCloseEvent again;
+            QCoreApplication::sendEvent(window->windowHandle(), &again);
+        }
         return s == Quit ? mrCancel : mrOk;
     });
-    QPointer<QWidget> window;
     std::optional<StoredState> atTheClose;
     const Extended k = Parameters[ParamIndexOfLetter(QStringLiteral("k"))].value;
+    bool workOver = false;
+    bool computedAfterTheWork = false;
+    FakeClock clock;
     {
-        FakeClock clock;
         clock.AdvanceOnEachLook(10, [&](std::uint64_t) {
-            if (atTheClose || eval_stop::Depth == 0 || !row.begun()) return;
+            if (eval_stop::Depth == 0) return;
+            if (workOver) {
+                // Work the stopped action did not start, once it was over: noted, and stopped.
+                if (!AbortKeyPressed()) computedAfterTheWork = true;
+                StopWatchedWorkThen([] {});
+                return;
+            }
+            if (atTheClose || !row.begun()) return;
             window = row.closed();
             ASSERT_TRUE(window && window->windowHandle());
             atTheClose = StoredInsideTheSum(k);
-            // The window manager's close, as the close box sends it.
-            QMetaObject::invokeMethod(
-                window->windowHandle(), [w = window->windowHandle()] { w->close(); },
-                Qt::QueuedConnection);
+            row.heldBehind(*this);
+            closeBox();
+            if (row.closedAgain) closeBox();
         });
         const HangGuard guard(std::string(row.name) + "'s work", std::chrono::seconds(60));
         // The action's handler runs in the event loop, as the program's do.
@@ -272,7 +363,7 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
             loop.quit();
         });
         loop.exec();
-        clock.AdvanceOnEachLook(0);
+        workOver = true;
     }
     ASSERT_TRUE(atTheClose) << "nothing was computed";
     atTheClose->undoDepth += row.undoStepsAfter;
@@ -291,11 +382,14 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    clock.AdvanceOnEachLook(0);
     EXPECT_FALSE(askedDuringWork);
+    EXPECT_FALSE(computedAfterTheWork);
     const bool graphClosed = window == GraphWindowWidget();
     EXPECT_EQ(asked.count(Quit), graphClosed ? 1 : 0) << asked.join(u'|').toStdString();
     EXPECT_EQ(window && window->isVisible(), graphClosed) << "the window's state after its close";
     EXPECT_EQ(StoredNow(), afterTheWork) << StoredDifference(StoredNow(), afterTheWork);
+    EXPECT_TRUE(ProjectModified);
     SetMsgBoxResponder(nullptr);
     ForgetEvalStops();
 }
