@@ -237,9 +237,10 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
         const StopPress stop = Record(receiver, e);
         if (!pumping) {
-            // Input that comes from outside any work is a new action; a release, held back
-            // behind a stop or not, only ends one.
-            if (abortWatches == 0 && IsInputEvent(e->type()) && !IsRelease(e->type()))
+            // Input that comes from outside any work is a new action. A release only ends one,
+            // and the press that stopped the work, held back and delivered now, is that stop.
+            if (abortWatches == 0 && IsInputEvent(e->type()) && !IsRelease(e->type()) &&
+                !IsStopKey(*e))
                 stopOutlasts = false;
             return false;
         }

@@ -340,11 +340,10 @@ private:
     void Add(const std::string& what) { seen += (seen.empty() ? "" : " ") + what; }
 };
 
-// After a stop, what was held back comes in the order it came, but for the press that stopped
-// the work and its release, which come first (Esc ends the gesture before the rest), and the
-// pointer moves, which would start the stopped gesture again: text typed after a click goes
-// where the click put the focus.
-TEST_F(InputState, AfterAStopHeldBackInputKeepsItsOrderButTheStopComesFirst) {
+// What was held back comes in the order it came. After a stop only the press that stopped the
+// work and its release come, first (Esc ends the gesture before the rest), and the releases, so
+// that no key or button stays down: the rest would start again what the stop ended.
+TEST_F(InputState, AfterAStopOnlyTheStopAndTheReleasesHeldBackComeTheStopFirst) {
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stopped" : "not stopped");
         Recorder w;
@@ -370,13 +369,13 @@ TEST_F(InputState, AfterAStopHeldBackInputKeepsItsOrderButTheStopComesFirst) {
             PumpInputStateNow();
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(w.seen, stop ? "esc /esc down up a /a" : "down up a /a move");
+        EXPECT_EQ(w.seen, stop ? "esc /esc up /a" : "down up a /a move");
     }
 }
 
 // A stop ends the whole action: once stopped work that an event loop's handler ran has ended, the
 // next work of the same handler starts stopped, until control is back in an event loop or new
-// input comes from outside any work. A press the work acted on and forgot (the script asked, and
+// input other than a release comes from outside any work. A press the work acted on and forgot (the script asked, and
 // goes on) leaves nothing, nor does work called before any event loop runs (the start-up's), nor
 // work a loop's handler ran once that loop has ended.
 TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
@@ -408,6 +407,10 @@ TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
 
         stoppedWork();
         QCoreApplication::sendPostedEvents(&w); // the held-back keys, without the event loop
+        EXPECT_TRUE(nextWorkStopped()) << "the stop's own keys, delivered after it";
+        QTest::keyRelease(&w, Qt::Key_B);
+        EXPECT_TRUE(nextWorkStopped()) << "a release begins nothing";
+        QTest::keyClick(&w, Qt::Key_A);
         EXPECT_FALSE(nextWorkStopped()) << "new input from outside any work";
         QCoreApplication::processEvents();
 
@@ -430,6 +433,38 @@ TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
         loop.quit();
     });
     loop.exec();
+}
+
+// The notice that ends a lasting stop comes with the event loop's next turn, even when more work
+// of the stopped handler pumps and so takes it in: work a timer starts later is not stopped.
+TEST_F(InputState, TheNoticeThatEndsALastingStopSurvivesAPump) {
+    KeyCounter w;
+    bool pumpedWorkStopped = false;
+    bool timersWorkStopped = true;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        {
+            const AbortKeyWatch work;
+            QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+            QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+            PumpInputStateNow();
+        }
+        {
+            const AbortKeyWatch next;
+            pumpedWorkStopped = AbortKeyPressed();
+            PumpInputStateNow();
+        }
+        QTimer::singleShot(0, &loop, [&] {
+            {
+                const AbortKeyWatch later;
+                timersWorkStopped = AbortKeyPressed();
+            }
+            loop.quit();
+        });
+    });
+    loop.exec();
+    EXPECT_TRUE(pumpedWorkStopped);
+    EXPECT_FALSE(timersWorkStopped);
 }
 
 TEST_F(InputState, VirtualKeyTable) {

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,7 +342,8 @@ TEST_F(ParamRows, ATappedTypedFormulaWaitsForEnter) {
 }
 
 // A formula typed as the step is computed under the same watch: a tap stops it, and the typed
-// text stays, blue, the step as it was. Leaving the box does not compute it again; Enter does.
+// text stays, blue, the step as it was. Leaving the box does not compute it again, also once the
+// stop key is up; Enter does.
 TEST_F(ParamRows, ATappedStepFormulaStaysTypedAndMarked) {
     params->ShowParamRows();
     ScriptedMessages messages;
@@ -361,6 +363,18 @@ TEST_F(ParamRows, ATappedStepFormulaStaysTypedAndMarked) {
         };
         stillTyped();
         step->clearFocus();
+        stillTyped();
+        // Left again once the stop key's release has come: nothing is computed.
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(IsKeyDown(VirtualKeyOfQtKey(key)));
+        {
+            bool computed = false;
+            FakeClock clock;
+            clock.AdvanceOnEachLook(10, [&](std::uint64_t) { computed |= eval_stop::Depth > 0; });
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(step, &out);
+            EXPECT_FALSE(computed);
+        }
         stillTyped();
 
         step->setFocus();
