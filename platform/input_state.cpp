@@ -260,10 +260,9 @@ protected:
 
     bool event(QEvent* e) override {
         if (e->type() != StopNoticeType()) return QObject::event(e);
-        // The notice comes once control is back in an event loop, or a pump took it in.
-        if (pumping) {
-            PostStopNotice();
-        } else if (abortWatches == 0) {
+        // The notice comes once control is back in an event loop. Taken in by a pump or inside
+        // work, it ends nothing: the end of that pump or work posts it again.
+        if (!pumping && abortWatches == 0) {
             stopOutlasts = false;
             RunHeld(std::exchange(afterHandlerWithoutLoop, {}));
         }
