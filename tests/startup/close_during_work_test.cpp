@@ -129,16 +129,13 @@ public:
         QTest::keyClick(Keypad()->Editcalc, Qt::Key_Return);
     }
 
-    // A click on cell (2, 1), then the slow formula typed into it with Enter, all held behind the
-    // work under way.
-    void ClickAndFormulaHeld() {
-        const QPoint at = grid->visualRect(grid->Model().index(0, 1)).center();
-        QWidget* view = grid->viewport();
-        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                view, new QMouseEvent(
-                          t, at, view->mapToGlobal(at), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+    // A click on cell (2, 1): it leaves the editor of (1, 1), which computes that cell.
+    void ClickOnCell21() {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->Model().index(0, 1)).center());
+    }
+    // The slow formula typed with Enter into the current cell, held behind the work under way.
+    void FormulaHeld() {
         QWidget* focus = Focus();
         const auto key = [focus](Qt::Key k, const QString& text) {
             for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
@@ -273,12 +270,12 @@ const Row Rows[] = {
      },
      [] { return GraphWindowWidget(); }, [] { return true; }, 0, true,
      [](CloseDuringWork&) {}, true},
-    // The held keys would compute another cell once the stopped one is left.
-    {"GraphWindowDuringACellWithAClickAndAFormulaHeldBehindIt",
+    // A click leaves a typed cell, which computes; meanwhile a formula is typed into the cell
+    // clicked, with Enter, and the keys wait behind the work: they would compute that cell.
+    {"GraphWindowDuringACellLeftWithAFormulaTypedBehindIt",
      [](CloseDuringWork& t) { t.TypedCell(u'=' + Slow); },
-     [](CloseDuringWork& t) { QTest::keyClick(t.Focus(), Qt::Key_Return); },
-     [] { return GraphWindowWidget(); }, [] { return true; }, 0, false,
-     [](CloseDuringWork& t) { t.ClickAndFormulaHeld(); }},
+     [](CloseDuringWork& t) { t.ClickOnCell21(); }, [] { return GraphWindowWidget(); },
+     [] { return true; }, 0, false, [](CloseDuringWork& t) { t.FormulaHeld(); }},
     // A script waits in a loop; meanwhile the keypad, opened on b's value box, sends the slow
     // formula: the keypad was up before its send began, so its close is a stop like any other.
     {"KeypadOpenedInAScriptsWaitDuringItsSend",
@@ -360,10 +357,10 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             row.act(*this);
+            workOver = true;
             loop.quit();
         });
         loop.exec();
-        workOver = true;
     }
     ASSERT_TRUE(atTheClose) << "nothing was computed";
     atTheClose->undoDepth += row.undoStepsAfter;
