@@ -521,10 +521,12 @@ bool ModalShownByWork(const QWindow* window) {
 }
 
 void AfterWorkHandlerReturns(std::function<void()> Then, const QWindow* asker) {
-    const auto nested = std::find_if(watches.begin() + (watches.empty() ? 0 : 1), watches.end(),
-                                     [asker](const Watch& w) { return asker && w.asker == asker; });
-    if (nested != watches.end()) {
-        nested->afterHandler.push_back(std::move(Then));
+    // The outermost watch the dialog asked for; the work it asked for first is nested only when
+    // other work was under way before.
+    const auto asked = std::find_if(watches.begin(), watches.end(),
+                                    [asker](const Watch& w) { return asker && w.asker == asker; });
+    if (asked != watches.end() && asked != watches.begin()) {
+        asked->afterHandler.push_back(std::move(Then));
         return;
     }
     afterHandler.push_back(std::move(Then));

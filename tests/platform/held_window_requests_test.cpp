@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -124,6 +125,41 @@ TEST_F(HeldWindowRequests, TheWorksOwnMessageClosesAtOnce) {
     EXPECT_TRUE(messageClosed);
     EXPECT_FALSE(stopped);
     EXPECT_TRUE(window && window->isVisible());
+}
+
+// A dialog that was up before its work began (the keypad's send) holds its close like any other
+// window: the close stops the work, and the dialog closes once the handler that started that work
+// has returned, not at the end of an inner part of it. When that work runs inside other work (a
+// keypad opened in a script's wait), the dialog closes while the outer work waits for it.
+TEST_F(HeldWindowRequests, ADialogUpBeforeItsWorkClosesOnceThatWorksHandlerHasReturned) {
+    for (const bool insideOtherWork : {false, true}) {
+        SCOPED_TRACE(insideOtherWork ? "inside other work" : "alone");
+        std::optional<AbortKeyWatch> outer;
+        if (insideOtherWork) outer.emplace();
+        QDialog keypad;
+        keypad.setWindowModality(Qt::ApplicationModal);
+        keypad.show();
+        bool stopped = false, upAfterAnInnerPart = false;
+        RunAsAHandler([&] {
+            const AbortKeyWatch send;
+            {
+                const AbortKeyWatch evaluation;
+                AskToClose(keypad);
+                PumpInputStateNow();
+                stopped = WatchedWorkStopped();
+            }
+            EventLoopOnce();
+            upAfterAnInnerPart = keypad.isVisible();
+        });
+        EventLoopOnce();
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(upAfterAnInnerPart);
+        EXPECT_FALSE(keypad.isVisible()) << "closed once the send's handler returned";
+        EXPECT_EQ(AbortKeyWatched(), insideOtherWork);
+        outer.reset();
+        EventLoopOnce();
+        EXPECT_TRUE(window && window->isVisible());
+    }
 }
 
 } // namespace
