@@ -12,6 +12,7 @@
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
 #include "tests/engine/compile_support.h"
+#include "tests/support/in_place_writes.h"
 #include "tests/support/limited_room.h"
 #include "tests/support/scripted_messages.h"
 
@@ -141,10 +142,12 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
         const QStringList copies = InPlaceCopiesOf(lesson);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(InPlaceCopyTextAt(lesson, copies[0]), fresh);
-        const QString question = QStringLiteral("このファイルへの保存は途中で終わっています\n") +
-                                 lesson + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
-                                 copies[0] +
-                                 QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます）");
+        const QString question =
+            QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
+            QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies[0] +
+            QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+                           "このファイルは変わりません。次に保存すると、"
+                           "残っているファイルは削除されます）");
 
         NewProject();
         {
@@ -185,19 +188,20 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
     }
 }
 
-// The question names the dialog's own button that keeps the lesson as it is. Answered so, the
-// save that follows, by a rename or in place, leaves no copy of the lesson beside it, also none
-// an earlier broken-off save left, and the next opening asks nothing; the teacher's files named
+// The question names the dialog's own button that keeps the lesson as it is, and says that the
+// lesson stays as it is and that its next save removes the copy. Answered so, the save that
+// follows, by a rename or in place, leaves no copy of the lesson beside it, also none an earlier
+// version's broken-off save left, and the next opening asks nothing; the teacher's files named
 // like copies, a copy with a wrong hash and another lesson's copy stay byte for byte.
 TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
     const QString lesson = Path("lesson.tvk");
     const QByteArray older = "\xFF\xFE" "older text";
-    QByteArray wrongHash = older + InPlaceCopyMark(older);
+    QByteArray wrongHash = EarlierInPlaceCopy(older);
     wrongHash[2] = 'X';
     const QList<std::pair<QString, QByteArray>> others = {
         {"lesson.tvk.~Notes", "teacher's notes"},
         {"lesson.tvk.~Wrong", wrongHash},
-        {"other.tvk.~AbCdE", older + InPlaceCopyMark(older)},
+        {"other.tvk.~AbCdE", EarlierInPlaceCopy(older)},
     };
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "saved in place" : "saved by a rename");
@@ -229,15 +233,17 @@ TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
             TMsgForm form;
             form.LayoutMessage(answers.shown[0], answers.types[0], answers.buttons[0]);
             EXPECT_TRUE(form.Button2->isVisibleTo(&form));
-            EXPECT_TRUE(
-                answers.shown[0].endsWith(QStringLiteral("（") + form.Button2->text() +
-                                          QStringLiteral(": このファイルをそのまま開きます）")))
+            EXPECT_TRUE(answers.shown[0].endsWith(
+                QStringLiteral("（") + form.Button2->text() +
+                QStringLiteral(": このファイルをそのまま開きます。このファイルは変わりません。"
+                               "次に保存すると、残っているファイルは削除されます）")))
                 << answers.shown[0].toStdString();
         }
         EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
-        // A copy an earlier save broken off left.
-        Put(Path("lesson.tvk.~Older"), older + InPlaceCopyMark(older));
-        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 2);
+        // A copy an earlier version's save broken off left: never offered, since nothing ties it
+        // to the lesson, and still the program's.
+        Put(Path("lesson.tvk.~Older"), EarlierInPlaceCopy(older));
+        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 1);
 
         StoreFormula(QStringLiteral("x^4"));
         {
