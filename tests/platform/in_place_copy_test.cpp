@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -40,27 +39,6 @@ void RemoveAll(const QTemporaryDir& dir) {
 ino_t InodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-// A folder with the sticky bit, the copies `theirs` in it another user's: their removal is
-// refused, and, unless `writable` (the saver may write them, as a member of their group), so is
-// their opening for a write.
-TFileDiskCalls StickyFolder(const QStringList& theirs, bool writable, TFileDiskCalls calls = {}) {
-    QSet<QByteArray> names;
-    for (const QString& path : theirs) names.insert(QFile::encodeName(path));
-    calls.remove = [names](const char* path) {
-        if (!names.contains(path)) return ::unlink(path);
-        errno = EPERM;
-        return -1;
-    };
-    calls.open = [names, writable](const char* path, int flags) {
-        if (names.contains(path) && !writable && (flags & O_ACCMODE) != O_RDONLY) {
-            errno = EACCES;
-            return -1;
-        }
-        return ::open(path, flags);
-    };
-    return calls;
 }
 
 // Replaces `target` with `bytes` with the disk calls `calls`; the copies the commit named as left.

@@ -1,6 +1,7 @@
 // Writes in place as a saver who may not give a file its owner makes them, broken off by a full
-// disk inside the file, which leave the whole new text beside it as its copy; and a copy as the
-// earlier version marked it, without a tie.
+// disk inside the file, which leave the whole new text beside it as its copy; a file system
+// without attributes, and a folder with the sticky bit; and a copy as the earlier version marked
+// it, without a tie.
 #pragma once
 
 #include "platform/file_replace.h"
@@ -10,13 +11,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <QtEndian>
 
 #include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // `calls` for a saver who may not give a file its owner: the system refuses the owner, and the
 // new file has another one. The lesson is written in place.
@@ -38,6 +42,28 @@ inline TFileDiskCalls WithoutAttributes(TFileDiskCalls calls = {}) {
     calls.key = [](int, const QByteArray&) {
         errno = ENOTSUP;
         return -1;
+    };
+    return calls;
+}
+
+// A folder with the sticky bit, the copies `theirs` in it another user's: their removal is
+// refused, and, unless `writable` (the saver may write them, as a member of their group), so is
+// their opening for a write.
+inline TFileDiskCalls StickyFolder(const QStringList& theirs, bool writable,
+                                   TFileDiskCalls calls = {}) {
+    QSet<QByteArray> names;
+    for (const QString& path : theirs) names.insert(QFile::encodeName(path));
+    calls.remove = [names](const char* path) {
+        if (!names.contains(path)) return ::unlink(path);
+        errno = EPERM;
+        return -1;
+    };
+    calls.open = [names, writable](const char* path, int flags) {
+        if (names.contains(path) && !writable && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
     };
     return calls;
 }
