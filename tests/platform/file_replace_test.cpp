@@ -573,8 +573,8 @@ TEST(FileReplacement, TheCopyIsOnTheDiskBeforeTheFirstByteInPlace) {
     EXPECT_EQ(InodeOf(target), inode);
     const qsizetype first = calls.indexOf(QStringLiteral("write into the file"));
     ASSERT_GE(first, 0) << calls.join(u',').toStdString();
-    EXPECT_EQ(calls.first(first),
-              (QStringList{"sync of the copy", "sync of the copy's folder", "sync of the file"}));
+    EXPECT_EQ(calls.first(first).join(u',').toStdString(),
+              "sync of the copy,sync of the copy's folder,sync of the file");
 }
 
 // A file written beside another, with a link at its name, replaces the link itself: nothing is
