@@ -595,14 +595,20 @@ bool TFileReplacement::WriteInPlace() {
         if (!Unsupported(errno) && errno != EACCES) return Fail(errno);
         tie.keyOnFile = false;
     }
-    const auto takeKeyOff = [this, &tie] {
-        if (tie.keyOnFile) ::fremovexattr(old_, InPlaceAttribute);
+    // Once the file is whole the key goes; a write that ends before its first byte gives the file
+    // back the key it had, so that the copy of an earlier write broken off in it stays offered.
+    const auto takeKeyOff = [this, &tie, &file](bool whole) {
+        if (!tie.keyOnFile) return;
+        if (whole || !file->key)
+            ::fremovexattr(old_, InPlaceAttribute);
+        else
+            PutKey(old_, *file->key);
     };
     int code = KeepCopy(tie);
     // The key on the disk with the copy, before the first byte in place.
     if (code == 0 && tie.keyOnFile && Sync(old_) != 0) code = errno;
     if (code != 0) {
-        takeKeyOff();
+        takeKeyOff(false);
         return Fail(code);
     }
     qsizetype done = 0;
@@ -610,7 +616,7 @@ bool TFileReplacement::WriteInPlace() {
     if (code == 0 && ::ftruncate(old_, bytes_.size()) != 0) code = errno;
     if (code == 0 && Sync(old_) != 0) code = errno;
     // Whole: no copy is the copy of a write into it that did not finish.
-    if (code == 0 || done == 0) takeKeyOff();
+    if (code == 0 || done == 0) takeKeyOff(code == 0);
     if (::close(old_) != 0 && code == 0) code = errno;
     old_ = -1;
     if (code != 0 && done == 0) return Fail(code);

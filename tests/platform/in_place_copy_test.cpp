@@ -194,6 +194,23 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
          TOffered::None},
         {"a later write in place broken off", true,
          [&] { return BrokenOffWriteInPlace(lesson, later); }, TOffered::Second},
+        {"a later write in place that ended before its first byte: its copy's folder's sync failed",
+         true,
+         [&] {
+             SetFileDiskCalls(NotTheOwnersCalls({.sync = [](int fd) {
+                 struct stat st {};
+                 if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                     errno = EIO;
+                     return -1;
+                 }
+                 return ::fsync(fd);
+             }}));
+             EXPECT_FALSE(ReplaceFile(lesson, later));
+             SetFileDiskCalls({});
+             EXPECT_EQ(Content(lesson), NewText.left(10) + OldText.mid(10));
+             return QString();
+         },
+         TOffered::First},
         {"a later save by a rename that could not remove the copy nor write it", true,
          [&] {
              EXPECT_EQ(SaveLeaving(lesson, later, StickyFolder({first}, false)).size(), 1);
