@@ -38,6 +38,8 @@ namespace {
 // Far above a full data table; a larger file is not a project.
 constexpr qint64 Megabyte = 1024 * 1024;
 constexpr qint64 MaxProjectFileBytes = 64 * Megabyte;
+// A file named like a lesson's in-place copy that is too large to be a lesson is never read.
+static_assert(MaxInPlaceCopyTextBytes == MaxProjectFileBytes);
 
 // The window frame the last screen fit counted; -1 before a project was opened.
 int FittedFrameHeight = -1;
@@ -179,8 +181,10 @@ bool LoadProjectText(const TProjectFileRead& read, const std::function<void()>& 
     const bool complete = ParseProjectText(
         ProjectText, normalised ? TProjectTextForm::File : TProjectTextForm::Locale, &why);
     FitGraphToScreen(true);
+    // The file whose text was read: the in-place copy taken in place of the lesson.
+    const QString source = read.takenCopy.isEmpty() ? read.file : read.takenCopy;
     return complete ||
-           report(QStringLiteral("読み出しは完了しませんでした\n") + read.file + u'\n' + why,
+           report(QStringLiteral("読み出しは完了しませんでした\n") + source + u'\n' + why,
                   TMsgDlgType::mtError);
 }
 

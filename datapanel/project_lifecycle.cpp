@@ -86,7 +86,9 @@ QString CopyToOpen(const QString& file) {
     const QString question =
         QStringLiteral("このファイルへの保存は途中で終わっています\n") + file +
         QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies.front() +
-        QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます）");
+        QStringLiteral(
+            "\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+            "このファイルは変わりません。次に保存すると、残っているファイルは削除されます）");
     return MsgBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ? copies.front() : QString();
 }
 
@@ -256,6 +258,15 @@ bool SaveProject() {
     RemoveLeftoverTemporaries(project, project);
     RemoveLeftoverTemporaries(images, project, TLinkAtName::Replace);
     ProjectModified = false;
+    // Copies of broken-off saves that this save could not remove (a folder with the sticky bit,
+    // a copy of another user): never offered again, and named once.
+    if (const QStringList left = projectFile.LeftCopies() + imageFile.LeftCopies(); !left.isEmpty())
+        MsgBox(
+            QStringLiteral(
+                "保存しました。途中で終わった保存が残した次のファイルは削除できませんでした\n") +
+                left.join(u'\n') +
+                QStringLiteral("\n古い内容です。開くときにこのファイルを示すことはもうありません"),
+            TMsgDlgType::mtWarning, mbOK);
     // A link the user kept stands where the after-images go: they were not saved either.
     if (imagesKept || (withImages && declined))
         MsgBox(QStringLiteral("残像は保存しませんでした。同じ名前のファイルがあります\n") + images +

@@ -354,13 +354,21 @@ ino_t InodeOf(const QString& path) {
 // them), or once the temporary is written.
 enum class TOtherFile { Never, BeforeTheOpen, BeforeTheCommit };
 
+// What fails with an input/output error once the commit has begun: nothing, or one of the steps
+// that keep the copy and tie it to the file before the first byte in place.
+enum class TFailing { Nothing, CopysMark, CopysSync, FoldersSync, KeyOnTheFile, KeysSync };
+
 // A file whose owner or group the new one cannot take is written in place once the whole
 // temporary is on the disk: it stays the same file, with its owner, group and mode, holding exactly
 // the new bytes also where they are fewer than the old, and the temporary goes. Where it can, the
 // file is still replaced by a rename. A write in place broken off after its first byte leaves the
 // whole temporary, without the mark, named in the message; one broken off before leaves the file
 // as it was and no temporary. Another file put at the name since the old one was looked at is not
-// written into.
+// written into. The write in place does not begin where its copy could not be kept and tied to the
+// file for another cause than a full disk (the copy's mark, the copy's sync or its folder's, the
+// key on the file or its sync failing): the save fails with that cause, and the file keeps its
+// bytes, its inode and no key, with no copy or temporary beside it. The file carries the key of
+// the write only while its copy is kept.
 TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -375,12 +383,13 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         qint64 room; // bytes written before the disk is full; -1: room enough
         TOtherFile other;
         bool written, inPlace, copyKept;
+        TFailing failing = TFailing::Nothing;
     } cases[] = {
         {"the owner's own save", TSaver::Owner, Longer, -1, TOtherFile::Never, true, false, false},
         {"a save that cannot give the owner", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never,
          true, true, false},
-        {"a save that cannot give the group", TSaver::NotInTheGroup, Longer, -1,
-         TOtherFile::Never, true, true, false},
+        {"a save that cannot give the group", TSaver::NotInTheGroup, Longer, -1, TOtherFile::Never,
+         true, true, false},
         {"a shorter save that cannot give the owner", TSaver::NotTheOwner, Shorter, -1,
          TOtherFile::Never, true, true, false},
         {"full inside the copy's mark", TSaver::NotTheOwner, Longer, Longer + mark - 1,
@@ -393,6 +402,16 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
          TOtherFile::BeforeTheOpen, false, false, false},
         {"another file at the name before the commit", TSaver::NotTheOwner, Longer, -1,
          TOtherFile::BeforeTheCommit, false, false, false},
+        {"the copy's mark failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false, true,
+         false, TFailing::CopysMark},
+        {"the copy's sync failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false, true,
+         false, TFailing::CopysSync},
+        {"its folder's sync failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false,
+         true, false, TFailing::FoldersSync},
+        {"the key on the file failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false,
+         true, false, TFailing::KeyOnTheFile},
+        {"the key's sync failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false, true,
+         false, TFailing::KeysSync},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,6 +437,37 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
             f.write(someones);
         };
         TFileDiskCalls calls = CallsOf(c.saver);
+        // Once the commit has begun, the step of the row fails.
+        bool committing = false;
+        ino_t temporary = 0;
+        const auto fails = [&](TFailing step, bool there) {
+            if (!committing || c.failing != step || !there) return false;
+            errno = EIO;
+            return true;
+        };
+        const auto inodeOf = [](int fd) {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 ? st.st_ino : 0;
+        };
+        if (c.failing != TFailing::Nothing) {
+            calls.write = [&](int fd, const void* data, size_t size) -> ssize_t {
+                if (fails(TFailing::CopysMark, inodeOf(fd) == temporary)) return -1;
+                return ::write(fd, data, size);
+            };
+            calls.sync = [&](int fd) {
+                struct stat st {};
+                ::fstat(fd, &st);
+                if (fails(TFailing::CopysSync, st.st_ino == temporary) ||
+                    fails(TFailing::FoldersSync, S_ISDIR(st.st_mode)) ||
+                    fails(TFailing::KeysSync, st.st_ino == inode))
+                    return -1;
+                return ::fsync(fd);
+            };
+            calls.key = [&](int fd, const QByteArray& key) {
+                if (fails(TFailing::KeyOnTheFile, true)) return -1;
+                return ::fsetxattr(fd, InPlaceAttribute, key.constData(), size_t(key.size()), 0);
+            };
+        }
         if (c.other == TOtherFile::BeforeTheOpen) {
             calls.stat = [&putSomeones, look = calls.stat](int fd, struct stat* st) {
                 putSomeones();
@@ -438,6 +488,8 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
                 ASSERT_TRUE(committed) << file.ErrorText().toStdString();
             }
             if (c.other == TOtherFile::BeforeTheCommit) putSomeones();
+            temporary = InodeOf(file.Temporary());
+            committing = true;
             committed = committed && file.Commit();
             error = file.ErrorText();
             if (!full) SetFileDiskCalls({});
@@ -451,6 +503,9 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
             continue;
         }
         EXPECT_EQ(InodeOf(target) == inode, c.inPlace);
+        EXPECT_EQ(::getxattr(QFile::encodeName(target).constData(), InPlaceAttribute, nullptr, 0) >=
+                      0,
+                  c.copyKept);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -460,7 +515,7 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         } else if (!c.copyKept) {
             EXPECT_EQ(Content(target), old);
             EXPECT_EQ(others, QStringList{"shared.tvk"});
-            EXPECT_EQ(error, FileErrorText(ENOSPC));
+            EXPECT_EQ(error, FileErrorText(c.failing == TFailing::Nothing ? ENOSPC : EIO));
         } else {
             ASSERT_EQ(others.size(), 2);
             const QString copy = dir.filePath(others[others[0] == "shared.tvk" ? 1 : 0]);
@@ -472,6 +527,54 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
                                  copy);
         }
     }
+}
+
+// The copy of a write in place reaches the disk before the first byte is written into the file:
+// with the disk calls recorded, the copy's sync and its folder's (its name), and the file's (the
+// key on it), all come before the first write into the file.
+TEST(FileReplacement, TheCopyIsOnTheDiskBeforeTheFirstByteInPlace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("shared.tvk");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, 'o'));
+    }
+    const ino_t inode = InodeOf(target);
+    ino_t temporary = 0;
+    QStringList calls;
+    TFileDiskCalls recorded = CallsOf(TSaver::NotTheOwner);
+    recorded.write = [&](int fd, const void* data, size_t size) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_ino == inode)
+            calls << QStringLiteral("write into the file");
+        return ::write(fd, data, size);
+    };
+    recorded.sync = [&](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        if (S_ISDIR(st.st_mode))
+            calls << QStringLiteral("sync of the copy's folder");
+        else if (st.st_ino == temporary)
+            calls << QStringLiteral("sync of the copy");
+        else if (st.st_ino == inode)
+            calls << QStringLiteral("sync of the file");
+        return ::fsync(fd);
+    };
+    SetFileDiskCalls(recorded);
+    TFileReplacement file(target);
+    const bool written = file.Write(QByteArray(100, 'n'));
+    temporary = InodeOf(file.Temporary());
+    calls.clear();
+    const bool committed = written && file.Commit();
+    SetFileDiskCalls({});
+    ASSERT_TRUE(committed) << file.ErrorText().toStdString();
+    EXPECT_EQ(InodeOf(target), inode);
+    const qsizetype first = calls.indexOf(QStringLiteral("write into the file"));
+    ASSERT_GE(first, 0) << calls.join(u',').toStdString();
+    EXPECT_EQ(calls.first(first).join(u',').toStdString(),
+              "sync of the copy,sync of the copy's folder,sync of the file");
 }
 
 // A file written beside another, with a link at its name, replaces the link itself: nothing is

@@ -7,14 +7,18 @@
 #include "core/project_globals.h"
 #include "core/template_records.h"
 #include "data_panel_fixture.h"
+#include "datapanel/project_file.h"
 #include "datapanel/project_lifecycle.h"
+#include "document/project_file_text.h"
 #include "document/store_routines.h"
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
 #include "tests/engine/compile_support.h"
+#include "tests/support/in_place_writes.h"
 #include "tests/support/limited_room.h"
 #include "tests/support/scripted_messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -141,10 +145,12 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
         const QStringList copies = InPlaceCopiesOf(lesson);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(InPlaceCopyTextAt(lesson, copies[0]), fresh);
-        const QString question = QStringLiteral("このファイルへの保存は途中で終わっています\n") +
-                                 lesson + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
-                                 copies[0] +
-                                 QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます）");
+        const QString question =
+            QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
+            QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies[0] +
+            QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+                           "このファイルは変わりません。次に保存すると、"
+                           "残っているファイルは削除されます）");
 
         NewProject();
         {
@@ -185,19 +191,20 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
     }
 }
 
-// The question names the dialog's own button that keeps the lesson as it is. Answered so, the
-// save that follows, by a rename or in place, leaves no copy of the lesson beside it, also none
-// an earlier broken-off save left, and the next opening asks nothing; the teacher's files named
+// The question names the dialog's own button that keeps the lesson as it is, and says that the
+// lesson stays as it is and that its next save removes the copy. Answered so, the save that
+// follows, by a rename or in place, leaves no copy of the lesson beside it, also none an earlier
+// version's broken-off save left, and the next opening asks nothing; the teacher's files named
 // like copies, a copy with a wrong hash and another lesson's copy stay byte for byte.
 TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
     const QString lesson = Path("lesson.tvk");
     const QByteArray older = "\xFF\xFE" "older text";
-    QByteArray wrongHash = older + InPlaceCopyMark(older);
+    QByteArray wrongHash = EarlierInPlaceCopy(older);
     wrongHash[2] = 'X';
     const QList<std::pair<QString, QByteArray>> others = {
         {"lesson.tvk.~Notes", "teacher's notes"},
         {"lesson.tvk.~Wrong", wrongHash},
-        {"other.tvk.~AbCdE", older + InPlaceCopyMark(older)},
+        {"other.tvk.~AbCdE", EarlierInPlaceCopy(older)},
     };
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "saved in place" : "saved by a rename");
@@ -229,15 +236,17 @@ TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
             TMsgForm form;
             form.LayoutMessage(answers.shown[0], answers.types[0], answers.buttons[0]);
             EXPECT_TRUE(form.Button2->isVisibleTo(&form));
-            EXPECT_TRUE(
-                answers.shown[0].endsWith(QStringLiteral("（") + form.Button2->text() +
-                                          QStringLiteral(": このファイルをそのまま開きます）")))
+            EXPECT_TRUE(answers.shown[0].endsWith(
+                QStringLiteral("（") + form.Button2->text() +
+                QStringLiteral(": このファイルをそのまま開きます。このファイルは変わりません。"
+                               "次に保存すると、残っているファイルは削除されます）")))
                 << answers.shown[0].toStdString();
         }
         EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
-        // A copy an earlier save broken off left.
-        Put(Path("lesson.tvk.~Older"), older + InPlaceCopyMark(older));
-        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 2);
+        // A copy an earlier version's save broken off left: never offered, since nothing ties it
+        // to the lesson, and still the program's.
+        Put(Path("lesson.tvk.~Older"), EarlierInPlaceCopy(older));
+        ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 1);
 
         StoreFormula(QStringLiteral("x^4"));
         {
@@ -282,6 +291,201 @@ TEST_F(InPlaceCopy, AFinishedWriteInPlaceLeavesNoCopy) {
               (QStringList{"lesson.tvk", "lesson.tvk.~Notes"}));
     EXPECT_EQ(Bytes(notes), "teacher's notes");
     EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+}
+
+// The question after a broken-off save of `lesson` that left `copy`.
+QString QuestionFor(const QString& lesson, const QString& copy) {
+    return QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
+           QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copy +
+           QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+                          "このファイルは変わりません。次に保存すると、"
+                          "残っているファイルは削除されます）");
+}
+
+// In a folder with the sticky bit, a group member's save broken off inside its write in place
+// leaves a copy that only its owner may remove. The lesson's owner opens the lesson, answers the
+// question O K and saves: the lesson is saved whole, and one warning names the copy the save could
+// not remove. The owner changes a formula and saves again: nothing is said. The next opening asks
+// nothing and opens the owner's last save. Rows: the copy writable by the owner (a member of its
+// group), or not; and the owner's saves written by a rename or, where the owner too may not give
+// the lesson its group, in place.
+TEST_F(InPlaceCopy, ACopyAFinishedSaveCouldNotRemoveIsNeverOfferedAgain) {
+    const QString lesson = Path("lesson.tvk");
+    const struct {
+        const char* what;
+        bool writable, inPlace;
+    } cases[] = {
+        {"the copy writable, saved by a rename", true, false},
+        {"the copy not writable, saved by a rename", false, false},
+        {"the copy not writable, saved in place", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+        NewProject();
+        ProjectPath = Path("lesson");
+        StoreFormula(QStringLiteral("x^2"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+        }
+        StoreFormula(QStringLiteral("x^3+1"));
+        const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
+        ASSERT_FALSE(copy.isEmpty());
+
+        NewProject();
+        {
+            ScriptedMessages answers(mrYes);
+            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+            EXPECT_EQ(answers.shown, QStringList{QuestionFor(lesson, copy)});
+        }
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^3+1"));
+        SetFileDiskCalls(
+            StickyFolder({copy}, c.writable, c.inPlace ? NotTheOwnersCalls() : TFileDiskCalls{}));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_EQ(
+                answers.shown,
+                QStringList{QStringLiteral("保存しました。途中で終わった保存が残した次のファイルは"
+                                           "削除できませんでした\n") +
+                            copy +
+                            QStringLiteral("\n古い内容です。開くときにこのファイルを示すことは"
+                                           "もうありません")});
+            ASSERT_EQ(answers.types.size(), 1u);
+            EXPECT_EQ(answers.types[0], TMsgDlgType::mtWarning);
+        }
+        EXPECT_EQ(Bytes(lesson), ProjectTextBytes());
+        StoreFormula(QStringLiteral("x^5"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        SetFileDiskCalls({});
+        const QByteArray saved = Bytes(lesson);
+        EXPECT_EQ(saved, ProjectTextBytes());
+        EXPECT_TRUE(QFile::exists(copy));
+        EXPECT_TRUE(InPlaceCopiesOf(lesson).isEmpty());
+
+        NewProject();
+        ScriptedMessages answers(mrYes);
+        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^5"));
+        EXPECT_FALSE(ProjectModified);
+        EXPECT_EQ(Bytes(lesson), saved);
+    }
+}
+
+// A broken-off save's copy beside a lesson that was renamed away or deleted, and another lesson
+// put at its name: the opening asks nothing, opens the lesson now at the name, and leaves the copy.
+TEST_F(InPlaceCopy, ACopyOfAnotherFileAtTheLessonsNameIsNotOffered) {
+    const QString lesson = Path("lesson.tvk"), another = Path("another.tvk");
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "the lesson renamed away" : "the lesson deleted");
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+        NewProject();
+        ProjectPath = Path("another");
+        StoreFormula(QStringLiteral("sin(x)"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+        }
+        NewProject();
+        ProjectPath = Path("lesson");
+        StoreFormula(QStringLiteral("x^2"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+        }
+        StoreFormula(QStringLiteral("x^3+1"));
+        const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
+        ASSERT_FALSE(copy.isEmpty());
+        if (renamed)
+            ASSERT_TRUE(QFile::rename(lesson, Path("moved.tvk")));
+        else
+            ASSERT_TRUE(QFile::remove(lesson));
+        ASSERT_TRUE(QFile::copy(another, lesson));
+
+        NewProject();
+        ScriptedMessages answers(mrYes);
+        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("sin(x)"));
+        EXPECT_FALSE(ProjectModified);
+        EXPECT_TRUE(QFile::exists(copy));
+    }
+}
+
+// Copies beside a lesson, of different texts and times (broken-off saves on a file system that
+// keeps no attributes, where each stays tied to the lesson): the question names the newest, and
+// O K opens its text; the save that follows removes them all.
+TEST_F(InPlaceCopy, OfSeveralCopiesOkOpensTheNewestTheQuestionNames) {
+    const QString lesson = Path("lesson.tvk");
+    ProjectPath = Path("lesson");
+    StoreFormula(QStringLiteral("x^2"));
+    {
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(SaveProject());
+    }
+    QStringList copies;
+    for (const char* formula : {"x^3+1", "x^4", "x^5-2"}) {
+        StoreFormula(QString::fromUtf8(formula));
+        copies << BrokenOffWriteInPlace(lesson, ProjectTextBytes(), WithoutAttributes());
+        ASSERT_FALSE(copies.back().isEmpty());
+    }
+    // The second is the newest: its name is neither first nor last among them.
+    const QDateTime now = QDateTime::currentDateTime();
+    const int age[] = {2, 0, 1}; // hours
+    for (int i = 0; i < 3; ++i) {
+        QFile f(copies[i]);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(-3600 * age[i]), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(InPlaceCopiesOf(lesson), (QStringList{copies[1], copies[2], copies[0]}));
+
+    NewProject();
+    {
+        ScriptedMessages answers(mrYes);
+        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_EQ(answers.shown, QStringList{QuestionFor(lesson, copies[1])});
+    }
+    EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^4"));
+    {
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(SaveProject());
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.tvk"});
+}
+
+// O K on a copy whose text is cut short: the message names the copy, whose text was read, not
+// the lesson.
+TEST_F(InPlaceCopy, TheMessageOnACutCopyNamesTheCopy) {
+    const QString lesson = Path("lesson.tvk");
+    ProjectPath = Path("lesson");
+    StoreFormula(QStringLiteral("x^2"));
+    {
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(SaveProject());
+    }
+    TProjectEncoding encoding;
+    const QStringList lines = ProjectFileLines(ProjectTextBytes(), encoding);
+    const qsizetype point = lines.indexOf(QStringLiteral("Point"));
+    ASSERT_GT(point, 0);
+    const QString copy = BrokenOffWriteInPlace(lesson, ProjectFileBytes(lines.first(point + 2)));
+    ASSERT_FALSE(copy.isEmpty());
+
+    NewProject();
+    ScriptedMessages answers(mrYes);
+    EXPECT_FALSE(OpenProjectByName(console.get(), lesson));
+    EXPECT_EQ(answers.shown,
+              (QStringList{QuestionFor(lesson, copy),
+                           QStringLiteral("読み出しは完了しませんでした\n") + copy +
+                               QStringLiteral("\nファイルが「Point」の途中で終わっています")}));
 }
 
 } // namespace
