@@ -366,7 +366,8 @@ void ColumnEvaluation::SampleStored(TyfxValue& S, const TTarvikfunction& equatio
     EvaluateColumnSpan(TFormulaView(equation), view, MainScale->Xvalue, *y, *zero, *zero, depth_,
                        S.value);
     S.continue_ = ColumnContinue;
-    S.effective = true;
+    // Stopped samples are no samples: the function is sampled again on its own.
+    S.effective = CurrentOutcome() == EvalOutcome::Done;
     ColumnContinue.swap(outer);
 }
 

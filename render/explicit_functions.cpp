@@ -202,10 +202,9 @@ void DrawAutomatic(const CurveColumns& cols, const TAValue& V, const TAContinue&
     PolyLineBuffer.SendData();
 }
 
-TValue ValueAt(const TTarvikfunction& func, Extended x) {
-    TValue r;
-    StopsDrawing(EvaluateAtX(func, RealValue(x), false, 0, r));
-    return r;
+// Whether func was evaluated at x into r; a stopped evaluation cuts the drawing short.
+bool ValueAt(const TTarvikfunction& func, Extended x, TValue& r) {
+    return !StopsDrawing(EvaluateAtX(func, RealValue(x), false, 0, r));
 }
 
 } // namespace
@@ -213,12 +212,14 @@ TValue ValueAt(const TTarvikfunction& func, Extended x) {
 void GetYfxvalue(ScaleT& S) {
     for (int i = 1; i <= MaxYfx; ++i) {
         TyfxValue& Y = S.YfxValue[i];
-        Y.effective = true;
         const TTarvikfunction& eq = YfxFunctions[i].equation;
-        if (eq.ExecType.empty())
+        // A function left not effective (its evaluation was stopped) is sampled again.
+        if (eq.ExecType.empty()) {
             Y.value = S.XError;
-        else if (ChangedNames[tk::y1 + i - 1])
+            Y.effective = true;
+        } else if (ChangedNames[tk::y1 + i - 1]) {
             Y.effective = false;
+        }
     }
     // A function that another one refers to may already have been sampled through it. The
     // columns are made only when a function is sampled: the after-image replay asks for the
@@ -229,13 +230,17 @@ void GetYfxvalue(ScaleT& S) {
         if (Y.effective) continue;
         if (!R) R.emplace();
         ClearColumnContinuity();
+        const EvalStopNotice notice;
         EvaluateColumnsAtX(YfxFunctions[i].equation, S.Xvalue, S.x, -1, S.XError, false, 1, 0, *R);
+        const bool stopped =
+            StopsDrawing(notice.Stopped() ? EvalOutcome::Stopped : EvalOutcome::Done);
+        // Nothing of a stopped evaluation is drawn, and the function stays to be sampled again.
         for (int c = S.x.VLow; c <= std::min(S.x.VHigh, LastSampleColumn); ++c) {
-            Y.value.D[c] = R->D[c];
+            Y.value.D[c] = stopped ? EmptyValue(1) : R->D[c];
             Y.continue_[c] = ColumnContinue[c];
         }
         Y.value.constance = false;
-        Y.effective = true;
+        Y.effective = !stopped;
     }
     // Every shown function is refined, whatever its colour.
     for (int i = 1; i <= MaxYfx; ++i) {
@@ -259,15 +264,22 @@ void YfxHosei(ScaleT& S, const TTarvikfunction& func, TAValue& LineDAta) {
         const Extended b = S.Xvalue.D[c + 1].value;
         Extended good = starts ? b : a;
         Extended bad = starts ? a : b;
+        // A stopped evaluation ends the refinement: its values would misplace the end.
         for (int k = 0; k < 50; ++k) {
             const Extended m = (good + bad) / 2;
-            if (Defined(ValueAt(func, m)))
+            TValue v;
+            if (!ValueAt(func, m, v)) return;
+            if (Defined(v))
                 good = m;
             else
                 bad = m;
         }
         const int target = (b - good) < (good - a) ? c + 1 : c;
-        if (good != S.Xvalue.D[target].value) LineDAta.D[target] = ValueAt(func, good);
+        if (good != S.Xvalue.D[target].value) {
+            TValue v;
+            if (!ValueAt(func, good, v)) return;
+            LineDAta.D[target] = v;
+        }
         LineDAta.constance = false;
         c = target + 1;
     }

@@ -12,12 +12,16 @@
 #include "core/value_common.h"
 #include "core/value_modes.h"
 #include "engine/column_continuity.h"
+#include "engine/evaluator_hooks.h"
 #include "engine/token_codes.h"
 #include "platform/bitmap.h"
+#include "platform/input_state.h"
 #include "platform/metafile.h"
 #include "render/change_tracking.h"
+#include "render/draw_cancel.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
+#include "tests/support/tap_during_evaluation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +29,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,15 @@ void Save(const TBitmap& b, const std::string& name) {
 
 bool Painted(const QImage& image, int x, int y) {
     return image.pixelColor(x, y) != QColor(Qt::white);
+}
+
+// Inked pixels within r pixels of (x, y).
+int InkNear(const QImage& image, int x, int y, int r) {
+    int n = 0;
+    for (int j = std::max(0, y - r); j <= std::min(image.height() - 1, y + r); ++j)
+        for (int i = std::max(0, x - r); i <= std::min(image.width() - 1, x + r); ++i)
+            n += Painted(image, i, j);
+    return n;
 }
 
 std::size_t CountOps(const TMetafile& m, Op op) {
@@ -139,6 +153,92 @@ TEST_F(ExplicitFunctionsTest, OnlyChangedFunctionsAreResampled) {
     EXPECT_NEAR(double(MainScale->YfxValue[2].value.D[c].value), 2, 1E-12);
     // A function without compiled text holds undefined samples.
     for (int k = 0; k <= Columns; ++k) EXPECT_FALSE(MainScale->YfxValue[3].value.D[k].effective);
+}
+
+// pressed(1) is long at its LongCall-th call (counted from 1) and 0 at every other.
+int PressedCalls = 0;
+int LongCall = 0;
+void CountedPress(const TValue&, TValue& R) {
+    R = RealValue(++PressedCalls == LongCall ? 1000000000 : 0);
+}
+
+// A tap of Esc while a function is sampled stops its evaluation; a stopped sum is undefined, and
+// max passes it over, so the stopped samples would be the line y = 1. Nothing of them is drawn,
+// the drawing counts as cut short, and the next redraw, with nothing marked changed, samples the
+// function again: the unstopped sum is 0, the curve y = 2. For a function sampled on its own and
+// one sampled through another that refers to it.
+TEST_F(ExplicitFunctionsTest, AStoppedSamplingDrawsNothingAndIsSampledAgain) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> texts; // y1, y2, ...
+    };
+    const char* const stoppable = "max(Sum(k,1,pressed(1),k)+2,1)";
+    const Case cases[] = {
+        {"on its own", {stoppable}},
+        {"through another", {"y2", stoppable}},
+    };
+    const auto saved = EvalHooks().Pressed;
+    EvalHooks().Pressed = CountedPress;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int i = 1; i <= MaxYfx; ++i) {
+            YfxFunctions[i] = TEquationFunction();
+            MainScale->YfxValue[i].effective = false;
+        }
+        for (std::size_t i = 0; i < k.texts.size(); ++i) SetFunction(int(i) + 1, k.texts[i]);
+        ViewChanged();
+        PressedCalls = 0;
+        LongCall = 1;
+        TBitmap b;
+        b.SetSize(Columns + 1, Rows + 1);
+        ClearDrawCancel();
+        QObject target;
+        EXPECT_TRUE(TapDuringEvaluation(&target, Qt::Key_Escape, 20, [&] { Render(b, A); }));
+        EXPECT_TRUE(IsDrawCancelled(false));
+        for (Extended x : {-4, -2, 0, 2, 4})
+            EXPECT_EQ(InkNear(b.Image(), ColumnOf(x), RowOf(1), 2), 0) << double(x);
+        EXPECT_FALSE(MainScale->YfxValue[1].effective);
+        ClearInputState();
+        ClearDrawCancel();
+        Render(b, A);
+        EXPECT_FALSE(IsDrawCancelled(false));
+        for (Extended x : {-4, -2, 0, 2, 4})
+            EXPECT_GT(InkNear(b.Image(), ColumnOf(x), RowOf(2), 1), 0) << double(x);
+        EXPECT_EQ(InkNear(b.Image(), ColumnOf(0), RowOf(1), 2), 0);
+    }
+    EvalHooks().Pressed = saved;
+}
+
+// The domain edge of sqrt(x - 0.02) lies nearer to the defined column at x = 0.025, which each
+// refinement gives the value at the edge: 50 halvings, then the value at the edge. A stop in a
+// halving or in that last evaluation ends the refinement there: no stopped value is written over
+// the column, nothing more is evaluated, and the drawing counts as cut short.
+TEST_F(ExplicitFunctionsTest, AStoppedRefinementWritesNothing) {
+    const auto saved = EvalHooks().Pressed;
+    EvalHooks().Pressed = CountedPress;
+    SetFunction(1, "sqrt(x-0.02)+Sum(k,1,pressed(1),0)");
+    LongCall = 0;
+    GetYfxvalue(*MainScale);
+    ClearChangeFlags();
+    TValue& v = MainScale->YfxValue[1].value.D[ColumnOf(0) + 1];
+    for (const int stopped : {3, 51}) {
+        SCOPED_TRACE(stopped);
+        v = RealValue(0.0707L); // an unrefined sample
+        PressedCalls = 0;
+        LongCall = stopped;
+        ClearDrawCancel();
+        QObject target;
+        EXPECT_TRUE(TapDuringEvaluation(&target, Qt::Key_Escape, 20, [&] {
+            YfxHosei(*MainScale, YfxFunctions[1].equation, MainScale->YfxValue[1].value);
+        }));
+        EXPECT_TRUE(IsDrawCancelled(false));
+        EXPECT_EQ(PressedCalls, stopped);
+        EXPECT_TRUE(v.effective);
+        EXPECT_EQ(v.value, 0.0707L);
+        ClearInputState();
+    }
+    ClearDrawCancel();
+    EvalHooks().Pressed = saved;
 }
 
 // sqrt(x - 0.01), whose domain edge lies between two columns: the column nearest the edge
