@@ -129,6 +129,17 @@ public:
         QTest::keyClick(Keypad()->Editcalc, Qt::Key_Return);
     }
 
+    // The options dialog's O K with a new view: every curve is drawn again.
+    void NewViewInTheOptions() {
+        WhileUp([this] { console->menuoption->trigger(); },
+                [] {
+                    auto* d = dynamic_cast<TDetailForm*>(QApplication::activeModalWidget());
+                    ASSERT_NE(d, nullptr);
+                    d->BoundEdits[1]->setText(QStringLiteral("7"));
+                    QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+                });
+    }
+
     // A click on cell (2, 1): it leaves the editor of (1, 1), which computes that cell.
     void ClickOnCell21() {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -246,28 +257,11 @@ const Row Rows[] = {
      [] { return GraphWindowWidget(); }},
     {"GraphWindowDuringTheRedrawOfTheOptionsOk",
      [](CloseDuringWork&) { CloseDuringWork::SlowGraph(false); },
-     [](CloseDuringWork& t) {
-         WhileUp([&t] { t.console->menuoption->trigger(); },
-                 [] {
-                     auto* d = dynamic_cast<TDetailForm*>(QApplication::activeModalWidget());
-                     ASSERT_NE(d, nullptr);
-                     // A new view: every curve is drawn again.
-                     d->BoundEdits[1]->setText(QStringLiteral("7"));
-                     QTest::mouseClick(d->BtnOk, Qt::LeftButton);
-                 });
-     },
+     [](CloseDuringWork& t) { t.NewViewInTheOptions(); },
      [] { return GraphWindowWidget(); }, [] { return true; }, 0, true},
     {"GraphWindowTwiceDuringTheRedrawOfTheOptionsOk",
      [](CloseDuringWork&) { CloseDuringWork::SlowGraph(false); },
-     [](CloseDuringWork& t) {
-         WhileUp([&t] { t.console->menuoption->trigger(); },
-                 [] {
-                     auto* d = dynamic_cast<TDetailForm*>(QApplication::activeModalWidget());
-                     ASSERT_NE(d, nullptr);
-                     d->BoundEdits[1]->setText(QStringLiteral("7"));
-                     QTest::mouseClick(d->BtnOk, Qt::LeftButton);
-                 });
-     },
+     [](CloseDuringWork& t) { t.NewViewInTheOptions(); },
      [] { return GraphWindowWidget(); }, [] { return true; }, 0, true,
      [](CloseDuringWork&) {}, true},
     // A click leaves a typed cell, which computes; meanwhile a formula is typed into the cell

@@ -89,6 +89,18 @@ protected:
         SetYfxData(1, y);
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
+    void EmptyFolder() {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(Path(name)));
+    }
+    // A new lesson with y1 = x^2, saved as lesson.tvk.
+    void SaveNewLesson() {
+        NewProject();
+        ProjectPath = Path("lesson");
+        StoreFormula(QStringLiteral("x^2"));
+        ScriptedMessages answers(mrOk);
+        ASSERT_TRUE(SaveProject());
+    }
 
     QTemporaryDir dir;
 };
@@ -102,16 +114,9 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
     const QString lesson = Path("lesson.tvk"), notes = Path("lesson.tvk.~Notes");
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed at the third write in place" : "disk full in place");
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(Path(name)));
+        ASSERT_NO_FATAL_FAILURE(EmptyFolder());
         Put(notes, "teacher's notes");
-        NewProject();
-        ProjectPath = Path("lesson");
-        StoreFormula(QStringLiteral("x^2"));
-        {
-            ScriptedMessages answers(mrOk);
-            ASSERT_TRUE(SaveProject());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
         const QByteArray old = Bytes(lesson);
         StoreFormula(QStringLiteral("x^3+1"));
         const QByteArray fresh = ProjectTextBytes();
@@ -208,16 +213,9 @@ TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
     };
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "saved in place" : "saved by a rename");
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(Path(name)));
+        ASSERT_NO_FATAL_FAILURE(EmptyFolder());
         for (const auto& [name, bytes] : others) Put(Path(name), bytes);
-        NewProject();
-        ProjectPath = Path("lesson");
-        StoreFormula(QStringLiteral("x^2"));
-        {
-            ScriptedMessages answers(mrOk);
-            ASSERT_TRUE(SaveProject());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
         StoreFormula(QStringLiteral("x^3+1"));
         {
             ScriptedMessages answers(mrOk);
@@ -321,15 +319,8 @@ TEST_F(InPlaceCopy, ACopyAFinishedSaveCouldNotRemoveIsNeverOfferedAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(Path(name)));
-        NewProject();
-        ProjectPath = Path("lesson");
-        StoreFormula(QStringLiteral("x^2"));
-        {
-            ScriptedMessages answers(mrOk);
-            ASSERT_TRUE(SaveProject());
-        }
+        ASSERT_NO_FATAL_FAILURE(EmptyFolder());
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
         StoreFormula(QStringLiteral("x^3+1"));
         const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
         ASSERT_FALSE(copy.isEmpty());
@@ -385,8 +376,7 @@ TEST_F(InPlaceCopy, ACopyOfAnotherFileAtTheLessonsNameIsNotOffered) {
     const QString lesson = Path("lesson.tvk"), another = Path("another.tvk");
     for (const bool renamed : {true, false}) {
         SCOPED_TRACE(renamed ? "the lesson renamed away" : "the lesson deleted");
-        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::remove(Path(name)));
+        ASSERT_NO_FATAL_FAILURE(EmptyFolder());
         NewProject();
         ProjectPath = Path("another");
         StoreFormula(QStringLiteral("sin(x)"));
@@ -394,13 +384,7 @@ TEST_F(InPlaceCopy, ACopyOfAnotherFileAtTheLessonsNameIsNotOffered) {
             ScriptedMessages answers(mrOk);
             ASSERT_TRUE(SaveProject());
         }
-        NewProject();
-        ProjectPath = Path("lesson");
-        StoreFormula(QStringLiteral("x^2"));
-        {
-            ScriptedMessages answers(mrOk);
-            ASSERT_TRUE(SaveProject());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
         StoreFormula(QStringLiteral("x^3+1"));
         const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
         ASSERT_FALSE(copy.isEmpty());
