@@ -299,6 +299,10 @@ TEST_F(ClassroomProject, ATapBetweenTwoLooksCutsALongDrawingShort) {
             QObject target;
             bool tapped = false;
             FakeClock clock;
+            // The pump throttles by the time of its last run, which an earlier row's clock or
+            // another test set: it last ran long ago, so the drawing's first look pumps.
+            PumpInputStateNow();
+            clock.Advance(1000);
             // Posted at the drawing's first look at the clock, both come in with the next pump.
             clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
                 if (tapped) return;
