@@ -146,6 +146,10 @@ TGraphAreaForm::TGraphAreaForm() {
 }
 
 TGraphAreaForm::~TGraphAreaForm() {
+    // The members go first, and as they go they remove children of the drawing area, whose
+    // events would come through this window's filter: it sees none from here on.
+    area.GPaint->removeEventFilter(this);
+    status->Bar()->removeEventFilter(this);
     keys.reset();
     const GraphWindowServices none;
     GraphWindowServices& g = GraphAreaForm();

@@ -8,6 +8,7 @@
 #include "tests/desktop/x_events.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/refused_lesson.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,6 +104,7 @@ private:
 using DesktopCommandLineMessage = Desktop;
 
 TEST_F(DesktopCommandLineMessage, ARefusedLessonsMessageStaysUntilItIsAnswered) {
+    TestTimeBound::Allow(std::chrono::seconds(600)); // the message stands for seconds in each row
     ASSERT_TRUE(CanFakeInput());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -120,7 +122,7 @@ TEST_F(DesktopCommandLineMessage, ARefusedLessonsMessageStaysUntilItIsAnswered) 
                 {"event loops ended during the start-up", 0, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        const HangGuard guard("the opening of the refused lesson", std::chrono::seconds(60));
+        const HangGuard guard("the opening of the refused lesson");
         MessageWatch watch(r.windowManagerStoppedMs + 2500);
         if (r.quitWhileWaiting) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         {

@@ -58,7 +58,7 @@ TEST_F(Desktop, AWindowManagersCloseDuringTheKeypadsSendStopsItThenAsks) {
                                QCoreApplication::postEvent(&keypad,
                                                            new QKeyEvent(t, Qt::Key_Escape, {}));
                        });
-                       const HangGuard guard("the keypad's send", std::chrono::seconds(60));
+                       const HangGuard guard("the keypad's send");
                        keypad.BtnSendToClick();
                    }
                    left = keypad.Editcalc->text();

@@ -64,7 +64,7 @@ TEST_F(Desktop, ATapDuringTheOpeningAlsoStopsTheDrawingAtTheFittedSize) {
         });
         windows = StartWindows{};
         InitializeModules();
-        const HangGuard guard("the opening after a tap", std::chrono::seconds(60));
+        const HangGuard guard("the opening after a tap");
         windows = StartProgram({path + QStringLiteral(".tvk")});
     }
     ASSERT_NE(tapped, 0u);
@@ -74,7 +74,7 @@ TEST_F(Desktop, ATapDuringTheOpeningAlsoStopsTheDrawingAtTheFittedSize) {
     ASSERT_TRUE(graph && console);
     {
         // The window manager frames the windows; on the small screen the graph is fitted then.
-        const HangGuard guard("the drawing at the fitted size", std::chrono::seconds(60));
+        const HangGuard guard("the drawing at the fitted size");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
         Settle({graph, console});
         QTest::qWait(2500);
@@ -121,7 +121,7 @@ TEST_F(Desktop, ALargerLessonIsOnTheScreenBeforeItsLongDrawing) {
         });
         windows = StartWindows{};
         InitializeModules();
-        const HangGuard guard("the opening of the larger lesson", std::chrono::seconds(60));
+        const HangGuard guard("the opening of the larger lesson");
         windows = StartProgram({path + QStringLiteral(".tvk")});
     }
     qApp->removeEventFilter(&shown);
@@ -136,7 +136,7 @@ TEST_F(Desktop, ALargerLessonIsOnTheScreenBeforeItsLongDrawing) {
     console = dynamic_cast<TMainConsole*>(windows.MainConsole.get());
     ASSERT_TRUE(graph && console);
     {
-        const HangGuard guard("the windows settling", std::chrono::seconds(60));
+        const HangGuard guard("the windows settling");
         Settle({graph, console});
     }
     EXPECT_EQ(ProjectPath, path);

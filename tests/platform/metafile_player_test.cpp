@@ -7,6 +7,7 @@
 #include "platform/metafile_player.h"
 #include "platform/metafile_records.h"
 #include "platform/picture_file.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -232,6 +233,7 @@ QByteArray StretchedBitmaps(bool emf, int side, int count) {
 // bitmaps stretched into a few pixels. The 72-byte file (a pie across a frame of 8871 x 3910 pixels, then a record
 // longer than the file) took seconds to draw and was refused after.
 TEST(MetafilePlayer, PlayingWritesABoundedNumberOfPixels) {
+    TestTimeBound::Allow(std::chrono::seconds(600)); // six files written up to the limit
     QFile broken(QDir(QCoreApplication::applicationDirPath())
                      .filePath(QStringLiteral("fixtures/metafiles/pie-past-record.wmf")));
     ASSERT_TRUE(broken.open(QIODevice::ReadOnly));

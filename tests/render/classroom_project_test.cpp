@@ -16,14 +16,12 @@
 #include "render/redraw.h"
 #include "render/relation_drawing.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/test_time_bound.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <initializer_list>
 
@@ -299,6 +297,10 @@ TEST_F(ClassroomProject, ATapBetweenTwoLooksCutsALongDrawingShort) {
             QObject target;
             bool tapped = false;
             FakeClock clock;
+            // The pump throttles by the time of its last run, which an earlier row's clock or
+            // another test set: it last ran long ago, so the drawing's first look pumps.
+            PumpInputStateNow();
+            clock.Advance(1000);
             // Posted at the drawing's first look at the clock, both come in with the next pump.
             clock.AdvanceOnEachLook(1, [&](std::uint64_t) {
                 if (tapped) return;
@@ -349,7 +351,6 @@ SlowObjects SlowObjectsDrawn() {
 // the next redraw, which changes nothing about them, draws them whole, as the step drawn without
 // a stop does, and the cut-short state is recorded as no after-image.
 TEST_F(ClassroomProject, TheRedrawAfterAStopDrawsWhatTheStopCutShort) {
-    TestTimeBound::Allow(std::chrono::seconds(120)); // eight pictures computing Sums
     const auto build = [] {
         Clear();
         Build(400, 250);

@@ -27,7 +27,6 @@
 #include "render/set_scales.h"
 #include "tests/engine/compile_support.h"
 #include "tests/engine/engine_setup.h"
-#include "tests/support/test_time_bound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -479,7 +478,6 @@ void WatchingAxes(ScaleT& S, TCanvas& C) {
 // page, a thirtieth of the page from the top, or at the top when taller than 29/30 of the page
 // (printed in black and white; both pages are written next to the test program).
 TEST_F(MetafileExport, PrintPlacesThePictureOnOnePage) {
-    TestTimeBound::Allow(std::chrono::seconds(300)); // many prints of the whole picture
     View(640, 96);
     Redraw();
     for (const bool tall : {false, true}) {

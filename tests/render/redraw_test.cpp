@@ -124,7 +124,8 @@ protected:
         BackgroundOn = false;
         MacroDepth = 0;
         GraphDrawing = false;
-        ClearChangeFlags();
+        // Also the changes a drawing cut short left to draw again.
+        ResetChangeTracking();
         ClearDrawCancel();
     }
 

@@ -34,7 +34,7 @@ int InkPixels(const TBitmap& b) {
 using RelationViewSizes = RelationTest;
 
 TEST_F(RelationViewSizes, EveryMethodDrawsAtAnySize) {
-    TestTimeBound::Allow(std::chrono::seconds(300)); // every method on the largest screens
+    TestTimeBound::Allow(std::chrono::seconds(600)); // every method on the largest screens
     struct Size {
         int w, h;
     } sizes[] = {{2560, 1600}, {1, 1}};

@@ -346,7 +346,7 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
             closeBox();
             if (row.closedAgain) closeBox();
         });
-        const HangGuard guard(std::string(row.name) + "'s work", std::chrono::seconds(60));
+        const HangGuard guard(std::string(row.name) + "'s work");
         // The action's handler runs in the event loop, as the program's do.
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
@@ -367,7 +367,7 @@ TEST_P(CloseDuringWork, TheCloseStopsTheWorkAndComesAfterIt) {
     // The event loop once more: any close still held comes now, and what it starts (a redraw)
     // is part of the stopped action.
     {
-        const HangGuard guard(std::string(row.name) + "'s close", std::chrono::seconds(60));
+        const HangGuard guard(std::string(row.name) + "'s close");
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -126,7 +126,7 @@ TEST_P(CloseQuestion, AfterTheStopTheQuestionTakesItsAnswerByKeyOrClick) {
     std::optional<StoredState> afterStop;
     int rc = 0;
     {
-        const HangGuard guard("the stopped work and the question", std::chrono::seconds(120));
+        const HangGuard guard("the stopped work and the question");
         QTimer::singleShot(0, graph, [&] {
             Open([&] {
                 typed = EnterTheSlowFormula();

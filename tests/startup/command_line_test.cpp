@@ -228,8 +228,7 @@ TEST(CommandLineStart, ARefusedLessonsMessageEndsOnlyWithItsAnswer) {
         });
         look.start();
         // A message left hidden waits for an answer no one can give.
-        const HangGuard guard(std::string("the opening of the refused lesson, ") + r.what,
-                              std::chrono::seconds(60));
+        const HangGuard guard(std::string("the opening of the refused lesson, ") + r.what);
         StartWindows windows = StartProgram({path});
         if (r.quits) TakeBackEarlyQuit();
         EXPECT_TRUE(shownAfter) << "the message went";

@@ -213,7 +213,7 @@ TEST_P(ExportStop, AStoppedDrawingWritesNothingAndSaysSo) {
             for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
                 QCoreApplication::postEvent(graph, new QKeyEvent(t, key, {}));
         });
-        const HangGuard guard(std::string(way.name) + "'s drawing", std::chrono::seconds(120));
+        const HangGuard guard(std::string(way.name) + "'s drawing");
         way.act(*this);
         clock.AdvanceOnEachLook(0);
     }

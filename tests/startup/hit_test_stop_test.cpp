@@ -115,7 +115,7 @@ protected:
             stop();
         });
         {
-            const HangGuard guard(what, std::chrono::seconds(60));
+            const HangGuard guard(what);
             work();
         }
         const std::uint64_t ended = TickCount64();

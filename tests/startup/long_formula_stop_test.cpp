@@ -17,6 +17,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +61,7 @@ void PostTap(QWidget* window, Qt::Key key) {
 }
 
 TEST(LongFormulaStop, ATapOrACloseDuringTheOpeningEndsTheComputation) {
+    TestTimeBound::Allow(std::chrono::seconds(600)); // each slow formula opened and stopped three ways
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("slow"));

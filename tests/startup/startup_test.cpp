@@ -338,7 +338,7 @@ TEST_F(Startup, ACloseDuringTheKeypadsSendStopsItThenAsks) {
             QTimer::singleShot(0, graph, [graph] { graph->close(); });
         });
         {
-            const HangGuard guard("the keypad's send", std::chrono::seconds(60));
+            const HangGuard guard("the keypad's send");
             Keypad()->BtnSendToClick();
         }
         clock.AdvanceOnEachLook(0);

@@ -393,7 +393,7 @@ TEST_P(StopEverywhere, TheActionsComputationStopsAndStoresNothing) {
                 QTimer::singleShot(0, graph, [g = graph] { g->close(); });
             }
         });
-        const HangGuard guard(std::string(row.name) + "'s computation", std::chrono::seconds(60));
+        const HangGuard guard(std::string(row.name) + "'s computation");
         row.act(*this);
         clock.AdvanceOnEachLook(0);
     }

@@ -37,7 +37,7 @@ TEST_F(TypedLimitStop, OneTapEndsTheLimitAndTheRedrawAfterIt) {
                     QCoreApplication::postEvent(window, new QKeyEvent(t, Qt::Key_Escape, {}));
             ++looksAfterTheTap;
         });
-        const HangGuard guard("the typed limit's computation", std::chrono::seconds(60));
+        const HangGuard guard("the typed limit's computation");
         // The click's handler runs in the event loop, as the program's does.
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {

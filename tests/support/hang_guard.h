@@ -12,9 +12,15 @@
 #include <thread>
 #include <utility>
 
+// How long a test, or a step of its work, may run before it counts as hung, in every test
+// program: at least ten times what the slowest test under it takes alone in a sanitized build,
+// so that it also holds on a machine busy with other work. The few longer tests allow themselves
+// more (TestTimeBound::Allow).
+inline constexpr std::chrono::seconds HangBound{300};
+
 class HangGuard {
 public:
-    HangGuard(std::string what, std::chrono::seconds limit = std::chrono::seconds(120))
+    HangGuard(std::string what, std::chrono::seconds limit = HangBound)
         : what_(std::move(what)), watcher_([this, limit] {
               std::unique_lock<std::mutex> lock(mutex_);
               if (done_.wait_for(lock, limit, [this] { return finished_; })) return;

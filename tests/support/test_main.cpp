@@ -10,12 +10,8 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A test that never ends, waiting on a message box no one answers or in a loop that never
-    // stops, fails with its name instead of holding the whole run; a program may have set a
-    // tighter bound of its own. Generous: single tests take over two minutes in sanitized runs on
-    // a busy machine.
-    if (!TestTimeBound::Installed())
-        ::testing::UnitTest::GetInstance()->listeners().Append(
-            new TestTimeBound(std::chrono::seconds(600)));
+    // stops, fails with its name instead of holding the whole run.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestTimeBound(HangBound));
     // Headless unless told otherwise, also while CTest lists the tests of a program.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

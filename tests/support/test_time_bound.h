@@ -17,11 +17,8 @@ public:
     explicit TestTimeBound(std::chrono::seconds limit) : limit_(limit) { installed() = this; }
     ~TestTimeBound() override { installed() = nullptr; }
 
-    // Whether the program has installed a bound of its own before main.
-    static bool Installed() { return installed() != nullptr; }
-
-    // The test running now does much work: its limit is `limit` from now on. Nothing without a
-    // bound installed.
+    // The test running now does much work: its limit is `limit` from now on, at least ten times
+    // what it takes alone. Nothing without a bound installed.
     static void Allow(std::chrono::seconds limit) {
         if (TestTimeBound* bound = installed(); bound && bound->guard_) {
             bound->guard_.reset();

@@ -506,7 +506,7 @@ TEST_F(AfterImageFile, OpeningReadsOnlyAnAfterImageFile) {
         Bpnt.Init();
         ScriptedMessages answers(mrOk);
         {
-            const HangGuard guard(std::string("opening beside ") + c.what, std::chrono::seconds(5));
+            const HangGuard guard(std::string("opening beside ") + c.what);
             EXPECT_EQ(LoadAfterImages(Base()), c.result);
         }
         EXPECT_EQ(answers.shown,

@@ -2,6 +2,7 @@
 #include "core/document_tables.h"
 #include "core/letter_tables.h"
 #include "core/point_records.h"
+#include "core/relation_image.h"
 #include "core/template_records.h"
 #include "core/ui_scale.h"
 #include "engine/compile_entry.h"
@@ -30,6 +31,8 @@ protected:
         MainScale->ScaleOn = false;
         MainScale->curveon = false;
         DragSnapped = false;
+        // No relation's region image from an earlier drawing: the search works in the world.
+        for (int i = 1; i <= MaxCfn; ++i) RegionImageValid(CfnImage[i]) = 0;
         ASSERT_EQ(PickDistance, 8);
         ASSERT_EQ(MainScale->x.MeshPosition(340), 1);
     }

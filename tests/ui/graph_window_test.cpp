@@ -12,6 +12,7 @@
 #include "graphwindow/graph_area_form.h"
 #include "graphwindow/graph_layout.h"
 #include "graphwindow/paint_box.h"
+#include "graphwindow/sticker_images.h"
 #include "platform/settings_store.h"
 #include "tests/support/recording_services.h"
 #include "tests/support/scripted_messages.h"
@@ -19,15 +20,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QTest>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -303,6 +307,33 @@ TEST_F(GraphWindow, CloseAsksForAModifiedProjectAndAlwaysWritesSettings) {
         EXPECT_GT(store->writes, 0);
         EXPECT_TRUE(store->ValueExists(QStringLiteral("State"), QStringLiteral("PrintSize")));
     }
+}
+
+// The window's members go before the window itself: pointer events that reach the drawing area
+// meanwhile (a sticker's control, removed from it, is the first to send one) are no longer the
+// window's to handle. Its handlers would run on members already gone.
+TEST_F(GraphWindow, EventsWhileTheWindowGoesAreNotItsOwn) {
+    QWidget* paint = form->Area().GPaint;
+    int sent = 0;
+    QObject::connect(form->Stickers().Control(1), &QObject::destroyed, [&] {
+        const QPointF at(5, 5), global = paint->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+        for (QEvent* e : std::initializer_list<QEvent*>{&enter, &press, &move, &release, &wheel,
+                                                        &leave}) {
+            QCoreApplication::sendEvent(paint, e);
+            ++sent;
+        }
+    });
+    form.reset();
+    EXPECT_EQ(sent, 6);
 }
 
 TEST(DialogPlacement, KeepsDialogsOnScreenAndBesideTheGraph) {

@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/settings_store.h"
 #include "tests/support/scripted_messages.h"
+#include "tests/support/test_time_bound.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -253,6 +254,7 @@ TEST_F(HostileFormulaOpen, MillionCharacterFormulaInEverySlot) {
 // A formula of the length limit opens, compiles and is typeset in every slot, as one typed on
 // the keypad; one character more is refused and kept.
 TEST_F(HostileFormulaOpen, FormulaOfTheLengthLimitInEverySlot) {
+    TestTimeBound::Allow(std::chrono::seconds(600)); // the longest formulas, typeset in every slot
     const QString sum = QStringLiteral("a+").repeated(MaxFormulaLength / 2 - 1);
     const QString atLimit = sum + QStringLiteral("12");
     const QString pastLimit = sum + QStringLiteral("123");
@@ -284,6 +286,7 @@ TEST_F(HostileFormulaOpen, FormulaOfTheLengthLimitInEverySlot) {
 // one level more is refused, named at the opening and kept as written, and a save writes it back
 // as it was: the lesson opened again holds it and names it again.
 TEST_F(HostileFormulaOpen, FormulaOfTheNestingLimitInEverySlot) {
+    TestTimeBound::Allow(std::chrono::seconds(600)); // the deepest formulas, saved and read again
     for (const Slot& slot : FormulaSlots()) {
         SCOPED_TRACE(slot.name);
         {

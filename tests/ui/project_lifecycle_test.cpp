@@ -800,8 +800,7 @@ TEST_F(ProjectLifecycle, TheAfterImagesReplaceOrDeleteOnlyAnAfterImageFile) {
             ProjectModified = true;
             ScriptedMessages answers(mrOk);
             {
-                const HangGuard guard("a save beside " + std::string(c.what),
-                                      std::chrono::seconds(5));
+                const HangGuard guard("a save beside " + std::string(c.what));
                 EXPECT_TRUE(SaveProject());
             }
             EXPECT_TRUE(FileBytes(project).startsWith("\xFF\xFE"));
@@ -1152,7 +1151,7 @@ TEST_F(ProjectLifecycle, ARefusedFileLeavesTheEditedLessonAsItWas) {
             if (dropped && c.bytes.isNull()) continue; // only a file can be dropped
             SCOPED_TRACE(std::string(c.name) + (dropped ? ", dropped" : ", opened"));
             ScriptedMessages answers(mrOk);
-            const HangGuard guard(std::string("opening ") + c.name, std::chrono::seconds(5));
+            const HangGuard guard(std::string("opening ") + c.name);
             if (dropped) {
                 console->WMDropFiles({file});
             } else {

@@ -19,6 +19,7 @@
 #include "document/document_redraw.h"
 #include "engine/compile_entry.h"
 #include "engine/compiler.h"
+#include "platform/input_state.h"
 #include "render/change_tracking.h"
 #include "tests/engine/engine_setup.h"
 
@@ -36,6 +37,8 @@ protected:
     void SetUp() override {
         StartEvaluationTest();
         ResetDocumentOptions();
+        // No key an earlier test left down reads as Esc held over the computations.
+        ClearInputState();
         keypad = std::make_unique<TCalcForm>();
         placement = DialogPlacement();
         DialogPlacement().AnchorWindow = [this](TDialogAnchor A) -> QWidget* {
