@@ -128,7 +128,7 @@ TEST_P(HeldInputStop, TheStopEndsWhatTheHeldInputWouldStart) {
         PostStop(stop);
     });
     {
-        const HangGuard guard("the stopped cell", std::chrono::seconds(120));
+        const HangGuard guard("the stopped cell");
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             QTest::keyClick(Focus(), Qt::Key_Return);
