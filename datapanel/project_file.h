@@ -5,6 +5,7 @@
 #include "core/project_globals.h"
 #include "core/string_data.h"
 #include "document/project_file_text.h"
+#include "platform/file_replace.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,12 +30,15 @@ struct TProjectFileRead {
     QString refusal; // why the file is not opened; empty when it can be read
     // The in-place copy read in place of the file, which a save of the file then removes.
     QString takenCopy;
+    // The in-place copies beside the file its opening told the user of, which a save of the file
+    // then removes.
+    QList<TInPlaceCopyFile> toldCopies;
     TMsgDlgType refusalType = TMsgDlgType::mtWarning;
 };
 
 // Reads `file`, refusing one that is missing, cannot be read, is no project, is of a version this
 // reader does not know or is beyond 64 MB, each with its own message. Given the in-place copy a
-// write in place of `file` left (InPlaceCopiesOf), reads its text as the file's.
+// write in place of `file` left (InPlaceReportOf), reads its text as the file's.
 TProjectFileRead ReadProjectFile(const QString& file, const QString& copy = {});
 
 // Reads a checked file into the document (after the new-project reset): forgets the document

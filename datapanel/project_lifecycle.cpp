@@ -78,18 +78,58 @@ void TakeBackground() {
     }
 }
 
-// The in-place copy beside `file` that the user chose to open in its place; empty for the file
-// itself.
-QString CopyToOpen(const QString& file) {
-    const QStringList copies = InPlaceCopiesOf(file);
-    if (copies.isEmpty()) return {};
-    const QString question =
-        QStringLiteral("このファイルへの保存は途中で終わっています\n") + file +
-        QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies.front() +
-        QStringLiteral(
-            "\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
-            "このファイルは変わりません。次に保存すると、残っているファイルは削除されます）");
-    return MsgBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) ? copies.front() : QString();
+// The in-place copies beside the open lesson and its after-images that the user was told of, at
+// its opening or by a save of it that broke off: the next finished save removes them. Any other
+// copy may hold the only whole text of a save no one has been told of, and stays.
+QList<TInPlaceCopyFile> ToldCopies;
+
+// Who made the copy and when, for the user.
+QString MadeBy(const TInPlaceCopyFile& copy) {
+    return QStringLiteral("（%1 が %2 に保存しようとした内容です）")
+        .arg(copy.ownerName, copy.changed.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+}
+
+// What the opening of a lesson told the user of writes into it that did not finish.
+struct TOpeningTold {
+    // The in-place copy the user chose to open in the lesson's place; empty for the lesson itself.
+    QString copy;
+    QList<TInPlaceCopyFile> told;
+};
+
+// Tells the user of a write into `file` that did not finish: offers the copy that holds its whole
+// text, or names the one this user may not read, or says that the text may be mixed.
+TOpeningTold TellUnfinishedWrites(const QString& file) {
+    const TInPlaceReport report = InPlaceReportOf(file);
+    if (!report.offered.isEmpty()) {
+        const TInPlaceCopyFile& newest = report.offered.front();
+        const QString question =
+            QStringLiteral("このファイルへの保存は途中で終わっています\n") + file +
+            QStringLiteral("\n保存する内容は次のファイルに残っています\n") + newest.path + u'\n' +
+            MadeBy(newest) +
+            QStringLiteral(
+                "\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+                "このファイルは変わりません。次に保存すると、残っているファイルは削除されます）");
+        const bool taken = MsgBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo);
+        return {.copy = taken ? newest.path : QString(), .told = report.offered};
+    }
+    if (!report.unfinished) return {};
+    const QString opened = QStringLiteral("\nこのファイルをそのまま開きます");
+    if (report.unreadable.isEmpty()) {
+        MsgBox(QStringLiteral("このファイルへの最後の保存は途中で終わっています。"
+                              "内容が混ざっているかもしれません\n") +
+                   file + opened,
+               TMsgDlgType::mtWarning, mbOK);
+        return {};
+    }
+    const TInPlaceCopyFile& newest = report.unreadable.front();
+    MsgBox(QStringLiteral("このファイルへの保存は途中で終わっています。"
+                          "内容が混ざっているかもしれません\n") +
+               file +
+               QStringLiteral("\n保存する内容は次のファイルに残っていますが、"
+                              "このユーザーには読めません\n") +
+               newest.path + u'\n' + MadeBy(newest) + opened,
+           TMsgDlgType::mtWarning, mbOK);
+    return {.told = report.unreadable};
 }
 
 } // namespace
@@ -104,6 +144,7 @@ void NewProject() {
     ProjectExtension = QStringLiteral(".tvk");
     ProjectEncoding = TProjectEncoding::Utf16;
     BGfile.clear();
+    ToldCopies.clear();
 
     ResetDocumentOptions();
     ResetPointDependencyCache();
@@ -165,7 +206,9 @@ void NewProject() {
 
 std::optional<TProjectFileRead> ProjectToOpen(const QString& name) {
     const QString file = ProjectFileName(name);
-    TProjectFileRead read = ReadProjectFile(file, CopyToOpen(file));
+    const TOpeningTold told = TellUnfinishedWrites(file);
+    TProjectFileRead read = ReadProjectFile(file, told.copy);
+    read.toldCopies = told.told;
     if (read.refusal.isEmpty()) return read;
     MsgBox(read.refusal, read.refusalType, mbOK);
     return std::nullopt;
@@ -182,6 +225,7 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
     UpdateCaption();
     // What was read stays and is shown, also behind the message that the text was damaged.
     const bool complete = LoadProjectText(read, [] { RefreshAllPanels(true); });
+    ToldCopies = complete ? read.toldCopies : QList<TInPlaceCopyFile>();
     if (complete) {
         UpdateCaption();
         ClearUndo();
@@ -240,15 +284,22 @@ bool SaveProject() {
         !withImages && (kind == TAfterImageFileKind::AfterImages || linkReplaced);
     // The project and its after-images are both written whole before either takes its name, so
     // that a failure leaves the old pair and a success the new one.
-    TFileReplacement projectFile(project);
+    TFileReplacement projectFile(project, {.told = ToldCopies});
     if (!projectFile.Write(ProjectTextBytes())) return failed(project, projectFile.ErrorText());
-    TFileReplacement imageFile(images, AfterImageFileRules(projectFile.Access()));
+    TReplacementRules imageRules = AfterImageFileRules(projectFile.Access());
+    imageRules.told = ToldCopies;
+    TFileReplacement imageFile(images, imageRules);
     if (writeImages && !imageFile.Write(AfterImageFileBytes()))
         return failed(images, imageFile.ErrorText());
-    if (!projectFile.Commit()) return failed(project, projectFile.ErrorText());
-    if (writeImages && !imageFile.Commit()) return failed(images, imageFile.ErrorText());
-    if (QString reason; removeImages && !RemoveFile(images, &reason))
-        return failed(images, reason);
+    // The copy a write broken off inside the file left is named by the failure's message.
+    const auto failedKeeping = [&failed](const QString& name, const TFileReplacement& file) {
+        if (file.KeptCopy()) ToldCopies << *file.KeptCopy();
+        return failed(name, file.ErrorText());
+    };
+    if (!projectFile.Commit()) return failedKeeping(project, projectFile);
+    if (writeImages && !imageFile.Commit()) return failedKeeping(images, imageFile);
+    ToldCopies.clear();
+    if (QString reason; removeImages && !RemoveFile(images, &reason)) return failed(images, reason);
     // The after-images an earlier version kept beside the link are now at the chain's end,
     // unless the user kept a link there.
     if (QString reason; !imagesKept && !declined &&

@@ -17,13 +17,14 @@ void NewProject();
 // be refused (missing, unreadable, no project, of an unknown version, too large) is reported
 // here and gives nothing, so that the open document is neither questioned nor touched. Where a
 // write in place of the file was broken off, the user is asked whether to read the whole copy it
-// left beside the file instead.
+// left beside the file instead, or told that the file's text may be mixed.
 std::optional<TProjectFileRead> ProjectToOpen(const QString& name);
 
 // Opens a checked project file with its after-images and rebuilds the panels; `sender` comes to
 // the front. A text that cannot be read completely keeps what was read, shown in the panels,
 // with the project unnamed. A project read from an in-place copy counts as modified; a save of
-// the file that finishes removes every in-place copy beside it. True when the whole file was read.
+// the file that finishes removes the in-place copies beside it that its opening told of. True when
+// the whole file was read.
 bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read);
 // ProjectToOpen, then the above.
 bool OpenProjectByName(QWidget* sender, const QString& name);

@@ -8,7 +8,8 @@
 // temporary is on the disk, so that it stays its owner's.
 #pragma once
 
-#include "platform/in_place_copy.h"
+#include "platform/file_disk_calls.h"
+#include "platform/in_place_copies.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,16 +49,8 @@ struct TReplacementRules {
     std::optional<TFileAccess> like = {};
     // No more open than this, new or replaced: the permissions of a file it copies.
     mode_t modeLimit = 0777;
-};
-
-// What a file is and its state, as an in-place copy's tie is judged by.
-struct TFileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 birth = 0; // nanoseconds since 1970; 0 where the file system keeps none
-    qint64 size = 0;
-    // The key InPlaceAttribute holds; none where the file carries none.
-    std::optional<QByteArray> key;
+    // The in-place copies of the file the user was told of (see TFileReplacement::Commit).
+    QList<TInPlaceCopyFile> told = {};
 };
 
 class TFileReplacement {
@@ -78,17 +71,20 @@ public:
     // file's owner and group, written into the old file. Before the first byte in place the old
     // file carries the key of the write (InPlaceAttribute, where the file system keeps attributes)
     // and the whole temporary is marked as its in-place copy, tied to it
-    // (platform/in_place_copy.h), all of it on the disk. Once the file at the name is whole, the
-    // key goes and every in-place copy of it goes, also those that earlier writes left; one that
-    // cannot be removed (a folder with the sticky bit, a copy of another user) is spent where it
-    // can be written, and can never be offered either way, since the file at the name no longer
-    // carries its key. False with the cause in ErrorText; a write in place broken off after its
-    // first byte leaves the copy, named in ErrorText.
+    // (platform/in_place_copy.h), all of it on the disk; once the file is whole, the key goes.
+    // Then the copies beside it that the user was told of (the rules' `told`) go, and those that
+    // are spent or an earlier version's; a told one that cannot be removed (a folder with the
+    // sticky bit, a copy of another user) is spent where it can be written. Any other copy stays:
+    // it may hold the only whole text of a write no one has been told of. False with the cause in
+    // ErrorText; a write in place broken off after its first byte leaves the copy, named in
+    // ErrorText and by KeptCopy.
     bool Commit();
     const QString& ErrorText() const { return error_; }
-    // After a Commit: the in-place copies of the file that were offered for it before the commit
-    // (InPlaceCopiesOf) and could not be removed. None of them is offered again.
+    // After a Commit: the in-place copies of the file the user was told of that could not be
+    // removed. None of them is offered again.
     const QStringList& LeftCopies() const { return left_; }
+    // After a Commit that failed inside its write in place: the copy that holds the whole text.
+    const std::optional<TInPlaceCopyFile>& KeptCopy() const { return kept_; }
     // After Write and until Commit: the temporary file, marked as the program's, that holds it.
     const QString& Temporary() const { return temporary_; }
     // After Write: the permissions, owner and group the file at the target's name will have.
@@ -101,7 +97,6 @@ private:
     bool TakeName();
     bool WriteInPlace();
     int KeepCopy(const TInPlaceTie& tie);
-    void RemoveCopies(const std::optional<TFileState>& before);
 
     QString target_;
     TReplacementRules rules_;
@@ -112,10 +107,9 @@ private:
     // bytes it then takes.
     int old_ = -1;
     QByteArray bytes_;
-    // The file at the target's name when Write looked at it, as its copies are judged by.
-    std::optional<TFileState> before_;
     qint64 size_ = 0;
     QStringList left_;
+    std::optional<TInPlaceCopyFile> kept_;
 };
 
 // Replaces the file at `target` with `bytes` as a TFileReplacement does. False with the cause in
@@ -145,24 +139,12 @@ inline constexpr char TemporaryAttribute[] = "user.tarvik.temporary";
 void RemoveLeftoverTemporaries(const QString& target, const QString& justWritten,
                                TLinkAtName links = TLinkAtName::Follow);
 
-// The largest text an in-place copy is judged for: the largest lesson. A file named like a copy
-// that is larger is never read (a replacement that wrote more judges up to what it wrote).
-inline constexpr qint64 MaxInPlaceCopyTextBytes = qint64(64) << 20;
-
-// The in-place copies that writes in place into the file now at `target` (the file a link names)
-// left when they did not finish, the newest first: regular files beside it named "<file>.~" and
-// five letters or digits whose content carries the mark of a whole copy (platform/in_place_copy.h)
-// tied to that very file, which still carries the key of that write, and no larger than it could
-// have become. Each is judged from its end (its mark and its length) before its text is read to
-// compare its hash; a file too large for a copy is never read.
-QStringList InPlaceCopiesOf(const QString& target);
-// The text the in-place copy of `target` at `path` holds, judged as InPlaceCopiesOf judges it; none
-// where the file is not one.
-std::optional<QByteArray> InPlaceCopyTextAt(const QString& target, const QString& path);
-// Removes `path` where it is an in-place copy of the file named `target`, tied to it or not, spent
-// or an earlier version's; false, and nothing removed, for any other file, and where the removal
-// failed.
-bool RemoveInPlaceCopy(const QString& target, const QString& path);
+// Whether `path` is named as a temporary of the file `named` (its folder resolved), beside it: so
+// too are its in-place copies.
+bool NamedAsTemporaryOf(const QString& named, const QString& path);
+// The regular files beside the file `named` that are named as its temporaries, the newest first.
+// Nothing of them is read.
+QStringList NamedAsTemporariesOf(const QString& named);
 
 // The file `path` names: each link of a chain followed to what it points to, a relative one from
 // the link's folder, with every folder on the way resolved; `path` itself, its folder resolved,
@@ -177,24 +159,3 @@ QString FileBehindLink(const QString& path);
 // Where the link at `path` leads, for the user: the file at its chain's end, or what the link
 // holds where the chain does not end.
 QString LinkEnd(const QString& path);
-
-// The calls that mark a temporary, put file content on the disk, give a replacing file the old
-// one's mode and owner and tell what it got, put the key of a write in place on the file, and
-// open, read and remove a file named like an in-place copy; tests stand in for them to make the
-// disk fill up, to see when a file is marked, synced or read, to act as a file system without
-// modes or attributes, as another user or as a folder with the sticky bit, or to stop at the
-// rename. An empty member is the system's call (the file's folder is synced through `sync` too).
-struct TFileDiskCalls {
-    std::function<int(int fd)> mark = {};
-    std::function<ssize_t(int fd, const void* data, size_t size)> write = {};
-    std::function<int(int fd)> sync = {};
-    std::function<int(int fd, mode_t mode)> chmod = {};
-    std::function<int(int fd, uid_t owner, gid_t group)> chown = {};
-    std::function<int(int fd, struct stat* st)> stat = {};
-    std::function<int(const char* from, const char* to)> rename = {};
-    std::function<int(int fd, const QByteArray& key)> key = {};
-    std::function<int(const char* path, int flags)> open = {};
-    std::function<ssize_t(int fd, void* data, size_t size, off_t offset)> read = {};
-    std::function<int(const char* path)> remove = {};
-};
-void SetFileDiskCalls(TFileDiskCalls calls);

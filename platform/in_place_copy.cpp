@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Bytes no project text ends in: a project text is UTF-16 or Shift JIS text. The mark of the
@@ -116,4 +118,26 @@ std::optional<QByteArray> InPlaceCopyText(const QByteArray& bytes) {
     const QByteArrayView text = all.first(end->textSize);
     if (HashOf(text) != end->hash) return std::nullopt;
     return text.toByteArray();
+}
+
+bool UnfinishedWriteInto(const TFileState& file) {
+    return file.attributes && file.key.has_value();
+}
+
+bool MayHaveWritten(const TCopyMaker& maker, const TFileState& file) {
+    if (maker.user == file.owner) return (file.mode & S_IWUSR) != 0;
+    if (maker.inFileGroup) return (file.mode & S_IWGRP) != 0;
+    return (file.mode & S_IWOTH) != 0;
+}
+
+bool CopyOfUnfinishedWrite(const TInPlaceCopyEnd& end, const TCopyMaker& maker,
+                           const TFileState& file) {
+    if (!end.tie || !MayHaveWritten(maker, file)) return false;
+    const TInPlaceTie& tie = *end.tie;
+    if (file.size > std::max(tie.oldSize, end.textSize)) return false;
+    if (file.attributes) return tie.keyOnFile && file.key == tie.key;
+    // Tied to this very file; a file made since at the same inode number has another birth.
+    return !tie.keyOnFile && tie.device == quint64(file.device) &&
+           tie.inode == quint64(file.inode) &&
+           (tie.birth == 0 || file.birth == 0 || tie.birth == file.birth);
 }

@@ -356,7 +356,16 @@ enum class TOtherFile { Never, BeforeTheOpen, BeforeTheCommit };
 
 // What fails with an input/output error once the commit has begun: nothing, or one of the steps
 // that keep the copy and tie it to the file before the first byte in place.
-enum class TFailing { Nothing, CopysMark, CopysSync, FoldersSync, KeyOnTheFile, KeysSync };
+enum class TFailing {
+    Nothing,
+    CopysMark,
+    CopysSync,
+    FoldersSync,
+    KeyOnTheFile,
+    // The key refused, as a file system that keeps attributes may for its own reasons.
+    KeyRefused,
+    KeysSync
+};
 
 // A file whose owner or group the new one cannot take is written in place once the whole
 // temporary is on the disk: it stays the same file, with its owner, group and mode, holding exactly
@@ -410,6 +419,8 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
          true, false, TFailing::FoldersSync},
         {"the key on the file failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false,
          true, false, TFailing::KeyOnTheFile},
+        {"the key refused on the file", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false,
+         true, false, TFailing::KeyRefused},
         {"the key's sync failing", TSaver::NotTheOwner, Longer, -1, TOtherFile::Never, false, true,
          false, TFailing::KeysSync},
     };
@@ -465,6 +476,10 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
             };
             calls.key = [&](int fd, const QByteArray& key) {
                 if (fails(TFailing::KeyOnTheFile, true)) return -1;
+                if (fails(TFailing::KeyRefused, true)) {
+                    errno = EACCES;
+                    return -1;
+                }
                 return ::fsetxattr(fd, InPlaceAttribute, key.constData(), size_t(key.size()), 0);
             };
         }
@@ -515,12 +530,18 @@ TEST(FileReplacement, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
         } else if (!c.copyKept) {
             EXPECT_EQ(Content(target), old);
             EXPECT_EQ(others, QStringList{"shared.tvk"});
-            EXPECT_EQ(error, FileErrorText(c.failing == TFailing::Nothing ? ENOSPC : EIO));
+            EXPECT_EQ(error, FileErrorText(c.failing == TFailing::Nothing      ? ENOSPC
+                                           : c.failing == TFailing::KeyRefused ? EACCES
+                                                                               : EIO));
+            EXPECT_FALSE(file.KeptCopy().has_value());
         } else {
             ASSERT_EQ(others.size(), 2);
             const QString copy = dir.filePath(others[others[0] == "shared.tvk" ? 1 : 0]);
             EXPECT_EQ(InPlaceCopyTextAt(target, copy), fresh);
             EXPECT_EQ(InPlaceCopiesOf(target), QStringList{copy});
+            ASSERT_TRUE(file.KeptCopy().has_value());
+            EXPECT_EQ(file.KeptCopy()->path, copy);
+            EXPECT_EQ(file.KeptCopy()->inode, InodeOf(copy));
             EXPECT_FALSE(HasTemporaryAttribute(copy));
             EXPECT_EQ(error, FileErrorText(ENOSPC) +
                                  QStringLiteral("\n保存する内容は次のファイルに残っています\n") +

@@ -1,9 +1,11 @@
 // The in-place copy a write in place keeps beside a file: only a file of the copy's name whose
 // content carries the whole mark of its text counts as one, is found and may be removed; a
 // person's file named like it, or the copy's text changed by a byte, is neither. It is offered
-// only while it is the copy of a write into the file now at the name that did not finish; a
-// finished save removes it, or, where it cannot, spends it and names it; and a file named like one
-// is judged from its end before anything else of it is read.
+// only while the file at the name carries the key its mark holds (where the file system keeps no
+// attributes: while that file is the one it names) and its maker could have written the file; a
+// finished save told of it removes it, or, where it cannot, spends it and names it; one no one was
+// told of stays; and a file named like one is judged from its end before anything else of it is
+// read.
 #include "platform/file_replace.h"
 #include "platform/in_place_copy.h"
 #include "tests/support/file_content.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -41,14 +44,43 @@ ino_t InodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Replaces `target` with `bytes` with the disk calls `calls`; the copies the commit named as left.
-QStringList SaveLeaving(const QString& target, const QByteArray& bytes, TFileDiskCalls calls) {
+dev_t DeviceOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : 0;
+}
+
+// Replaces `target` with `bytes` with the disk calls `calls`, its user told of the copies `told`;
+// the copies the commit named as left.
+QStringList SaveLeaving(const QString& target, const QByteArray& bytes, TFileDiskCalls calls,
+                        const QList<TInPlaceCopyFile>& told = {}) {
     SetFileDiskCalls(std::move(calls));
-    TFileReplacement file(target);
+    TFileReplacement file(target, {.told = told});
     const bool saved = file.Write(bytes) && file.Commit();
     SetFileDiskCalls({});
     EXPECT_TRUE(saved) << file.ErrorText().toStdString();
     return file.LeftCopies();
+}
+
+// The copies an opening of `target` offers, with the disk calls `calls`.
+QList<TInPlaceCopyFile> Offered(const QString& target, TFileDiskCalls calls = {}) {
+    SetFileDiskCalls(std::move(calls));
+    QList<TInPlaceCopyFile> offered = InPlaceReportOf(target).offered;
+    SetFileDiskCalls({});
+    return offered;
+}
+
+// The tie the mark of the copy at `path` holds.
+TInPlaceTie TieOf(const QString& path) {
+    const QByteArray bytes = Content(path);
+    const auto end = InPlaceCopyEndOf(bytes.right(InPlaceCopyEndSize()), bytes.size());
+    EXPECT_TRUE(end && end->tie) << path.toStdString();
+    return end && end->tie ? *end->tie : TInPlaceTie{};
+}
+
+void PutKey(const QString& path, const QByteArray& key) {
+    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), InPlaceAttribute, key.constData(),
+                         size_t(key.size()), 0),
+              0);
 }
 
 const QByteArray OldText = "\xFF\xFE"
@@ -83,24 +115,25 @@ TEST(InPlaceCopies, OnlyAWholeMarkedCopyOfTheFilesNameCounts) {
         const char* name;
         QByteArray content;
         bool offered; // as the copy of a write into the lesson that did not finish
-        bool own;     // the program's copy of the lesson, which a finished save removes
+        bool own;     // the program's copy of the lesson, which RemoveInPlaceCopy removes
+        bool saved;   // removed by a finished save whose user was told of the offered copies
     } cases[] = {
-        {"lesson.tvk.~AbCdE", copy, true, true},
-        {"lesson.tvk.~Notes", "teacher's notes", false, false},
-        {"lesson.tvk.~Teach", NewText, false, false},
-        {"lesson.tvk.~Chgd1", changed, false, false},
-        {"lesson.tvk.~Short", copy.mid(1), false, false},
-        {"lesson.tvk.~Longr", "x" + copy, false, false},
-        {"lesson.tvk.~Markd", copy.chopped(1), false, false},
-        {"lesson.tvk.~Extra", copy + "x", false, false},
-        {"lesson.tvk.~Earlr", earlier, false, true},
-        {"lesson.tvk.~EarCh", earlierChanged, false, false},
-        {"lesson.tvk.~Othr1", othersCopy, false, true},
-        {"lesson.tvk.~AbCd", copy, false, false},
-        {"lesson.tvk.~AbCdEf", copy, false, false},
-        {"lesson.tvk.~Ab-dE", copy, false, false},
-        {"other.tvk.~AbCdE", copy, false, false},
-        {"lesson.tvk~AbCdE", copy, false, false},
+        {"lesson.tvk.~AbCdE", copy, true, true, true},
+        {"lesson.tvk.~Notes", "teacher's notes", false, false, false},
+        {"lesson.tvk.~Teach", NewText, false, false, false},
+        {"lesson.tvk.~Chgd1", changed, false, false, false},
+        {"lesson.tvk.~Short", copy.mid(1), false, false, false},
+        {"lesson.tvk.~Longr", "x" + copy, false, false, false},
+        {"lesson.tvk.~Markd", copy.chopped(1), false, false, false},
+        {"lesson.tvk.~Extra", copy + "x", false, false, false},
+        {"lesson.tvk.~Earlr", earlier, false, true, true},
+        {"lesson.tvk.~EarCh", earlierChanged, false, false, false},
+        {"lesson.tvk.~Othr1", othersCopy, false, true, false},
+        {"lesson.tvk.~AbCd", copy, false, false, false},
+        {"lesson.tvk.~AbCdEf", copy, false, false, false},
+        {"lesson.tvk.~Ab-dE", copy, false, false, false},
+        {"other.tvk.~AbCdE", copy, false, false, false},
+        {"lesson.tvk~AbCdE", copy, false, false, false},
     };
     for (const auto& c : cases) Put(dir.filePath(c.name), c.content);
     // A link of a copy's name to a whole copy that is still there is no copy of the program's: it
@@ -126,40 +159,57 @@ TEST(InPlaceCopies, OnlyAWholeMarkedCopyOfTheFilesNameCounts) {
     EXPECT_FALSE(RemoveInPlaceCopy(target, link));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 
-    // A replacement of the file that finishes removes every copy of it, and nothing else.
+    // A replacement of the file that finishes removes the copies its user was told of, and those
+    // an earlier version made, and nothing else.
     for (const auto& c : cases) Put(dir.filePath(c.name), c.content);
     Put(dir.filePath("lesson.tvk.~Secnd"), copy);
+    const QList<TInPlaceCopyFile> told = Offered(target);
+    ASSERT_EQ(told.size(), 2);
     QString error;
-    ASSERT_TRUE(ReplaceFile(target, "new text", &error)) << error.toStdString();
+    ASSERT_TRUE(ReplaceFile(target, "new text", &error, {.told = told})) << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("lesson.tvk.~Secnd")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.own);
-        if (!c.own) EXPECT_EQ(Content(dir.filePath(c.name)), c.content);
+        EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.saved);
+        if (!c.saved) EXPECT_EQ(Content(dir.filePath(c.name)), c.content);
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // Which of the copies that writes in place broken off left is offered. Rows: what came after the
-// write that left the first copy. A copy is offered only while the file at the lesson's name is
-// the file that write went into and still carries its key (where the file system keeps no
-// attributes: that file, born when it was), and no larger than the write could leave it; a later
-// write broken off leaves only its own copy offered; a later save that finished but could not
-// remove the copy leaves it offered no more, whether it wrote by a rename or in place, and
-// whether or not it could write the copy.
+// write that left the first copy. A copy is offered only while the file at the lesson's name
+// carries the key its mark holds, exactly (where the file system keeps no attributes: while that
+// file is the one its mark names, born when it was), its maker could have written the lesson, and
+// the lesson is no larger than the write could leave it; a later write broken off leaves only its
+// own copy offered; a later save that finished leaves it offered no more, whether it wrote by a
+// rename or in place, and whether or not it could write the copy; and a copy someone else marks,
+// without a key or with a tie copied from the real one, is never offered.
 TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString lesson = dir.filePath("lesson.tvk"), moved = dir.filePath("moved.tvk");
+    const QString forged = dir.filePath("lesson.tvk.~Forgd");
     const QByteArray later = "\xFF\xFE"
                              "later lesson text";
     // The copy the first write left, another user's.
     QString first;
+    // A copy marked by someone else: the first's text and tie, as `change` leaves the tie.
+    const auto forge = [&](const std::function<void(TInPlaceTie&)>& change) {
+        TInPlaceTie tie = TieOf(first);
+        change(tie);
+        Put(forged, NewText + InPlaceCopyMark(NewText, tie));
+        return forged;
+    };
+    // The first copy's key with `bytes` more of it (a negative number: fewer).
+    const auto firstKeyLonger = [&](int bytes) {
+        const QByteArray key = TieOf(first).key;
+        return bytes < 0 ? key.chopped(-bytes) : key + QByteArray(bytes, 'k');
+    };
     enum class TOffered { First, None, Second };
     const struct {
         const char* what;
         bool attributes;                // the file system keeps extended attributes
-        std::function<QString()> after; // the copy a later write left, if any
+        std::function<QString()> after; // the copy a later write left or someone made, if any
         TOffered offered;
     } cases[] = {
         {"as the write left it", true, [] { return QString(); }, TOffered::First},
@@ -192,6 +242,45 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
              return QString();
          },
          TOffered::None},
+        {"the lesson made read-only to all: the copy's maker could not have written it", true,
+         [&] {
+             EXPECT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther));
+             return QString();
+         },
+         TOffered::None},
+        {"another key on the lesson", true,
+         [&] {
+             PutKey(lesson, QByteArray(InPlaceKeySize, 'k'));
+             return QString();
+         },
+         TOffered::None},
+        {"the lesson's key a byte shorter than the copy's", true,
+         [&] {
+             PutKey(lesson, firstKeyLonger(-1));
+             return QString();
+         },
+         TOffered::None},
+        {"the lesson's key a byte longer than the copy's", true,
+         [&] {
+             PutKey(lesson, firstKeyLonger(1));
+             return QString();
+         },
+         TOffered::None},
+        {"the lesson's key far longer than the copy's", true,
+         [&] {
+             PutKey(lesson, firstKeyLonger(100));
+             return QString();
+         },
+         TOffered::None},
+        {"a copy marked as made without a key beside the lesson that carries one", true,
+         [&] { return forge([](TInPlaceTie& tie) { tie.keyOnFile = false; }); }, TOffered::First},
+        {"a copy marked as made without a key beside the lesson saved whole", true,
+         [&] {
+             SaveLeaving(lesson, later, {});
+             return forge([](TInPlaceTie& tie) { tie.keyOnFile = false; });
+         },
+         TOffered::None},
         {"a later write in place broken off", true,
          [&] { return BrokenOffWriteInPlace(lesson, later); }, TOffered::Second},
         {"a later write in place that ended before its first byte: its copy's folder's sync failed",
@@ -213,16 +302,19 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
          TOffered::First},
         {"a later save by a rename that could not remove the copy nor write it", true,
          [&] {
-             EXPECT_EQ(SaveLeaving(lesson, later, StickyFolder({first}, false)).size(), 1);
+             EXPECT_EQ(
+                 SaveLeaving(lesson, later, StickyFolder({first}, false), Offered(lesson)).size(),
+                 1);
              return QString();
          },
          TOffered::None},
         {"a later save in place that could not remove the copy nor write it", true,
          [&] {
              const ino_t inode = InodeOf(lesson);
-             EXPECT_EQ(
-                 SaveLeaving(lesson, later, NotTheOwnersCalls(StickyFolder({first}, false))).size(),
-                 1);
+             EXPECT_EQ(SaveLeaving(lesson, later, NotTheOwnersCalls(StickyFolder({first}, false)),
+                                   Offered(lesson))
+                           .size(),
+                       1);
              EXPECT_EQ(InodeOf(lesson), inode);
              return QString();
          },
@@ -235,10 +327,28 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
              return QString();
          },
          TOffered::None},
+        {"no attributes: the lesson made read-only to all", false,
+         [&] {
+             EXPECT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther));
+             return QString();
+         },
+         TOffered::None},
+        {"no attributes: a copy tied to another inode of the device, of no known birth", false,
+         [&] {
+             return forge([](TInPlaceTie& tie) {
+                 tie.inode += 1;
+                 tie.birth = 0;
+             });
+         },
+         TOffered::First},
+        {"no attributes: a copy marked as made with a key", false,
+         [&] { return forge([](TInPlaceTie& tie) { tie.keyOnFile = true; }); }, TOffered::First},
         {"no attributes: a later save by a rename that could not remove the copy nor write it",
          false,
          [&] {
-             SaveLeaving(lesson, later, WithoutAttributes(StickyFolder({first}, false)));
+             SaveLeaving(lesson, later, WithoutAttributes(StickyFolder({first}, false)),
+                         Offered(lesson, WithoutAttributes()));
              return QString();
          },
          TOffered::None},
@@ -255,18 +365,22 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
         const QStringList offered = c.offered == TOffered::First    ? QStringList{first}
                                     : c.offered == TOffered::Second ? QStringList{second}
                                                                     : QStringList{};
+        SetFileDiskCalls(c.attributes ? TFileDiskCalls{} : WithoutAttributes());
         EXPECT_EQ(InPlaceCopiesOf(lesson), offered);
         EXPECT_EQ(InPlaceCopyTextAt(lesson, first).has_value(), c.offered == TOffered::First);
-        if (!second.isEmpty()) EXPECT_EQ(InPlaceCopyTextAt(lesson, second), later);
+        if (!second.isEmpty())
+            EXPECT_EQ(InPlaceCopyTextAt(lesson, second).has_value(), c.offered == TOffered::Second);
+        SetFileDiskCalls({});
         // Whatever came after, the copy is the program's, and is still there.
         EXPECT_EQ(InPlaceCopyText(Content(first)), NewText);
     }
 }
 
-// A finished save that cannot remove the copy a broken-off write left (a folder with the sticky
-// bit, the copy another user's) names it, and spends it where it may write it: the copy stays the
-// program's, no longer tied to the lesson. Either way it is never offered again, and no later save
-// names it again; one that may remove it (its owner's) does.
+// A finished save told of the copy a broken-off write left that cannot remove it (a folder with
+// the sticky bit, the copy another user's) names it, and spends it where it may write it: the copy
+// stays the program's, no longer tied to the lesson, and any later save removes it. Either way it
+// is never offered again, and no later save names it again; one it could not spend is nobody's to
+// remove, since no later save knows that its user was told of it.
 TEST(InPlaceCopies, ACopyAFinishedSaveCannotRemoveIsNamedAndNeverOfferedAgain) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -282,7 +396,7 @@ TEST(InPlaceCopies, ACopyAFinishedSaveCannotRemoveIsNamedAndNeverOfferedAgain) {
         EXPECT_EQ(SaveLeaving(lesson,
                               "\xFF\xFE"
                               "saved whole",
-                              StickyFolder({copy}, writable)),
+                              StickyFolder({copy}, writable), Offered(lesson)),
                   QStringList{copy});
         EXPECT_EQ(Content(lesson), "\xFF\xFE"
                                    "saved whole");
@@ -300,22 +414,232 @@ TEST(InPlaceCopies, ACopyAFinishedSaveCannotRemoveIsNamedAndNeverOfferedAgain) {
         EXPECT_TRUE(SaveLeaving(lesson,
                                 "\xFF\xFE"
                                 "saved again",
-                                StickyFolder({copy}, writable))
+                                StickyFolder({copy}, writable), Offered(lesson))
                         .isEmpty());
         EXPECT_TRUE(SaveLeaving(lesson,
                                 "\xFF\xFE"
                                 "in place",
-                                NotTheOwnersCalls(StickyFolder({copy}, writable)))
+                                NotTheOwnersCalls(StickyFolder({copy}, writable)), Offered(lesson))
                         .isEmpty());
         EXPECT_TRUE(InPlaceCopiesOf(lesson).isEmpty());
         EXPECT_TRUE(QFile::exists(copy));
-        // Its owner's save removes it.
+        // A save that may remove it removes it where it is spent.
         EXPECT_TRUE(SaveLeaving(lesson,
                                 "\xFF\xFE"
                                 "owner's",
                                 {})
                         .isEmpty());
-        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_EQ(QFile::exists(copy), !writable);
+    }
+}
+
+// A finished save removes only the copies its user was told of (the very files), spent ones and
+// those an earlier version made; the copy of a write that did not finish that no one was told of
+// stays as it was, unnamed, though it is no longer offered once the lesson is whole.
+TEST(InPlaceCopies, AFinishedSaveRemovesOnlyTheCopiesItsUserWasToldOf) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lesson = dir.filePath("lesson.tvk");
+    const struct {
+        const char* what;
+        bool told;     // the save's user was told of the copy
+        bool replaced; // after the telling, another copy of the same text took its name
+        bool removed;
+    } cases[] = {
+        {"told of", true, false, true},
+        {"no one told of", false, false, false},
+        {"told of, then another file at its name", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAll(dir);
+        Put(lesson, OldText);
+        const QString copy = BrokenOffWriteInPlace(lesson, NewText);
+        ASSERT_FALSE(copy.isEmpty());
+        const QByteArray bytes = Content(copy);
+        const QList<TInPlaceCopyFile> told = c.told ? Offered(lesson) : QList<TInPlaceCopyFile>{};
+        if (c.replaced) {
+            const QString other = dir.filePath("another");
+            Put(other, bytes);
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(copy).constData()),
+                0);
+        }
+        EXPECT_TRUE(SaveLeaving(lesson,
+                                "\xFF\xFE"
+                                "saved",
+                                {}, told)
+                        .isEmpty());
+        EXPECT_EQ(QFile::exists(copy), !c.removed);
+        if (!c.removed) EXPECT_EQ(Content(copy), bytes);
+        EXPECT_TRUE(InPlaceCopiesOf(lesson).isEmpty());
+    }
+}
+
+// A lesson that carries a key is one a write into did not finish, and its opening is told so
+// whether or not a copy can be offered: a copy this user may not read is named with its maker
+// where no copy is offered and its maker could have written the lesson; a lesson that carries no
+// key (saved whole since, or on a file system without attributes) tells nothing. Rows: what is
+// beside the lesson after the broken-off write.
+TEST(InPlaceCopies, AnUnfinishedWriteIsToldWhetherOrNotItsCopyCanBeRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lesson = dir.filePath("lesson.tvk");
+    QString copy;
+    // This user may not open the copy to read it.
+    const auto unreadable = [&copy] {
+        return TFileDiskCalls{
+            .open = [name = QFile::encodeName(copy)](const char* path, int flags) {
+                if (name == path) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return ::open(path, flags);
+            }};
+    };
+    enum class TTold { Offered, Unreadable, Unfinished, Nothing };
+    const struct {
+        const char* what;
+        std::function<TFileDiskCalls()> calls; // at the opening
+        std::function<void()> after;
+        TTold told;
+    } cases[] = {
+        {"the copy", [] { return TFileDiskCalls{}; }, [] {}, TTold::Offered},
+        {"the copy, unreadable", unreadable, [] {}, TTold::Unreadable},
+        {"no copy", [] { return TFileDiskCalls{}; }, [&] { ASSERT_TRUE(QFile::remove(copy)); },
+         TTold::Unfinished},
+        {"a copy of another key", [] { return TFileDiskCalls{}; },
+         [&] { PutKey(lesson, QByteArray(InPlaceKeySize, 'k')); }, TTold::Unfinished},
+        {"a key far longer than any copy's on the lesson", [] { return TFileDiskCalls{}; },
+         [&] { PutKey(lesson, QByteArray(100, 'k')); }, TTold::Unfinished},
+        {"the copy, unreadable, beside a lesson read-only to all", unreadable,
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther));
+         },
+         TTold::Unfinished},
+        {"the copy, unreadable, beside the lesson saved whole", unreadable,
+         [&] {
+             SaveLeaving(lesson,
+                         "\xFF\xFE"
+                         "saved",
+                         {});
+         },
+         TTold::Nothing},
+        {"the copy, unreadable, no attributes", [&] { return WithoutAttributes(unreadable()); },
+         [] {}, TTold::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveAll(dir);
+        Put(lesson, OldText);
+        copy = BrokenOffWriteInPlace(lesson, NewText);
+        ASSERT_FALSE(copy.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(c.after());
+        SetFileDiskCalls(c.calls());
+        const TInPlaceReport report = InPlaceReportOf(lesson);
+        SetFileDiskCalls({});
+        EXPECT_EQ(report.unfinished, c.told != TTold::Nothing);
+        QStringList offered, named;
+        for (const TInPlaceCopyFile& file : report.offered) offered << file.path;
+        for (const TInPlaceCopyFile& file : report.unreadable) named << file.path;
+        EXPECT_EQ(offered, c.told == TTold::Offered ? QStringList{copy} : QStringList{});
+        EXPECT_EQ(named, c.told == TTold::Unreadable ? QStringList{copy} : QStringList{});
+        for (const TInPlaceCopyFile& file : report.offered + report.unreadable) {
+            EXPECT_EQ(file.owner, ::getuid());
+            EXPECT_EQ(file.ownerName, QFileInfo(copy).owner());
+            EXPECT_EQ(file.changed, QFileInfo(copy).lastModified());
+            EXPECT_EQ(file.inode, InodeOf(copy));
+        }
+        ASSERT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::WriteOwner));
+    }
+}
+
+// The key goes with the lesson wherever it is copied with its attributes (a backup, a restore, a
+// copy of the folder) and through a hard link: the copy beside the lesson's copy is offered there,
+// though it names another inode; a lesson copied without its attributes is told nothing, and a
+// link under another name, beside which no copy lies, is told that its text may be mixed.
+TEST(InPlaceCopies, TheKeyGoesWithTheLessonWhereverItIsCopiedOrLinked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("backup"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
+    const QString lesson = dir.filePath("lesson.tvk");
+    Put(lesson, OldText);
+    const QString copy = BrokenOffWriteInPlace(lesson, NewText);
+    ASSERT_FALSE(copy.isEmpty());
+    const QString copyName = QFileInfo(copy).fileName();
+    QByteArray key(InPlaceKeySize, Qt::Uninitialized);
+    ASSERT_EQ(::getxattr(QFile::encodeName(lesson).constData(), InPlaceAttribute, key.data(),
+                         size_t(key.size())),
+              InPlaceKeySize);
+    for (const char* folder : {"backup", "plain"}) {
+        Put(dir.filePath(QStringLiteral("%1/lesson.tvk").arg(folder)), Content(lesson));
+        Put(dir.filePath(QStringLiteral("%1/%2").arg(folder, copyName)), Content(copy));
+    }
+    PutKey(dir.filePath("backup/lesson.tvk"), key);
+    const QString linked = dir.filePath("linked.tvk");
+    ASSERT_EQ(::link(QFile::encodeName(lesson).constData(), QFile::encodeName(linked).constData()),
+              0);
+
+    const TInPlaceReport backup = InPlaceReportOf(dir.filePath("backup/lesson.tvk"));
+    EXPECT_TRUE(backup.unfinished);
+    ASSERT_EQ(backup.offered.size(), 1);
+    EXPECT_EQ(backup.offered[0].path, dir.filePath("backup/" + copyName));
+    EXPECT_EQ(InPlaceCopyTextAt(dir.filePath("backup/lesson.tvk"), backup.offered[0].path),
+              NewText);
+    const TInPlaceReport plain = InPlaceReportOf(dir.filePath("plain/lesson.tvk"));
+    EXPECT_FALSE(plain.unfinished);
+    EXPECT_TRUE(plain.offered.isEmpty());
+    const TInPlaceReport link = InPlaceReportOf(linked);
+    EXPECT_TRUE(link.unfinished);
+    EXPECT_TRUE(link.offered.isEmpty());
+    EXPECT_TRUE(link.unreadable.isEmpty());
+
+    // The copy's save there, told of it, removes the copy there, and nothing beside the first.
+    EXPECT_TRUE(
+        SaveLeaving(dir.filePath("backup/lesson.tvk"), NewText, {}, backup.offered).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("backup/" + copyName)));
+    EXPECT_TRUE(QFile::exists(dir.filePath("plain/" + copyName)));
+    EXPECT_EQ(InPlaceCopiesOf(lesson), QStringList{copy});
+}
+
+// A copy is offered only where its maker could have written the lesson, by the lesson's owner,
+// group and mode: a copy another user marked with the lesson's key, which anyone who may read the
+// lesson can read, is not offered to a lesson that user may not write. Each copy is made another
+// user's; user 2002 is a member of group 3000, the lesson's.
+TEST(InPlaceCopies, ACopyIsOfferedOnlyWhereItsMakerCouldHaveWrittenTheLesson) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files other owners needs root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lesson = dir.filePath("lesson.tvk");
+    const struct {
+        uid_t maker;
+        mode_t mode; // the lesson's
+        bool offered;
+    } cases[] = {
+        {2001, 0644, true},  {2001, 0444, false}, {2001, 0466, false}, {2002, 0664, true},
+        {2002, 0644, false}, {2002, 0646, false}, {2003, 0666, true},  {2003, 0664, false},
+    };
+    for (const bool attributes : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (attributes ? "" : "no attributes, ") << "made by "
+                                            << c.maker << ", lesson " << std::oct << c.mode);
+            RemoveAll(dir);
+            Put(lesson, OldText);
+            const QString copy = BrokenOffWriteInPlace(
+                lesson, NewText, attributes ? TFileDiskCalls{} : WithoutAttributes());
+            ASSERT_FALSE(copy.isEmpty());
+            ASSERT_EQ(::chown(QFile::encodeName(lesson).constData(), 2001, 3000), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(lesson).constData(), c.mode), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(copy).constData(), c.maker, c.maker), 0);
+            TFileDiskCalls calls = attributes ? TFileDiskCalls{} : WithoutAttributes();
+            calls.member = [](uid_t user, gid_t group) { return user == 2002 && group == 3000; };
+            SetFileDiskCalls(calls);
+            EXPECT_EQ(InPlaceCopiesOf(lesson), c.offered ? QStringList{copy} : QStringList{});
+            EXPECT_EQ(InPlaceCopyTextAt(lesson, copy).has_value(), c.offered);
+            SetFileDiskCalls({});
+        }
     }
 }
 
@@ -357,10 +681,11 @@ TEST(InPlaceCopies, AFileNamedLikeACopyIsJudgedFromItsEnd) {
         {"lesson.tvk.~Issue", Issues, "\r\n", 0, 0},
         {"lesson.tvk.~IssuM", Issues, markOfLength(Issues - mark.size()), 0, 0},
         {"lesson.tvk.~Small", 1 << 20, "\r\n", InPlaceCopyEndSize(), InPlaceCopyEndSize()},
-        // Another file's copy: not offered, so its text is not read at the opening; a save
-        // removes it, once its hash is compared.
+        // Another file's copy: not offered, so its text is not read at the opening; a save told
+        // of it removes it, once its hash is compared, and one not told of never reads it.
         {"lesson.tvk.~Other", 0, otherBytes, InPlaceCopyEndSize(),
          otherBytes.size() + InPlaceCopyEndSize()},
+        {"lesson.tvk.~Untld", 0, otherBytes, InPlaceCopyEndSize(), InPlaceCopyEndSize()},
     };
     Put(lesson, OldText);
     std::map<ino_t, const char*> names;
@@ -399,16 +724,22 @@ TEST(InPlaceCopies, AFileNamedLikeACopyIsJudgedFromItsEnd) {
     SetFileDiskCalls({});
     expectRead("each one's text asked for", false);
 
-    const QStringList left1 = SaveLeaving(lesson, NewText, recorded());
+    const QString othersCopyHere = dir.filePath("lesson.tvk.~Other");
+    const auto told = [&othersCopyHere] {
+        return QList<TInPlaceCopyFile>{{.path = othersCopyHere,
+                                        .device = DeviceOf(othersCopyHere),
+                                        .inode = InodeOf(othersCopyHere)}};
+    };
+    const QStringList left1 = SaveLeaving(lesson, NewText, recorded(), told());
     expectRead("save by a rename", true);
-    Put(dir.filePath("lesson.tvk.~Other"), otherBytes);
-    names[InodeOf(dir.filePath("lesson.tvk.~Other"))] = "lesson.tvk.~Other";
-    const QStringList left2 = SaveLeaving(lesson, NewText, NotTheOwnersCalls(recorded()));
+    Put(othersCopyHere, otherBytes);
+    names[InodeOf(othersCopyHere)] = "lesson.tvk.~Other";
+    const QStringList left2 = SaveLeaving(lesson, NewText, NotTheOwnersCalls(recorded()), told());
     expectRead("save in place", true);
     EXPECT_TRUE(left1.isEmpty());
     EXPECT_TRUE(left2.isEmpty());
-    // The other file's copy went at each save; the rest stay.
-    EXPECT_FALSE(QFile::exists(dir.filePath("lesson.tvk.~Other")));
+    // The copy told of went at each save; the rest stay.
+    EXPECT_FALSE(QFile::exists(othersCopyHere));
     for (const auto& c : cases)
         if (c.size > 0) EXPECT_TRUE(QFile::exists(dir.filePath(c.name))) << c.name;
 }

@@ -37,9 +37,14 @@ inline TFileDiskCalls NotTheOwnersCalls(TFileDiskCalls calls = {}) {
     return calls;
 }
 
-// A file system that keeps no extended attributes, as far as the key of a write in place goes.
+// A file system that keeps no extended attributes, as far as the key of a write in place goes:
+// it can be neither put on a file nor read.
 inline TFileDiskCalls WithoutAttributes(TFileDiskCalls calls = {}) {
     calls.key = [](int, const QByteArray&) {
+        errno = ENOTSUP;
+        return -1;
+    };
+    calls.readKey = [](int, void*, size_t) -> ssize_t {
         errno = ENOTSUP;
         return -1;
     };

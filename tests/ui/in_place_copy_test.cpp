@@ -69,6 +69,23 @@ TFileDiskCalls AnotherUsersCalls(ino_t lesson = 0, std::function<void()> inPlace
             }};
 }
 
+// Who made the copy at `path` and when, as the user reads it.
+QString MadeBy(const QString& path) {
+    const QFileInfo copy(path);
+    return QStringLiteral("（%1 が %2 に保存しようとした内容です）")
+        .arg(copy.owner(), copy.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+}
+
+// The question after a broken-off save of `lesson` that left `copy`.
+QString QuestionFor(const QString& lesson, const QString& copy) {
+    return QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
+           QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copy + u'\n' +
+           MadeBy(copy) +
+           QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
+                          "このファイルは変わりません。次に保存すると、"
+                          "残っているファイルは削除されます）");
+}
+
 class InPlaceCopy : public DataPanelFixture {
 protected:
     void SetUp() override {
@@ -150,12 +167,7 @@ TEST_F(InPlaceCopy, ABrokenOffWriteInPlaceIsOfferedAtTheNextOpening) {
         const QStringList copies = InPlaceCopiesOf(lesson);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(InPlaceCopyTextAt(lesson, copies[0]), fresh);
-        const QString question =
-            QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
-            QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copies[0] +
-            QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
-                           "このファイルは変わりません。次に保存すると、"
-                           "残っているファイルは削除されます）");
+        const QString question = QuestionFor(lesson, copies[0]);
 
         NewProject();
         {
@@ -291,15 +303,6 @@ TEST_F(InPlaceCopy, AFinishedWriteInPlaceLeavesNoCopy) {
     EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
 }
 
-// The question after a broken-off save of `lesson` that left `copy`.
-QString QuestionFor(const QString& lesson, const QString& copy) {
-    return QStringLiteral("このファイルへの保存は途中で終わっています\n") + lesson +
-           QStringLiteral("\n保存する内容は次のファイルに残っています\n") + copy +
-           QStringLiteral("\nそちらを開きますか（ｷｬﾝｾﾙ: このファイルをそのまま開きます。"
-                          "このファイルは変わりません。次に保存すると、"
-                          "残っているファイルは削除されます）");
-}
-
 // In a folder with the sticky bit, a group member's save broken off inside its write in place
 // leaves a copy that only its owner may remove. The lesson's owner opens the lesson, answers the
 // question O K and saves: the lesson is saved whole, and one warning names the copy the save could
@@ -421,6 +424,7 @@ TEST_F(InPlaceCopy, OfSeveralCopiesOkOpensTheNewestTheQuestionNames) {
         copies << BrokenOffWriteInPlace(lesson, ProjectTextBytes(), WithoutAttributes());
         ASSERT_FALSE(copies.back().isEmpty());
     }
+    SetFileDiskCalls(WithoutAttributes());
     // The second is the newest: its name is neither first nor last among them.
     const QDateTime now = QDateTime::currentDateTime();
     const int age[] = {2, 0, 1}; // hours
@@ -470,6 +474,108 @@ TEST_F(InPlaceCopy, TheMessageOnACutCopyNamesTheCopy) {
               (QStringList{QuestionFor(lesson, copy),
                            QStringLiteral("読み出しは完了しませんでした\n") + copy +
                                QStringLiteral("\nファイルが「Point」の途中で終わっています")}));
+}
+
+// A lesson a member's save broke off inside its write in place, opened by a user who may not read
+// the copy the save left (its owner outside the copy's group), or with the copy gone: the opening
+// says that the save did not finish and that the text may be mixed, names the copy and its maker
+// where there is one, and opens the lesson as it is, unchanged. Its save takes the key off and
+// leaves the copy, which no one else was told of: the member's next opening says nothing and the
+// member's save leaves it too.
+TEST_F(InPlaceCopy, AnUnfinishedWriteIsToldWhereItsCopyCannotBeOffered) {
+    const QString lesson = Path("lesson.tvk");
+    for (const bool copyThere : {true, false}) {
+        SCOPED_TRACE(copyThere ? "the copy unreadable" : "no copy");
+        ASSERT_NO_FATAL_FAILURE(EmptyFolder());
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
+        StoreFormula(QStringLiteral("x^3+1"));
+        const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
+        ASSERT_FALSE(copy.isEmpty());
+        const QByteArray mixed = Bytes(lesson), copied = Bytes(copy);
+        if (!copyThere) ASSERT_TRUE(QFile::remove(copy));
+        // The lesson's owner may not open the copy to read it.
+        SetFileDiskCalls({.open = [name = QFile::encodeName(copy)](const char* path, int flags) {
+            if (name == path) {
+                errno = EACCES;
+                return -1;
+            }
+            return ::open(path, flags);
+        }});
+
+        NewProject();
+        {
+            ScriptedMessages answers(mrYes);
+            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+            const QString told =
+                copyThere ? QStringLiteral("このファイルへの保存は途中で終わっています。"
+                                           "内容が混ざっているかもしれません\n") +
+                                lesson +
+                                QStringLiteral("\n保存する内容は次のファイルに残っていますが、"
+                                               "このユーザーには読めません\n") +
+                                copy + u'\n' + MadeBy(copy) +
+                                QStringLiteral("\nこのファイルをそのまま開きます")
+                          : QStringLiteral("このファイルへの最後の保存は途中で終わっています。"
+                                           "内容が混ざっているかもしれません\n") +
+                                lesson + QStringLiteral("\nこのファイルをそのまま開きます");
+            EXPECT_EQ(answers.shown, QStringList{told});
+            ASSERT_EQ(answers.types.size(), 1u);
+            EXPECT_EQ(answers.types[0], TMsgDlgType::mtWarning);
+            EXPECT_EQ(answers.buttons[0], TMsgDlgButtons(mbOK));
+        }
+        EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^2"));
+        EXPECT_FALSE(ProjectModified);
+        EXPECT_EQ(Bytes(lesson), mixed);
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        SetFileDiskCalls({});
+        EXPECT_EQ(QFile::exists(copy), copyThere);
+        if (copyThere) EXPECT_EQ(Bytes(copy), copied);
+
+        // The member, who may read the copy: nothing to tell, and the copy stays.
+        NewProject();
+        {
+            ScriptedMessages answers(mrYes);
+            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        StoreFormula(QStringLiteral("x^5"));
+        {
+            ScriptedMessages answers(mrOk);
+            ASSERT_TRUE(SaveProject());
+            EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+        }
+        EXPECT_EQ(QFile::exists(copy), copyThere);
+        if (copyThere) EXPECT_EQ(Bytes(copy), copied);
+    }
+}
+
+// A save that broke off inside its write in place names the copy it left; the next save of the
+// same lesson that finishes, without an opening between, removes it.
+TEST_F(InPlaceCopy, TheCopyASaveNamedGoesWithTheNextFinishedSave) {
+    const QString lesson = Path("lesson.tvk");
+    ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
+    StoreFormula(QStringLiteral("x^3+1"));
+    {
+        ScriptedMessages answers(mrOk);
+        const LimitedRoom full(TLimit::FullDisk,
+                               ProjectTextBytes().size() + InPlaceCopyMarkSize() + 10,
+                               AnotherUsersCalls());
+        ASSERT_FALSE(SaveProject());
+    }
+    const QStringList copies = InPlaceCopiesOf(lesson);
+    ASSERT_EQ(copies.size(), 1);
+    {
+        ScriptedMessages answers(mrOk);
+        SetFileDiskCalls(AnotherUsersCalls());
+        ASSERT_TRUE(SaveProject());
+        SetFileDiskCalls({});
+        EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+    }
+    EXPECT_EQ(Bytes(lesson), ProjectTextBytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.tvk"});
 }
 
 } // namespace
