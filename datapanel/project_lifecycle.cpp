@@ -225,7 +225,7 @@ bool OpenProjectByName(QWidget* sender, const TProjectFileRead& read) {
     UpdateCaption();
     // What was read stays and is shown, also behind the message that the text was damaged.
     const bool complete = LoadProjectText(read, [] { RefreshAllPanels(true); });
-    ToldCopies = complete ? read.toldCopies : QList<TInPlaceCopyFile>();
+    ToldCopies = read.toldCopies;
     if (complete) {
         UpdateCaption();
         ClearUndo();

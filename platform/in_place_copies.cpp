@@ -79,15 +79,8 @@ qint64 Nanoseconds(const struct statx_timestamp& t) {
 
 // The state of the file at `path` (the file a link names), as FileStateOf tells it.
 std::optional<TFileState> StateAt(const QString& path) {
-    // Nothing but a regular file is opened: opening a device may act on it.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) return std::nullopt;
-    if (!S_ISREG(st.st_mode)) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK the opening of a FIFO waits for a writer that never comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::optional<TFileState> state = FileStateOf(fd);
     ::close(fd);
@@ -288,7 +281,7 @@ TInPlaceReport InPlaceReportOf(const QString& target) {
             HashMatches(*copy))
             report.offered << CopyFileOf(path, copy->st);
         struct stat st {};
-        if (!copy && (openError == EACCES || openError == EPERM) &&
+        if (!copy && openError != 0 &&
             ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
             MayHaveWritten(MakerOf(st, *file), *file))
             report.unreadable << CopyFileOf(path, st);

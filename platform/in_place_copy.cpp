@@ -121,7 +121,7 @@ std::optional<QByteArray> InPlaceCopyText(const QByteArray& bytes) {
 }
 
 bool UnfinishedWriteInto(const TFileState& file) {
-    return file.attributes && file.key.has_value();
+    return file.key.has_value();
 }
 
 bool MayHaveWritten(const TCopyMaker& maker, const TFileState& file) {

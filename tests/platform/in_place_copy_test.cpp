@@ -485,11 +485,12 @@ TEST(InPlaceCopies, AnUnfinishedWriteIsToldWhetherOrNotItsCopyCanBeRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString lesson = dir.filePath("lesson.tvk");
+    const QString another = dir.filePath("lesson.tvk.~Anthr");
     QString copy;
-    // This user may not open the copy to read it.
-    const auto unreadable = [&copy] {
+    // This user may not open the file at `name` to read it.
+    const auto denying = [](const QString& name) {
         return TFileDiskCalls{
-            .open = [name = QFile::encodeName(copy)](const char* path, int flags) {
+            .open = [name = QFile::encodeName(name)](const char* path, int flags) {
                 if (name == path) {
                     errno = EACCES;
                     return -1;
@@ -497,6 +498,7 @@ TEST(InPlaceCopies, AnUnfinishedWriteIsToldWhetherOrNotItsCopyCanBeRead) {
                 return ::open(path, flags);
             }};
     };
+    const auto unreadable = [&] { return denying(copy); };
     enum class TTold { Offered, Unreadable, Unfinished, Nothing };
     const struct {
         const char* what;
@@ -506,6 +508,8 @@ TEST(InPlaceCopies, AnUnfinishedWriteIsToldWhetherOrNotItsCopyCanBeRead) {
     } cases[] = {
         {"the copy", [] { return TFileDiskCalls{}; }, [] {}, TTold::Offered},
         {"the copy, unreadable", unreadable, [] {}, TTold::Unreadable},
+        {"the copy, beside another file named like a copy that this user may not read",
+         [&] { return denying(another); }, [&] { Put(another, "someone's"); }, TTold::Offered},
         {"no copy", [] { return TFileDiskCalls{}; }, [&] { ASSERT_TRUE(QFile::remove(copy)); },
          TTold::Unfinished},
         {"a copy of another key", [] { return TFileDiskCalls{}; },

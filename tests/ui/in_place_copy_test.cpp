@@ -578,4 +578,28 @@ TEST_F(InPlaceCopy, TheCopyASaveNamedGoesWithTheNextFinishedSave) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.tvk"});
 }
 
+// The copies a lesson's opening told of belong to that opening: a new project saved under the
+// lesson's name leaves them.
+TEST_F(InPlaceCopy, ANewProjectSavedUnderTheLessonsNameLeavesItsCopy) {
+    const QString lesson = Path("lesson.tvk");
+    ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
+    StoreFormula(QStringLiteral("x^3+1"));
+    const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
+    ASSERT_FALSE(copy.isEmpty());
+    NewProject();
+    {
+        ScriptedMessages answers(mrNo);
+        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
+        EXPECT_EQ(answers.shown, QStringList{QuestionFor(lesson, copy)});
+    }
+    NewProject();
+    ProjectPath = Path("lesson");
+    StoreFormula(QStringLiteral("sin(x)"));
+    ScriptedMessages answers(mrOk);
+    ASSERT_TRUE(SaveProject());
+    EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(InPlaceCopiesOf(lesson).isEmpty());
+}
+
 } // namespace
