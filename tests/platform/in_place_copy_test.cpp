@@ -205,6 +205,11 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
         const QByteArray key = TieOf(first).key;
         return bytes < 0 ? key.chopped(-bytes) : key + QByteArray(bytes, 'k');
     };
+    const auto readOnlyToAll = [&] {
+        EXPECT_TRUE(
+            QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        return QString();
+    };
     enum class TOffered { First, None, Second };
     const struct {
         const char* what;
@@ -243,11 +248,7 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
          },
          TOffered::None},
         {"the lesson made read-only to all: the copy's maker could not have written it", true,
-         [&] {
-             EXPECT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup |
-                                                           QFile::ReadOther));
-             return QString();
-         },
+         readOnlyToAll,
          TOffered::None},
         {"another key on the lesson", true,
          [&] {
@@ -328,11 +329,7 @@ TEST(InPlaceCopies, OnlyTheCopyOfAnUnfinishedWriteIntoTheFileAtTheNameIsOffered)
          },
          TOffered::None},
         {"no attributes: the lesson made read-only to all", false,
-         [&] {
-             EXPECT_TRUE(QFile::setPermissions(lesson, QFile::ReadOwner | QFile::ReadGroup |
-                                                           QFile::ReadOther));
-             return QString();
-         },
+         readOnlyToAll,
          TOffered::None},
         {"no attributes: a copy tied to another inode of the device, of no known birth", false,
          [&] {

@@ -118,6 +118,21 @@ protected:
         ScriptedMessages answers(mrOk);
         ASSERT_TRUE(SaveProject());
     }
+    // A new lesson saved, then y1 = x^3+1 saved into it in place by another user and broken off:
+    // the copy that save left, in *copy.
+    void SaveNewLessonBrokenOff(QString* copy) {
+        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
+        StoreFormula(QStringLiteral("x^3+1"));
+        *copy = BrokenOffWriteInPlace(Path("lesson.tvk"), ProjectTextBytes());
+        ASSERT_FALSE(copy->isEmpty());
+    }
+    // Opens lesson.tvk anew, which asks about `copy` once, answered with `answer`.
+    void OpenAsked(int answer, const QString& copy) {
+        NewProject();
+        ScriptedMessages answers(answer);
+        ASSERT_TRUE(OpenProjectByName(console.get(), Path("lesson.tvk")));
+        EXPECT_EQ(answers.shown, QStringList{QuestionFor(Path("lesson.tvk"), copy)});
+    }
 
     QTemporaryDir dir;
 };
@@ -323,17 +338,9 @@ TEST_F(InPlaceCopy, ACopyAFinishedSaveCouldNotRemoveIsNeverOfferedAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(EmptyFolder());
-        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
-        StoreFormula(QStringLiteral("x^3+1"));
-        const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
-        ASSERT_FALSE(copy.isEmpty());
-
-        NewProject();
-        {
-            ScriptedMessages answers(mrYes);
-            ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
-            EXPECT_EQ(answers.shown, QStringList{QuestionFor(lesson, copy)});
-        }
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(SaveNewLessonBrokenOff(&copy));
+        ASSERT_NO_FATAL_FAILURE(OpenAsked(mrYes, copy));
         EXPECT_EQ(YfxFunctions[1].equation.TextType, QStringLiteral("x^3+1"));
         SetFileDiskCalls(
             StickyFolder({copy}, c.writable, c.inPlace ? NotTheOwnersCalls() : TFileDiskCalls{}));
@@ -487,10 +494,8 @@ TEST_F(InPlaceCopy, AnUnfinishedWriteIsToldWhereItsCopyCannotBeOffered) {
     for (const bool copyThere : {true, false}) {
         SCOPED_TRACE(copyThere ? "the copy unreadable" : "no copy");
         ASSERT_NO_FATAL_FAILURE(EmptyFolder());
-        ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
-        StoreFormula(QStringLiteral("x^3+1"));
-        const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
-        ASSERT_FALSE(copy.isEmpty());
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(SaveNewLessonBrokenOff(&copy));
         const QByteArray mixed = Bytes(lesson), copied = Bytes(copy);
         if (!copyThere) ASSERT_TRUE(QFile::remove(copy));
         // The lesson's owner may not open the copy to read it.
@@ -581,17 +586,9 @@ TEST_F(InPlaceCopy, TheCopyASaveNamedGoesWithTheNextFinishedSave) {
 // The copies a lesson's opening told of belong to that opening: a new project saved under the
 // lesson's name leaves them.
 TEST_F(InPlaceCopy, ANewProjectSavedUnderTheLessonsNameLeavesItsCopy) {
-    const QString lesson = Path("lesson.tvk");
-    ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
-    StoreFormula(QStringLiteral("x^3+1"));
-    const QString copy = BrokenOffWriteInPlace(lesson, ProjectTextBytes());
-    ASSERT_FALSE(copy.isEmpty());
-    NewProject();
-    {
-        ScriptedMessages answers(mrNo);
-        ASSERT_TRUE(OpenProjectByName(console.get(), lesson));
-        EXPECT_EQ(answers.shown, QStringList{QuestionFor(lesson, copy)});
-    }
+    QString copy;
+    ASSERT_NO_FATAL_FAILURE(SaveNewLessonBrokenOff(&copy));
+    ASSERT_NO_FATAL_FAILURE(OpenAsked(mrNo, copy));
     NewProject();
     ProjectPath = Path("lesson");
     StoreFormula(QStringLiteral("sin(x)"));
@@ -599,7 +596,7 @@ TEST_F(InPlaceCopy, ANewProjectSavedUnderTheLessonsNameLeavesItsCopy) {
     ASSERT_TRUE(SaveProject());
     EXPECT_TRUE(answers.shown.isEmpty()) << answers.shown.join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(copy));
-    EXPECT_TRUE(InPlaceCopiesOf(lesson).isEmpty());
+    EXPECT_TRUE(InPlaceCopiesOf(Path("lesson.tvk")).isEmpty());
 }
 
 } // namespace
