@@ -435,36 +435,50 @@ TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
     loop.exec();
 }
 
-// The notice that ends a lasting stop comes with the event loop's next turn, even when more work
-// of the stopped handler pumps and so takes it in: work a timer starts later is not stopped.
+// The notice that ends a lasting stop comes with the event loop's next turn, even when the rest of
+// the stopped handler pumps and so takes it in: inside more work, or outside any work as a handler
+// that asks for a key's state does. The rest of that handler stays stopped, and work a timer starts
+// later is not.
 TEST_F(InputState, TheNoticeThatEndsALastingStopSurvivesAPump) {
-    KeyCounter w;
-    bool pumpedWorkStopped = false;
-    bool timersWorkStopped = true;
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        {
-            const AbortKeyWatch work;
-            QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
-            QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
-            PumpInputStateNow();
-        }
-        {
-            const AbortKeyWatch next;
-            pumpedWorkStopped = AbortKeyPressed();
-            PumpInputStateNow();
-        }
+    enum class Rest { WorkThatPumps, PumpThenWork, PumpAlone };
+    for (const Rest rest : {Rest::WorkThatPumps, Rest::PumpThenWork, Rest::PumpAlone}) {
+        SCOPED_TRACE(rest == Rest::WorkThatPumps  ? "work that pumps"
+                     : rest == Rest::PumpThenWork ? "a pump outside any work, then work"
+                                                  : "a pump outside any work, last");
+        KeyCounter w;
+        bool restStopped = rest == Rest::PumpAlone;
+        bool timersWorkStopped = true;
+        QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             {
-                const AbortKeyWatch later;
-                timersWorkStopped = AbortKeyPressed();
+                const AbortKeyWatch work;
+                QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+                QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+                PumpInputStateNow();
             }
-            loop.quit();
+            if (rest == Rest::WorkThatPumps) {
+                const AbortKeyWatch next;
+                restStopped = AbortKeyPressed();
+                PumpInputStateNow();
+            } else {
+                PumpInputStateNow();
+                if (rest == Rest::PumpThenWork) {
+                    const AbortKeyWatch next;
+                    restStopped = AbortKeyPressed();
+                }
+            }
+            QTimer::singleShot(0, &loop, [&] {
+                {
+                    const AbortKeyWatch later;
+                    timersWorkStopped = AbortKeyPressed();
+                }
+                loop.quit();
+            });
         });
-    });
-    loop.exec();
-    EXPECT_TRUE(pumpedWorkStopped);
-    EXPECT_FALSE(timersWorkStopped);
+        loop.exec();
+        EXPECT_TRUE(restStopped) << "the rest of the stopped handler should start stopped";
+        EXPECT_FALSE(timersWorkStopped) << "the stop should end once control is back in the event loop";
+    }
 }
 
 TEST_F(InputState, VirtualKeyTable) {
