@@ -109,6 +109,29 @@ TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
     EXPECT_TRUE(deleted.isNull());
 }
 
+// A handler that asks for a key's state pumps with no watch open, once or more: a close box
+// clicked and a deferred deletion meanwhile wait until that handler has returned, as it goes on in
+// its window.
+TEST_F(HeldWindowRequests, ACloseAndADeletionDuringAPumpOutsideAnyWorkWaitForTheHandler) {
+    QPointer<QWidget> deleted = new QWidget;
+    deleted->show();
+    bool shownAfterThePumps = false, deletedAfterThePumps = true;
+    RunAsAHandler([&] {
+        AskToClose(*window);
+        QMetaObject::invokeMethod(
+            deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
+        PumpInputStateNow();
+        PumpInputStateNow();
+        shownAfterThePumps = window && window->isVisible();
+        deletedAfterThePumps = deleted.isNull();
+    });
+    EXPECT_TRUE(shownAfterThePumps) << "the window should stay while its handler runs";
+    EXPECT_FALSE(deletedAfterThePumps) << "the deletion should wait for the handler";
+    EventLoopOnce();
+    EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
+    EXPECT_TRUE(deleted.isNull()) << "deleted once the handler returned";
+}
+
 // The message the work shows takes its close box as its answer: its close is no stop.
 TEST_F(HeldWindowRequests, TheWorksOwnMessageClosesAtOnce) {
     QDialog message;
