@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -370,6 +371,44 @@ TEST_F(InputState, AfterAStopOnlyTheStopAndTheReleasesHeldBackComeTheStopFirst) 
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(w.seen, stop ? "esc /esc up /a" : "down up a /a move");
+    }
+}
+
+// Long work under a drag holds every pointer move back: a pump keeps up to 4096 held events and
+// drops further moves, never a key or a release, which the drag needs for its end.
+TEST_F(InputState, PastTheLimitOfHeldInputOnlyPointerMovesAreDropped) {
+    struct Case {
+        int moves;
+        int movesDelivered;
+    };
+    for (const Case c : {Case{4096, 4096}, Case{4097, 4096}}) {
+        SCOPED_TRACE(c.moves);
+        Recorder w;
+        {
+            const AbortKeyWatch work;
+            const auto button = [&w](QEvent::Type t, Qt::MouseButtons held) {
+                QCoreApplication::postEvent(
+                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
+                                        Qt::LeftButton, held, Qt::NoModifier));
+            };
+            for (int i = 0; i < c.moves; ++i) button(QEvent::MouseMove, Qt::LeftButton);
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(&w,
+                                            new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+            button(QEvent::MouseButtonRelease, Qt::NoButton);
+            PumpInputStateNow();
+        }
+        QCoreApplication::processEvents();
+        int moves = 0;
+        std::string rest;
+        std::istringstream seen(w.seen);
+        for (std::string what; seen >> what;)
+            if (what == "move")
+                ++moves;
+            else
+                rest += (rest.empty() ? "" : " ") + what;
+        EXPECT_EQ(moves, c.movesDelivered) << "moves up to the limit should be delivered";
+        EXPECT_EQ(rest, "a /a up") << "a key and a release past the limit should be delivered";
     }
 }
 
