@@ -485,7 +485,7 @@ TEST_F(InputState, TheNoticeThatEndsALastingStopSurvivesAPump) {
                      : rest == Rest::PumpThenWork ? "a pump outside any work, then work"
                                                   : "a pump outside any work, last");
         KeyCounter w;
-        bool restStopped = rest == Rest::PumpAlone;
+        bool restStopped = false;
         bool timersWorkStopped = true;
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
@@ -515,8 +515,11 @@ TEST_F(InputState, TheNoticeThatEndsALastingStopSurvivesAPump) {
             });
         });
         loop.exec();
-        EXPECT_TRUE(restStopped) << "the rest of the stopped handler should start stopped";
-        EXPECT_FALSE(timersWorkStopped) << "the stop should end once control is back in the event loop";
+        if (rest != Rest::PumpAlone) {
+            EXPECT_TRUE(restStopped) << "the rest of the stopped handler should start stopped";
+        }
+        EXPECT_FALSE(timersWorkStopped)
+            << "the stop should end once control is back in the event loop";
     }
 }
 
