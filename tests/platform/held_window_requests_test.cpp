@@ -57,6 +57,9 @@ protected:
     void SetUp() override {
         InstallInputStateFilter();
         EventLoopOnce();
+        ShowWindow();
+    }
+    void ShowWindow() {
         window = new ClosingWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
@@ -107,6 +110,71 @@ TEST_F(HeldWindowRequests, ACloseDuringWorkWaitsForTheHandlerThatRanIt) {
     EXPECT_TRUE(hidden.isNull()) << "deleted once the handler returned";
     EXPECT_FALSE(deletedAfterThePumps);
     EXPECT_TRUE(deleted.isNull());
+}
+
+// A handler that asks for a key's state pumps with no watch open, once or more: a close box
+// clicked and a deferred deletion meanwhile wait until that handler has returned, as it goes on in
+// its window.
+TEST_F(HeldWindowRequests, ACloseAndADeletionDuringAPumpOutsideAnyWorkWaitForTheHandler) {
+    QPointer<QWidget> deleted = new QWidget;
+    deleted->show();
+    bool shownAfterThePumps = false, deletedAfterThePumps = true;
+    RunAsAHandler([&] {
+        AskToClose(*window);
+        QMetaObject::invokeMethod(
+            deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
+        PumpInputStateNow();
+        PumpInputStateNow();
+        shownAfterThePumps = window && window->isVisible();
+        deletedAfterThePumps = deleted.isNull();
+    });
+    EXPECT_TRUE(shownAfterThePumps) << "the window should stay while its handler runs";
+    EXPECT_FALSE(deletedAfterThePumps) << "the deletion should wait for the handler";
+    EventLoopOnce();
+    EXPECT_TRUE(window.isNull()) << "closed and deleted once the handler returned";
+    EXPECT_TRUE(deleted.isNull()) << "deleted once the handler returned";
+}
+
+// Work that the handler of a stopped action starts afterwards may run an event loop of its own (a
+// message it shows, a script's wait). The notice that ends the stop, delivered there, ends nothing:
+// the stop still outlasts that work, and what a close and a deletion held before any event loop
+// ran (the start-up's) wait for is not carried out inside it, only once the work is over.
+TEST_F(HeldWindowRequests, AnEventLoopInsideWorkEndsNoStopAndCarriesOutNoHeldClose) {
+    for (const bool inALoop : {true, false}) {
+        SCOPED_TRACE(inALoop ? "in a handler run by an event loop" : "before any event loop runs");
+        if (!window) ShowWindow();
+        QPointer<QWidget> deleted = new QWidget;
+        deleted->show();
+        bool outlastsAfterTheLoop = false, shownAfterTheLoop = false, aliveAfterTheLoop = false;
+        const auto action = [&] {
+            {
+                const AbortKeyWatch work;
+                AskToClose(*window);
+                QMetaObject::invokeMethod(
+                    deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
+                PumpInputStateNow();
+                PumpInputStateNow();
+            }
+            const AbortKeyWatch more;
+            QEventLoop message;
+            QMetaObject::invokeMethod(&message, &QEventLoop::quit, Qt::QueuedConnection);
+            message.exec();
+            outlastsAfterTheLoop = StopOutlastsWork();
+            shownAfterTheLoop = window && window->isVisible();
+            aliveAfterTheLoop = deleted && deleted->isVisible();
+        };
+        if (inALoop)
+            RunAsAHandler(action);
+        else
+            action();
+        EXPECT_EQ(outlastsAfterTheLoop, inALoop)
+            << "a stop should outlast the work's own loop, in a handler an event loop ran";
+        EXPECT_TRUE(shownAfterTheLoop) << "the held close should wait for the work's end";
+        EXPECT_TRUE(aliveAfterTheLoop) << "the held deletion should wait for the work's end";
+        EventLoopOnce();
+        EXPECT_TRUE(window.isNull()) << "closed and deleted once the work is over";
+        EXPECT_TRUE(deleted.isNull()) << "deleted once the work is over";
+    }
 }
 
 // The message the work shows takes its close box as its answer: its close is no stop.

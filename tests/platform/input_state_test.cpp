@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -373,6 +374,44 @@ TEST_F(InputState, AfterAStopOnlyTheStopAndTheReleasesHeldBackComeTheStopFirst) 
     }
 }
 
+// Long work under a drag holds every pointer move back: a pump keeps up to 4096 held events and
+// drops further moves, never a key or a release, which the drag needs for its end.
+TEST_F(InputState, PastTheLimitOfHeldInputOnlyPointerMovesAreDropped) {
+    struct Case {
+        int moves;
+        int movesDelivered;
+    };
+    for (const Case c : {Case{4096, 4096}, Case{4097, 4096}}) {
+        SCOPED_TRACE(c.moves);
+        Recorder w;
+        {
+            const AbortKeyWatch work;
+            const auto button = [&w](QEvent::Type t, Qt::MouseButtons held) {
+                QCoreApplication::postEvent(
+                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
+                                        Qt::LeftButton, held, Qt::NoModifier));
+            };
+            for (int i = 0; i < c.moves; ++i) button(QEvent::MouseMove, Qt::LeftButton);
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(&w,
+                                            new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+            button(QEvent::MouseButtonRelease, Qt::NoButton);
+            PumpInputStateNow();
+        }
+        QCoreApplication::processEvents();
+        int moves = 0;
+        std::string rest;
+        std::istringstream seen(w.seen);
+        for (std::string what; seen >> what;)
+            if (what == "move")
+                ++moves;
+            else
+                rest += (rest.empty() ? "" : " ") + what;
+        EXPECT_EQ(moves, c.movesDelivered) << "moves up to the limit should be delivered";
+        EXPECT_EQ(rest, "a /a up") << "a key and a release past the limit should be delivered";
+    }
+}
+
 // A stop ends the whole action: once stopped work that an event loop's handler ran has ended, the
 // next work of the same handler starts stopped, until control is back in an event loop or new
 // input other than a release comes from outside any work. A press the work acted on and forgot (the script asked, and
@@ -435,36 +474,53 @@ TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
     loop.exec();
 }
 
-// The notice that ends a lasting stop comes with the event loop's next turn, even when more work
-// of the stopped handler pumps and so takes it in: work a timer starts later is not stopped.
+// The notice that ends a lasting stop comes with the event loop's next turn, even when the rest of
+// the stopped handler pumps and so takes it in: inside more work, or outside any work as a handler
+// that asks for a key's state does. The rest of that handler stays stopped, and work a timer starts
+// later is not.
 TEST_F(InputState, TheNoticeThatEndsALastingStopSurvivesAPump) {
-    KeyCounter w;
-    bool pumpedWorkStopped = false;
-    bool timersWorkStopped = true;
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        {
-            const AbortKeyWatch work;
-            QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
-            QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
-            PumpInputStateNow();
-        }
-        {
-            const AbortKeyWatch next;
-            pumpedWorkStopped = AbortKeyPressed();
-            PumpInputStateNow();
-        }
+    enum class Rest { WorkThatPumps, PumpThenWork, PumpAlone };
+    for (const Rest rest : {Rest::WorkThatPumps, Rest::PumpThenWork, Rest::PumpAlone}) {
+        SCOPED_TRACE(rest == Rest::WorkThatPumps  ? "work that pumps"
+                     : rest == Rest::PumpThenWork ? "a pump outside any work, then work"
+                                                  : "a pump outside any work, last");
+        KeyCounter w;
+        bool restStopped = false;
+        bool timersWorkStopped = true;
+        QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             {
-                const AbortKeyWatch later;
-                timersWorkStopped = AbortKeyPressed();
+                const AbortKeyWatch work;
+                QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
+                QCoreApplication::postEvent(&w, Key(QEvent::KeyRelease, Qt::Key_Escape));
+                PumpInputStateNow();
             }
-            loop.quit();
+            if (rest == Rest::WorkThatPumps) {
+                const AbortKeyWatch next;
+                restStopped = AbortKeyPressed();
+                PumpInputStateNow();
+            } else {
+                PumpInputStateNow();
+                if (rest == Rest::PumpThenWork) {
+                    const AbortKeyWatch next;
+                    restStopped = AbortKeyPressed();
+                }
+            }
+            QTimer::singleShot(0, &loop, [&] {
+                {
+                    const AbortKeyWatch later;
+                    timersWorkStopped = AbortKeyPressed();
+                }
+                loop.quit();
+            });
         });
-    });
-    loop.exec();
-    EXPECT_TRUE(pumpedWorkStopped);
-    EXPECT_FALSE(timersWorkStopped);
+        loop.exec();
+        if (rest != Rest::PumpAlone) {
+            EXPECT_TRUE(restStopped) << "the rest of the stopped handler should start stopped";
+        }
+        EXPECT_FALSE(timersWorkStopped)
+            << "the stop should end once control is back in the event loop";
+    }
 }
 
 TEST_F(InputState, VirtualKeyTable) {

@@ -62,6 +62,9 @@ protected:
         seen = Seen{};
         Bpnt.Init();
         CanAImg = true;
+        // No figure an earlier test left: the tests write figures into the table directly, and
+        // vertices left past its end would join them.
+        SegmentItems = TSegmentData{};
 
         TPointFunction& p = PntFunctions[P];
         p = DefaultPoint;

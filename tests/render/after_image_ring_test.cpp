@@ -37,6 +37,8 @@ protected:
         Parameters[1].value = 0; // the empty first record's tag
         ring.Init();
         ClearChangeFlags();
+        // No figure an earlier test left: the tests write figures into the table directly.
+        SegmentItems = TSegmentData{};
     }
     void TearDown() override {
         MaxAimgN0 = savedMax_;

@@ -18,8 +18,8 @@
 
 namespace {
 
-// 600 x 600 pixels showing -10..10: grid lines every 30 pixels; R = 6, so the grid captures
-// within 12 pixels and the curves within 42.
+// 600 x 600 pixels showing -10..10: grid lines every 30 pixels, and in polar axes a ray every
+// 30 degrees; R = 6, so the grid captures within 12 pixels and the curves within 42.
 class DragSnapTest : public RelationTest {
 protected:
     void SetUp() override {
@@ -28,6 +28,9 @@ protected:
         MainScale->x.NUmberR = MainScale->y.NUmberR = 20; // a tick every unit
         View(600, 600, -10, 10, -10, 10);
         savedAxisType_ = AxisType;
+        // A lesson an earlier test opened leaves its own count of rays.
+        savedThetaNum_ = MainScale->ThetaNum;
+        MainScale->ThetaNum = 12;
         MainScale->ScaleOn = false;
         MainScale->curveon = false;
         DragSnapped = false;
@@ -38,6 +41,7 @@ protected:
     }
     void TearDown() override {
         AxisType = savedAxisType_;
+        MainScale->ThetaNum = savedThetaNum_;
         MainScale->ScaleOn = false;
         MainScale->curveon = false;
         DragSnapped = false;
@@ -87,6 +91,7 @@ protected:
 
 private:
     std::uint8_t savedAxisType_ = 0;
+    int savedThetaNum_ = 12;
 };
 
 TEST_F(DragSnapTest, CartesianGridSnapsEachAxisWithinTwiceR) {
