@@ -42,6 +42,11 @@ constexpr int OtherCol = 2, OtherRow = 3;
 class HeldInputStop : public ProgramWindows,
                       public ::testing::WithParamInterface<std::tuple<Stop, Held>> {
 protected:
+    void SetUp() override {
+        ProgramWindows::SetUp();
+        // A button an earlier test left recorded as down, its release never delivered.
+        ClearInputState();
+    }
     void TearDown() override {
         SetMsgBoxResponder(nullptr);
         CloseDocForm();
