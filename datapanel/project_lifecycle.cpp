@@ -299,7 +299,8 @@ bool SaveProject() {
     if (!projectFile.Commit()) return failedKeeping(project, projectFile);
     if (writeImages && !imageFile.Commit()) return failedKeeping(images, imageFile);
     ToldCopies.clear();
-    if (QString reason; removeImages && !RemoveFile(images, &reason)) return failed(images, reason);
+    if (QString reason; removeImages && !RemoveFile(images, &reason))
+        return failed(images, reason);
     // The after-images an earlier version kept beside the link are now at the chain's end,
     // unless the user kept a link there.
     if (QString reason; !imagesKept && !declined &&

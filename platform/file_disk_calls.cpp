@@ -12,6 +12,11 @@ TFileDiskCalls& DiskCalls() {
     return calls;
 }
 
+ssize_t WriteSome(int fd, const char* data, size_t size) {
+    const auto& call = DiskCalls().write;
+    return call ? call(fd, data, size) : ::write(fd, data, size);
+}
+
 } // namespace
 
 void SetFileDiskCalls(TFileDiskCalls calls) {
@@ -22,11 +27,6 @@ namespace disk_calls {
 
 const TFileDiskCalls& Calls() {
     return DiskCalls();
-}
-
-ssize_t WriteSome(int fd, const char* data, size_t size) {
-    const auto& call = Calls().write;
-    return call ? call(fd, data, size) : ::write(fd, data, size);
 }
 
 int WriteAll(int fd, const QByteArray& bytes, qsizetype& done) {

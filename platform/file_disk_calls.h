@@ -38,7 +38,6 @@ namespace disk_calls {
 
 // The calls tests stand in for; an empty member is the system's call.
 const TFileDiskCalls& Calls();
-ssize_t WriteSome(int fd, const char* data, size_t size);
 // Writes all of bytes, counting in done what went. 0, or the error.
 int WriteAll(int fd, const QByteArray& bytes, qsizetype& done);
 int Sync(int fd);

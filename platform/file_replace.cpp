@@ -134,8 +134,8 @@ QString ReplacedMeanwhileText() {
 // What the link at `path` holds; empty when it is none.
 QString LinkText(const QString& path) {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n =
-        ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target.data(),
+                                 size_t(target.size()));
     return n > 0 ? QFile::decodeName(target.left(n)) : QString();
 }
 
@@ -164,8 +164,8 @@ int MakeTemporary(const QString& target, mode_t permissions, QString* name) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = target + QLatin1String(TemporaryMark) + RandomSuffix();
-        const int fd =
-            ::open(QFile::encodeName(candidate).constData(), flags | O_CREAT | O_EXCL, permissions);
+        const int fd = ::open(QFile::encodeName(candidate).constData(), flags | O_CREAT | O_EXCL,
+                              permissions);
         if (fd >= 0) {
             Mark(fd);
             *name = candidate;
@@ -386,8 +386,8 @@ bool TFileReplacement::WriteInPlace() {
     old_ = -1;
     if (code != 0 && done == 0) return Fail(code);
     if (code != 0) {
-        error_ = FileErrorText(code) +
-                 QStringLiteral("\n保存する内容は次のファイルに残っています\n") + temporary_;
+        error_ = FileErrorText(code) + QStringLiteral("\n保存する内容は次のファイルに残っています\n") +
+                 temporary_;
         // Its saver is told of it by this failure: a later save of the file may remove it.
         kept_ = InPlaceCopyFileAt(temporary_);
         temporary_.clear();

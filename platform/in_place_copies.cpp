@@ -204,15 +204,18 @@ bool Told(const QList<TInPlaceCopyFile>& told, const QString& path, const struct
 
 // Removes `path` where it is an in-place copy of the file `named`, of a text no larger than
 // `limit`: every such copy where `told` is none, else one of those, or one that is spent or an
-// earlier version's. Spends one that cannot be removed where it may be written.
+// earlier version's. Spends one that cannot be removed where it may be written. Whether it is one
+// of `told` goes to *wasTold.
 TCopyRemoval RemoveCopy(const QString& named, const QString& path, qint64 limit,
-                        const QList<TInPlaceCopyFile>* told = nullptr) {
+                        const QList<TInPlaceCopyFile>* told = nullptr, bool* wasTold = nullptr) {
     if (!NamedAsTemporaryOf(named, path)) return TCopyRemoval::NotACopy;
     const std::optional<TJudgedCopy> copy = JudgedCopy(path, limit);
     if (!copy) return TCopyRemoval::NotACopy;
+    const bool isTold = told && Told(*told, path, copy->st);
+    if (wasTold) *wasTold = isTold;
     // A tied copy no one was told of may hold the only whole text of a write that did not finish:
     // it stays, its text unread.
-    if (told && copy->end.tie && !Told(*told, path, copy->st)) return TCopyRemoval::Kept;
+    if (told && copy->end.tie && !isTold) return TCopyRemoval::Kept;
     if (!HashMatches(*copy)) return TCopyRemoval::NotACopy;
     // The very file judged, not one put at its name meanwhile.
     struct stat here {};
@@ -316,10 +319,9 @@ QStringList RemoveToldInPlaceCopies(const QString& named, const QList<TInPlaceCo
                                     qint64 limit) {
     QStringList left;
     for (const QString& path : NamedAsTemporariesOf(named)) {
-        const TCopyRemoval removal = RemoveCopy(named, path, limit, &told);
-        struct stat st {};
-        if ((removal == TCopyRemoval::Spent || removal == TCopyRemoval::Left) &&
-            ::lstat(QFile::encodeName(path).constData(), &st) == 0 && Told(told, path, st))
+        bool wasTold = false;
+        const TCopyRemoval removal = RemoveCopy(named, path, limit, &told, &wasTold);
+        if (wasTold && (removal == TCopyRemoval::Spent || removal == TCopyRemoval::Left))
             left << path;
     }
     return left;

@@ -68,6 +68,15 @@ protected:
         delete window.data();
         EventLoopOnce();
     }
+    // Asks the window to close and `deleted` to be deleted later, then pumps twice: Qt delivers a
+    // deletion posted during a pump at the next one.
+    void AskToCloseAndDeleteThenPump(const QPointer<QWidget>& deleted) {
+        AskToClose(*window);
+        QMetaObject::invokeMethod(
+            deleted, [deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
+        PumpInputStateNow();
+        PumpInputStateNow();
+    }
     QPointer<ClosingWindow> window;
 };
 
@@ -120,11 +129,7 @@ TEST_F(HeldWindowRequests, ACloseAndADeletionDuringAPumpOutsideAnyWorkWaitForThe
     deleted->show();
     bool shownAfterThePumps = false, deletedAfterThePumps = true;
     RunAsAHandler([&] {
-        AskToClose(*window);
-        QMetaObject::invokeMethod(
-            deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
-        PumpInputStateNow();
-        PumpInputStateNow();
+        AskToCloseAndDeleteThenPump(deleted);
         shownAfterThePumps = window && window->isVisible();
         deletedAfterThePumps = deleted.isNull();
     });
@@ -149,11 +154,7 @@ TEST_F(HeldWindowRequests, AnEventLoopInsideWorkEndsNoStopAndCarriesOutNoHeldClo
         const auto action = [&] {
             {
                 const AbortKeyWatch work;
-                AskToClose(*window);
-                QMetaObject::invokeMethod(
-                    deleted, [&deleted] { deleted->deleteLater(); }, Qt::QueuedConnection);
-                PumpInputStateNow();
-                PumpInputStateNow();
+                AskToCloseAndDeleteThenPump(deleted);
             }
             const AbortKeyWatch more;
             QEventLoop message;

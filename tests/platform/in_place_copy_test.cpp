@@ -432,20 +432,23 @@ TEST(InPlaceCopies, ACopyAFinishedSaveCannotRemoveIsNamedAndNeverOfferedAgain) {
 
 // A finished save removes only the copies its user was told of (the very files), spent ones and
 // those an earlier version made; the copy of a write that did not finish that no one was told of
-// stays as it was, unnamed, though it is no longer offered once the lesson is whole.
+// stays as it was, unnamed, though it is no longer offered once the lesson is whole; and a file put
+// at a told copy's name since, a person's or even a whole copy, stays byte for byte.
 TEST(InPlaceCopies, AFinishedSaveRemovesOnlyTheCopiesItsUserWasToldOf) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString lesson = dir.filePath("lesson.tvk");
+    const QByteArray persons = "a teacher's own notes";
     const struct {
         const char* what;
-        bool told;     // the save's user was told of the copy
-        bool replaced; // after the telling, another copy of the same text took its name
+        bool told;           // the save's user was told of the copy
+        QByteArray replaced; // what took its name after the telling, by a rename; none if empty
         bool removed;
     } cases[] = {
-        {"told of", true, false, true},
-        {"no one told of", false, false, false},
-        {"told of, then another file at its name", true, true, false},
+        {"told of", true, {}, true},
+        {"no one told of", false, {}, false},
+        {"told of, then another copy of the same text at its name", true, "copy", false},
+        {"told of, then a person's file at its name", true, persons, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,9 +456,10 @@ TEST(InPlaceCopies, AFinishedSaveRemovesOnlyTheCopiesItsUserWasToldOf) {
         Put(lesson, OldText);
         const QString copy = BrokenOffWriteInPlace(lesson, NewText);
         ASSERT_FALSE(copy.isEmpty());
-        const QByteArray bytes = Content(copy);
+        QByteArray bytes = Content(copy);
         const QList<TInPlaceCopyFile> told = c.told ? Offered(lesson) : QList<TInPlaceCopyFile>{};
-        if (c.replaced) {
+        if (!c.replaced.isEmpty()) {
+            if (c.replaced != "copy") bytes = c.replaced;
             const QString other = dir.filePath("another");
             Put(other, bytes);
             ASSERT_EQ(

@@ -61,6 +61,17 @@ protected:
         return QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(105, 205), b, held,
                            Qt::NoModifier);
     }
+    // Posts to `to` an event of the left button at (5, 5), `held` down after it.
+    static void PostButton(QObject& to, QEvent::Type t, Qt::MouseButtons held) {
+        QCoreApplication::postEvent(&to, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5),
+                                                         QPointF(5, 5), Qt::LeftButton, held,
+                                                         Qt::NoModifier));
+    }
+    // Posts to `to` the press and the release of the key A.
+    static void PostA(QObject& to) {
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(&to, new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+    }
 };
 
 TEST_F(InputState, KeysAndButtonsFollowTheirEvents) {
@@ -303,14 +314,9 @@ TEST_F(InputState, PointerMovesHeldBackBehindAStopAreDropped) {
         KeyCounter w;
         {
             const AbortKeyWatch drag;
-            for (const QEvent::Type t : {QEvent::MouseMove, QEvent::MouseMove,
-                                         QEvent::MouseButtonRelease}) {
-                const Qt::MouseButtons held =
-                    t == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
-                QCoreApplication::postEvent(
-                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
-                                        Qt::LeftButton, held, Qt::NoModifier));
-            }
+            for (const QEvent::Type t :
+                 {QEvent::MouseMove, QEvent::MouseMove, QEvent::MouseButtonRelease})
+                PostButton(w, t, t == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton);
             if (stop) QCoreApplication::postEvent(&w, Key(QEvent::KeyPress, Qt::Key_Escape));
             PumpInputStateNow();
             EXPECT_EQ(AbortKeyPressed(), stop);
@@ -350,20 +356,13 @@ TEST_F(InputState, AfterAStopOnlyTheStopAndTheReleasesHeldBackComeTheStopFirst) 
         Recorder w;
         {
             const AbortKeyWatch work;
-            const auto button = [&w](QEvent::Type t, Qt::MouseButtons held) {
-                QCoreApplication::postEvent(
-                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
-                                        Qt::LeftButton, held, Qt::NoModifier));
-            };
-            button(QEvent::MouseButtonPress, Qt::LeftButton);
-            button(QEvent::MouseButtonRelease, Qt::NoButton);
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(&w,
-                                            new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
+            PostButton(w, QEvent::MouseButtonPress, Qt::LeftButton);
+            PostButton(w, QEvent::MouseButtonRelease, Qt::NoButton);
+            PostA(w);
             if (stop)
                 for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
                     QCoreApplication::postEvent(&w, Key(t, Qt::Key_Escape));
-            button(QEvent::MouseMove, Qt::NoButton);
+            PostButton(w, QEvent::MouseMove, Qt::NoButton);
             PumpInputStateNow();
             EXPECT_EQ(AbortKeyPressed(), stop);
             // A second pump holds them back again in the same order.
@@ -386,16 +385,9 @@ TEST_F(InputState, PastTheLimitOfHeldInputOnlyPointerMovesAreDropped) {
         Recorder w;
         {
             const AbortKeyWatch work;
-            const auto button = [&w](QEvent::Type t, Qt::MouseButtons held) {
-                QCoreApplication::postEvent(
-                    &w, new QMouseEvent(t, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
-                                        Qt::LeftButton, held, Qt::NoModifier));
-            };
-            for (int i = 0; i < c.moves; ++i) button(QEvent::MouseMove, Qt::LeftButton);
-            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(&w,
-                                            new QKeyEvent(t, Qt::Key_A, {}, QStringLiteral("a")));
-            button(QEvent::MouseButtonRelease, Qt::NoButton);
+            for (int i = 0; i < c.moves; ++i) PostButton(w, QEvent::MouseMove, Qt::LeftButton);
+            PostA(w);
+            PostButton(w, QEvent::MouseButtonRelease, Qt::NoButton);
             PumpInputStateNow();
         }
         QCoreApplication::processEvents();
@@ -414,9 +406,9 @@ TEST_F(InputState, PastTheLimitOfHeldInputOnlyPointerMovesAreDropped) {
 
 // A stop ends the whole action: once stopped work that an event loop's handler ran has ended, the
 // next work of the same handler starts stopped, until control is back in an event loop or new
-// input other than a release comes from outside any work. A press the work acted on and forgot (the script asked, and
-// goes on) leaves nothing, nor does work called before any event loop runs (the start-up's), nor
-// work a loop's handler ran once that loop has ended.
+// input other than a release comes from outside any work. A press the work acted on and forgot
+// (the script asked, and goes on) leaves nothing, nor does work called before any event loop runs
+// (the start-up's), nor work a loop's handler ran once that loop has ended.
 TEST_F(InputState, AStopLastsUntilControlIsBackInAnEventLoop) {
     KeyCounter w;
     const auto stoppedWork = [&w] {

@@ -118,6 +118,14 @@ protected:
         ScriptedMessages answers(mrOk);
         ASSERT_TRUE(SaveProject());
     }
+    // The lesson saved in place by another user and broken off by a full disk ten bytes into it.
+    void SaveBrokenOffByAFullDisk() {
+        ScriptedMessages answers(mrOk);
+        const LimitedRoom full(TLimit::FullDisk,
+                               ProjectTextBytes().size() + InPlaceCopyMarkSize() + 10,
+                               AnotherUsersCalls());
+        ASSERT_FALSE(SaveProject());
+    }
     // A new lesson saved, then y1 = x^3+1 saved into it in place by another user and broken off:
     // the copy that save left, in *copy.
     void SaveNewLessonBrokenOff(QString* copy) {
@@ -244,13 +252,7 @@ TEST_F(InPlaceCopy, AnsweredCancelTheNextFinishedSaveLeavesNoCopy) {
         for (const auto& [name, bytes] : others) Put(Path(name), bytes);
         ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
         StoreFormula(QStringLiteral("x^3+1"));
-        {
-            ScriptedMessages answers(mrOk);
-            const LimitedRoom full(TLimit::FullDisk,
-                                   ProjectTextBytes().size() + InPlaceCopyMarkSize() + 10,
-                                   AnotherUsersCalls());
-            ASSERT_FALSE(SaveProject());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveBrokenOffByAFullDisk());
         ASSERT_EQ(InPlaceCopiesOf(lesson).size(), 1);
 
         NewProject();
@@ -563,13 +565,7 @@ TEST_F(InPlaceCopy, TheCopyASaveNamedGoesWithTheNextFinishedSave) {
     const QString lesson = Path("lesson.tvk");
     ASSERT_NO_FATAL_FAILURE(SaveNewLesson());
     StoreFormula(QStringLiteral("x^3+1"));
-    {
-        ScriptedMessages answers(mrOk);
-        const LimitedRoom full(TLimit::FullDisk,
-                               ProjectTextBytes().size() + InPlaceCopyMarkSize() + 10,
-                               AnotherUsersCalls());
-        ASSERT_FALSE(SaveProject());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveBrokenOffByAFullDisk());
     const QStringList copies = InPlaceCopiesOf(lesson);
     ASSERT_EQ(copies.size(), 1);
     {
